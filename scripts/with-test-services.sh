@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a command inside a private D-Bus session with a fresh, unlocked
+# gnome-keyring (the Secret Service the keychain tests talk to). Nothing here
+# listens on the network; the keyring lives in a throwaway folder.
+set -euo pipefail
+if [ "${TESSELLON_IN_TEST_SESSION:-}" != "1" ]; then
+  export TESSELLON_IN_TEST_SESSION=1
+  exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+keyring_home=$(mktemp -d /tmp/tessellon-keyring.XXXXXX)
+trap 'kill "${GNOME_KEYRING_PID:-0}" 2>/dev/null || true; rm -rf "$keyring_home"' EXIT
+export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run"
+mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+if command -v gnome-keyring-daemon >/dev/null; then
+  # An empty password creates and unlocks the login keyring.
+  eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
+  export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+fi
+export QT_QPA_PLATFORM=offscreen
+"$@"

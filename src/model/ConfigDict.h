@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ConfigValue.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+// An ordered dictionary of property-list values. Key order is data: it is what
+// the editor shows and what the writer writes, so every operation keeps it.
+class ConfigDict {
+public:
+    struct Entry {
+        const QString& key;
+        const ConfigValue& value;
+    };
+
+    class const_iterator {
+    public:
+        using difference_type = std::ptrdiff_t;
+        using value_type = Entry;
+        const_iterator() = default;
+        const_iterator(const ConfigDict* d, qsizetype i) : m_d(d), m_i(i) {}
+        Entry operator*() const { return {m_d->m_keys.at(m_i), *m_d->m_storage.constFind(m_d->m_keys.at(m_i))}; }
+        const_iterator& operator++() { ++m_i; return *this; }
+        const_iterator operator++(int) { auto t = *this; ++m_i; return t; }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const ConfigDict* m_d = nullptr;
+        qsizetype m_i = 0;
+    };
+
+    ConfigDict() = default;
+    // A key given twice keeps its first position and its last value.
+    ConfigDict(std::initializer_list<std::pair<QString, ConfigValue>> pairs);
+    explicit ConfigDict(const QList<std::pair<QString, ConfigValue>>& pairs);
+
+    const QStringList& keys() const { return m_keys; }
+    qsizetype size() const { return m_keys.size(); }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    bool contains(const QString& key) const { return m_storage.contains(key); }
+
+    // Keyed access.
+    std::optional<ConfigValue> value(const QString& key) const;
+    const ConfigValue* find(const QString& key) const;
+    std::optional<ConfigValue> operator[](const QString& key) const { return value(key); }
+    // Present value: replace in place or append. Absent value: remove.
+    void set(const QString& key, const std::optional<ConfigValue>& value);
+    void insert(const QString& key, const ConfigValue& value);
+    void insert(const QString& key, ConfigValue&& value);
+    void remove(const QString& key);
+
+    // Dot-separated key paths ("userEntry.showForUserIDs"); empty segments drop out.
+    std::optional<ConfigValue> path(const QString& keyPath) const;
+    void setPath(const QString& keyPath, const std::optional<ConfigValue>& value);
+
+    std::optional<std::pair<QString, ConfigValue>> first() const;
+
+    // Preferred keys first in their listed order, unlisted keys as they stand,
+    // keys listed in `last` at the end; a key in both lists counts as last.
+    void sort(const QStringList& preferring, const QStringList& last);
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_keys.size()); }
+
+    friend bool operator==(const ConfigDict& a, const ConfigDict& b);
+    friend bool operator!=(const ConfigDict& a, const ConfigDict& b) { return !(a == b); }
+
+private:
+    void setPathSegments(const QStringList& segments, qsizetype from, const std::optional<ConfigValue>& value);
+
+    QStringList m_keys;
+    QHash<QString, ConfigValue> m_storage;
+};
+
+size_t qHash(const ConfigDict& dict, size_t seed = 0);

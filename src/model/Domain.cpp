@@ -1,0 +1,22 @@
+#include "Domain.h"
+
+QString rawValue(Domain domain) {
+    switch (domain) {
+    case Domain::setupManager: return QStringLiteral("com.jamf.setupmanager");
+    case Domain::setupChecklist: return QStringLiteral("com.jamf.setupchecklist");
+    case Domain::welcome: return QStringLiteral("com.jamf.setup.welcome");
+    }
+    return {};
+}
+
+std::optional<Domain> domainFromRaw(const QString& raw) {
+    for (Domain d : allDomains())
+        if (rawValue(d) == raw)
+            return d;
+    return std::nullopt;
+}
+
+const QList<Domain>& allDomains() {
+    static const QList<Domain> all{Domain::setupManager, Domain::setupChecklist, Domain::welcome};
+    return all;
+}

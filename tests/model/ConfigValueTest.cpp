@@ -1,0 +1,169 @@
+#include "model/ConfigDict.h"
+#include "model/ConfigValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+QStringList keysOf(const ConfigDict& d) { return d.keys(); }
+} // namespace
+
+TEST(ConfigDict, PairsKeepFirstPositionAndLastValue) {
+    ConfigDict d{{"a", 1}, {"b", 2}, {"a", 3}};
+    EXPECT_EQ(keysOf(d), (QStringList{"a", "b"}));
+    EXPECT_EQ(d.value("a"), ConfigValue(3));
+}
+
+TEST(ConfigDict, SetKeepsPlaceRemoveThenAddMovesLast) {
+    ConfigDict d{{"a", 1}, {"b", 2}, {"c", 3}};
+    d.set("a", ConfigValue(9));
+    EXPECT_EQ(keysOf(d), (QStringList{"a", "b", "c"}));
+    d.set("a", std::nullopt);
+    d.set("a", ConfigValue(1));
+    EXPECT_EQ(keysOf(d), (QStringList{"b", "c", "a"}));
+    d.remove("zzz");
+    EXPECT_EQ(d.size(), 3);
+}
+
+TEST(ConfigDict, EmptyIterationAndFirst) {
+    ConfigDict d;
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : d)
+        ++n;
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(d.first().has_value());
+    ConfigDict e{{"x", "1"}, {"y", "2"}};
+    QStringList seen;
+    for (const auto& entry : e)
+        seen << entry.key + "=" + entry.value.string();
+    EXPECT_EQ(seen, (QStringList{"x=1", "y=2"}));
+    EXPECT_EQ(e.first()->first, "x");
+}
+
+TEST(ConfigDict, PathGet) {
+    ConfigDict inner{{"b", 7}};
+    ConfigDict d{{"a", inner}, {"s", "text"}};
+    EXPECT_FALSE(d.path("").has_value());
+    EXPECT_FALSE(d.path("...").has_value());
+    EXPECT_FALSE(d.path("s.b").has_value());
+    for (const char* p : {"a.b", "a..b", ".a.b."})
+        EXPECT_EQ(d.path(p), ConfigValue(7)) << p;
+    EXPECT_FALSE(d.path("a.c").has_value());
+}
+
+TEST(ConfigDict, PathSet) {
+    ConfigDict d;
+    d.setPath("a.b", ConfigValue("v"));
+    EXPECT_EQ(d, (ConfigDict{{"a", ConfigDict{{"b", "v"}}}}));
+
+    ConfigDict one{{"a", ConfigDict{{"b", 1}}}};
+    one.setPath("a.b", std::nullopt);
+    EXPECT_TRUE(one.isEmpty());
+
+    ConfigDict two{{"a", ConfigDict{{"b", 1}, {"c", 2}}}};
+    two.setPath("a.b", std::nullopt);
+    EXPECT_EQ(two, (ConfigDict{{"a", ConfigDict{{"c", 2}}}}));
+
+    ConfigDict replaced{{"a", "string"}, {"z", 1}};
+    replaced.setPath("a.b", ConfigValue(true));
+    EXPECT_EQ(replaced, (ConfigDict{{"a", ConfigDict{{"b", true}}}, {"z", 1}}));
+
+    ConfigDict deep;
+    deep.setPath("a.b.c", ConfigValue(1));
+    deep.setPath("a.b.c", std::nullopt);
+    EXPECT_TRUE(deep.isEmpty());
+    deep.setPath("", ConfigValue(1));
+    EXPECT_TRUE(deep.isEmpty());
+}
+
+TEST(ConfigDict, SortPreferredUnlistedLast) {
+    ConfigDict d{{"z", 1}, {"q", 2}, {"y", 3}, {"p", 4}, {"x", 5}};
+    d.sort({"x", "y", "absent"}, {"z"});
+    EXPECT_EQ(keysOf(d), (QStringList{"x", "y", "q", "p", "z"}));
+    ConfigDict both{{"k", 1}, {"m", 2}};
+    both.sort({"k"}, {"k"});
+    EXPECT_EQ(keysOf(both), (QStringList{"m", "k"}));
+}
+
+TEST(ConfigDict, EqualityIsOrderSensitive) {
+    ConfigDict ab{{"a", 1}, {"b", 2}};
+    ConfigDict ba{{"b", 2}, {"a", 1}};
+    EXPECT_NE(ab, ba);
+    EXPECT_EQ(ab, (ConfigDict{{"a", 1}, {"b", 2}}));
+}
+
+TEST(ConfigDict, CopiesAreIndependent) {
+    ConfigDict a{{"n", ConfigDict{{"x", 1}}}};
+    ConfigDict b = a;
+    b.setPath("n.x", ConfigValue(2));
+    EXPECT_EQ(a.path("n.x"), ConfigValue(1));
+    EXPECT_EQ(b.path("n.x"), ConfigValue(2));
+}
+
+TEST(ConfigValue, Equality) {
+    EXPECT_EQ(ConfigValue(0.0), ConfigValue(-0.0));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_NE(ConfigValue(nan), ConfigValue(nan));
+    EXPECT_NE(ConfigValue(1), ConfigValue(1.0));
+    EXPECT_NE(ConfigValue("1"), ConfigValue(1));
+    EXPECT_EQ(qHash(ConfigValue(0.0)), qHash(ConfigValue(-0.0)));
+    EXPECT_EQ(ConfigValue(ConfigArray{1, "a"}), ConfigValue(ConfigArray{1, "a"}));
+    EXPECT_NE(ConfigValue(ConfigArray{1, "a"}), ConfigValue(ConfigArray{"a", 1}));
+    EXPECT_EQ(ConfigValue(QByteArray("ab")), ConfigValue(QByteArray("ab")));
+}
+
+TEST(ConfigValue, IntValue) {
+    struct Case {
+        ConfigValue v;
+        std::optional<qint64> expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {ConfigValue(3.99), 3},
+        {ConfigValue(-0.5), 0},
+        {ConfigValue(-2.9), -2},
+        {ConfigValue(12), 12},
+        {ConfigValue("12"), std::nullopt},
+        {ConfigValue(true), std::nullopt},
+        {ConfigValue(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {ConfigValue(inf), std::numeric_limits<qint64>::max()},
+        {ConfigValue(-inf), std::numeric_limits<qint64>::min()},
+        {ConfigValue(1e300), std::numeric_limits<qint64>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v.intValue(), c.expected);
+}
+
+TEST(ConfigValue, StringList) {
+    EXPECT_EQ(ConfigValue("").stringList(), QStringList{""});
+    EXPECT_EQ(ConfigValue(ConfigArray{"a", 1, "b"}).stringList(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(ConfigValue(5).stringList().isEmpty());
+    EXPECT_EQ(ConfigValue::strings({"x", "y"}), ConfigValue(ConfigArray{"x", "y"}));
+}
+
+TEST(ConfigValue, DisplayString) {
+    EXPECT_EQ(ConfigValue(ConfigDict{{"light", 3}, {"dark", "d"}}).displayString(), "d");
+    EXPECT_EQ(ConfigValue(ConfigDict{{"de", "x"}, {"en", "y"}}).displayString(), "y");
+    EXPECT_EQ(ConfigValue(ConfigDict{{"de", "x"}, {"fr", "z"}}).displayString(), "x");
+    EXPECT_EQ(ConfigValue(ConfigDict{}).displayString(), std::nullopt);
+    EXPECT_EQ(ConfigValue(5).displayString(), std::nullopt);
+    EXPECT_EQ(ConfigValue(ConfigDict{{"light", 1}}).displayString(), std::nullopt);
+    ConfigDict nested{{"a", ConfigDict{{"fr", "f"}, {"en", "e"}}}};
+    EXPECT_EQ(ConfigValue(nested).displayString(), "e");
+}
+
+TEST(ConfigValue, LocalizedAndLightDark) {
+    EXPECT_TRUE(ConfigValue(ConfigDict{{"en", "x"}, {"zh-Hans", "y"}}).isLocalizedDict());
+    for (const char* k : {"de", "fil", "en-GB", "pt-br"})
+        EXPECT_TRUE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
+    for (const char* k : {"EN", "en_US", "english", ""})
+        EXPECT_FALSE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
+    EXPECT_FALSE(ConfigValue(ConfigDict{{"en", "x"}, {"title", "y"}}).isLocalizedDict());
+    EXPECT_FALSE(ConfigValue(ConfigDict{}).isLocalizedDict());
+    EXPECT_TRUE(ConfigValue(ConfigDict{{"light", "x"}}).isLightDarkDict());
+    EXPECT_FALSE(ConfigValue(ConfigDict{{"light", "x"}, {"dim", "y"}}).isLightDarkDict());
+    EXPECT_FALSE(ConfigValue(ConfigDict{}).isLightDarkDict());
+    EXPECT_FALSE(ConfigValue("light").isLightDarkDict());
+}
