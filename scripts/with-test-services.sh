@@ -8,7 +8,14 @@ if [ "${TESSELLON_IN_TEST_SESSION:-}" != "1" ]; then
   exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 keyring_home=$(mktemp -d /tmp/tessellon-keyring.XXXXXX)
-trap 'kill "${GNOME_KEYRING_PID:-0}" 2>/dev/null || true; rm -rf "$keyring_home"' EXIT
+cleanup() {
+  # gnome-keyring also leaves when the private bus closes; kill it only by a known pid.
+  if [ -n "${GNOME_KEYRING_PID:-}" ] && [ "$GNOME_KEYRING_PID" -gt 1 ]; then
+    kill "$GNOME_KEYRING_PID" 2>/dev/null || true
+  fi
+  rm -rf "$keyring_home"
+}
+trap cleanup EXIT
 export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -18,4 +25,6 @@ if command -v gnome-keyring-daemon >/dev/null; then
   export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
 fi
 export QT_QPA_PLATFORM=offscreen
-"$@"
+status=0
+"$@" || status=$?
+exit $status

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// The in-process notification centre between windows: one signal per
+// notification name ("Plumora.…", "Tessellon.…"). Never leaves the process.
+class NotificationBus : public QObject {
+    Q_OBJECT
+public:
+    static NotificationBus& shared();
+
+signals:
+    void duplicateSelectedItem();  // "Plumora.duplicateSelectedItem"
+    void moveSelectedItemUp();     // "Plumora.moveSelectedItemUp"
+    void moveSelectedItemDown();   // "Plumora.moveSelectedItemDown"
+    void showPreflightExport();    // "Plumora.showPreflightExport"
+    void showWelcome();            // "Tessellon.showWelcome"
+
+private:
+    NotificationBus() = default;
+};
