@@ -1,6 +1,8 @@
 #include "model/ConfigDict.h"
 #include "model/ConfigValue.h"
 
+#include "support/ModelPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

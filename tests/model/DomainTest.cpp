@@ -2,6 +2,8 @@
 #include "model/MDMTarget.h"
 #include "model/ProductTab.h"
 
+#include "support/ModelPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(Domain, RawTextsAreExact) {
