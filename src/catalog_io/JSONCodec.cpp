@@ -1,0 +1,552 @@
+#include "JSONCodec.h"
+
+#include "GraphemeBoundaries.h"
+
+#include "model/ConfigDict.h"
+
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+namespace JSONCodec {
+
+ParseError::ParseError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Writer
+
+const QLatin1StringView kSpaces("                                                                ");
+
+void indent(QString& out, int depth) {
+    qsizetype n = 2 * qsizetype(depth);
+    while (n > 0) {
+        const qsizetype chunk = std::min(n, kSpaces.size());
+        out.append(kSpaces.first(chunk));
+        n -= chunk;
+    }
+}
+
+void quote(QString& out, QStringView text) {
+    static const char hex[] = "0123456789abcdef";
+    out.append(QLatin1Char('"'));
+    const QChar* s = text.data();
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out.append(s + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case u'"': out.append(QLatin1StringView("\\\"")); break;
+        case u'\\': out.append(QLatin1StringView("\\\\")); break;
+        case u'\t': out.append(QLatin1StringView("\\t")); break;
+        case u'\n': out.append(QLatin1StringView("\\n")); break;
+        case u'\r': out.append(QLatin1StringView("\\r")); break;
+        default: {
+            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            out.append(QLatin1StringView(esc, 6));
+        }
+        }
+    }
+    out.append(s + run, n - run);
+    out.append(QLatin1Char('"'));
+}
+
+// Shortest text that reads back as the same double, switching to an exponent
+// outside 1e-5 .. 1e16 and always showing a fraction in the plain form.
+void appendReal(QString& out, double v) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string_view sci(buf, res.ptr - buf);
+    const auto ePos = sci.find('e');
+    int exponent = 0;
+    const char* e = sci.data() + ePos + 1;
+    std::from_chars(*e == '+' ? e + 1 : e, sci.data() + sci.size(), exponent);
+    if (exponent <= -5 || exponent >= 16) {
+        out.append(QLatin1StringView(sci.data(), qsizetype(sci.size())));
+        return;
+    }
+    std::string digits;
+    bool negative = false;
+    for (char c : sci.substr(0, ePos)) {
+        if (c == '-')
+            negative = true;
+        else if (c != '.')
+            digits.push_back(c);
+    }
+    std::string text = negative ? "-" : "";
+    if (exponent >= 0) {
+        const size_t intLen = size_t(exponent) + 1;
+        if (digits.size() < intLen)
+            digits.append(intLen - digits.size(), '0');
+        text += digits.substr(0, intLen);
+        text += '.';
+        text += digits.size() > intLen ? digits.substr(intLen) : "0";
+    } else {
+        text += "0.";
+        text.append(size_t(-exponent - 1), '0');
+        text += digits;
+    }
+    out.append(QLatin1StringView(text.data(), qsizetype(text.size())));
+}
+
+void write(const ConfigValue& v, int depth, QString& out) {
+    switch (v.kind()) {
+    case ConfigValue::Kind::string:
+        quote(out, *v.asString());
+        return;
+    case ConfigValue::Kind::boolean:
+        out.append(*v.asBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
+        return;
+    case ConfigValue::Kind::integer:
+        out.append(QString::number(*v.asInt()));
+        return;
+    case ConfigValue::Kind::real: {
+        const double r = *v.asReal();
+        if (std::isfinite(r))
+            appendReal(out, r);
+        else
+            out.append(QLatin1Char('0'));
+        return;
+    }
+    case ConfigValue::Kind::date:
+        quote(out, v.asDate()->toUTC().toString(Qt::ISODate));
+        return;
+    case ConfigValue::Kind::data:
+        quote(out, QString::fromLatin1(v.asData()->toBase64()));
+        return;
+    case ConfigValue::Kind::array: {
+        const ConfigArray& a = v.array();
+        if (a.isEmpty()) {
+            out.append(QLatin1StringView("[]"));
+            return;
+        }
+        out.append(QLatin1StringView("[\n"));
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            indent(out, depth + 1);
+            write(a.at(i), depth + 1, out);
+            out.append(i + 1 < a.size() ? QLatin1StringView(",\n") : QLatin1StringView("\n"));
+        }
+        indent(out, depth);
+        out.append(QLatin1Char(']'));
+        return;
+    }
+    case ConfigValue::Kind::dict: {
+        const ConfigDict& d = v.dict();
+        if (d.isEmpty()) {
+            out.append(QLatin1StringView("{}"));
+            return;
+        }
+        out.append(QLatin1StringView("{\n"));
+        qsizetype left = d.size();
+        for (const auto& [key, value] : d) {
+            indent(out, depth + 1);
+            quote(out, key);
+            out.append(QLatin1StringView(": "));
+            write(value, depth + 1, out);
+            out.append(--left ? QLatin1StringView(",\n") : QLatin1StringView("\n"));
+        }
+        indent(out, depth);
+        out.append(QLatin1Char('}'));
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Parser
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
+
+bool isNumberChar(char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
+}
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// Optional sign and digits only, within the 64-bit range.
+std::optional<qint64> readInteger(const char16_t* s, qsizetype n) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i == n)
+        return std::nullopt;
+    const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+    quint64 v = 0;
+    for (; i < n; ++i) {
+        if (s[i] < u'0' || s[i] > u'9')
+            return std::nullopt;
+        const unsigned d = s[i] - u'0';
+        if (v > (limit - d) / 10)
+            return std::nullopt;
+        v = v * 10 + d;
+    }
+    return negative ? qint64(0 - v) : qint64(v);
+}
+
+// The whole text must be a decimal double (sign, digits, fraction, exponent);
+// out-of-range magnitudes give infinity or zero as the C library does.
+std::optional<double> readReal(const char16_t* s, qsizetype n) {
+    std::string text(size_t(n), '\0');
+    for (qsizetype i = 0; i < n; ++i)
+        text[size_t(i)] = char(s[i]);
+    const char* b = text.data();
+    const char* end = b + text.size();
+    bool negative = false;
+    if (b < end && (*b == '+' || *b == '-')) {
+        negative = *b == '-';
+        ++b;
+    }
+    if (b == end || !(*b == '.' || (*b >= '0' && *b <= '9')))
+        return std::nullopt;
+    double v = 0;
+    const auto res = std::from_chars(b, end, v);
+    if (res.ptr != end)
+        return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range)
+        return strtod_l(text.c_str(), nullptr, cLocale());
+    if (res.ec != std::errc())
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text)
+        : m_s(reinterpret_cast<const char16_t*>(text.constData())), m_n(text.size()), m_chars(m_s, m_n) {}
+
+    ConfigValue document() {
+        ConfigValue v = value(0);
+        skipWhitespace();
+        if (m_pos < m_n)
+            fail("Unexpected text after the end of the JSON", m_pos);
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& text, qsizetype at) const {
+        at = std::min(at, m_n);
+        qsizetype line = 1;
+        for (qsizetype i = 0; i < at; ++i)
+            line += m_s[i] == u'\n';
+        throw ParseError(text + QLatin1StringView(" (line ") + QString::number(line) + QLatin1StringView(")."));
+    }
+    [[noreturn]] void fail(const char* text, qsizetype at) const { fail(QString::fromUtf8(text), at); }
+
+    // Whether the character at the position is exactly c (no mark joined to it).
+    bool at(char16_t c) { return m_pos < m_n && m_s[m_pos] == c && m_chars.isBoundary(m_pos + 1); }
+
+    QString character(qsizetype i) { return QString(reinterpret_cast<const QChar*>(m_s + i), m_chars.next(i) - i); }
+
+    char32_t codePoint(qsizetype i) const {
+        const char16_t c = m_s[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < m_n && QChar::isLowSurrogate(m_s[i + 1]))
+            return QChar::surrogateToUcs4(c, m_s[i + 1]);
+        return c;
+    }
+
+    // A character is whitespace when its first scalar is (so CR LF is one).
+    void skipWhitespace() {
+        while (m_pos < m_n) {
+            const char16_t c = m_s[m_pos];
+            if (c < 0x80) {
+                if (c != u' ' && (c < u'\t' || c > u'\r'))
+                    return;
+            } else if (!QChar::isSpace(codePoint(m_pos))) {
+                return;
+            }
+            m_pos = m_chars.next(m_pos);
+        }
+    }
+
+    bool word(QLatin1StringView w) {
+        const qsizetype len = w.size();
+        if (m_n - m_pos < len)
+            return false;
+        for (qsizetype i = 0; i < len; ++i)
+            if (m_s[m_pos + i] != char16_t(w[i].unicode()))
+                return false;
+        if (!m_chars.isBoundary(m_pos + len))
+            return false;
+        m_pos += len;
+        return true;
+    }
+
+    ConfigValue value(int depth) {
+        skipWhitespace();
+        if (m_pos >= m_n)
+            fail("The JSON ends too soon", m_pos);
+        if (at(u'{'))
+            return object(depth + 1);
+        if (at(u'['))
+            return array(depth + 1);
+        if (at(u'"'))
+            return ConfigValue(string());
+        if (word(QLatin1StringView("true")))
+            return ConfigValue(true);
+        if (word(QLatin1StringView("false")))
+            return ConfigValue(false);
+        if (word(QLatin1StringView("null")))
+            fail("null is not a value a profile can hold; remove the key instead", m_pos);
+        return number();
+    }
+
+    void enter(int depth) const {
+        if (depth > maxDepth)
+            fail(QStringLiteral("The JSON is nested more than %1 levels deep").arg(maxDepth), m_pos);
+    }
+
+    ConfigValue object(int depth) {
+        enter(depth);
+        ++m_pos;
+        skipWhitespace();
+        if (at(u'}')) {
+            ++m_pos;
+            return ConfigValue(ConfigDict());
+        }
+        ConfigDict d;
+        for (;;) {
+            skipWhitespace();
+            if (!at(u'"'))
+                fail("Expected a key in quotes", m_pos);
+            QString key = string();
+            skipWhitespace();
+            if (!at(u':'))
+                fail("Expected :", m_pos);
+            ++m_pos;
+            d.insert(key, value(depth));
+            skipWhitespace();
+            if (m_pos >= m_n)
+                fail("Missing }", m_pos);
+            if (at(u',')) {
+                ++m_pos;
+                continue;
+            }
+            if (at(u'}')) {
+                ++m_pos;
+                return ConfigValue(std::move(d));
+            }
+            fail("Expected , or }", m_pos);
+        }
+    }
+
+    ConfigValue array(int depth) {
+        enter(depth);
+        ++m_pos;
+        skipWhitespace();
+        if (at(u']')) {
+            ++m_pos;
+            return ConfigValue(ConfigArray());
+        }
+        ConfigArray a;
+        for (;;) {
+            a.append(value(depth));
+            skipWhitespace();
+            if (m_pos >= m_n)
+                fail("Missing ]", m_pos);
+            if (at(u',')) {
+                ++m_pos;
+                continue;
+            }
+            if (at(u']')) {
+                ++m_pos;
+                return ConfigValue(std::move(a));
+            }
+            fail("Expected , or ]", m_pos);
+        }
+    }
+
+    // The position is at the opening quote. Text between escapes is copied as it
+    // stands; a quote or backslash only counts when it is a character by itself.
+    QString string() {
+        ++m_pos;
+        const qsizetype start = m_pos;
+        qsizetype copied = start; // the text before this is in `out` already
+        QString out;
+        bool escaped = false;
+        qsizetype k = start;
+        for (;;) {
+            while (k < m_n && m_s[k] != u'"' && m_s[k] != u'\\')
+                ++k;
+            if (k >= m_n)
+                fail("A string is missing its closing quote", m_n);
+            if (!m_chars.isBoundary(k) || !m_chars.isBoundary(k + 1)) {
+                ++k;
+                continue;
+            }
+            if (m_s[k] == u'"') {
+                m_pos = k + 1;
+                if (!escaped)
+                    return QString(reinterpret_cast<const QChar*>(m_s + start), k - start);
+                out.append(reinterpret_cast<const QChar*>(m_s + copied), k - copied);
+                return out;
+            }
+            escaped = true;
+            out.append(reinterpret_cast<const QChar*>(m_s + copied), k - copied);
+            const qsizetype e = k + 1;
+            if (e >= m_n)
+                fail("A string is missing its closing quote", m_n);
+            const qsizetype eEnd = m_chars.next(e);
+            k = eEnd;
+            if (eEnd != e + 1) {
+                out.append(reinterpret_cast<const QChar*>(m_s + e), eEnd - e);
+            } else {
+                switch (m_s[e]) {
+                case u'n': out.append(QLatin1Char('\n')); break;
+                case u't': out.append(QLatin1Char('\t')); break;
+                case u'r': out.append(QLatin1Char('\r')); break;
+                case u'b': out.append(QChar(0x08)); break;
+                case u'f': out.append(QChar(0x0c)); break;
+                case u'u': k = unicodeEscape(e + 1, out); break;
+                default: out.append(QChar(m_s[e]));
+                }
+            }
+            copied = k;
+        }
+    }
+
+    // Four hexadecimal characters at p.
+    char32_t hex4(qsizetype p) {
+        if (m_n - p < 4)
+            fail("Bad \\u escape", p);
+        char32_t v = 0;
+        for (qsizetype i = p; i < p + 4; ++i) {
+            const int h = hexValue(m_s[i]);
+            if (h < 0)
+                fail("Bad \\u escape", p);
+            v = v * 16 + char32_t(h);
+        }
+        if (!m_chars.isBoundary(p + 4))
+            fail("Bad \\u escape", p);
+        return v;
+    }
+
+    // Appends the scalar of the escape whose digits start at p; gives the position after it.
+    qsizetype unicodeEscape(qsizetype p, QString& out) {
+        char32_t scalar = hex4(p);
+        qsizetype q = p + 4;
+        if (scalar >= 0xD800 && scalar <= 0xDBFF && m_n - q >= 2 && m_s[q] == u'\\' && m_s[q + 1] == u'u'
+            && m_chars.isBoundary(q + 2)) {
+            const char32_t low = hex4(q + 2);
+            q += 6;
+            if (low < 0xDC00 || low > 0xDFFF)
+                fail("Bad \\u escape", q);
+            scalar = 0x10000 + ((scalar - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
+            fail("Bad \\u escape", q);
+        if (QChar::requiresSurrogates(scalar)) {
+            out.append(QChar(QChar::highSurrogate(scalar)));
+            out.append(QChar(QChar::lowSurrogate(scalar)));
+        } else {
+            out.append(QChar(char16_t(scalar)));
+        }
+        return q;
+    }
+
+    ConfigValue number() {
+        const qsizetype start = m_pos;
+        qsizetype p = start;
+        while (p < m_n && isNumberChar(m_s[p]) && m_chars.isBoundary(p + 1))
+            ++p;
+        const qsizetype len = p - start;
+        if (len > 0) {
+            if (auto i = readInteger(m_s + start, len)) {
+                m_pos = p;
+                return ConfigValue(*i);
+            }
+            if (auto r = readReal(m_s + start, len)) {
+                m_pos = p;
+                return ConfigValue(*r);
+            }
+        }
+        fail(QLatin1StringView("Unexpected ") + (start >= m_n ? QStringLiteral("end") : character(start)), p);
+    }
+
+    const char16_t* m_s;
+    qsizetype m_n;
+    qsizetype m_pos = 0;
+    GraphemeBoundaries m_chars;
+};
+
+// ---------------------------------------------------------------------------
+// Storable text
+
+// XML 1.0 carries tab, line feed and carriage return but no other C0 control.
+std::optional<char16_t> firstUnstorable(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return c.unicode();
+    return std::nullopt;
+}
+
+QString shownKey(const QString& key) {
+    QString shown;
+    quote(shown, key);
+    return shown.mid(1, shown.size() - 2);
+}
+
+QString codeName(char16_t c) { return QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+std::optional<QString> unstorableIn(const ConfigValue& v, const QString& path) {
+    if (const QString* s = v.asString()) {
+        if (auto c = firstUnstorable(*s)) {
+            if (path.isEmpty())
+                return QStringLiteral("The text holds the control character %1, which a property list cannot store.")
+                    .arg(codeName(*c));
+            return QStringLiteral("The value of “%1” holds the control character %2, which a property list cannot store.")
+                .arg(path, codeName(*c));
+        }
+    } else if (const ConfigArray* a = v.asArray()) {
+        for (qsizetype i = 0; i < a->size(); ++i)
+            if (auto m = unstorableIn(a->at(i), path + QStringLiteral("[%1]").arg(i)))
+                return m;
+    } else if (const ConfigDict* d = v.asDict()) {
+        for (const auto& [key, value] : *d) {
+            const QString keyPath = path.isEmpty() ? shownKey(key) : path + QLatin1Char('.') + shownKey(key);
+            if (auto c = firstUnstorable(key))
+                return QStringLiteral("The key “%1” holds the control character %2, which a property list cannot store.")
+                    .arg(keyPath, codeName(*c));
+            if (auto m = unstorableIn(value, keyPath))
+                return m;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString encode(const ConfigValue& value) {
+    QString out;
+    write(value, 0, out);
+    out.append(QLatin1Char('\n'));
+    return out;
+}
+
+ConfigValue decode(const QString& text) { return Parser(text).document(); }
+
+std::optional<QString> unstorableTextMessage(const ConfigValue& value) { return unstorableIn(value, QString()); }
+
+} // namespace JSONCodec

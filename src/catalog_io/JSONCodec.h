@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/ConfigValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// The program's own JSON form of a configuration value: indented text that keeps
+// the configuration's key order (the platform serializer would sort the keys), and
+// a parser for text the user typed or pasted, whose errors name the line.
+namespace JSONCodec {
+
+// Nesting deeper than this fails to parse instead of exhausting the stack.
+inline constexpr int maxDepth = 512;
+
+class ParseError : public std::exception {
+public:
+    explicit ParseError(QString message);
+    // The text shown to the user unchanged; it ends with " (line N).".
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The document text: the value written at depth 0, then one line feed.
+QString encode(const ConfigValue& value);
+
+// Reads JSON text into a value (any case at the top level); throws ParseError.
+// Positions are user-perceived characters, so a quote or digit carrying a
+// combining mark is not a quote or a digit.
+ConfigValue decode(const QString& text);
+
+// A value that came through a \u escape may hold a control character that an XML
+// property list cannot carry. Gives the message naming the key that holds the
+// first such character (in a key or in a text), or none when every text can be
+// stored; callers refuse the value with it before storing it in a configuration.
+std::optional<QString> unstorableTextMessage(const ConfigValue& value);
+
+} // namespace JSONCodec

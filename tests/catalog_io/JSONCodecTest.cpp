@@ -1,0 +1,290 @@
+#include "catalog_io/JSONCodec.h"
+#include "model/ConfigDict.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString parseError(const QString& text) {
+    try {
+        const ConfigValue v = JSONCodec::decode(text);
+        return QStringLiteral("<no error>");
+    } catch (const JSONCodec::ParseError& e) {
+        return e.message();
+    }
+}
+
+QString body(const ConfigValue& v) {
+    QString text = JSONCodec::encode(v);
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TEST(JSONCodecWriter, Scalars) {
+    const struct {
+        ConfigValue value;
+        const char* text;
+    } cases[] = {
+        {ConfigValue(true), "true"},
+        {ConfigValue(false), "false"},
+        {ConfigValue(-42), "-42"},
+        {ConfigValue(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
+        {ConfigValue(1.0), "1.0"},
+        {ConfigValue(0.1), "0.1"},
+        {ConfigValue(-0.0), "-0.0"},
+        {ConfigValue(100000.0), "100000.0"},
+        {ConfigValue(123.456), "123.456"},
+        {ConfigValue(0.0001), "0.0001"},
+        {ConfigValue(1e-05), "1e-05"},
+        {ConfigValue(1.5e20), "1.5e+20"},
+        {ConfigValue(1e16), "1e+16"},
+        {ConfigValue(std::nan("")), "0"},
+        {ConfigValue(-std::numeric_limits<double>::infinity()), "0"},
+        {ConfigValue(QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9, 500), Qt::OffsetFromUTC, 3600)), "\"2024-03-05T14:07:09Z\""},
+        {ConfigValue(QByteArray("\x00\xffhi", 4)), "\"AP9oaQ==\""},
+        {ConfigValue(QByteArray()), "\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(body(c.value), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(JSONCodecWriter, QuoteEscapesOnlyQuotesBackslashAndControls) {
+    const QString text = QStringLiteral("\t\n") + QChar(1) + QStringLiteral("/\r\"\\") + QChar(8) + QChar(0x1b) + QChar(0x7f)
+        + QStringLiteral("é😀");
+    EXPECT_EQ(body(ConfigValue(text)),
+              QStringLiteral("\"\\t\\n\\u0001/\\r\\\"\\\\\\u0008\\u001b") + QChar(0x7f) + QStringLiteral("é😀\""));
+}
+
+TEST(JSONCodecWriter, LayoutKeepsKeyOrderAndIndents) {
+    const ConfigDict d{{"a", ConfigArray{}}, {"b", ConfigDict{}}, {"c", ConfigArray{ConfigValue(1)}}};
+    EXPECT_EQ(JSONCodec::encode(ConfigValue(d)),
+              "{\n"
+              "  \"a\": [],\n"
+              "  \"b\": {},\n"
+              "  \"c\": [\n"
+              "    1\n"
+              "  ]\n"
+              "}\n");
+
+    const ConfigDict nested{{"zeta", ConfigDict{{"y", "1"}, {"x", ConfigArray{ConfigDict{{"k", true}}, "s"}}}}, {"alpha", 2}};
+    EXPECT_EQ(body(ConfigValue(nested)),
+              "{\n"
+              "  \"zeta\": {\n"
+              "    \"y\": \"1\",\n"
+              "    \"x\": [\n"
+              "      {\n"
+              "        \"k\": true\n"
+              "      },\n"
+              "      \"s\"\n"
+              "    ]\n"
+              "  },\n"
+              "  \"alpha\": 2\n"
+              "}");
+}
+
+TEST(JSONCodecRoundTrip, WriterOutputReadsBackWithKeyOrder) {
+    const ConfigDict inner{{"z", ""}, {"a \"quoted\" \\ key", QStringLiteral("line\nnext\ttab ") + QChar(2)},
+                           {"ü", QStringLiteral("👨‍👩‍👧 e\u0301")}};
+    const ConfigDict d{{"b", std::numeric_limits<qint64>::max()},
+                       {"a", std::numeric_limits<qint64>::min()},
+                       {"reals", ConfigArray{0.1, -0.0, 1e-300, 1.7976931348623157e308, 5e-324, 3.0}},
+                       {"flags", ConfigArray{true, false}},
+                       {"inner", inner},
+                       {"empty", ConfigArray{ConfigDict{}, ConfigArray{}}}};
+    const ConfigValue back = JSONCodec::decode(JSONCodec::encode(ConfigValue(d)));
+    EXPECT_EQ(back, ConfigValue(d));
+    EXPECT_EQ(back.dict().keys(), d.keys());
+    EXPECT_TRUE(std::signbit(*back.dict().value("reals")->array().at(1).asReal()));
+}
+
+TEST(JSONCodecRoundTrip, DatesDataAndNonFiniteRealsDoNotComeBack) {
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
+    const ConfigDict d{{"date", when}, {"data", QByteArray("hi")}, {"nan", std::nan("")}};
+    const ConfigDict expected{{"date", "2024-03-05T14:07:09Z"}, {"data", "aGk="}, {"nan", 0}};
+    EXPECT_EQ(JSONCodec::decode(JSONCodec::encode(ConfigValue(d))), ConfigValue(expected));
+}
+
+TEST(JSONCodecParser, Values) {
+    const struct {
+        QString text;
+        ConfigValue value;
+    } cases[] = {
+        {"3", ConfigValue(3)},
+        {"-0", ConfigValue(0)},
+        {"007", ConfigValue(7)},
+        {"+5", ConfigValue(5)},
+        {"3.0", ConfigValue(3.0)},
+        {"3e0", ConfigValue(3.0)},
+        {"1E3", ConfigValue(1000.0)},
+        {".5", ConfigValue(0.5)},
+        {"-2.", ConfigValue(-2.0)},
+        {"9223372036854775807", ConfigValue(std::numeric_limits<qint64>::max())},
+        {"-9223372036854775808", ConfigValue(std::numeric_limits<qint64>::min())},
+        {"9223372036854775808", ConfigValue(9223372036854775808.0)},
+        {"1e400", ConfigValue(std::numeric_limits<double>::infinity())},
+        {"-1e-400", ConfigValue(-0.0)},
+        {" true ", ConfigValue(true)},
+        {"false", ConfigValue(false)},
+        {"\"\"", ConfigValue(QString())},
+        {R"("\"\\\/\b\f\n\r\t\u00e9\u00E9\q")", ConfigValue(QStringLiteral("\"\\/\b\f\n\r\téé") + QLatin1Char('q'))},
+        {R"("\ud83d\ude00")", ConfigValue(QStringLiteral("😀"))},
+        {"\"raw\ttab\nline\x01\"", ConfigValue(QStringLiteral("raw\ttab\nline\x01"))},
+        {"[]", ConfigValue(ConfigArray{})},
+        {" [ 1 , \"x\" , [ ] ] ", ConfigValue(ConfigArray{1, "x", ConfigArray{}})},
+        {"{}", ConfigValue(ConfigDict{})},
+        {"{\"b\": 1, \"a\": 2, \"b\": 3}", ConfigValue(ConfigDict{{"b", 3}, {"a", 2}})},
+        // Every Unicode space is whitespace, CR LF included.
+        {QStringLiteral("\u00a0\u2028\u3000\r\n{\u2003\"k\"\u00a0:\u205f1\r\n}\u000b\u000c"), ConfigValue(ConfigDict{{"k", 1}})},
+    };
+    for (const auto& c : cases) {
+        try {
+            const ConfigValue v = JSONCodec::decode(c.text);
+            EXPECT_EQ(v, c.value) << c.text.toStdString();
+            EXPECT_EQ(v.kind(), c.value.kind()) << c.text.toStdString();
+        } catch (const JSONCodec::ParseError& e) {
+            ADD_FAILURE() << c.text.toStdString() << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(JSONCodec::decode("{\"b\": 1, \"a\": 2, \"b\": 3}").dict().keys(), (QStringList{"b", "a"}));
+}
+
+TEST(JSONCodecParser, Errors) {
+    const struct {
+        QString text;
+        const char* message;
+    } cases[] = {
+        {"", "The JSON ends too soon (line 1)."},
+        {"   ", "The JSON ends too soon (line 1)."},
+        {"\n\n", "The JSON ends too soon (line 3)."},
+        {"[1, 2,]", "Unexpected ] (line 1)."},
+        {"{\"a\": 1,}", "Expected a key in quotes (line 1)."},
+        {"{1: 2}", "Expected a key in quotes (line 1)."},
+        {"{\"a\"", "Expected : (line 1)."},
+        {"{\"a\" 1}", "Expected : (line 1)."},
+        {"{\n  \"a\": null\n}", "null is not a value a profile can hold; remove the key instead (line 2)."},
+        {"nullx", "null is not a value a profile can hold; remove the key instead (line 1)."},
+        {"1 2", "Unexpected text after the end of the JSON (line 1)."},
+        {"true1", "Unexpected text after the end of the JSON (line 1)."},
+        {"{}\n\n}", "Unexpected text after the end of the JSON (line 3)."},
+        {R"("\uD83D")", "Bad \\u escape (line 1)."},
+        {R"("\uD83D\u0041")", "Bad \\u escape (line 1)."},
+        {R"("\uDC00")", "Bad \\u escape (line 1)."},
+        {R"("\u12")", "Bad \\u escape (line 1)."},
+        {R"("\u12)", "Bad \\u escape (line 1)."},
+        {R"("\uD83D\uDE0")", "Bad \\u escape (line 1)."},
+        {R"("\u00g0")", "Bad \\u escape (line 1)."},
+        {"+", "Unexpected + (line 1)."},
+        {"x", "Unexpected x (line 1)."},
+        {"1.2.3", "Unexpected 1 (line 1)."},
+        {"-", "Unexpected - (line 1)."},
+        {"1e", "Unexpected 1 (line 1)."},
+        {"tru", "Unexpected t (line 1)."},
+        {"[\"a\",\n\n}", "Unexpected } (line 3)."},
+        {"{\"a\": 1", "Missing } (line 1)."},
+        {"{\"a\": 1\n\n", "Missing } (line 3)."},
+        {"[1", "Missing ] (line 1)."},
+        {"{\"a\": 1 \"b\": 2}", "Expected , or } (line 1)."},
+        {"[1 2]", "Expected , or ] (line 1)."},
+        {"[1:", "Expected , or ] (line 1)."},
+        {"\"abc", "A string is missing its closing quote (line 1)."},
+        {"\"abc\\", "A string is missing its closing quote (line 1)."},
+        {"[\"a\nb\nc", "A string is missing its closing quote (line 3)."},
+        {"{\n\"a\": \"x\ny\",\n\"b\": nope}", "Unexpected n (line 4)."},
+        // CR LF ends a line like a line feed does.
+        {"[\r\n1,\r\n]", "Unexpected ] (line 3)."},
+        {"[\r1,\r]", "Unexpected ] (line 1)."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseError(c.text), QString::fromUtf8(c.message)) << c.text.toStdString();
+}
+
+// Positions are user-perceived characters: a structural character with a mark
+// joined to it is a different character, and text before it can absorb it.
+TEST(JSONCodecParser, CharactersAreGraphemeClusters) {
+    const QString acute(QChar(0x0301));
+    const QString prepend(QChar(0x0600)); // joins the character after it
+    const struct {
+        QString text;
+        QString result; // the string value, or the error message
+    } cases[] = {
+        {"\"x\"" + acute + "\"", "x\"" + acute},
+        {"[\"x\"" + acute + "]", "A string is missing its closing quote (line 1)."},
+        {"\"a\\" + acute + "b\"", "a\\" + acute + "b"},
+        {"\"\\n" + acute + "\"", "n" + acute},
+        {"\"\\u" + acute + "0041\"", "u" + acute + "0041"},
+        {"\"\\u004" + QStringLiteral("1") + acute + "\"", "Bad \\u escape (line 1)."},
+        {"\"" + prepend + "\"\"", prepend + "\""},
+        {"\"" + prepend + "\\\"", prepend + "\\"},
+        {"1" + acute, "Unexpected 1" + acute + " (line 1)."},
+        {"12" + acute, "Unexpected text after the end of the JSON (line 1)."},
+        {"true" + acute, "Unexpected t (line 1)."},
+        {"{" + acute + "}", "Unexpected {" + acute + " (line 1)."},
+        {"[1," + acute + "2]", "Expected , or ] (line 1)."},
+        {"{\"a\":" + acute + "1}", "Expected : (line 1)."},
+        {"[1]" + acute, "Expected , or ] (line 1)."},
+        {prepend + "[1]", "Unexpected " + prepend + "[ (line 1)."},
+        {"\"é\"", "é"},
+        {"\"👨‍👩‍👧\"", "👨‍👩‍👧"},
+    };
+    for (const auto& c : cases) {
+        QString got;
+        try {
+            const ConfigValue v = JSONCodec::decode(c.text);
+            got = v.isString() ? v.string() : QStringLiteral("<not a string>");
+        } catch (const JSONCodec::ParseError& e) {
+            got = e.message();
+        }
+        EXPECT_EQ(got, c.result) << c.text.toStdString();
+    }
+    // A space with a mark is still whitespace.
+    EXPECT_EQ(JSONCodec::decode(" " + acute + "1"), ConfigValue(1));
+}
+
+TEST(JSONCodecParser, NestingIsCapped) {
+    const auto nested = [](int depth) { return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')); };
+    ConfigValue v = JSONCodec::decode(nested(JSONCodec::maxDepth));
+    int depth = 0;
+    for (; v.isArray() && !v.array().isEmpty(); v = v.array().first())
+        ++depth;
+    EXPECT_EQ(depth + 1, JSONCodec::maxDepth);
+    EXPECT_EQ(parseError(nested(JSONCodec::maxDepth + 1)), "The JSON is nested more than 512 levels deep (line 1).");
+    EXPECT_EQ(parseError("\n" + QString(200000, QLatin1Char('['))), "The JSON is nested more than 512 levels deep (line 2).");
+    QString objects;
+    for (int i = 0; i < 100000; ++i)
+        objects += "{\"a\":";
+    EXPECT_EQ(parseError(objects), "The JSON is nested more than 512 levels deep (line 1).");
+}
+
+TEST(JSONCodecStorableText, NamesTheKeyHoldingAControlCharacter) {
+    const QString esc(QChar(0x1b));
+    const ConfigDict clean{{"title", "tab\tline\ncr\r"}, {"list", ConfigArray{ConfigDict{{"k", "é😀"}}}}};
+    EXPECT_EQ(JSONCodec::unstorableTextMessage(ConfigValue(clean)), std::nullopt);
+
+    const struct {
+        ConfigValue value;
+        const char* message;
+    } cases[] = {
+        {ConfigValue(ConfigDict{{"ok", "x"}, {"bad", "a" + esc}}),
+         "The value of “bad” holds the control character U+001B, which a property list cannot store."},
+        {ConfigValue(ConfigDict{{"enrollmentActions", ConfigArray{ConfigDict{}, ConfigDict{{"label", QString(QChar(0))}}}}}),
+         "The value of “enrollmentActions[1].label” holds the control character U+0000, which a property list cannot store."},
+        {ConfigValue(ConfigDict{{"outer", ConfigDict{{"k" + esc, 1}}}}),
+         "The key “outer.k\\u001b” holds the control character U+001B, which a property list cannot store."},
+        {ConfigValue(ConfigArray{"x" + QString(QChar(0x1f))}),
+         "The value of “[0]” holds the control character U+001F, which a property list cannot store."},
+        {ConfigValue(QString(QChar(8))), "The text holds the control character U+0008, which a property list cannot store."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JSONCodec::unstorableTextMessage(c.value), QString::fromUtf8(c.message)) << c.message;
+
+    // What decode lets through from \u escapes is what the check catches.
+    const ConfigValue decoded = JSONCodec::decode(R"({"a": {"b": "x\u0007"}})");
+    EXPECT_EQ(JSONCodec::unstorableTextMessage(decoded),
+              "The value of “a.b” holds the control character U+0007, which a property list cannot store.");
+}
