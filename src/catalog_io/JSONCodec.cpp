@@ -3,6 +3,7 @@
 #include "GraphemeBoundaries.h"
 
 #include "model/ConfigDict.h"
+#include "model/PlistCodec.h"
 
 
 #include <charconv>
@@ -60,44 +61,6 @@ void quote(QString& out, QStringView text) {
     out.append(QLatin1Char('"'));
 }
 
-// Shortest text that reads back as the same double, switching to an exponent
-// outside 1e-5 .. 1e16 and always showing a fraction in the plain form.
-void appendReal(QString& out, double v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string_view sci(buf, res.ptr - buf);
-    const auto ePos = sci.find('e');
-    int exponent = 0;
-    const char* e = sci.data() + ePos + 1;
-    std::from_chars(*e == '+' ? e + 1 : e, sci.data() + sci.size(), exponent);
-    if (exponent <= -5 || exponent >= 16) {
-        out.append(QLatin1StringView(sci.data(), qsizetype(sci.size())));
-        return;
-    }
-    std::string digits;
-    bool negative = false;
-    for (char c : sci.substr(0, ePos)) {
-        if (c == '-')
-            negative = true;
-        else if (c != '.')
-            digits.push_back(c);
-    }
-    std::string text = negative ? "-" : "";
-    if (exponent >= 0) {
-        const size_t intLen = size_t(exponent) + 1;
-        if (digits.size() < intLen)
-            digits.append(intLen - digits.size(), '0');
-        text += digits.substr(0, intLen);
-        text += '.';
-        text += digits.size() > intLen ? digits.substr(intLen) : "0";
-    } else {
-        text += "0.";
-        text.append(size_t(-exponent - 1), '0');
-        text += digits;
-    }
-    out.append(QLatin1StringView(text.data(), qsizetype(text.size())));
-}
-
 void write(const ConfigValue& v, int depth, QString& out) {
     switch (v.kind()) {
     case ConfigValue::Kind::string:
@@ -112,13 +75,13 @@ void write(const ConfigValue& v, int depth, QString& out) {
     case ConfigValue::Kind::real: {
         const double r = *v.asReal();
         if (std::isfinite(r))
-            appendReal(out, r);
+            out.append(PlistCodec::realText(r));
         else
             out.append(QLatin1Char('0'));
         return;
     }
     case ConfigValue::Kind::date:
-        quote(out, v.asDate()->toUTC().toString(Qt::ISODate));
+        quote(out, PlistCodec::isoString(*v.asDate()));
         return;
     case ConfigValue::Kind::data:
         quote(out, QString::fromLatin1(v.asData()->toBase64()));
@@ -491,51 +454,6 @@ private:
     GraphemeBoundaries m_chars;
 };
 
-// ---------------------------------------------------------------------------
-// Storable text
-
-// XML 1.0 carries tab, line feed and carriage return but no other C0 control.
-std::optional<char16_t> firstUnstorable(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            return c.unicode();
-    return std::nullopt;
-}
-
-QString shownKey(const QString& key) {
-    QString shown;
-    quote(shown, key);
-    return shown.mid(1, shown.size() - 2);
-}
-
-QString codeName(char16_t c) { return QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper(); }
-
-std::optional<QString> unstorableIn(const ConfigValue& v, const QString& path) {
-    if (const QString* s = v.asString()) {
-        if (auto c = firstUnstorable(*s)) {
-            if (path.isEmpty())
-                return QStringLiteral("The text holds the control character %1, which a property list cannot store.")
-                    .arg(codeName(*c));
-            return QStringLiteral("The value of “%1” holds the control character %2, which a property list cannot store.")
-                .arg(path, codeName(*c));
-        }
-    } else if (const ConfigArray* a = v.asArray()) {
-        for (qsizetype i = 0; i < a->size(); ++i)
-            if (auto m = unstorableIn(a->at(i), path + QStringLiteral("[%1]").arg(i)))
-                return m;
-    } else if (const ConfigDict* d = v.asDict()) {
-        for (const auto& [key, value] : *d) {
-            const QString keyPath = path.isEmpty() ? shownKey(key) : path + QLatin1Char('.') + shownKey(key);
-            if (auto c = firstUnstorable(key))
-                return QStringLiteral("The key “%1” holds the control character %2, which a property list cannot store.")
-                    .arg(keyPath, codeName(*c));
-            if (auto m = unstorableIn(value, keyPath))
-                return m;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QString encode(const ConfigValue& value) {
@@ -546,7 +464,5 @@ QString encode(const ConfigValue& value) {
 }
 
 ConfigValue decode(const QString& text) { return Parser(text).document(); }
-
-std::optional<QString> unstorableTextMessage(const ConfigValue& value) { return unstorableIn(value, QString()); }
 
 } // namespace JSONCodec

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <exception>
-#include <optional>
 
 // The program's own JSON form of a configuration value: indented text that keeps
 // the configuration's key order (the platform serializer would sort the keys), and
@@ -33,13 +32,9 @@ QString encode(const ConfigValue& value);
 
 // Reads JSON text into a value (any case at the top level); throws ParseError.
 // Positions are user-perceived characters, so a quote or digit carrying a
-// combining mark is not a quote or a digit.
+// combining mark is not a quote or a digit. A \u escape can give a control
+// character that a property list cannot carry: callers that store the result
+// in a configuration refuse it with PlistCodec::findUnwritableText first.
 ConfigValue decode(const QString& text);
-
-// A value that came through a \u escape may hold a control character that an XML
-// property list cannot carry. Gives the message naming the key that holds the
-// first such character (in a key or in a text), or none when every text can be
-// stored; callers refuse the value with it before storing it in a configuration.
-std::optional<QString> unstorableTextMessage(const ConfigValue& value);
 
 } // namespace JSONCodec

@@ -1,5 +1,6 @@
 #include "catalog_io/JSONCodec.h"
 #include "model/ConfigDict.h"
+#include "model/PlistCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -261,30 +262,10 @@ TEST(JSONCodecParser, NestingIsCapped) {
     EXPECT_EQ(parseError(objects), "The JSON is nested more than 512 levels deep (line 1).");
 }
 
-TEST(JSONCodecStorableText, NamesTheKeyHoldingAControlCharacter) {
-    const QString esc(QChar(0x1b));
-    const ConfigDict clean{{"title", "tab\tline\ncr\r"}, {"list", ConfigArray{ConfigDict{{"k", "é😀"}}}}};
-    EXPECT_EQ(JSONCodec::unstorableTextMessage(ConfigValue(clean)), std::nullopt);
-
-    const struct {
-        ConfigValue value;
-        const char* message;
-    } cases[] = {
-        {ConfigValue(ConfigDict{{"ok", "x"}, {"bad", "a" + esc}}),
-         "The value of “bad” holds the control character U+001B, which a property list cannot store."},
-        {ConfigValue(ConfigDict{{"enrollmentActions", ConfigArray{ConfigDict{}, ConfigDict{{"label", QString(QChar(0))}}}}}),
-         "The value of “enrollmentActions[1].label” holds the control character U+0000, which a property list cannot store."},
-        {ConfigValue(ConfigDict{{"outer", ConfigDict{{"k" + esc, 1}}}}),
-         "The key “outer.k\\u001b” holds the control character U+001B, which a property list cannot store."},
-        {ConfigValue(ConfigArray{"x" + QString(QChar(0x1f))}),
-         "The value of “[0]” holds the control character U+001F, which a property list cannot store."},
-        {ConfigValue(QString(QChar(8))), "The text holds the control character U+0008, which a property list cannot store."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JSONCodec::unstorableTextMessage(c.value), QString::fromUtf8(c.message)) << c.message;
-
-    // What decode lets through from \u escapes is what the check catches.
-    const ConfigValue decoded = JSONCodec::decode(R"({"a": {"b": "x\u0007"}})");
-    EXPECT_EQ(JSONCodec::unstorableTextMessage(decoded),
-              "The value of “a.b” holds the control character U+0007, which a property list cannot store.");
+// The apply path refuses what decode lets through from \u escapes, naming the key.
+TEST(JSONCodecParser, EscapedControlCharactersAreFoundBeforeStoring) {
+    const ConfigValue decoded = JSONCodec::decode(R"({"a": {"ok": "tab\tline\n", "b": ["x\u0007"]}})");
+    const auto unwritable = PlistCodec::findUnwritableText(decoded);
+    ASSERT_TRUE(unwritable.has_value());
+    EXPECT_EQ(unwritable->message(), "“a.b[0]” holds the control character U+0007, which a property list cannot carry.");
 }
