@@ -1,0 +1,42 @@
+#include "exec/Exporter.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace Exporter {
+
+std::optional<QUrl> desktop()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (path.isEmpty())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+std::optional<QUrl> saveToDesktop(const QString& name, const QString& text)
+{
+    // Names reach here from tool pages that build them from outside data (a computer
+    // name, a profile's display name); a separator must never move the file elsewhere.
+    if (!isPlainFileName(name))
+        return std::nullopt;
+    const std::optional<QUrl> folder = desktop();
+    if (!folder)
+        return std::nullopt;
+    const QString path = QDir(folder->toLocalFile()).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return std::nullopt;
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace Exporter
