@@ -139,7 +139,9 @@ bool ConfigValue::isLocalizedDict() const {
     auto d = asDict();
     if (!d || d->isEmpty())
         return false;
-    static const QRegularExpression languageKey(QStringLiteral("^[a-z]{2,3}(-[A-Za-z]{2,8})?$"));
+    // Anchored as a whole: a bare "$" would also match before a final line feed.
+    static const QRegularExpression languageKey(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z]{2,3}(-[A-Za-z]{2,8})?")));
     for (const QString& k : d->keys())
         if (!languageKey.match(k).hasMatch())
             return false;

@@ -1,6 +1,8 @@
 #include "model/ActionKind.h"
 #include "model/StepKind.h"
 
+#include "support/ModelPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(ActionKind, TableOfKinds) {

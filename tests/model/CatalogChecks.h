@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KeySpec.h"
+#include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Invariants every key catalogue list keeps, checked through all nested lists:
 // unique keys per list, help text and link on every entry, enumerations whose

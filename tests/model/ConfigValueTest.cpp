@@ -160,7 +160,7 @@ TEST(ConfigValue, LocalizedAndLightDark) {
     EXPECT_TRUE(ConfigValue(ConfigDict{{"en", "x"}, {"zh-Hans", "y"}}).isLocalizedDict());
     for (const char* k : {"de", "fil", "en-GB", "pt-br"})
         EXPECT_TRUE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
-    for (const char* k : {"EN", "en_US", "english", ""})
+    for (const char* k : {"EN", "en_US", "english", "", "en\n"})
         EXPECT_FALSE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
     EXPECT_FALSE(ConfigValue(ConfigDict{{"en", "x"}, {"title", "y"}}).isLocalizedDict());
     EXPECT_FALSE(ConfigValue(ConfigDict{}).isLocalizedDict());

@@ -1,6 +1,8 @@
 #include "model/ConfigDict.h"
 #include "model/NamedColors.h"
 
+#include "support/ModelPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(NamedColors, TableNamesAndSwatches) {

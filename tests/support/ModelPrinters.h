@@ -1,7 +1,10 @@
 #pragma once
 
 // Readable gtest output for Qt text and the value model: failures show the
-// text or the property-list document instead of raw bytes.
+// text or the property-list document instead of raw bytes. Include it in every
+// test source of an executable that compares these types: gtest instantiates
+// its printers once per program, so a source without it can win the link and
+// bring back the byte dumps.
 #include "model/ConfigDict.h"
 #include "model/ConfigValue.h"
 #include "model/PlistCodec.h"
