@@ -1,6 +1,8 @@
 #include "catalog_io/JamfSchemaExporter.h"
 
+#include "model/SetupChecklistSpec.h"
 #include "model/SetupManagerSpec.h"
+#include "model/WelcomeSpec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,10 +67,11 @@ QJsonObject manifest(Domain domain)
     case Domain::setupManager:
         return manifest(SetupManagerSpec::spec());
     case Domain::setupChecklist:
+        return manifest(SetupChecklistSpec::spec());
     case Domain::welcome:
         break;
     }
-    return {};
+    return manifest(WelcomeSpec::spec());
 }
 
 QJsonObject manifest(const DomainSpec& spec)
