@@ -1,0 +1,473 @@
+#include "JamfProClient.h"
+
+#include "model/Clock.h"
+
+#include <QCollator>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <QCoroNetworkReply>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int idleTimeoutMs = 60'000;
+constexpr int sessionTimeoutMs = 30'000;
+constexpr qint64 tokenMarginSeconds = 60;
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+// A URL on which credentials may travel: https, or http to this machine only.
+void requireSecureTransport(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return;
+    if (scheme == QLatin1String("http")) {
+        if (isLoopbackHost(url.host()))
+            return;
+        throw JamfProError::insecureURL();
+    }
+    throw JamfProError::invalidURL();
+}
+
+QUrl checkedURL(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        throw JamfProError::invalidURL();
+    return url;
+}
+
+QByteArray formEncode(const QList<QPair<QString, QString>>& fields) {
+    QByteArray out;
+    for (const auto& [name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+QJsonDocument parseJSON(const QByteArray& body) {
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw JamfProError::json(error.errorString());
+    return doc;
+}
+
+std::optional<qint64> jsonInteger(const QJsonValue& v) {
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The entries of `value` when it is an array made only of objects.
+std::optional<QList<QJsonObject>> objectArray(const QJsonValue& value) {
+    if (!value.isArray())
+        return std::nullopt;
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (!v.isObject())
+            return std::nullopt;
+        out.append(v.toObject());
+    }
+    return out;
+}
+
+// Case-insensitive, in the user's locale; equal elements keep their order.
+template <typename T, typename Key>
+void sortByName(QList<T>& items, Key key) {
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const T& a, const T& b) { return collator.compare(key(a), key(b)) < 0; });
+}
+
+QString trimBlanksAndTabs(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+void JamfProClient::RequestGroup::track(QNetworkReply* reply) {
+    m_replies.removeIf([](const QPointer<QNetworkReply>& r) { return r.isNull(); });
+    m_replies.append(reply);
+}
+
+void JamfProClient::RequestGroup::abortAll() {
+    m_aborted = true;
+    const auto replies = m_replies;
+    m_replies.clear();
+    for (const QPointer<QNetworkReply>& reply : replies)
+        if (reply)
+            reply->abort();
+}
+
+JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID,
+                             const QString& clientSecret, QNetworkAccessManager* session)
+    : m_serverURL(normalize(serverURL)), m_clientID(clientID), m_clientSecret(clientSecret),
+      m_session(session ? session : defaultSession()) {}
+
+std::shared_ptr<JamfProClient> JamfProClient::create(const QString& serverURL, const QString& clientID,
+                                                     const QString& clientSecret,
+                                                     QNetworkAccessManager* session) {
+    return std::shared_ptr<JamfProClient>(new JamfProClient(serverURL, clientID, clientSecret, session));
+}
+
+QNetworkAccessManager* JamfProClient::defaultSession() {
+    // Never freed: it outlives every client, and connections are reused across them.
+    static QNetworkAccessManager* const session = [] {
+        auto* s = new QNetworkAccessManager();
+        s->setTransferTimeout(sessionTimeoutMs);
+        return s;
+    }();
+    return session;
+}
+
+QString JamfProClient::normalize(const QString& address) {
+    QString text = address.trimmed();
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    if (text.isEmpty())
+        return text;
+    const QString lower = text.toLower();
+    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
+        return text;
+    return QStringLiteral("https://") + text;
+}
+
+QString JamfProClient::pathSegment(const QString& identifier) {
+    if (identifier.isEmpty() || identifier == QLatin1String(".") || identifier == QLatin1String(".."))
+        throw JamfProError::invalidURL();
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
+QUrl JamfProClient::authorisedURL(const QString& path) const {
+    QUrl url = checkedURL(m_serverURL + path);
+    requireSecureTransport(url);
+    return url;
+}
+
+QString JamfProClient::masked(const QByteArray& body) const {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return {};
+    if (m_clientSecret.isEmpty())
+        return text;
+    static const QString bullets = QStringLiteral("••••");
+    // The secret as sent in the form body, and as other encoders would write it,
+    // so that an echo of the request cannot show it either.
+    const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(m_clientSecret));
+    QString form = QString::fromLatin1(QUrl::toPercentEncoding(m_clientSecret, " "));
+    form.replace(QLatin1Char(' '), QLatin1Char('+'));
+    QStringList forms{m_clientSecret, percent, form};
+    // Lower-case hexadecimal escapes.
+    QString lowerPercent = percent;
+    for (qsizetype i = 0; i + 2 < lowerPercent.size(); ++i) {
+        if (lowerPercent.at(i) == QLatin1Char('%')) {
+            lowerPercent[i + 1] = lowerPercent.at(i + 1).toLower();
+            lowerPercent[i + 2] = lowerPercent.at(i + 2).toLower();
+        }
+    }
+    forms.append(lowerPercent);
+    // Longest first, so a longer encoded form is not broken up by a shorter one.
+    std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& f : forms)
+        text.replace(f, bullets);
+    return text;
+}
+
+JamfProError JamfProClient::httpError(int status, const QByteArray& body) const {
+    return JamfProError::http(status, masked(body));
+}
+
+QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* session, QNetworkRequest request,
+                                                        QByteArray method, std::optional<QByteArray> body,
+                                                        std::shared_ptr<RequestGroup> group) {
+    if (group && group->aborted())
+        throw JamfProError::transport(QStringLiteral("Operation canceled"));
+    QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
+                              : session->sendCustomRequest(request, method);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+    if (group)
+        group->track(raw);
+    co_await raw;
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        co_return Reply{status.toInt(), raw->readAll()};
+    switch (raw->error()) {
+    // The server was reached but answered with no HTTP at all: Qt reports bytes that
+    // are no status line, and a close before any reply, as a closed connection.
+    case QNetworkReply::NoError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+        throw JamfProError::noHTTPResponse();
+    default:
+        throw JamfProError::transport(raw->errorString());
+    }
+}
+
+QCoro::Task<QString> JamfProClient::token() {
+    const auto self = shared_from_this();
+    const std::optional<CachedToken> cached = m_cache;
+    if (cached && Clock::now().secsTo(cached->expiresAt) > tokenMarginSeconds)
+        co_return cached->value;
+    CachedToken fresh = co_await fetchToken();
+    m_cache = fresh;
+    co_return fresh.value;
+}
+
+QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
+    const auto self = shared_from_this();
+    const QUrl url = authorisedURL(QStringLiteral("/api/v1/oauth/token"));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(idleTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QList<QPair<QString, QString>> fields{{QStringLiteral("client_id"), m_clientID},
+                                                {QStringLiteral("client_secret"), m_clientSecret},
+                                                {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
+    const QByteArray body = formEncode(fields);
+    const Reply reply = co_await perform(m_session, request, QByteArrayLiteral("POST"), body);
+    if (reply.status != 200)
+        throw httpError(reply.status, reply.body);
+    const QJsonDocument doc = parseJSON(reply.body);
+    const QJsonObject object = doc.object();
+    const QJsonValue access = object.value(QLatin1String("access_token"));
+    if (!doc.isObject() || !access.isString() || access.toString().isEmpty())
+        throw JamfProError::noToken();
+    const QJsonValue expires = object.value(QLatin1String("expires_in"));
+    const double lifetime = expires.isDouble() ? expires.toDouble() : 0.0;
+    const qint64 lifetimeMs = std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
+    co_return CachedToken{access.toString(), Clock::now().addMSecs(lifetimeMs)};
+}
+
+QCoro::Task<JamfProClient::Reply> JamfProClient::authorised(QByteArray method, QUrl url, Headers headers,
+                                                           std::optional<QByteArray> body,
+                                                           std::shared_ptr<RequestGroup> group) {
+    const auto self = shared_from_this();
+    requireSecureTransport(url);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(idleTimeoutMs);
+    // A redirect to another origin would hand the bearer token to it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    const QString bearer = co_await token();
+    request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    request.setRawHeader("Accept", "application/json");
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    co_return co_await perform(m_session, request, method, body, group);
+}
+
+QCoro::Task<QJsonObject> JamfProClient::getJSONAt(QUrl url, std::shared_ptr<RequestGroup> group) {
+    const auto self = shared_from_this();
+    const Reply reply = co_await authorised(QByteArrayLiteral("GET"), url, {}, std::nullopt, group);
+    if (reply.status != 200)
+        throw httpError(reply.status, reply.body);
+    co_return parseJSON(reply.body).object();
+}
+
+QCoro::Task<QJsonObject> JamfProClient::getJSON(QString path) {
+    const auto self = shared_from_this();
+    const QUrl url = authorisedURL(path);
+    co_return co_await getJSONAt(url, nullptr);
+}
+
+QCoro::Task<QJsonObject> JamfProClient::getJSON(QString path, QueryItems query) {
+    const auto self = shared_from_this();
+    QUrl url = authorisedURL(path);
+    // Every name and value is encoded whole, so "+", "&" and "=" inside a value
+    // reach the server as themselves ("+" as "%2B", never read as a space).
+    QByteArray text;
+    for (const auto& [name, value] : query) {
+        if (!text.isEmpty())
+            text += '&';
+        text += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
+    if (!url.isValid())
+        throw JamfProError::invalidURL();
+    co_return co_await getJSONAt(url, nullptr);
+}
+
+QCoro::Task<JamfProClient::Reply> JamfProClient::send(QString method, QString path, std::optional<QJsonObject> json) {
+    const auto self = shared_from_this();
+    const QUrl url = authorisedURL(path);
+    Headers headers;
+    std::optional<QByteArray> body;
+    if (json) {
+        headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+        body = QJsonDocument(*json).toJson(QJsonDocument::Compact);
+    }
+    co_return co_await authorised(method.toUtf8(), url, headers, body);
+}
+
+QCoro::Task<QList<QJsonObject>> JamfProClient::pagedResults(QString path, int size) {
+    const auto self = shared_from_this();
+    QList<QJsonObject> entries;
+    std::optional<qint64> pageLimit;
+    for (int page = 0;; ++page) {
+        const QString pagePath = QStringLiteral("/api/v1/") + path + QStringLiteral("?page=") + QString::number(page) +
+                                 QStringLiteral("&page-size=") + QString::number(size);
+        const QJsonObject reply = co_await getJSON(pagePath);
+        const QList<QJsonObject> results = objectArray(reply.value(QLatin1String("results"))).value_or(QList<QJsonObject>{});
+        entries.append(results);
+        const qint64 total = jsonInteger(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
+        // The first reply fixes how many pages there can be, so a server whose
+        // totals keep growing cannot keep the read going.
+        if (!pageLimit)
+            pageLimit = std::max<qint64>(1, (std::max<qint64>(total, 0) + size - 1) / size);
+        if (results.isEmpty() || entries.size() >= total || page + 1 >= *pageLimit)
+            break;
+    }
+    co_return entries;
+}
+
+QCoro::Task<QStringList> JamfProClient::names(QString path) {
+    const auto self = shared_from_this();
+    const QList<QJsonObject> entries = co_await pagedResults(path, pageSize);
+    QStringList out;
+    for (const QJsonObject& entry : entries) {
+        const QJsonValue name = entry.value(QLatin1String("name"));
+        if (name.isString())
+            out.append(name.toString());
+    }
+    sortByName(out, [](const QString& s) -> const QString& { return s; });
+    co_return out;
+}
+
+QCoro::Task<QStringList> JamfProClient::departments() {
+    const auto self = shared_from_this();
+    co_return co_await names(QStringLiteral("departments"));
+}
+
+QCoro::Task<QStringList> JamfProClient::buildings() {
+    const auto self = shared_from_this();
+    co_return co_await names(QStringLiteral("buildings"));
+}
+
+QCoro::Task<QList<AppInstallerTitle>> JamfProClient::appInstallerTitles() {
+    const auto self = shared_from_this();
+    const QList<QJsonObject> entries = co_await pagedResults(QStringLiteral("app-installers/titles"), pageSize);
+    QList<AppInstallerTitle> titles;
+    for (const QJsonObject& e : entries) {
+        const QJsonValue id = e.value(QLatin1String("id"));
+        const QJsonValue name = e.value(QLatin1String("titleName"));
+        const QJsonValue icon = e.value(QLatin1String("iconUrl"));
+        if (!id.isString() || !name.isString() || !icon.isString())
+            continue;
+        titles.append({id.toString(), name.toString(), e.value(QLatin1String("bundleId")).toString(),
+                       e.value(QLatin1String("publisher")).toString(), icon.toString()});
+    }
+    sortByName(titles, [](const AppInstallerTitle& t) -> const QString& { return t.name; });
+    co_return titles;
+}
+
+struct JamfProClient::TriggerMerge {
+    struct Entry {
+        QStringList names;
+        bool enabled = false;
+    };
+    QHash<QString, Entry> triggers;
+    QStringList order; // first-seen order, so the result does not depend on hashing
+    std::exception_ptr failure;
+    std::shared_ptr<RequestGroup> group = std::make_shared<RequestGroup>();
+};
+
+QCoro::Task<void> JamfProClient::policyDetail(QString id, std::shared_ptr<TriggerMerge> merge) {
+    const auto self = shared_from_this();
+    try {
+        const QUrl url = authorisedURL(QStringLiteral("/JSSResource/policies/id/") + pathSegment(id) +
+                                       QStringLiteral("/subset/General"));
+        const QJsonObject reply = co_await getJSONAt(url, merge->group);
+        if (merge->failure)
+            co_return;
+        const QJsonValue policy = reply.value(QLatin1String("policy"));
+        const QJsonValue general = policy.toObject().value(QLatin1String("general"));
+        if (!policy.isObject() || !general.isObject())
+            co_return;
+        const QJsonObject g = general.toObject();
+        const QJsonValue triggerValue = g.value(QLatin1String("trigger_other"));
+        const QString trigger = trimBlanksAndTabs(triggerValue.toString());
+        if (!triggerValue.isString() || trigger.isEmpty())
+            co_return;
+        const QJsonValue nameValue = g.value(QLatin1String("name"));
+        const QString name = nameValue.isString() ? nameValue.toString() : QStringLiteral("Policy ") + id;
+        const QJsonValue enabledValue = g.value(QLatin1String("enabled"));
+        const bool enabled = enabledValue.isBool() ? enabledValue.toBool() : true;
+        auto found = merge->triggers.find(trigger);
+        if (found == merge->triggers.end()) {
+            merge->triggers.insert(trigger, {{name}, enabled});
+            merge->order.append(trigger);
+        } else {
+            found->names.append(name);
+            found->enabled = found->enabled || enabled;
+        }
+    } catch (...) {
+        if (!merge->failure) {
+            merge->failure = std::current_exception();
+            // Abort the siblings once this child has unwound, not from inside it.
+            QTimer::singleShot(0, [group = merge->group] { group->abortAll(); });
+        }
+    }
+}
+
+QCoro::Task<QList<PolicyTrigger>> JamfProClient::policyTriggers() {
+    const auto self = shared_from_this();
+    const QJsonObject list = co_await getJSON(QStringLiteral("/JSSResource/policies"));
+    const QList<QJsonObject> policies = objectArray(list.value(QLatin1String("policies"))).value_or(QList<QJsonObject>{});
+    QStringList ids;
+    for (const QJsonObject& p : policies) {
+        const QJsonValue id = p.value(QLatin1String("id"));
+        if (const auto n = jsonInteger(id))
+            ids.append(QString::number(*n));
+        else if (id.isString())
+            ids.append(id.toString());
+    }
+    // An identifier that cannot be one path segment names no policy we could ask for.
+    ids.removeIf([](const QString& id) { return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."); });
+
+    auto merge = std::make_shared<TriggerMerge>();
+    std::vector<QCoro::Task<void>> children;
+    children.reserve(ids.size());
+    for (const QString& id : ids)
+        children.push_back(policyDetail(id, merge));
+    for (auto& child : children)
+        co_await child;
+    if (merge->failure)
+        std::rethrow_exception(merge->failure);
+
+    QList<PolicyTrigger> out;
+    for (const QString& trigger : merge->order) {
+        TriggerMerge::Entry entry = merge->triggers.value(trigger);
+        std::sort(entry.names.begin(), entry.names.end());
+        out.append({trigger, entry.names, entry.enabled});
+    }
+    sortByName(out, [](const PolicyTrigger& t) -> const QString& { return t.trigger; });
+    co_return out;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "services/AppInstallerTitle.h"
+#include "services/JamfProError.h"
+#include "services/PolicyTrigger.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The one object through which the application talks to a Jamf Pro server's
+// API: one server address, one API client's credentials, a cached OAuth token
+// and the authorised request primitives every Jamf Pro feature is built on.
+//
+// Clients are short-lived and shared by the requests in flight (create() gives
+// a shared pointer; every operation keeps its client alive until it ends). All
+// clients use one QNetworkAccessManager, so they must be used on the thread that
+// owns it (the GUI thread); operations may overlap on one client.
+class JamfProClient : public std::enable_shared_from_this<JamfProClient> {
+public:
+    using QueryItems = QList<QPair<QString, QString>>;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+    };
+
+    // Requests started in one group can be aborted together (a failing look-up
+    // cancels its siblings).
+    class RequestGroup {
+    public:
+        void track(QNetworkReply* reply);
+        void abortAll();
+        bool aborted() const { return m_aborted; }
+
+    private:
+        QList<QPointer<QNetworkReply>> m_replies;
+        bool m_aborted = false;
+    };
+
+    // Leaving out the session uses defaultSession().
+    static std::shared_ptr<JamfProClient> create(const QString& serverURL, const QString& clientID,
+                                                 const QString& clientSecret,
+                                                 QNetworkAccessManager* session = nullptr);
+
+    // Process-wide transport shared by every client: 30 s default transfer time-out.
+    static QNetworkAccessManager* defaultSession();
+
+    // The canonical form of a server address: trimmed, trailing slashes removed,
+    // "https://" added unless it already begins with "http://" or "https://".
+    static QString normalize(const QString& address);
+
+    // An identifier as one percent-encoded path segment; "", "." and ".." are
+    // refused with invalidURL, as they would change which resource is meant.
+    static QString pathSegment(const QString& identifier);
+
+    const QString& serverURL() const { return m_serverURL; }
+    const QString& clientID() const { return m_clientID; }
+    QNetworkAccessManager* session() const { return m_session; }
+
+    // The cached token while more than 60 s of its lifetime remain, else a new one.
+    QCoro::Task<QString> token();
+
+    // Authorised GET; status 200 gives the top-level object (an empty object for any
+    // other top-level value), any other status fails with the masked reply.
+    QCoro::Task<QJsonObject> getJSON(QString path);
+    QCoro::Task<QJsonObject> getJSON(QString path, QueryItems query);
+
+    // Authorised request of any method with an optional JSON body; the status is
+    // the caller's to judge.
+    QCoro::Task<Reply> send(QString method, QString path, std::optional<QJsonObject> json = std::nullopt);
+
+    // Look-ups of the editor's pickers.
+    QCoro::Task<QStringList> departments();
+    QCoro::Task<QStringList> buildings();
+    QCoro::Task<QList<AppInstallerTitle>> appInstallerTitles();
+    QCoro::Task<QList<PolicyTrigger>> policyTriggers();
+
+    // Building blocks for further endpoints (the icon requests use them).
+    //
+    // The server address followed by `path`, checked: invalidURL when it is no
+    // URL with a host, insecureURL when it is plain HTTP to a host that is not
+    // loopback (a token or a secret would travel in clear).
+    QUrl authorisedURL(const QString& path) const;
+    // An authorised request (token, "Authorization", "Accept: application/json",
+    // same-origin redirects only, 60 s idle time-out) to a URL from authorisedURL.
+    QCoro::Task<Reply> authorised(QByteArray method, QUrl url, Headers headers = {},
+                                  std::optional<QByteArray> body = std::nullopt,
+                                  std::shared_ptr<RequestGroup> group = nullptr);
+    // The http error for a refused reply, with every form of the client secret masked.
+    JamfProError httpError(int status, const QByteArray& body) const;
+    // The reply text with every form of the client secret replaced by "••••"
+    // (the empty text when the reply is not UTF-8).
+    QString masked(const QByteArray& body) const;
+
+    // Sends one request and waits for the whole reply. A reply that is no HTTP
+    // response fails with "HTTP 0. No HTTP response from Jamf Pro."; transport
+    // failures carry the transport's own text.
+    static QCoro::Task<Reply> perform(QNetworkAccessManager* session, QNetworkRequest request,
+                                      QByteArray method, std::optional<QByteArray> body,
+                                      std::shared_ptr<RequestGroup> group = nullptr);
+
+    static constexpr int pageSize = 200;
+
+private:
+    JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
+                  QNetworkAccessManager* session);
+
+    struct CachedToken {
+        QString value;
+        QDateTime expiresAt;
+    };
+
+    QCoro::Task<CachedToken> fetchToken();
+    QCoro::Task<QJsonObject> getJSONAt(QUrl url, std::shared_ptr<RequestGroup> group);
+    QCoro::Task<QList<QJsonObject>> pagedResults(QString path, int size);
+    QCoro::Task<QStringList> names(QString path);
+    struct TriggerMerge;
+    QCoro::Task<void> policyDetail(QString id, std::shared_ptr<TriggerMerge> merge);
+
+    QString m_serverURL;
+    QString m_clientID;
+    QString m_clientSecret;
+    QNetworkAccessManager* m_session;
+    std::optional<CachedToken> m_cache;
+};
