@@ -1,6 +1,7 @@
 #include "NamedColors.h"
 
 #include "ConfigDict.h"
+#include "HorizontalSpace.h"
 
 namespace {
 bool isHexDigit(QChar c) {
@@ -19,18 +20,6 @@ bool isHexColor(const QString& text) {
     return (text.size() == 4 || text.size() == 7) && text.startsWith(u'#') && allHexDigits(QStringView(text).mid(1));
 }
 
-// Tabs and the Unicode space separators; line breaks are kept.
-bool isHorizontalSpace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
-QString trimmedHorizontally(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isHorizontalSpace(text.at(begin)))
-        ++begin;
-    while (end > begin && isHorizontalSpace(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 } // namespace
 
 namespace NamedColors {
