@@ -2,10 +2,18 @@
 
 #include "StepLibrary.h"
 
+#include "model/ProjectModel.h"
+
 namespace Templates {
 
 QString computerIDVariable(MDMTarget target) {
     return target == MDMTarget::jamfSchool ? QStringLiteral("%udid%") : QStringLiteral("$JSSID");
+}
+
+void applyTarget(MDMTarget target, ProjectModel& to) {
+    ConfigDict config = to.setupManager();
+    config.set(QStringLiteral("computerID"), ConfigValue(computerIDVariable(target)));
+    to.setSetupManager(config);
 }
 
 ConfigDict blankSetupManager() {

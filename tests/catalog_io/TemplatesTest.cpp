@@ -1,7 +1,11 @@
 #include "catalog_io/StepLibrary.h"
 #include "catalog_io/Templates.h"
 
+#include "model/ProjectModel.h"
+
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 namespace {
 // Equal values and the same key order, all the way down.
@@ -142,4 +146,33 @@ TEST(Templates, SampleWelcome) {
                        {"languages", ConfigValue::strings({"en-US", "es", "fr", "de"})},
                        {"secondaryLanguageCode", "en-US"},
                        {"excludedAccounts", ConfigValue::strings({"localadmin"})}});
+}
+
+TEST(Templates, ApplyTargetSetsOnlyTheComputerID) {
+    ProjectModel model;
+    model.setSetupManager({{"title", "T"}, {"computerID", "$JSSID"}, {"finalCountdown", 60}});
+    model.setSetupChecklist(Templates::sampleChecklist());
+    model.setWelcome(Templates::sampleWelcome());
+    QSignalSpy managerSpy(&model, &ProjectModel::setupManagerChanged);
+    QSignalSpy otherSpy(&model, &ProjectModel::setupChecklistChanged);
+    QSignalSpy targetSpy(&model, &ProjectModel::targetChanged);
+
+    Templates::applyTarget(MDMTarget::jamfSchool, model);
+    expectSameOrdered(model.setupManager(), {{"title", "T"}, {"computerID", "%udid%"}, {"finalCountdown", 60}});
+    EXPECT_EQ(managerSpy.count(), 1);
+    // Applying the same target again changes nothing and tells nobody.
+    Templates::applyTarget(MDMTarget::jamfSchool, model);
+    EXPECT_EQ(managerSpy.count(), 1);
+
+    model.setSetupManager(Templates::blankSetupManager());
+    Templates::applyTarget(MDMTarget::jamfPro, model);
+    EXPECT_EQ(model.setupManager().keys().last(), "computerID");
+    EXPECT_EQ(model.setupManager().value("computerID"), ConfigValue("$JSSID"));
+    EXPECT_EQ(model.setupManager().size(), 8);
+
+    EXPECT_EQ(model.setupChecklist(), Templates::sampleChecklist());
+    EXPECT_EQ(model.welcome(), Templates::sampleWelcome());
+    EXPECT_EQ(otherSpy.count(), 0);
+    EXPECT_EQ(targetSpy.count(), 0);
+    EXPECT_EQ(model.target(), MDMTarget::jamfPro);
 }
