@@ -1,5 +1,7 @@
 #include "catalog_io/BrandingPackageBuilder.h"
 
+#include "model/ProjectModel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +187,11 @@ QList<LocalAssetReference> references(const ConfigDict& setupManager, const Conf
         }
     }
     return unique;
+}
+
+QList<LocalAssetReference> references(const ProjectModel& model)
+{
+    return references(model.setupManager(), model.setupChecklist(), model.welcome());
 }
 
 QString build(const BuildRequest& request, const PackageTools& tools)

@@ -43,6 +43,7 @@ const QHash<Domain, QStringList>& itemKeys();
 
 // One reference per target path, in discovery order (Setup Manager,
 // Setup Checklist, Welcome; top-level keys before items).
+QList<LocalAssetReference> references(const ProjectModel& model);
 QList<LocalAssetReference> references(const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                                       const ConfigDict& welcome);
 

@@ -1,5 +1,6 @@
 #include "catalog_io/PlistImporter.h"
 
+#include "catalog_io/MobileconfigExporter.h"
 #include "model/PlistCodec.h"
 
 #include <openssl/bio.h>
@@ -21,19 +22,6 @@ namespace {
 
 const QString signedNotice = QStringLiteral(
     "The profile was signed; the signature was removed for editing. Jamf Pro signs profiles again on upload.");
-
-QString productName(Domain domain)
-{
-    switch (domain) {
-    case Domain::setupManager:
-        return QStringLiteral("Setup Manager");
-    case Domain::setupChecklist:
-        return QStringLiteral("Setup Checklist");
-    case Domain::welcome:
-        break;
-    }
-    return QStringLiteral("Welcome");
-}
 
 ConfigDict topLevelDict(const ConfigValue& value)
 {
@@ -184,7 +172,7 @@ void addDomain(Domain domain, const ConfigDict& dict, Result& into)
 {
     if (into.domains.contains(domain))
         into.warnings << QStringLiteral("%1 appears more than once; the later payload replaced the earlier one.")
-                             .arg(productName(domain));
+                             .arg(MobileconfigExporter::payloadDisplayName(domain));
     into.domains.insert(domain, normalize(dict, domain, into.warnings));
 }
 

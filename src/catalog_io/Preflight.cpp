@@ -3,6 +3,7 @@
 #include "catalog_io/BrandingPackageBuilder.h"
 #include "model/ActionKind.h"
 #include "model/NamedColors.h"
+#include "model/ProjectModel.h"
 #include "model/StepKind.h"
 
 #include <cmath>
@@ -319,6 +320,11 @@ QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, cons
         issues.append(validateChecklist(setupChecklist, welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
     issues.append(localAssetIssues(setupManager, setupChecklist, welcome));
     return issues;
+}
+
+QList<PreflightIssue> run(const ProjectModel& model, const LabelSet& installomatorLabels)
+{
+    return run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomatorLabels);
 }
 
 QString summary(const QList<PreflightIssue>& issues)

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class ProjectModel;
+
 // What will go wrong, or may surprise, once a project's profiles reach the
 // tools. Pure functions: nothing here changes the project.
 namespace Preflight {
@@ -19,6 +21,7 @@ namespace Preflight {
 // the label check.
 using LabelSet = QSet<QString>;
 
+QList<PreflightIssue> run(const ProjectModel& model, const LabelSet& installomatorLabels = {});
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                           const ConfigDict& welcome, const LabelSet& installomatorLabels = {});
 // "No issues found", or "{errors} errors · {warnings} warnings · {notes} notes".

@@ -1,5 +1,9 @@
 #include "catalog_io/Preflight.h"
 
+#include "catalog_io/Templates.h"
+#include "model/ProjectModel.h"
+
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,4 +328,35 @@ TEST(Preflight, RunOrderAndLocalAssets)
     EXPECT_EQ(four[0].domain, Domain::setupChecklist);
     EXPECT_EQ(four[0].level, Level::info);
     EXPECT_EQ(four[0].itemIndex, std::nullopt);
+}
+
+TEST(Preflight, SampleProjectsListTheirExactIssues)
+{
+    const std::string fullDiskAccess =
+        "I - screensharing (macOS 26 and earlier) and most script steps need Full Disk Access — export the \"Setup "
+        "Checklist PPPC + Login Items\" profile from Preflight & Export and deploy it with the checklist.";
+    const std::string localFiles =
+        "I - 2 files are referenced by a local path (/Library/Branding/Wallpaper.png, /Library/Legal/AUP.pdf). Ship "
+        "them in a branding package installed before Setup Manager or Setup Checklist: Preflight & Export > Branding PKG…";
+
+    ProjectModel model;
+    model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
+    model.setSetupChecklist(Templates::sampleChecklist());
+    model.setWelcome(Templates::sampleWelcome());
+    const auto pro = run(model, {"googlechromepkg", "slack", "zoom"});
+    EXPECT_EQ(lines(pro), (Lines{fullDiskAccess, localFiles}));
+    EXPECT_EQ(summary(pro), QStringLiteral("0 errors · 0 warnings · 2 notes"));
+    EXPECT_EQ(pro.last().domain, Domain::setupChecklist);
+
+    model.setTarget(MDMTarget::jamfSchool);
+    model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfSchool));
+    const auto school = run(model, {"googlechromepkg"});
+    EXPECT_EQ(lines(school),
+              (Lines{"E 0 \"Submit User Entry\" uses a Jamf Pro-only action (User Entry) — not supported by Jamf School.",
+                     "E 3 \"Slack\": \"slack\" is not a known Installomator label.",
+                     "E 4 \"Zoom\": \"zoom\" is not a known Installomator label.",
+                     "E 5 \"Microsoft Office\" uses a Jamf Pro-only action (Policy) — not supported by Jamf School.",
+                     fullDiskAccess, "I - Jamf School: enable Jamf School Scripting or Setup Checklist will not run.",
+                     localFiles}));
+    EXPECT_EQ(summary(school), QStringLiteral("4 errors · 0 warnings · 3 notes"));
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "catalog_io/ExportFormat.h"
+#include "model/ConfigDict.h"
+#include "model/Domain.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class ProjectModel;
+
+// Turns "these domains in these formats" into the exact files to write:
+// grouped by format, domains in the fixed order, the support profile last.
+namespace ExportPlanner {
+
+struct File {
+    QString name;
+    QByteArray data;
+    friend bool operator==(const File&, const File&) = default;
+};
+
+inline constexpr char supportProfileFileName[] = "Setup Checklist - PPPC and Login Items.mobileconfig";
+
+// May store new payload UUIDs in the project.
+QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats);
+
+// Characters no file system or Finder likes become "-"; ends trimmed of white
+// space and then of dots; "Brisvale Ondrel" when nothing is left.
+QString sanitizedFileName(const QString& text);
+// base + extension within the 255 bytes a file name may take, cutting the
+// base between user-perceived characters.
+QString fittedFileName(const QString& base, const QString& extension);
+
+bool containsLocalizedValues(const ConfigDict& dict);
+QList<Domain> domainsWithLocalizedValues(const ProjectModel& model, const QSet<Domain>& domains);
+
+} // namespace ExportPlanner

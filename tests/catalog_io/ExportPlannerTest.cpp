@@ -1,0 +1,227 @@
+#include "catalog_io/ExportPlanner.h"
+
+#include "ExportTestProject.h"
+#include "catalog_io/PlistExporter.h"
+#include "catalog_io/PlistImporter.h"
+#include "catalog_io/Templates.h"
+#include "support/ModelPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace ExportPlanner;
+
+namespace {
+
+const QString goldenDir = QStringLiteral(TESSELLON_TEST_DATA "/export/golden");
+
+// The sample project every golden file is made from: the sample templates
+// plus recorded progress and an explicit "open nothing" for Welcome.
+void fillSampleProject(ProjectModel& model)
+{
+    ProfileMetadata metadata = model.metadata();
+    metadata.organization = "Acme Corp";
+    metadata.displayName = "  Acme: Mac/Setup ";
+    metadata.identifierPrefix = "com.acme";
+    model.setMetadata(metadata);
+
+    model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
+    ConfigDict checklist = Templates::sampleChecklist();
+    checklist.insert("statuses", ConfigDict{{"welcome", "completed"}});
+    checklist.insert("finishedScript", "");
+    model.setSetupChecklist(checklist);
+    ConfigDict welcome = Templates::sampleWelcome();
+    welcome.insert("completed", true);
+    welcome.insert("openWhenFinished", "");
+    model.setWelcome(welcome);
+}
+
+const QSet<Domain> everyDomain{Domain::setupManager, Domain::setupChecklist, Domain::welcome};
+const QSet<ExportFormat> everyFormat{ExportFormat::plist, ExportFormat::mobileconfig, ExportFormat::jamfSchema,
+                                     ExportFormat::checklistSupport};
+
+QStringList namesOf(const QList<File>& files)
+{
+    QStringList names;
+    for (const File& f : files)
+        names << f.name;
+    return names;
+}
+
+} // namespace
+
+// Regenerate with TESSELLON_UPDATE_GOLDEN=1 after a deliberate format change,
+// and review the diff: these bytes are what administrators upload.
+TEST(ExportGolden, SampleProjectExportsEveryFormatByteForByte)
+{
+    SequentialUuids uuids;
+    ProjectModel model;
+    fillSampleProject(model);
+
+    const QList<File> files = ExportPlanner::files(model, everyDomain, everyFormat);
+    EXPECT_EQ(namesOf(files), (QStringList{
+                                  "com.jamf.setupmanager.plist",
+                                  "com.jamf.setupchecklist.plist",
+                                  "com.jamf.setup.welcome.plist",
+                                  "Acme- Mac-Setup - Setup Manager.mobileconfig",
+                                  "Acme- Mac-Setup - Setup Checklist.mobileconfig",
+                                  "Acme- Mac-Setup - Setup Checklist Welcome.mobileconfig",
+                                  "com.jamf.setupmanager.schema.json",
+                                  "com.jamf.setupchecklist.schema.json",
+                                  "com.jamf.setup.welcome.schema.json",
+                                  "Setup Checklist - PPPC and Login Items.mobileconfig",
+                              }));
+
+    const bool update = qEnvironmentVariableIsSet("TESSELLON_UPDATE_GOLDEN");
+    for (const File& file : files) {
+        QFile golden(goldenDir + "/" + file.name);
+        if (update) {
+            QDir().mkpath(goldenDir);
+            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+            golden.write(file.data);
+            continue;
+        }
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << file.name.toStdString();
+        EXPECT_EQ(file.data, golden.readAll()) << file.name.toStdString();
+    }
+}
+
+TEST(ExportGolden, ExportingAgainRepeatsTheBytesAndStoresUuidsOnce)
+{
+    ProjectModel model;
+    fillSampleProject(model);
+    QSignalSpy metadataChanged(&model, &ProjectModel::metadataChanged);
+
+    const QList<File> first = ExportPlanner::files(model, everyDomain, everyFormat);
+    const ProfileMetadata afterFirst = model.metadata();
+    EXPECT_EQ(afterFirst.payloadUUIDs.keys(),
+              (QStringList{"com.jamf.setup.welcome", "com.jamf.setupchecklist", "com.jamf.setupmanager",
+                           "profile.com.jamf.setup.welcome", "profile.com.jamf.setupchecklist", "support.loginItems",
+                           "support.pppc", "support.profile"}));
+    EXPECT_EQ(metadataChanged.count(), 8);
+    for (const QString& uuid : afterFirst.payloadUUIDs)
+        EXPECT_TRUE(Uuid::isUuidText(uuid)) << uuid.toStdString();
+
+    EXPECT_EQ(ExportPlanner::files(model, everyDomain, everyFormat), first);
+    EXPECT_EQ(model.metadata(), afterFirst);
+    EXPECT_EQ(metadataChanged.count(), 8);
+}
+
+TEST(ExportGolden, ImportReadsBackWhatExportWrote)
+{
+    ProjectModel model;
+    fillSampleProject(model);
+    const QList<File> files = ExportPlanner::files(model, everyDomain, {ExportFormat::plist, ExportFormat::mobileconfig});
+    ASSERT_EQ(files.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const Domain domain = allDomains()[i % 3];
+        SCOPED_TRACE(files[i].name.toStdString());
+        const PlistImporter::Result result = PlistImporter::importData(files[i].data);
+        EXPECT_EQ(result.domains.keys(), QList<Domain>{domain});
+        EXPECT_EQ(result.domains.value(domain), PlistExporter::exportDict(model, domain));
+        EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join("\n").toStdString();
+    }
+}
+
+TEST(ExportPlanner, FilesComeGroupedByFormatInTheFixedDomainOrder)
+{
+    ProjectModel model;
+    fillSampleProject(model);
+    EXPECT_EQ(namesOf(files(model, {Domain::welcome, Domain::setupManager}, {ExportFormat::jamfSchema, ExportFormat::plist})),
+              (QStringList{"com.jamf.setupmanager.plist", "com.jamf.setup.welcome.plist",
+                           "com.jamf.setupmanager.schema.json", "com.jamf.setup.welcome.schema.json"}));
+    EXPECT_TRUE(files(model, {Domain::setupManager}, {ExportFormat::checklistSupport}).isEmpty());
+    EXPECT_TRUE(files(model, {}, everyFormat).isEmpty());
+    EXPECT_TRUE(files(model, everyDomain, {}).isEmpty());
+
+    const QList<File> ten = files(model, {Domain::setupChecklist, Domain::welcome}, everyFormat);
+    EXPECT_EQ(ten.size(), 7);
+    EXPECT_EQ(ten.last().name, QString::fromUtf8(supportProfileFileName));
+
+    ProfileMetadata metadata = model.metadata();
+    metadata.displayName = ProfileMetadata::defaultDisplayName();
+    model.setMetadata(metadata);
+    EXPECT_EQ(namesOf(files(model, everyDomain, {ExportFormat::mobileconfig})),
+              (QStringList{"Setup Manager.mobileconfig", "Setup Checklist.mobileconfig",
+                           "Setup Checklist Welcome.mobileconfig"}));
+}
+
+TEST(ExportPlanner, SanitizedFileNames)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {"  ..report.. ", "report"},
+        {". x", " x"},
+        {"...", "Brisvale Ondrel"},
+        {"   ", "Brisvale Ondrel"},
+        {"", "Brisvale Ondrel"},
+        {"a\nb", "a-b"},
+        {"a/b\\c:d?e*f\"g<h>i|j", "a-b-c-d-e-f-g-h-i-j"},
+        {"tab\there", "tab-here"},
+        {"emoji 😀 stays", "emoji 😀 stays"},
+        {"Acme: Mac/Setup - Setup Checklist", "Acme- Mac-Setup - Setup Checklist"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sanitizedFileName(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(allExportFormats(), (QList<ExportFormat>{ExportFormat::plist, ExportFormat::mobileconfig,
+                                                       ExportFormat::jamfSchema, ExportFormat::checklistSupport}));
+    EXPECT_EQ(exportFormatFromRaw("jamfSchema"), ExportFormat::jamfSchema);
+    EXPECT_EQ(exportFormatFromRaw("JamfSchema"), std::nullopt);
+}
+
+TEST(ExportPlanner, LongDisplayNamesStayWithinTheFileNameLimit)
+{
+    const QString ext = ".mobileconfig";
+    EXPECT_EQ(fittedFileName("short", ext), "short.mobileconfig");
+
+    const QString ascii(300, QLatin1Char('a'));
+    EXPECT_EQ(fittedFileName(ascii, ext), QString(242, QLatin1Char('a')) + ext);
+
+    // Four-byte emoji with a skin-tone modifier: never split a character.
+    QString emoji;
+    for (int i = 0; i < 40; ++i)
+        emoji += QString::fromUtf8("👍🏽");
+    const QString fitted = fittedFileName(emoji, ext);
+    EXPECT_LE(fitted.toUtf8().size(), 255);
+    EXPECT_EQ(fitted, emoji.left(fitted.size() - ext.size()) + ext);
+    EXPECT_EQ((fitted.size() - ext.size()) % 4, 0) << "a character was cut";
+
+    ProjectModel model;
+    ProfileMetadata metadata = model.metadata();
+    metadata.displayName = QString(400, QChar(0x00E9));
+    model.setMetadata(metadata);
+    for (const File& f : files(model, {Domain::welcome}, {ExportFormat::mobileconfig})) {
+        EXPECT_LE(f.name.toUtf8().size(), 255);
+        EXPECT_TRUE(f.name.endsWith(ext));
+    }
+}
+
+TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem)
+{
+    const struct {
+        ConfigDict dict;
+        bool localized;
+    } cases[] = {
+        {{{"steps", ConfigArray{ConfigDict{{"title", ConfigDict{{"en", "Hi"}, {"de", "Hallo"}}}}}}}, true},
+        {{{"title", ConfigDict{{"en", "Hi"}}}}, true},
+        {{{"userEntry", ConfigDict{{"field", ConfigDict{{"en", "Hi"}}}}}}, false},
+        {{{"title", ConfigDict{}}}, false},
+        {{{"steps", ConfigArray{ConfigArray{ConfigDict{{"title", ConfigDict{{"en", "x"}}}}}}}}, false},
+        {{{"steps", ConfigArray{ConfigDict{{"x", ConfigDict{{"y", ConfigDict{{"en", "x"}}}}}}}}}, false},
+        {{{"icon", ConfigDict{{"light", "a"}, {"dark", "b"}}}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(containsLocalizedValues(c.dict), c.localized);
+
+    ProjectModel model;
+    model.setSetupManager({{"title", ConfigDict{{"de", "Hallo"}}}});
+    model.setWelcome({{"title", ConfigDict{{"fr", "Bonjour"}}}});
+    EXPECT_TRUE(domainsWithLocalizedValues(model, {}).isEmpty());
+    EXPECT_EQ(domainsWithLocalizedValues(model, everyDomain), (QList<Domain>{Domain::setupManager, Domain::welcome}));
+    EXPECT_EQ(domainsWithLocalizedValues(model, {Domain::welcome, Domain::setupChecklist}), QList<Domain>{Domain::welcome});
+}
