@@ -118,7 +118,7 @@ private:
     std::optional<int> m_index;
 };
 
-void checkAction(const ConfigDict& action, int i, MDMTarget target, const LabelSet& labels, QList<PreflightIssue>& out)
+void checkAction(const ConfigDict& action, int i, MDMTarget target, const InstallomatorCatalog& catalog, QList<PreflightIssue>& out)
 {
     Issues issues(out, Domain::setupManager, i);
     const ActionKind kind = detectActionKind(action);
@@ -141,7 +141,7 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const LabelS
     switch (kind) {
     case ActionKind::installomator: {
         const QString value = textOf(action, QStringLiteral("installomator"));
-        if (!value.isEmpty() && !labels.isEmpty() && !labels.contains(value))
+        if (!value.isEmpty() && !catalog.labels().isEmpty() && !catalog.labelSet().contains(value))
             issues.error(QStringLiteral("%1: %2 is not a known Installomator label.").arg(qname, quoted(value)));
         break;
     }
@@ -311,20 +311,20 @@ void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out)
 } // namespace
 
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const LabelSet& installomatorLabels)
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator)
 {
     QList<PreflightIssue> issues;
     if (!setupManager.isEmpty())
-        issues.append(validateSetupManager(setupManager, target, installomatorLabels));
+        issues.append(validateSetupManager(setupManager, target, installomator));
     if (!setupChecklist.isEmpty() || !welcome.isEmpty())
         issues.append(validateChecklist(setupChecklist, welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
     issues.append(localAssetIssues(setupManager, setupChecklist, welcome));
     return issues;
 }
 
-QList<PreflightIssue> run(const ProjectModel& model, const LabelSet& installomatorLabels)
+QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator)
 {
-    return run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomatorLabels);
+    return run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
 }
 
 QString summary(const QList<PreflightIssue>& issues)
@@ -337,7 +337,7 @@ QString summary(const QList<PreflightIssue>& issues)
     return QStringLiteral("%1 errors · %2 warnings · %3 notes").arg(counts[2]).arg(counts[1]).arg(counts[0]);
 }
 
-QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target, const LabelSet& installomatorLabels)
+QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target, const InstallomatorCatalog& installomator)
 {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupManager);
@@ -345,7 +345,7 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
     if (actions.isEmpty())
         issues.error(QStringLiteral("No enrollment actions — the profile does nothing."));
     for (int i = 0; i < actions.size(); ++i)
-        checkAction(actions[i], i, target, installomatorLabels, out);
+        checkAction(actions[i], i, target, installomator, out);
 
     qsizetype firstWatchPath = -1;
     qsizetype lastInstallomator = -1;

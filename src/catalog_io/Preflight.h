@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog_io/InstallomatorCatalog.h"
 #include "catalog_io/PreflightIssue.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
@@ -17,18 +18,15 @@ class ProjectModel;
 // tools. Pure functions: nothing here changes the project.
 namespace Preflight {
 
-// The known Installomator labels; an empty set (labels not loaded) skips
-// the label check.
-using LabelSet = QSet<QString>;
-
-QList<PreflightIssue> run(const ProjectModel& model, const LabelSet& installomatorLabels = {});
+QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const LabelSet& installomatorLabels = {});
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 // "No issues found", or "{errors} errors · {warnings} warnings · {notes} notes".
 QString summary(const QList<PreflightIssue>& issues);
 
+// A catalogue without labels (not loaded) skips the Installomator label check.
 QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
-                                           const LabelSet& installomatorLabels = {});
+                                           const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
                                         MDMTarget target);
 // At most one note about files named by a local path.

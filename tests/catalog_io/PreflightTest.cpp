@@ -127,7 +127,7 @@ TEST(Preflight, SetupManagerActionChecksInOrder)
         ConfigDict{{"label", "Chrome"}, {"installomator", "googlechromepkg"}},
     };
     const ConfigDict config = manager(actions, {{"accentColor", "#12"}, {"tileColor", "red"}});
-    const Preflight::LabelSet labels{"googlechromepkg"};
+    const InstallomatorCatalog labels(QStringList{"googlechromepkg"});
 
     EXPECT_EQ(lines(validateSetupManager(config, MDMTarget::jamfSchool, labels)),
               (Lines{
@@ -152,7 +152,7 @@ TEST(Preflight, SetupManagerActionChecksInOrder)
     // Jamf Pro: no Jamf Pro-only errors, and an unloaded label list skips the label check.
     const auto pro = lines(validateSetupManager(manager({ConfigDict{{"label", "P"}, {"policy", "x"}},
                                                          ConfigDict{{"label", "O"}, {"installomator", "nothing"}}}),
-                                                MDMTarget::jamfPro));
+                                                MDMTarget::jamfPro, InstallomatorCatalog(QStringList{})));
     EXPECT_EQ(pro, Lines{});
 }
 
@@ -221,7 +221,7 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks)
 
 TEST(Preflight, WatchPathOrderWarning)
 {
-    const ConfigDict installomator{{"label", "i"}, {"installomator", "x"}};
+    const ConfigDict installomator{{"label", "i"}, {"installomator", "googlechromepkg"}};
     const ConfigDict watch{{"label", "w"}, {"watchPath", "/x"}};
     EXPECT_EQ(validateSetupManager(manager({installomator, watch, installomator}), MDMTarget::jamfPro).size(), 1);
     EXPECT_TRUE(validateSetupManager(manager({installomator, watch}), MDMTarget::jamfPro).isEmpty());
@@ -343,14 +343,14 @@ TEST(Preflight, SampleProjectsListTheirExactIssues)
     model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
     model.setSetupChecklist(Templates::sampleChecklist());
     model.setWelcome(Templates::sampleWelcome());
-    const auto pro = run(model, {"googlechromepkg", "slack", "zoom"});
+    const auto pro = run(model);
     EXPECT_EQ(lines(pro), (Lines{fullDiskAccess, localFiles}));
     EXPECT_EQ(summary(pro), QStringLiteral("0 errors · 0 warnings · 2 notes"));
     EXPECT_EQ(pro.last().domain, Domain::setupChecklist);
 
     model.setTarget(MDMTarget::jamfSchool);
     model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfSchool));
-    const auto school = run(model, {"googlechromepkg"});
+    const auto school = run(model, InstallomatorCatalog(QStringList{"googlechromepkg"}));
     EXPECT_EQ(lines(school),
               (Lines{"E 0 \"Submit User Entry\" uses a Jamf Pro-only action (User Entry) — not supported by Jamf School.",
                      "E 3 \"Slack\": \"slack\" is not a known Installomator label.",
