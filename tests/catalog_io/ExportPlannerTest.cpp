@@ -1,6 +1,6 @@
 #include "catalog_io/ExportPlanner.h"
 
-#include "ExportTestProject.h"
+#include "SequentialUuids.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/PlistImporter.h"
 #include "catalog_io/Templates.h"
@@ -137,9 +137,9 @@ TEST(ExportPlanner, FilesComeGroupedByFormatInTheFixedDomainOrder)
     EXPECT_TRUE(files(model, {}, everyFormat).isEmpty());
     EXPECT_TRUE(files(model, everyDomain, {}).isEmpty());
 
-    const QList<File> ten = files(model, {Domain::setupChecklist, Domain::welcome}, everyFormat);
-    EXPECT_EQ(ten.size(), 7);
-    EXPECT_EQ(ten.last().name, QString::fromUtf8(supportProfileFileName));
+    const QList<File> seven = files(model, {Domain::setupChecklist, Domain::welcome}, everyFormat);
+    EXPECT_EQ(seven.size(), 7);
+    EXPECT_EQ(seven.last().name, QString::fromUtf8(supportProfileFileName));
 
     ProfileMetadata metadata = model.metadata();
     metadata.displayName = ProfileMetadata::defaultDisplayName();

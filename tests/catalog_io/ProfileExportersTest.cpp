@@ -2,7 +2,7 @@
 #include "catalog_io/MobileconfigExporter.h"
 #include "catalog_io/PlistExporter.h"
 
-#include "ExportTestProject.h"
+#include "SequentialUuids.h"
 #include "model/PlistCodec.h"
 #include "support/ModelPrinters.h"
 
