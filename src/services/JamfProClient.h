@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/UploadedIcon.h"
 #include "services/AppInstallerTitle.h"
+#include "services/IconReference.h"
 #include "services/JamfProError.h"
 #include "services/PolicyTrigger.h"
 
@@ -90,6 +92,27 @@ public:
     QCoro::Task<QStringList> buildings();
     QCoro::Task<QList<AppInstallerTitle>> appInstallerTitles();
     QCoro::Task<QList<PolicyTrigger>> policyTriggers();
+
+    // Icons of the server's library (JamfProClientIcons.cpp).
+    //
+    // The icon with that number, or none when the server has none (404, or no address).
+    QCoro::Task<std::optional<IconReference>> iconIfExists(int id, std::shared_ptr<RequestGroup> group = nullptr);
+    // The icon with that identifier; fails when the server does not describe it.
+    QCoro::Task<IconReference> icon(QString id);
+    // Uploads image bytes as a multipart form and describes the new icon.
+    QCoro::Task<UploadedIcon> uploadIcon(QByteArray data, QString fileName, QString mime,
+                                         QString originalFileName);
+    // Uploads an image file, as a 512 by 512 PNG (white background removed when asked
+    // for) when `resize` is on, else its bytes unchanged.
+    QCoro::Task<UploadedIcon> uploadIcon(QString filePath, bool resize, bool removeWhiteBackground);
+    // A plain GET of an http or https address, without credentials.
+    QCoro::Task<QByteArray> downloadImage(QString address);
+    // The image scaled to fit and centred on a transparent 512 by 512 canvas, as PNG.
+    static QByteArray pngDataForUpload(const QString& filePath);
+    // The multipart form of one file; the name is escaped so that it cannot end its
+    // quoted header value or start a header line.
+    static QByteArray multipartBody(const QByteArray& boundary, const QString& fileName, const QByteArray& mime,
+                                    const QByteArray& data);
 
     // Building blocks for further endpoints (the icon requests use them).
     //
