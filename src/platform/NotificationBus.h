@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 // The in-process notification centre between windows: one signal per
 // notification name ("Plumora.…", "Tessellon.…"). Never leaves the process.
@@ -15,6 +16,8 @@ signals:
     void moveSelectedItemDown();   // "Plumora.moveSelectedItemDown"
     void showPreflightExport();    // "Plumora.showPreflightExport"
     void showWelcome();            // "Tessellon.showWelcome"
+    // "Plumora.importProfileResult": the object is an ImportProfileResult (src/app).
+    void importProfileResult(const QVariant& result);
 
 private:
     NotificationBus() = default;

@@ -1,0 +1,151 @@
+#include "AppMenus.h"
+
+#include "DocumentController.h"
+#include "ImportCommands.h"
+#include "PlumoraApp.h"
+#include "PlumoraDocument.h"
+
+#include "platform/NotificationBus.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace AppMenus {
+
+namespace {
+
+QAction* add(QMenu* menu, const QString& text, const QKeySequence& keys, const QString& name) {
+    QAction* a = menu->addAction(text);
+    if (!keys.isEmpty())
+        a->setShortcut(keys);
+    a->setObjectName(name);
+    return a;
+}
+
+PlumoraApp* app() {
+    return PlumoraApp::instance();
+}
+
+PlumoraDocument* documentOf(QMainWindow* window) {
+    return app() ? app()->documents().documentFor(window) : nullptr;
+}
+
+} // namespace
+
+void install(QMainWindow* window) {
+    QMenuBar* bar = window->menuBar();
+    QPointer<QMainWindow> w(window);
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QObject::connect(add(file, QStringLiteral("New"), QKeySequence::New, QStringLiteral("menu.new")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->documents().newDocument();
+                     });
+    QObject::connect(add(file, QStringLiteral("Open…"), QKeySequence::Open, QStringLiteral("menu.open")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->documents().openWithPanel();
+                     });
+    QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));
+    recent->setObjectName(QStringLiteral("menu.openRecent"));
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] {
+        recent->clear();
+        if (!app())
+            return;
+        const QStringList paths = app()->documents().recentDocumentPaths();
+        for (const QString& path : paths) {
+            QAction* a = recent->addAction(QFileInfo(path).fileName());
+            QObject::connect(a, &QAction::triggered, recent, [path] {
+                if (app())
+                    app()->documents().openDocument(path, true);
+            });
+        }
+        if (!paths.isEmpty())
+            recent->addSeparator();
+        QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
+        clear->setEnabled(!paths.isEmpty());
+        QObject::connect(clear, &QAction::triggered, recent, [] {
+            if (app())
+                app()->documents().clearRecents();
+        });
+    });
+    file->addSeparator();
+    QObject::connect(add(file, QStringLiteral("Close"), QKeySequence::Close, QStringLiteral("menu.close")),
+                     &QAction::triggered, window, [w] {
+                         if (w)
+                             w->close();
+                     });
+    const bool isProject = documentOf(window) != nullptr || window->objectName() == QLatin1String("project");
+    QAction* save = add(file, QStringLiteral("Save"), QKeySequence::Save, QStringLiteral("menu.save"));
+    QAction* saveAs = add(file, QStringLiteral("Save As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                          QStringLiteral("menu.saveAs"));
+    save->setEnabled(isProject);
+    saveAs->setEnabled(isProject);
+    QObject::connect(save, &QAction::triggered, window, [w] {
+        if (w && app())
+            app()->documents().save(documentOf(w));
+    });
+    QObject::connect(saveAs, &QAction::triggered, window, [w] {
+        if (w && app())
+            app()->documents().saveAs(documentOf(w));
+    });
+    file->addSeparator();
+    QObject::connect(add(file, QStringLiteral("Import Profile…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+                         QStringLiteral("menu.importProfile")),
+                     &QAction::triggered, window, [w] { ImportCommands::runImportPanel(w); });
+    QObject::connect(add(file, QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("menu.export")),
+                     &QAction::triggered, window, [] { ImportCommands::runExport(); });
+    file->addSeparator();
+    QObject::connect(add(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                         QStringLiteral("menu.settings")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->openWindow(QStringLiteral("settings"));
+                     });
+    QAction* quit = add(file, QStringLiteral("Quit Tessellon"), QKeySequence::Quit, QStringLiteral("menu.quit"));
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, window, [] {
+        if (app())
+            app()->quit();
+    });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QObject::connect(add(edit, QStringLiteral("Duplicate Item"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                         QStringLiteral("menu.duplicateItem")),
+                     &QAction::triggered, window, [] { emit NotificationBus::shared().duplicateSelectedItem(); });
+    QObject::connect(add(edit, QStringLiteral("Move Item Up"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
+                         QStringLiteral("menu.moveItemUp")),
+                     &QAction::triggered, window, [] { emit NotificationBus::shared().moveSelectedItemUp(); });
+    QObject::connect(add(edit, QStringLiteral("Move Item Down"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
+                         QStringLiteral("menu.moveItemDown")),
+                     &QAction::triggered, window, [] { emit NotificationBus::shared().moveSelectedItemDown(); });
+
+    QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    QObject::connect(add(windowMenu, QStringLiteral("Home"), QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("menu.home")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->openWindow(QStringLiteral("home"));
+                     });
+    QObject::connect(add(windowMenu, QStringLiteral("Tools"), QKeySequence(Qt::CTRL | Qt::Key_1), QStringLiteral("menu.tools")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->openWindow(QStringLiteral("tools"));
+                     });
+    QObject::connect(add(windowMenu, QStringLiteral("New Ondrel Project"), QKeySequence(Qt::CTRL | Qt::Key_2),
+                         QStringLiteral("menu.newOndrelProject")),
+                     &QAction::triggered, window, [] {
+                         if (app())
+                             app()->documents().newDocument();
+                     });
+    windowMenu->addSeparator();
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    // Updates come from the package manager on Linux.
+    add(help, QStringLiteral("Check for Updates…"), {}, QStringLiteral("menu.checkForUpdates"))->setEnabled(false);
+}
+
+} // namespace AppMenus

@@ -1,0 +1,277 @@
+#include "DocumentController.h"
+
+#include "AppDefaults.h"
+#include "PlumoraApp.h"
+#include "PlumoraDocument.h"
+#include "ProjectWindow.h"
+#include "WindowOrder.h"
+
+#include "model/ProjectDocumentError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+const QString recentsKey = QStringLiteral("recentDocuments");
+constexpr int recentsKept = 10;
+
+QString fileFilter() {
+    return QStringLiteral("Ondrel project (*.%1)").arg(PlumoraDocument::fileExtension());
+}
+
+QString withExtension(QString path) {
+    const QString suffix = QLatin1Char('.') + PlumoraDocument::fileExtension();
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    return path;
+}
+
+QString canonical(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+struct DocumentController::Open {
+    std::unique_ptr<PlumoraDocument> document;
+    QPointer<ProjectWindow> window;
+};
+
+DocumentController::DocumentController(QObject* parent) : QObject(parent) {
+    savePrompt = [](PlumoraDocument* document) {
+        QWidget* parent = nullptr;
+        if (PlumoraApp::instance())
+            parent = PlumoraApp::instance()->documents().windowFor(document);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
+                        QStringLiteral("Do you want to save the changes made to the document “%1”?")
+                            .arg(document->displayName()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setInformativeText(QStringLiteral("Your changes will be lost if you don’t save them."));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setWindowModality(Qt::WindowModal);
+        switch (box.exec()) {
+        case QMessageBox::Save: return SaveAnswer::save;
+        case QMessageBox::Discard: return SaveAnswer::discard;
+        default: return SaveAnswer::cancel;
+        }
+    };
+    savePathChooser = [](PlumoraDocument* document) -> std::optional<QString> {
+        QWidget* parent = PlumoraApp::instance() ? PlumoraApp::instance()->documents().windowFor(document) : nullptr;
+        const QString start = document->filePath().isEmpty()
+                                  ? QDir::home().filePath(withExtension(document->displayName()))
+                                  : document->filePath();
+        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
+        if (path.isEmpty())
+            return std::nullopt;
+        return withExtension(path);
+    };
+    openPathChooser = []() -> std::optional<QString> {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
+                                                          QDir::homePath(), fileFilter());
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    };
+    errorReporter = [](const QString& message) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Tessellon"), message);
+    };
+}
+
+DocumentController::~DocumentController() {
+    for (Open* o : std::as_const(m_open)) {
+        delete o->window.data();
+        delete o;
+    }
+}
+
+QList<PlumoraDocument*> DocumentController::documents() const {
+    QList<PlumoraDocument*> out;
+    for (const Open* o : m_open)
+        out.append(o->document.get());
+    return out;
+}
+
+QList<QWidget*> DocumentController::windows() const {
+    QList<QWidget*> out;
+    for (const Open* o : m_open)
+        if (o->window)
+            out.append(o->window.data());
+    return out;
+}
+
+ProjectWindow* DocumentController::windowFor(const PlumoraDocument* document) const {
+    for (const Open* o : m_open)
+        if (o->document.get() == document)
+            return o->window.data();
+    return nullptr;
+}
+
+PlumoraDocument* DocumentController::documentFor(const QWidget* window) const {
+    for (const Open* o : m_open)
+        if (o->window.data() == window)
+            return o->document.get();
+    return nullptr;
+}
+
+QString DocumentController::untitledName() {
+    ++m_untitledCount;
+    return m_untitledCount == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(m_untitledCount);
+}
+
+PlumoraDocument* DocumentController::adopt(std::unique_ptr<PlumoraDocument> document) {
+    auto* open = new Open{std::move(document), nullptr};
+    m_open.append(open);
+    open->window = new ProjectWindow(open->document.get(), this);
+    emit documentsChanged();
+    return open->document.get();
+}
+
+PlumoraDocument* DocumentController::newDocument() {
+    auto document = std::make_unique<PlumoraDocument>();
+    document->setUntitledName(untitledName());
+    PlumoraDocument* d = adopt(std::move(document));
+    WindowOrder::shared().bringToFront(windowFor(d));
+    return d;
+}
+
+PlumoraDocument* DocumentController::openDocument(const QString& path, bool display) {
+    const QString wanted = canonical(path);
+    for (Open* o : std::as_const(m_open)) {
+        if (!o->document->filePath().isEmpty() && canonical(o->document->filePath()) == wanted) {
+            if (display && o->window)
+                WindowOrder::shared().bringToFront(o->window);
+            return o->document.get();
+        }
+    }
+    std::unique_ptr<PlumoraDocument> document;
+    try {
+        document = PlumoraDocument::read(wanted);
+    } catch (const ProjectDocumentError& e) {
+        reportError(e.message());
+        return nullptr;
+    } catch (const std::exception& e) {
+        reportError(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    document->setModified(false);
+    PlumoraDocument* d = adopt(std::move(document));
+    noteRecent(wanted);
+    if (display)
+        WindowOrder::shared().bringToFront(windowFor(d));
+    return d;
+}
+
+void DocumentController::openWithPanel() {
+    if (!openPathChooser)
+        return;
+    if (const auto path = openPathChooser())
+        openDocument(*path, true);
+}
+
+void DocumentController::reportError(const QString& message) {
+    if (errorReporter)
+        errorReporter(message);
+    // A failed open must not leave the application without a window.
+    bool anyVisible = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !qobject_cast<QDialog*>(w))
+            anyVisible = true;
+    if (!anyVisible && PlumoraApp::instance())
+        PlumoraApp::instance()->openWindow(QStringLiteral("home"));
+}
+
+bool DocumentController::writeTo(PlumoraDocument* document, const QString& path) {
+    QByteArray bytes;
+    try {
+        bytes = document->fileData();
+    } catch (const ProjectDocumentError& e) {
+        reportError(e.message());
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        reportError(QStringLiteral("The document “%1” could not be saved: %2")
+                        .arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    document->setFilePath(canonical(path));
+    document->setModified(false);
+    noteRecent(canonical(path));
+    return true;
+}
+
+bool DocumentController::save(PlumoraDocument* document) {
+    if (!document)
+        return false;
+    if (document->filePath().isEmpty())
+        return saveAs(document);
+    return writeTo(document, document->filePath());
+}
+
+bool DocumentController::saveAs(PlumoraDocument* document) {
+    if (!document || !savePathChooser)
+        return false;
+    const auto path = savePathChooser(document);
+    if (!path)
+        return false;
+    return writeTo(document, *path);
+}
+
+bool DocumentController::closeDocument(PlumoraDocument* document) {
+    ProjectWindow* window = windowFor(document);
+    if (window)
+        return window->close(); // the window asks, then hands back to discard()
+    discard(document);
+    return true;
+}
+
+void DocumentController::discard(PlumoraDocument* document) {
+    for (qsizetype i = 0; i < m_open.size(); ++i) {
+        if (m_open[i]->document.get() != document)
+            continue;
+        Open* o = m_open.takeAt(i);
+        if (o->window)
+            o->window->deleteLater();
+        o->document.release()->deleteLater();
+        delete o;
+        emit documentsChanged();
+        return;
+    }
+}
+
+bool DocumentController::closeAll() {
+    for (PlumoraDocument* d : documents())
+        if (!closeDocument(d))
+            return false;
+    return true;
+}
+
+QStringList DocumentController::recentDocumentPaths() const {
+    QStringList out;
+    const auto v = AppDefaults::value(recentsKey);
+    if (v && v->isArray())
+        for (const ConfigValue& item : v->array())
+            if (item.isString())
+                out.append(item.string());
+    return out;
+}
+
+void DocumentController::noteRecent(const QString& path) {
+    QStringList list = recentDocumentPaths();
+    list.removeAll(path);
+    list.prepend(path);
+    while (list.size() > recentsKept)
+        list.removeLast();
+    AppDefaults::setValue(recentsKey, ConfigValue::strings(list));
+    emit recentsChanged();
+}
+
+void DocumentController::clearRecents() {
+    AppDefaults::remove(recentsKey);
+    emit recentsChanged();
+}

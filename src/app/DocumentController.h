@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PlumoraDocument;
+class ProjectWindow;
+
+// The open Ondrel projects and their windows: new, open, save, save as,
+// recent documents and close. A changed project is never closed or replaced
+// without asking.
+class DocumentController : public QObject {
+    Q_OBJECT
+public:
+    enum class SaveAnswer { save, discard, cancel };
+
+    explicit DocumentController(QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    QList<PlumoraDocument*> documents() const;
+    // Every window of every document, in document order.
+    QList<QWidget*> windows() const;
+    ProjectWindow* windowFor(const PlumoraDocument* document) const;
+    PlumoraDocument* documentFor(const QWidget* window) const;
+
+    // A new untitled project from the blank templates, shown in its own window.
+    PlumoraDocument* newDocument();
+    // Opens the project file (an open one is brought forward instead). On
+    // failure the error is reported and none is returned; the user is never
+    // left without a window.
+    PlumoraDocument* openDocument(const QString& path, bool display = true);
+    // The open-document request: asks for a file, then opens it.
+    void openWithPanel();
+
+    bool save(PlumoraDocument* document);
+    bool saveAs(PlumoraDocument* document);
+    // Asks to save a modified project first; false when the user cancels.
+    bool closeDocument(PlumoraDocument* document);
+    // Closes every document, asking for each modified one; false when cancelled.
+    bool closeAll();
+
+    // Most recent first; at most ten are kept.
+    QStringList recentDocumentPaths() const;
+    void noteRecent(const QString& path);
+    void clearRecents();
+
+    // Seams for dialogs (tests replace them).
+    std::function<SaveAnswer(PlumoraDocument*)> savePrompt;
+    std::function<std::optional<QString>(PlumoraDocument*)> savePathChooser;
+    std::function<std::optional<QString>()> openPathChooser;
+    std::function<void(const QString& message)> errorReporter;
+
+signals:
+    void documentsChanged();
+    void recentsChanged();
+
+private:
+    friend class ProjectWindow;
+    struct Open;
+    PlumoraDocument* adopt(std::unique_ptr<PlumoraDocument> document);
+    void discard(PlumoraDocument* document);
+    bool writeTo(PlumoraDocument* document, const QString& path);
+    QString untitledName();
+    void reportError(const QString& message);
+
+    QList<Open*> m_open;
+    int m_untitledCount = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class LookButton;
+class QVBoxLayout;
+
+// The first window: the product header, the two path cards (Tools, Ondrel),
+// up to five recent Ondrel projects, the link to the Jamf Pro connections and
+// the version line.
+class HomeView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 760;
+    static constexpr int minimumHeight = 560;
+    static constexpr int recentsShown = 5;
+
+    explicit HomeView(QWidget* parent = nullptr);
+
+    // "Version " + short version + " (" + build + ")"; a missing value is "0".
+    static QString versionText();
+    static QString versionText(const std::optional<QString>& shortVersion, const std::optional<QString>& build);
+
+    // Reloads the recent projects and the project window to resume.
+    void refresh();
+    QStringList recents() const { return m_recents; }
+    QWidget* resumable() const { return m_resumable.data(); }
+
+    // Opens a recent project, first asking for a server when two or more
+    // connections are saved.
+    void openRecent(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void open(const QString& path);
+    void dismissHome();
+    QWidget* header();
+    QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text, QWidget* actions);
+    void rebuildRecents();
+
+    QStringList m_recents;
+    QPointer<QWidget> m_resumable;
+    QWidget* m_recentSection = nullptr;
+    QVBoxLayout* m_recentList = nullptr;
+    LookButton* m_resume = nullptr;
+    bool m_appeared = false;
+};

@@ -1,0 +1,39 @@
+#include "LaunchSelfTest.h"
+
+#include "PlumoraApp.h"
+#include "WindowOrder.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace LaunchSelfTest {
+
+void runIfAsked(PlumoraApp& app) {
+    const QString path = qEnvironmentVariable("BRISVALE_LAUNCH_SELFTEST");
+    if (path.isEmpty())
+        return;
+    QTimer::singleShot(400, &app, [path] {
+        QJsonArray windows;
+        for (QWidget* w : WindowOrder::shared().frontToBack()) {
+            if (w->objectName().isEmpty())
+                continue;
+            windows.append(QJsonObject{{"identifier", w->objectName()},
+                                       {"title", w->windowTitle()},
+                                       {"width", w->width()},
+                                       {"height", w->height()},
+                                       {"visible", w->isVisible()}});
+        }
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QJsonDocument(QJsonObject{{"windows", windows}}).toJson());
+            file.commit();
+        }
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace LaunchSelfTest

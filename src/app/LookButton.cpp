@@ -1,0 +1,111 @@
+#include "LookButton.h"
+
+#include "Symbols.h"
+#include "Tokens.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+LookButton::LookButton(const QString& text, Style style, Size size, QWidget* parent)
+    : QPushButton(text, parent), m_style(style), m_size(size) {
+    setFont(Tokens::system(size == Size::small ? 11 : 13, style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFlat(style == Style::plain);
+}
+
+void LookButton::setTint(std::optional<QColor> tint) {
+    m_tint = tint;
+    update();
+}
+
+void LookButton::setSymbol(const QString& name) {
+    m_symbol = name;
+    updateGeometry();
+    update();
+}
+
+int LookButton::heightFor(Size size) {
+    switch (size) {
+    case Size::small: return 19;
+    case Size::regular: return 22;
+    case Size::large: return 28;
+    }
+    return 22;
+}
+
+int LookButton::symbolSize() const {
+    return m_size == Size::small ? 12 : 14;
+}
+
+QSize LookButton::sizeHint() const {
+    const QFontMetricsF fm(font());
+    const int pad = m_style == Style::plain ? 2 : (m_size == Size::large ? 14 : (m_size == Size::small ? 7 : 10));
+    int w = qCeil(fm.horizontalAdvance(text())) + 2 * pad;
+    if (!m_symbol.isEmpty())
+        w += symbolSize() + (text().isEmpty() ? 0 : 5);
+    return {w, heightFor(m_size)};
+}
+
+QColor LookButton::fillColor(bool dark) const {
+    switch (m_style) {
+    case Style::prominent: return m_tint.value_or(Tokens::accent(dark));
+    case Style::bordered: return dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+    case Style::plain: return Qt::transparent;
+    }
+    return Qt::transparent;
+}
+
+QColor LookButton::textColor(bool dark) const {
+    if (m_style == Style::prominent)
+        return Qt::white;
+    if (m_style == Style::plain && m_tint)
+        return *m_tint;
+    return Tokens::ink(dark);
+}
+
+void LookButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Tokens::isDark(palette());
+    if (!isEnabled())
+        p.setOpacity(0.4);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_style != Style::plain) {
+        QColor fill = fillColor(dark);
+        if (isDown())
+            fill = m_style == Style::prominent ? fill.darker(120) : Tokens::withOpacity(fill, 1.8);
+        p.setPen(m_style == Style::bordered ? QPen(Tokens::fieldBorder(dark), 0.5) : Qt::NoPen);
+        p.setBrush(fill);
+        const qreal radius = m_size == Size::large ? 7 : (m_size == Size::small ? 4.5 : 5.5);
+        p.drawRoundedRect(r, radius, radius);
+        if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Tokens::withOpacity(Tokens::accent(dark), 0.5), 2));
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        }
+    } else if (isDown()) {
+        p.setOpacity(0.6);
+    }
+    const QColor tc = textColor(dark);
+    const QFontMetricsF fm(font());
+    qreal contentWidth = fm.horizontalAdvance(text());
+    if (!m_symbol.isEmpty())
+        contentWidth += symbolSize() + (text().isEmpty() ? 0 : 5);
+    qreal x = (width() - contentWidth) / 2;
+    if (!m_symbol.isEmpty()) {
+        const int s = symbolSize();
+        p.drawPixmap(QPointF(x, (height() - s) / 2.0), Symbols::pixmap(m_symbol, s, tc, devicePixelRatioF()));
+        x += s + 5;
+    }
+    p.setPen(tc);
+    p.setFont(font());
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+}
+
+void LookButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        update();
+    QPushButton::changeEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+#include <optional>
+
+// The shared push buttons: "bordered prominent" (filled in the tint, white
+// text), "bordered" (light fill, primary text) and "plain" (text only), at the
+// control sizes large (28), regular (22) and small (19).
+class LookButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Style { prominent, bordered, plain };
+    enum class Size { small, regular, large };
+
+    LookButton(const QString& text, Style style, Size size = Size::regular, QWidget* parent = nullptr);
+
+    Style style() const { return m_style; }
+    Size controlSize() const { return m_size; }
+    // The tint of a prominent button; the accent colour when none is set.
+    void setTint(std::optional<QColor> tint);
+    // A system symbol before the text.
+    void setSymbol(const QString& name);
+
+    static int heightFor(Size size);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor fillColor(bool dark) const;
+    QColor textColor(bool dark) const;
+    int symbolSize() const;
+
+    Style m_style;
+    Size m_size;
+    std::optional<QColor> m_tint;
+    QString m_symbol;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "AppPath.h"
+
+#include <QWidget>
+
+// The toolbar control of the tools and project windows: a home button and one
+// pill per path; the pill of the window's own path is selected.
+class PathSwitcher : public QWidget {
+    Q_OBJECT
+public:
+    explicit PathSwitcher(AppPath current, QWidget* parent = nullptr);
+    AppPath current() const { return m_current; }
+
+private:
+    AppPath m_current;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class AppDelegate;
+class DocumentController;
+struct ImportProfileResult;
+
+// The application object: switches window restoration off, owns the delegate
+// and the document controller, and declares the windows: "home" (sized to its
+// content, centred), "tools" (1120 × 760, at least 820 × 560), one project
+// window per document (1600 × 960, at least 1400 × 800) and "settings".
+class PlumoraApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSize toolsDefaultSize{1120, 760};
+    static constexpr QSize toolsMinimumSize{820, 560};
+
+    explicit PlumoraApp(QObject* parent = nullptr);
+    ~PlumoraApp() override;
+    static PlumoraApp* instance();
+
+    DocumentController& documents() const { return *m_documents; }
+    AppDelegate& delegate() const { return *m_delegate; }
+
+    // Opens the window with that identifier ("home", "tools", "settings"), or
+    // brings the open one forward.
+    QWidget* openWindow(const QString& identifier);
+    // Closes the window with that identifier, when open.
+    void dismissWindow(const QString& identifier);
+    QWidget* window(const QString& identifier) const;
+
+    // Later parts fill the tools and settings windows through these; without
+    // one, a placeholder is shown.
+    using ContentFactory = std::function<QWidget*()>;
+    static void setContentFactory(const QString& identifier, ContentFactory factory);
+
+    // Launch: the home window, an untitled project when the delegate asks for
+    // one, the given project files, then the delegate's launch steps.
+    void launch(const QStringList& files = {});
+    // Closes every project (asking for modified ones), then the windows; false when cancelled.
+    bool quit();
+
+    // A profile import goes to the front project window only; with none open,
+    // a new project opens and receives it.
+    void routeImport(const ImportProfileResult& result);
+
+private:
+    QWidget* createWindow(const QString& identifier);
+
+    std::unique_ptr<DocumentController> m_documents;
+    std::unique_ptr<AppDelegate> m_delegate;
+    QHash<QString, QPointer<QWidget>> m_windows;
+};

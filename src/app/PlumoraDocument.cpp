@@ -1,0 +1,89 @@
+#include "PlumoraDocument.h"
+
+#include "model/PlistCodec.h"
+#include "model/ProjectDocument.h"
+#include "model/ProjectModel.h"
+#include "catalog_io/Templates.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+PlumoraDocument::PlumoraDocument(QObject* parent) : QObject(parent), m_model(std::make_unique<ProjectModel>()) {
+    m_model->setSetupManager(Templates::blankSetupManager());
+    m_model->setSetupChecklist(Templates::blankChecklist());
+    m_model->setWelcome(Templates::blankWelcome());
+    watchModel();
+}
+
+PlumoraDocument::PlumoraDocument(std::unique_ptr<ProjectModel> model) : m_model(std::move(model)) {
+    watchModel();
+}
+
+PlumoraDocument::~PlumoraDocument() = default;
+
+void PlumoraDocument::watchModel() {
+    const auto mark = [this] { setModified(true); };
+    ProjectModel* m = m_model.get();
+    connect(m, &ProjectModel::targetChanged, this, mark);
+    connect(m, &ProjectModel::activeTabChanged, this, mark);
+    connect(m, &ProjectModel::metadataChanged, this, mark);
+    connect(m, &ProjectModel::iconLibraryChanged, this, mark);
+    connect(m, &ProjectModel::setupManagerChanged, this, mark);
+    connect(m, &ProjectModel::setupChecklistChanged, this, mark);
+    connect(m, &ProjectModel::welcomeChanged, this, mark);
+}
+
+std::unique_ptr<PlumoraDocument> PlumoraDocument::read(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw ProjectDocumentError(QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.")
+                                       .arg(info.fileName()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectDocumentError(QStringLiteral("The file “%1” couldn’t be opened: %2").arg(info.fileName(), file.errorString()));
+    auto document = fromData(file.readAll(), info.fileName());
+    document->m_filePath = info.absoluteFilePath();
+    return document;
+}
+
+std::unique_ptr<PlumoraDocument> PlumoraDocument::fromData(const QByteArray& bytes, const QString& fileName) {
+    const ProjectModel::Snapshot snapshot = ProjectDocument::decode(bytes);
+    // A later format would lose the fields this build does not know at the
+    // next save, so it is refused instead of opened.
+    if (snapshot.version != 1)
+        throw ProjectDocumentError(
+            QStringLiteral("“%1” was saved by a newer version of Tessellon (project format %2) and can’t be opened here.")
+                .arg(fileName)
+                .arg(snapshot.version));
+    auto model = std::make_unique<ProjectModel>();
+    try {
+        model->apply(snapshot);
+    } catch (const PlistCodec::DecodeError& e) {
+        throw ProjectDocumentError(e.message());
+    }
+    return std::unique_ptr<PlumoraDocument>(new PlumoraDocument(std::move(model)));
+}
+
+QByteArray PlumoraDocument::fileData() const {
+    return ProjectDocument::encode(m_model->snapshot());
+}
+
+void PlumoraDocument::setFilePath(const QString& path) {
+    if (path == m_filePath)
+        return;
+    m_filePath = path;
+    emit filePathChanged();
+}
+
+QString PlumoraDocument::displayName() const {
+    if (m_filePath.isEmpty())
+        return m_untitledName;
+    return QFileInfo(m_filePath).completeBaseName();
+}
+
+void PlumoraDocument::setModified(bool modified) {
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}

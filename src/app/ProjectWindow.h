@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ImportResultBanner.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class DocumentController;
+class ImportResultBanner;
+class PlumoraDocument;
+class QVBoxLayout;
+struct ImportProfileResult;
+
+// The window of one Ondrel project: sized, titled, marked when modified, asks
+// before a modified project is closed, and receives imported profiles. Its
+// content (toolbar, sidebars, preview, inspector) comes from the editor,
+// through the content factory.
+class ProjectWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize defaultSize{1600, 960};
+    static constexpr QSize minimumContentSize{1400, 800};
+
+    using ContentFactory = std::function<QWidget*(PlumoraDocument* document, ProjectWindow* window)>;
+    // The editor installs its window content here; without one the window shows a placeholder.
+    static void setContentFactory(ContentFactory factory);
+
+    ProjectWindow(PlumoraDocument* document, DocumentController* controller);
+
+    PlumoraDocument* document() const { return m_document; }
+
+    // Replaces the configuration of every imported domain, switches the product
+    // tab to the first imported product, and shows the banner when the result
+    // has a failure or warnings (removes it otherwise).
+    void applyImport(const ImportProfileResult& result);
+    ImportResultBanner* banner() const { return m_banner; }
+    void dismissBanner();
+
+signals:
+    // After an import changed the project: the editor clears its selection.
+    void importApplied();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void updateTitle();
+
+    PlumoraDocument* m_document;
+    DocumentController* m_controller;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<ImportResultBanner> m_banner;
+};

@@ -1,0 +1,12 @@
+#include "SceneWindow.h"
+
+#include "AppMenus.h"
+
+SceneWindow::SceneWindow(const QString& identifier, const QString& title, QWidget* content) {
+    setObjectName(identifier);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    AppMenus::install(this);
+    content->setParent(this);
+    setCentralWidget(content);
+}

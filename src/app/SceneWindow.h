@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QMainWindow>
+
+// A single-instance window of the application (home, tools, settings): its
+// identifier is its objectName; closing it ends the window.
+class SceneWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    SceneWindow(const QString& identifier, const QString& title, QWidget* content);
+    QString identifier() const { return objectName(); }
+};

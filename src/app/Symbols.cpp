@@ -1,0 +1,152 @@
+#include "Symbols.h"
+
+#include "AppResources.h"
+#include "Tokens.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace {
+
+// Symbol name → SVG. Adwaita's symbolic icons live under ":/symbols/adwaita/",
+// our own drawings under ":/symbols/own/".
+const QHash<QString, QString>& table() {
+    static const QHash<QString, QString> t = {
+        {"house", "adwaita/user-home-symbolic.svg"},
+        {"wrench.and.screwdriver", "adwaita/preferences-system-symbolic.svg"},
+        {"shippingbox", "adwaita/package-x-generic-symbolic.svg"},
+        {"doc", "adwaita/text-x-generic-symbolic.svg"},
+        {"server.rack", "adwaita/network-server-symbolic.svg"},
+        {"exclamationmark.triangle.fill", "adwaita/dialog-warning-symbolic.svg"},
+        {"gearshape", "adwaita/emblem-system-symbolic.svg"},
+        {"checkmark.circle.fill", "adwaita/emblem-ok-symbolic.svg"},
+        {"xmark.circle.fill", "adwaita/dialog-error-symbolic.svg"},
+        {"info.circle", "adwaita/dialog-information-symbolic.svg"},
+        {"folder", "adwaita/folder-symbolic.svg"},
+        {"magnifyingglass", "adwaita/system-search-symbolic.svg"},
+        {"doc.on.doc", "adwaita/edit-copy-symbolic.svg"},
+        {"square.and.arrow.up", "adwaita/document-send-symbolic.svg"},
+        {"square.and.arrow.down", "adwaita/document-save-symbolic.svg"},
+        {"arrow.clockwise", "adwaita/view-refresh-symbolic.svg"},
+        {"plus", "adwaita/list-add-symbolic.svg"},
+        {"minus", "adwaita/list-remove-symbolic.svg"},
+        {"trash", "adwaita/user-trash-symbolic.svg"},
+        {"star", "adwaita/non-starred-symbolic.svg"},
+        {"star.fill", "adwaita/starred-symbolic.svg"},
+        {"chevron.right", "adwaita/go-next-symbolic.svg"},
+        {"chevron.left", "adwaita/go-previous-symbolic.svg"},
+        {"chevron.down", "adwaita/go-down-symbolic.svg"},
+        {"chevron.up", "adwaita/go-up-symbolic.svg"},
+        {"play.fill", "adwaita/media-playback-start-symbolic.svg"},
+        {"stop.fill", "adwaita/media-playback-stop-symbolic.svg"},
+        {"lock", "adwaita/changes-prevent-symbolic.svg"},
+        {"person", "adwaita/avatar-default-symbolic.svg"},
+        {"terminal", "adwaita/utilities-terminal-symbolic.svg"},
+        {"hourglass", "adwaita/content-loading-symbolic.svg"},
+        {"circle", "own/circle.svg"},
+        {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
+    };
+    return t;
+}
+
+QString bareName(const QString& name) {
+    return name.startsWith(QLatin1String("symbol:")) ? name.mid(7) : name;
+}
+
+void drawPlaceholder(QPainter& p, const QRectF& r, const QColor& color) {
+    QPen pen(color, qMax(1.0, r.width() / 14.0), Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const qreal inset = r.width() * 0.12;
+    p.drawRoundedRect(r.adjusted(inset, inset, -inset, -inset), r.width() * 0.18, r.width() * 0.18);
+}
+
+} // namespace
+
+namespace Symbols {
+
+QString resourcePath(const QString& name) {
+    AppResources::init();
+    const auto it = table().constFind(bareName(name));
+    if (it == table().constEnd())
+        return {};
+    return QStringLiteral(":/symbols/") + *it;
+}
+
+bool hasEntry(const QString& name) {
+    const QString path = resourcePath(name);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+QStringList names() {
+    QStringList out = table().keys();
+    out.sort();
+    return out;
+}
+
+QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
+    const int px = qMax(1, qRound(size * devicePixelRatio));
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF square(0, 0, px, px);
+        QSvgRenderer renderer(resourcePath(name));
+        if (renderer.isValid()) {
+            QSizeF s = renderer.defaultSize();
+            if (s.isEmpty())
+                s = QSizeF(16, 16);
+            s.scale(square.size(), Qt::KeepAspectRatio);
+            renderer.render(&p, QRectF(QPointF((px - s.width()) / 2, (px - s.height()) / 2), s));
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(square, color);
+        } else {
+            drawPlaceholder(p, square, color);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(devicePixelRatio);
+    return result;
+}
+
+} // namespace Symbols
+
+SymbolView::SymbolView(const QString& name, int size, ColorFor color, QWidget* parent)
+    : QWidget(parent), m_name(name), m_size(size), m_color(std::move(color)) {
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SymbolView::setSymbol(const QString& name) {
+    if (name == m_name)
+        return;
+    m_name = name;
+    update();
+}
+
+void SymbolView::setColor(ColorFor color) {
+    m_color = std::move(color);
+    update();
+}
+
+QSize SymbolView::sizeHint() const {
+    return {m_size, m_size};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool dark = Tokens::isDark(palette());
+    const QColor c = m_color ? m_color(dark) : Tokens::ink(dark);
+    p.drawPixmap(0, 0, Symbols::pixmap(m_name, m_size, c, devicePixelRatioF()));
+}
+
+void SymbolView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        update();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// The shared colours and fonts of every window. Colours given as hex are the
+// same in light and dark; the platform colours follow the application palette
+// (dark when the window colour is darker than mid-grey).
+namespace Tokens {
+
+bool isDark(const QPalette& palette);
+bool isDark(); // of the application palette
+
+// Platform colours, for the given appearance.
+QColor ink(bool dark);
+QColor secondaryText(bool dark);
+QColor tertiaryText(bool dark);
+QColor quaternaryText(bool dark);
+QColor fieldBorder(bool dark);
+QColor cardBorder(bool dark);
+QColor panelBackground(bool dark);
+QColor cardBackground(bool dark);
+QColor chipWell(bool dark);
+QColor accent(bool dark);
+QColor selectionFill(bool dark);
+QColor selectionBorder(bool dark);
+QColor systemGray();
+QColor toolIcon(bool dark);
+// The regular material of the earlier-systems fallback: the window colour at 80 %.
+QColor regularMaterial(bool dark);
+
+// Fixed hex colours.
+QColor success();
+QColor error();
+QColor warning();
+QColor info();
+QColor xmlPanel();
+QColor xmlDivider();
+QColor xmlText();
+QColor xmlCaption();
+
+// `color` with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, double opacity);
+
+// Fonts: the system font (Inter when installed) at fixed pixel sizes.
+QFont system(int pixelSize, QFont::Weight weight = QFont::Normal);
+QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
+QFont mono();          // 12, monospaced
+QFont field();         // 13
+QFont eyebrow();       // 11 semibold
+QFont sectionHeader(); // 13 bold
+QFont rowTitle();      // 13 semibold
+QFont rowSubtitle();   // 11
+QFont help();          // 11
+
+} // namespace Tokens

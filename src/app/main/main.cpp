@@ -1,0 +1,32 @@
+#include "app/AppDelegate.h"
+#include "app/LaunchSelfTest.h"
+#include "app/PlumoraApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char** argv) {
+    QApplication::setApplicationName(QStringLiteral("Plumora"));
+    QApplication::setOrganizationName(QStringLiteral("Brisvale"));
+    QApplication::setOrganizationDomain(QStringLiteral("brisvale.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.brisvale.Plumora"));
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
+
+    // Launch services of the other layers, in their order (see AppDelegate):
+    // KEYCHAIN SELF-TEST (BRISVALE_KEYCHAIN_SELFTEST) and ADMIN-HELPER SELF-TEST
+    // (BRISVALE_HELPER_SELFTEST) are installed here once src/services and
+    // src/exec provide their entries.
+    AppDelegate::LaunchServices services;
+    AppDelegate::setLaunchServices(services);
+
+    PlumoraApp app;
+    // Project files given on the command line (the desktop entry's %f) open at launch.
+    QStringList files;
+    for (const QString& arg : QApplication::arguments().mid(1))
+        if (!arg.startsWith(QLatin1Char('-')) && QFileInfo(arg).isFile())
+            files.append(arg);
+    app.launch(files);
+    LaunchSelfTest::runIfAsked(app);
+    return qtApp.exec();
+}

@@ -1,0 +1,83 @@
+// ui_gallery <folder> [name-filter]: renders every registered view, light and
+// dark, to <folder>/<name>-light.png and <folder>/<name>-dark.png.
+#include "Gallery.h"
+
+#include "app/AppDefaults.h"
+#include "app/PlumoraApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace Gallery {
+QList<Entry>& entries() {
+    static QList<Entry> list;
+    return list;
+}
+bool add(const QString& name, std::function<QWidget*()> make) {
+    entries().append({name, std::move(make)});
+    return true;
+}
+} // namespace Gallery
+
+namespace {
+
+QPalette paletteFor(bool dark) {
+    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    if (dark) {
+        p.setColor(QPalette::Window, QColor("#323232"));
+        p.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
+        p.setColor(QPalette::Base, QColor("#1E1E1E"));
+        p.setColor(QPalette::AlternateBase, QColor("#2A2A2A"));
+        p.setColor(QPalette::Text, QColor(255, 255, 255, 217));
+        p.setColor(QPalette::Button, QColor("#3C3C3C"));
+        p.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
+        p.setColor(QPalette::Highlight, QColor("#0A84FF"));
+    } else {
+        p.setColor(QPalette::Window, QColor("#ECECEC"));
+        p.setColor(QPalette::Base, QColor("#FFFFFF"));
+        p.setColor(QPalette::Highlight, QColor("#007AFF"));
+    }
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication qtApp(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ui_gallery <output folder> [name filter]\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.absolutePath());
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    AppDefaults::useMemoryBackend();
+    PlumoraApp app;
+    int written = 0;
+    for (const Gallery::Entry& entry : Gallery::entries()) {
+        if (!filter.isEmpty() && !entry.name.contains(filter))
+            continue;
+        for (bool dark : {false, true}) {
+            QApplication::setPalette(paletteFor(dark));
+            QWidget* w = entry.make();
+            w->show();
+            w->resize(w->sizeHint().expandedTo(w->minimumSize()));
+            QApplication::processEvents();
+            const QString file = out.filePath(entry.name + (dark ? "-dark.png" : "-light.png"));
+            w->grab().save(file);
+            std::printf("%s\n", qPrintable(file));
+            delete w;
+            ++written;
+        }
+    }
+    return written > 0 ? 0 : 1;
+}
