@@ -68,7 +68,7 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {
         const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
         if (path.isEmpty())
             return std::nullopt;
-        return withExtension(path);
+        return path;
     };
     openPathChooser = []() -> std::optional<QString> {
         const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
@@ -217,9 +217,9 @@ bool DocumentController::saveAs(PlumoraDocument* document) {
     if (!document || !savePathChooser)
         return false;
     const auto path = savePathChooser(document);
-    if (!path)
+    if (!path || path->isEmpty())
         return false;
-    return writeTo(document, *path);
+    return writeTo(document, withExtension(*path));
 }
 
 bool DocumentController::closeDocument(PlumoraDocument* document) {

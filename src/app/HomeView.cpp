@@ -125,7 +125,7 @@ protected:
 HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     AppResources::init();
     setObjectName(QStringLiteral("home.view"));
-    setFixedWidth(width);
+    setFixedWidth(fixedWidth);
     setMinimumHeight(minimumHeight);
 
     auto* column = new QVBoxLayout(this);

@@ -15,7 +15,7 @@ class QVBoxLayout;
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 760;
+    static constexpr int fixedWidth = 760;
     static constexpr int minimumHeight = 560;
     static constexpr int recentsShown = 5;
 

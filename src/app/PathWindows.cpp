@@ -55,7 +55,7 @@ QRect placed(const QRect& old, QWidget* window) {
     std::optional<QRect> available;
     if (screen)
         available = screen->availableGeometry();
-    return placed(old, window->minimumSize(), available);
+    return placed(old, window->minimumSize().expandedTo(window->minimumSizeHint()), available);
 }
 
 void takeOver(QWidget* target, QWidget* old, const std::optional<QRect>& frame) {

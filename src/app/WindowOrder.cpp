@@ -46,8 +46,8 @@ QList<QWidget*> WindowOrder::frontToBack() const {
 }
 
 QWidget* WindowOrder::keyWindow() const {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
+    // Our own order, which every activation updates, rather than the
+    // platform's active window, which lags behind on some platforms.
     for (QWidget* w : frontToBack())
         if (w->isVisible())
             return w;

@@ -16,7 +16,7 @@ public:
     // Every live top-level window we know of, front first; windows never
     // activated follow in the order Qt lists them.
     QList<QWidget*> frontToBack() const;
-    // The key window: the active window, or, with none, the front-most visible one.
+    // The key window: the front-most visible window.
     QWidget* keyWindow() const;
 
     // Show, raise and activate `window`, and note it as the front window.

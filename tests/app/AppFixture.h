@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/AppDefaults.h"
+#include "app/DocumentController.h"
+#include "app/PlumoraApp.h"
+#include "app/PlumoraDocument.h"
+#include "app/Scheduler.h"
+#include "support/ModelPrinters.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// A fresh application object per test, on private in-memory defaults, with
+// delayed work run by hand and every dialog answered by the test.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDefaults::useMemoryBackend();
+        scheduler = std::make_unique<ManualScheduler>();
+    }
+
+    // Defaults a test wants in place before the application object exists go first.
+    PlumoraApp& startApp() {
+        app = std::make_unique<PlumoraApp>();
+        DocumentController& docs = app->documents();
+        docs.errorReporter = [this](const QString& m) { errors.append(m); };
+        docs.savePrompt = [this](PlumoraDocument*) {
+            ++prompts;
+            return answer;
+        };
+        docs.savePathChooser = [this](PlumoraDocument*) { return savePath; };
+        docs.openPathChooser = [this] { return openPath; };
+        return *app;
+    }
+
+    void TearDown() override {
+        app.reset();
+        flush();
+        scheduler.reset();
+    }
+
+    static void flush() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ManualScheduler> scheduler;
+    std::unique_ptr<PlumoraApp> app;
+    QStringList errors;
+    int prompts = 0;
+    DocumentController::SaveAnswer answer = DocumentController::SaveAnswer::cancel;
+    std::optional<QString> savePath;
+    std::optional<QString> openPath;
+};
+
+template <typename T = QWidget>
+T* findIn(QWidget* root, const QString& name) {
+    return root ? root->findChild<T*>(name) : nullptr;
+}
+
+inline QList<QWidget*> visibleWindows(const QString& prefix) {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith(prefix))
+            out.append(w);
+    return out;
+}

@@ -1,0 +1,114 @@
+#include "AppFixture.h"
+
+#include "app/Eyebrow.h"
+#include "app/HomeView.h"
+#include "app/ProjectWindow.h"
+#include "app/WindowOrder.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+using Home = AppFixture;
+
+HomeView* homeView(PlumoraApp& app) {
+    return findIn<HomeView>(app.openWindow(QStringLiteral("home")), QStringLiteral("home.view"));
+}
+
+TEST(HomeVersion, MissingValuesShowAsZero) {
+    EXPECT_EQ(HomeView::versionText(QStringLiteral("2.3"), QStringLiteral("41")), QStringLiteral("Version 2.3 (41)"));
+    EXPECT_EQ(HomeView::versionText(QStringLiteral("2.3"), std::nullopt), QStringLiteral("Version 2.3 (0)"));
+    EXPECT_EQ(HomeView::versionText(std::nullopt, std::nullopt), QStringLiteral("Version 0 (0)"));
+    EXPECT_TRUE(HomeView::versionText().startsWith(QStringLiteral("Version 1.")));
+}
+
+TEST_F(Home, NoRecentsMeansNoSection) {
+    HomeView* home = homeView(startApp());
+    EXPECT_TRUE(home->findChildren<Eyebrow*>().isEmpty());
+    EXPECT_TRUE(home->findChildren<QAbstractButton*>(QStringLiteral("home.recent")).isEmpty());
+    EXPECT_EQ(findIn<QLabel>(home, QStringLiteral("home.version"))->text(), HomeView::versionText());
+}
+
+TEST_F(Home, ListsTheFiveMostRecentProjects) {
+    startApp();
+    for (int i = 1; i <= 7; ++i)
+        app->documents().noteRecent(QStringLiteral("/srv/projects/deep/folder/Project %1.v2.plumora").arg(i));
+    HomeView* home = homeView(*app);
+    ASSERT_EQ(home->findChildren<Eyebrow*>().size(), 1);
+    EXPECT_EQ(home->findChildren<Eyebrow*>().first()->text(), QStringLiteral("RECENT ONDREL PROJECTS"));
+    const auto rows = home->findChildren<QAbstractButton*>(QStringLiteral("home.recent"));
+    ASSERT_EQ(rows.size(), 5);
+    QStringList names;
+    for (auto* row : rows)
+        names << findIn<QLabel>(row, QStringLiteral("home.recent.name"))->text();
+    // Most recent first; only the last extension goes.
+    EXPECT_EQ(names, (QStringList{"Project 7.v2", "Project 6.v2", "Project 5.v2", "Project 4.v2", "Project 3.v2"}));
+    EXPECT_EQ(findIn<QLabel>(rows.first(), QStringLiteral("home.recent.folder"))->toolTip(), QStringLiteral("/srv/projects/deep/folder"));
+}
+
+TEST_F(Home, ResumeNamesAndRaisesTheFrontProject) {
+    startApp();
+    HomeView* home = homeView(*app);
+    auto* resume = findIn<QAbstractButton>(home, QStringLiteral("home.resumeProject"));
+    EXPECT_FALSE(resume->isVisibleTo(home));
+
+    PlumoraDocument* a = app->documents().newDocument();
+    PlumoraDocument* b = app->documents().newDocument();
+    WindowOrder::shared().bringToFront(app->documents().windowFor(a));
+    home->refresh();
+    EXPECT_TRUE(resume->isVisibleTo(home));
+    EXPECT_EQ(resume->text(), QStringLiteral("Resume Untitled"));
+
+    app->documents().windowFor(a)->hide();
+    home = homeView(*app);
+    resume = findIn<QAbstractButton>(home, QStringLiteral("home.resumeProject"));
+    home->refresh();
+    EXPECT_EQ(resume->text(), QStringLiteral("Resume Untitled 2"));
+    resume->click();
+    flush();
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+    EXPECT_EQ(WindowOrder::shared().keyWindow(), app->documents().windowFor(b));
+}
+
+TEST_F(Home, ButtonsOpenTheirWindowsAndCloseHomeExceptOpen) {
+    struct Case {
+        const char* button;
+        bool homeStays;
+    } cases[] = {{"home.openProject", true}, {"home.newProject", false}, {"home.openTools", false}};
+    startApp();
+    for (const Case& c : cases) {
+        HomeView* home = homeView(*app);
+        findIn<QAbstractButton>(home, QString::fromLatin1(c.button))->click();
+        flush();
+        EXPECT_EQ(visibleWindows("home").size(), c.homeStays ? 1 : 0) << c.button;
+    }
+    EXPECT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(visibleWindows("tools").size(), 1);
+}
+
+TEST_F(Home, RecentProjectOpensAndClosesHomeButAFailedOneKeepsIt) {
+    startApp();
+    const QString good = file(QStringLiteral("Good.plumora"));
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PlumoraDocument().fileData());
+    }
+    app->documents().noteRecent(file(QStringLiteral("Moved away.plumora")));
+    HomeView* home = homeView(*app);
+    home->findChildren<QAbstractButton*>(QStringLiteral("home.recent")).first()->click();
+    flush();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+
+    app->documents().noteRecent(good);
+    home = homeView(*app);
+    home->findChildren<QAbstractButton*>(QStringLiteral("home.recent")).first()->click();
+    flush();
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Good"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "AppFixture.h"
+
+#include "app/HomeView.h"
+#include "app/ProjectWindow.h"
+
+#include "catalog_io/Templates.h"
+#include "model/ProjectDocument.h"
+#include "model/ProjectModel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+using Documents = AppFixture;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST_F(Documents, NewProjectHoldsTheBlankTemplatesAndIsNotModified) {
+    PlumoraDocument doc;
+    EXPECT_EQ(doc.model().setupManager(), Templates::blankSetupManager());
+    EXPECT_EQ(doc.model().setupChecklist(), Templates::blankChecklist());
+    EXPECT_EQ(doc.model().welcome(), Templates::blankWelcome());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(doc.filePath().isEmpty());
+}
+
+TEST_F(Documents, SaveReopenRoundTripsAndUnchangedSavesAreByteIdentical) {
+    startApp();
+    PlumoraDocument* doc = app->documents().newDocument();
+    ConfigDict sm = doc->model().setupManager();
+    sm.set(QStringLiteral("title"), ConfigValue(QStringLiteral("Welcome to Brisvale — “day one”")));
+    doc->model().setSetupManager(sm);
+    doc->model().setTarget(MDMTarget::jamfSchool);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_TRUE(app->documents().windowFor(doc)->isWindowModified());
+
+    savePath = file(QStringLiteral("Spring"));
+    ASSERT_TRUE(app->documents().save(doc));
+    const QString saved = file(QStringLiteral("Spring.plumora")); // the extension is added
+    EXPECT_EQ(doc->filePath(), saved);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(doc->displayName(), QStringLiteral("Spring"));
+    EXPECT_EQ(app->documents().windowFor(doc)->windowTitle(), QStringLiteral("Spring[*]"));
+    const QByteArray first = readAll(saved);
+    ASSERT_TRUE(app->documents().save(doc));
+    EXPECT_EQ(readAll(saved), first);
+
+    const QJsonObject root = QJsonDocument::fromJson(first).object();
+    EXPECT_EQ(root.value("version").toInt(), 1);
+    EXPECT_TRUE(first.contains("\n    ")); // pretty-printed
+
+    const ProjectModel::Snapshot before = doc->model().snapshot();
+    app->documents().closeDocument(doc);
+    flush();
+    PlumoraDocument* reopened = app->documents().openDocument(saved);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->model().snapshot(), before);
+    EXPECT_FALSE(reopened->isModified());
+    EXPECT_EQ(app->documents().recentDocumentPaths().first(), saved);
+    // Saving the reopened, unchanged project writes the same bytes again.
+    ASSERT_TRUE(app->documents().save(reopened));
+    EXPECT_EQ(readAll(saved), first);
+    EXPECT_EQ(prompts, 0);
+}
+
+TEST_F(Documents, ClosingAModifiedProjectAsksFirst) {
+    startApp();
+    PlumoraDocument* doc = app->documents().newDocument();
+    doc->model().setActiveTab(ProductTab::setupChecklist);
+
+    answer = DocumentController::SaveAnswer::cancel;
+    EXPECT_FALSE(app->documents().closeDocument(doc));
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(app->documents().documents().size(), 1);
+
+    answer = DocumentController::SaveAnswer::save;
+    savePath.reset(); // the save panel is cancelled: nothing closes
+    EXPECT_FALSE(app->documents().closeDocument(doc));
+    EXPECT_EQ(app->documents().documents().size(), 1);
+
+    savePath = file(QStringLiteral("Kept.plumora"));
+    EXPECT_TRUE(app->documents().closeDocument(doc));
+    flush();
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+    EXPECT_FALSE(readAll(*savePath).isEmpty());
+
+    PlumoraDocument* other = app->documents().newDocument();
+    other->model().setTarget(MDMTarget::jamfSchool);
+    answer = DocumentController::SaveAnswer::discard;
+    EXPECT_TRUE(app->documents().closeDocument(other));
+    EXPECT_EQ(prompts, 4);
+}
+
+TEST_F(Documents, QuitAsksForEveryModifiedProjectAndStopsOnCancel) {
+    startApp();
+    PlumoraDocument* clean = app->documents().newDocument();
+    PlumoraDocument* dirty = app->documents().newDocument();
+    dirty->model().setTarget(MDMTarget::jamfSchool);
+    answer = DocumentController::SaveAnswer::cancel;
+    EXPECT_FALSE(app->quit());
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(app->documents().documents().contains(dirty));
+    (void)clean;
+}
+
+TEST_F(Documents, UnopenableFilesReportTheErrorAndLeaveAWindow) {
+    startApp();
+    QJsonObject future = QJsonDocument::fromJson(PlumoraDocument().fileData()).object();
+    future.insert("version", 2);
+    writeFile(file(QStringLiteral("Future.plumora")), QJsonDocument(future).toJson());
+    writeFile(file(QStringLiteral("Empty.plumora")), {});
+    writeFile(file(QStringLiteral("Text.plumora")), "not json");
+    QJsonObject missing = QJsonDocument::fromJson(PlumoraDocument().fileData()).object();
+    missing.remove("domains");
+    writeFile(file(QStringLiteral("Missing.plumora")), QJsonDocument(missing).toJson());
+    QDir(dir.path()).mkdir(QStringLiteral("Package.plumora"));
+
+    for (const char* name : {"Future.plumora", "Empty.plumora", "Text.plumora", "Missing.plumora", "Package.plumora", "Gone.plumora"}) {
+        errors.clear();
+        EXPECT_EQ(app->documents().openDocument(file(QString::fromLatin1(name))), nullptr) << name;
+        ASSERT_EQ(errors.size(), 1) << name;
+        EXPECT_FALSE(errors.first().isEmpty());
+    }
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+    EXPECT_EQ(visibleWindows("home").size(), 1); // never an application without a window
+
+    errors.clear();
+    app->documents().openDocument(file(QStringLiteral("Future.plumora")));
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("newer version"))) << qPrintable(errors.first());
+}
+
+TEST_F(Documents, OpeningAnOpenFileBringsItsWindowForward) {
+    startApp();
+    const QString path = file(QStringLiteral("Once.plumora"));
+    writeFile(path, PlumoraDocument().fileData());
+    PlumoraDocument* first = app->documents().openDocument(path);
+    EXPECT_EQ(app->documents().openDocument(dir.path() + QStringLiteral("/./Once.plumora")), first);
+    EXPECT_EQ(app->documents().documents().size(), 1);
+}
+
+TEST_F(Documents, OpenPanelCancelledOpensNothing) {
+    startApp();
+    openPath.reset();
+    app->documents().openWithPanel();
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "app/AppPath.h"
+#include "app/Eyebrow.h"
+#include "app/GlassBackdrop.h"
+#include "app/GlassCard.h"
+#include "app/KindBadge.h"
+#include "app/Symbols.h"
+#include "app/Tokens.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TintCase {
+    const char* hex;
+    QColor expected;
+};
+
+TEST(SharedLook, KindBadgeTintReadsHexOrFallsBackToGrey) {
+    const QColor grey = Tokens::systemGray();
+    const TintCase cases[] = {
+        {"#FF9500", QColor(0xFF, 0x95, 0x00)},
+        {"  #0a84ff\t", QColor(0x0A, 0x84, 0xFF)},
+        {"#F90", QColor(0xFF, 0x99, 0x00)}, // three digits are widened
+        {"", grey},
+        {"FF9500", grey},   // no "#"
+        {"#FF95", grey},    // four digits
+        {"#FF95000", grey}, // seven digits
+        {"#GG9500", grey},
+    };
+    for (const TintCase& c : cases)
+        EXPECT_EQ(KindBadge::tintFor(QString::fromLatin1(c.hex)).rgba(), c.expected.rgba()) << c.hex;
+}
+
+TEST(SharedLook, EyebrowShowsUpperCase) {
+    Eyebrow e(QStringLiteral("Recent Ondrel projects"));
+    EXPECT_EQ(e.text(), QStringLiteral("RECENT ONDREL PROJECTS"));
+    EXPECT_EQ(e.font().pixelSize(), 11);
+    EXPECT_EQ(e.font().weight(), QFont::DemiBold);
+}
+
+TEST(SharedLook, PlatformColoursFollowAppearanceHexColoursDoNot) {
+    EXPECT_NE(Tokens::ink(false), Tokens::ink(true));
+    EXPECT_NE(Tokens::panelBackground(false), Tokens::panelBackground(true));
+    EXPECT_NE(Tokens::accent(false), Tokens::accent(true));
+    EXPECT_NEAR(Tokens::cardBorder(false).alphaF(), Tokens::fieldBorder(false).alphaF() * 0.6, 0.002);
+    EXPECT_EQ(Tokens::success(), QColor(0x34, 0xC7, 0x59));
+    EXPECT_EQ(Tokens::warning(), QColor(0xFF, 0x95, 0x00));
+    EXPECT_EQ(Tokens::xmlPanel(), QColor(0x1e, 0x1e, 0x24));
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor("#323232"));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor("#ECECEC"));
+    EXPECT_TRUE(Tokens::isDark(dark));
+    EXPECT_FALSE(Tokens::isDark(light));
+}
+
+TEST(SharedLook, FontsHaveTheirPixelSizesAndWeights) {
+    EXPECT_EQ(Tokens::field().pixelSize(), 13);
+    EXPECT_EQ(Tokens::rowTitle().weight(), QFont::DemiBold);
+    EXPECT_EQ(Tokens::sectionHeader().weight(), QFont::Bold);
+    EXPECT_EQ(Tokens::help().pixelSize(), 11);
+    EXPECT_EQ(Tokens::mono().pixelSize(), 12);
+    EXPECT_TRUE(QFontInfo(Tokens::mono()).fixedPitch());
+}
+
+TEST(SharedLook, BackdropLayersDifferBetweenLightAndDark) {
+    QImage light(200, 100, QImage::Format_ARGB32);
+    QImage dark(200, 100, QImage::Format_ARGB32);
+    {
+        QPainter p(&light);
+        GlassBackdrop::paint(p, QRectF(0, 0, 200, 100), false);
+    }
+    {
+        QPainter p(&dark);
+        GlassBackdrop::paint(p, QRectF(0, 0, 200, 100), true);
+    }
+    // Light is near #F2F2F7 away from the glows; dark is a deep blue.
+    const QColor l = light.pixelColor(100, 2);
+    EXPECT_GT(l.lightness(), 220);
+    const QColor d = dark.pixelColor(100, 50);
+    EXPECT_LT(d.lightness(), 60);
+    EXPECT_GT(d.blue(), d.red());
+}
+
+TEST(SharedLook, GlassCardDrawsMaterialWithBorder) {
+    QImage img(40, 40, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        GlassCard::paint(p, QRectF(0, 0, 40, 40), 8, false);
+    }
+    const QColor centre = img.pixelColor(20, 20);
+    EXPECT_NEAR(centre.alphaF(), 0.8, 0.02); // the regular material: window colour at 80 %
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0); // rounded corner stays clear
+}
+
+TEST(SharedLook, SymbolsDrawTintedOrAPlaceholderNeverNothing) {
+    const QColor tint(0xFF, 0x95, 0x00);
+    for (const QString& name : {QStringLiteral("house"), QStringLiteral("symbol:server.rack"), QStringLiteral("no.such.symbol")}) {
+        const QImage img = Symbols::pixmap(name, 24, tint).toImage();
+        int painted = 0;
+        bool onlyTint = true;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() > 200) {
+                    ++painted;
+                    onlyTint = onlyTint && c.red() == 0xFF && qAbs(c.green() - 0x95) <= 2 && c.blue() <= 2;
+                }
+            }
+        EXPECT_GT(painted, 10) << qPrintable(name);
+        EXPECT_TRUE(onlyTint) << qPrintable(name);
+    }
+    EXPECT_TRUE(Symbols::hasEntry(QStringLiteral("exclamationmark.triangle.fill")));
+    EXPECT_FALSE(Symbols::hasEntry(QStringLiteral("no.such.symbol")));
+    for (const QString& name : Symbols::names())
+        EXPECT_TRUE(Symbols::hasEntry(name)) << "the table names a missing SVG: " << qPrintable(name);
+}
+
+TEST(SharedLook, AppPathRawValuesAreExact) {
+    EXPECT_EQ(rawValue(AppPath::tools), QStringLiteral("Tools"));
+    EXPECT_EQ(rawValue(AppPath::ondrel), QStringLiteral("Ondrel"));
+    EXPECT_EQ(appPathFromRaw(QStringLiteral("Ondrel")), AppPath::ondrel);
+    EXPECT_EQ(appPathFromRaw(QStringLiteral("ondrel")), std::nullopt);
+    EXPECT_EQ(appPathFromRaw(QStringLiteral("Tools ")), std::nullopt);
+    EXPECT_EQ(allAppPaths(), (QList<AppPath>{AppPath::tools, AppPath::ondrel}));
+}
+
+} // namespace

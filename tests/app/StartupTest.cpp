@@ -1,0 +1,152 @@
+#include "AppFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/HomeView.h"
+#include "app/ProjectWindow.h"
+
+#include <QFileDialog>
+
+namespace {
+
+using Startup = AppFixture;
+
+void setStartIn(const char* value) {
+    if (value)
+        AppDefaults::setValue(QStringLiteral("startIn"), ConfigValue(QString::fromUtf8(value)));
+}
+
+TEST_F(Startup, StartInDecidesTheUntitledProject) {
+    struct Case {
+        const char* startIn;
+        bool untitled;
+    } cases[] = {{nullptr, false}, {"ondrel", true}, {"Ondrel", false}, {"ondrel ", false}, {"tools", false}, {"home", false}};
+    for (const Case& c : cases) {
+        AppDefaults::useMemoryBackend();
+        setStartIn(c.startIn);
+        EXPECT_EQ(AppDelegate::shouldOpenUntitledFile(), c.untitled) << (c.startIn ? c.startIn : "(unset)");
+    }
+    AppDefaults::useMemoryBackend();
+    AppDefaults::setValue(QStringLiteral("startIn"), ConfigValue(true)); // not a string
+    EXPECT_FALSE(AppDelegate::shouldOpenUntitledFile());
+}
+
+TEST_F(Startup, CreatingTheAppSwitchesWindowRestorationOff) {
+    AppDefaults::setValue(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(true));
+    AppDefaults::setValue(QStringLiteral("ApplePersistenceIgnoreState"), ConfigValue(false));
+    startApp();
+    EXPECT_EQ(AppDefaults::value(QStringLiteral("NSQuitAlwaysKeepsWindows")), ConfigValue(false));
+    EXPECT_EQ(AppDefaults::value(QStringLiteral("ApplePersistenceIgnoreState")), ConfigValue(true));
+}
+
+TEST_F(Startup, SettlingRunsThirteenPassesAQuarterSecondApart) {
+    startApp().launch();
+    int passes = 1; // the first ran at launch
+    while (scheduler->pending() > 0) {
+        EXPECT_EQ(scheduler->delays(), QList<int>{250});
+        scheduler->runPending();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 13);
+}
+
+TEST_F(Startup, WithoutStartInHomeStaysAndOpenPanelsAreCancelled) {
+    startApp().launch();
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+
+    QFileDialog panel;
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.show();
+    QFileDialog savePanel;
+    savePanel.setAcceptMode(QFileDialog::AcceptSave);
+    savePanel.show();
+    scheduler->runPending();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.result(), QDialog::Rejected);
+    EXPECT_TRUE(savePanel.isVisible()); // only open panels are cancelled
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+}
+
+TEST_F(Startup, OndrelOpensOneProjectAndKeepsClosingHome) {
+    setStartIn("ondrel");
+    startApp().launch();
+    EXPECT_EQ(app->documents().documents().size(), 1);
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+
+    scheduler->runPending();
+    app->openWindow(QStringLiteral("home")); // the platform re-shows home a moment later
+    scheduler->runPending();
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+    EXPECT_EQ(app->documents().documents().size(), 1); // a pass creates one only while none is open
+
+    app->documents().closeAll();
+    flush();
+    scheduler->runPending();
+    EXPECT_EQ(app->documents().documents().size(), 1);
+    scheduler->runAll();
+    app->openWindow(QStringLiteral("home")); // after the last pass nothing acts on windows
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+}
+
+TEST_F(Startup, OndrelWithAFileGivenAtLaunchAddsNoUntitledProject) {
+    setStartIn("ondrel");
+    startApp();
+    const QString path = file(QStringLiteral("Given.plumora"));
+    PlumoraDocument seed;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(seed.fileData());
+    f.close();
+
+    app->launch({path});
+    scheduler->runAll();
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Given"));
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+}
+
+TEST_F(Startup, StartInToolsMakesHomeOpenToolsAndCloseItself) {
+    setStartIn("tools");
+    startApp().launch();
+    flush();
+    EXPECT_TRUE(visibleWindows("home").isEmpty());
+    EXPECT_EQ(visibleWindows("tools").size(), 1);
+}
+
+TEST_F(Startup, LaunchServicesRunInOrderBeforeSettling) {
+    QStringList order;
+    AppDelegate::LaunchServices services;
+    services.keychainSelfTest = [&] { order << "keychain"; };
+    services.helperSelfTest = [&] { order << "helper"; };
+    services.crashReporting = [&] { order << "crash"; };
+    AppDelegate::setLaunchServices(services);
+    startApp().launch();
+    AppDelegate::setLaunchServices({});
+    EXPECT_EQ(order, (QStringList{"keychain", "helper", "crash"}));
+    EXPECT_EQ(scheduler->pending(), 1);
+}
+
+TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
+    startApp();
+    QWidget* tools = app->openWindow(QStringLiteral("tools"));
+    EXPECT_EQ(app->openWindow(QStringLiteral("tools")), tools);
+    EXPECT_EQ(visibleWindows("tools").size(), 1);
+    EXPECT_EQ(tools->size(), QSize(1120, 760));
+    EXPECT_EQ(static_cast<QMainWindow*>(tools)->centralWidget()->minimumSize(), QSize(820, 560));
+
+    QWidget* home = app->openWindow(QStringLiteral("home"));
+    EXPECT_EQ(app->openWindow(QStringLiteral("home")), home);
+    EXPECT_EQ(home->windowTitle(), QStringLiteral("Tessellon"));
+    EXPECT_EQ(findIn<HomeView>(home, QStringLiteral("home.view"))->width(), 760);
+
+    PlumoraDocument* first = app->documents().newDocument();
+    PlumoraDocument* second = app->documents().newDocument();
+    EXPECT_NE(first, second);
+    ProjectWindow* w = app->documents().windowFor(second);
+    EXPECT_EQ(w->size(), QSize(1600, 960));
+    EXPECT_EQ(w->centralWidget()->minimumSizeHint().expandedTo(w->centralWidget()->minimumSize()).width() >= 1400, true);
+    EXPECT_EQ(visibleWindows("project").size(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 2[*]"));
+}
+
+} // namespace
