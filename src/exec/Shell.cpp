@@ -1,5 +1,7 @@
 #include "exec/Shell.h"
 
+#include "exec/AdminHelper.h"
+
 #include <QCoro/QCoroFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -187,6 +189,26 @@ QCoro::Task<ShellResult> run(const QString& path, const QStringList& args)
 {
     QFuture<ShellResult> future = QtConcurrent::run(&shellPool(), runSync, path, args);
     co_return co_await future;
+}
+
+QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput)
+{
+    const QString line = command;
+    const OutputHandler handler = onOutput;
+    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler);
+    co_return co_await std::move(run);
+}
+
+QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command, const OutputHandler& onOutput)
+{
+    const QString line = command;
+    const OutputHandler handler = onOutput;
+    QCoro::Task<bool> ready = helper.ready();
+    if (!co_await std::move(ready))
+        co_return ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
+    const std::shared_ptr<HelperConnection> connection = helper.currentConnection();
+    QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler);
+    co_return co_await std::move(exchange);
 }
 
 QString quote(const QString& value)

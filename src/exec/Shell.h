@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class AdminHelper;
+
 // The one place the application starts other programs.
 namespace Shell {
 
@@ -19,6 +21,13 @@ QCoro::Task<ShellResult> run(const QString& path, const QStringList& args);
 
 // Blocks until the command has ended and both of its output streams are closed.
 ShellResult runSync(const QString& path, const QStringList& args);
+
+// Runs one /bin/sh command line as root through the shared admin helper (redirections,
+// pipes and quoting are written into the line by the caller). `onOutput` gets every chunk
+// the helper streams, on the main thread, before the result is returned. When the helper
+// is not turned on, nothing is sent and the status is -128.
+QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {});
+QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command, const OutputHandler& onOutput = {});
 
 // One /bin/sh word that stands for `value` literally. Every value a caller interpolates
 // into a root command line goes through this.

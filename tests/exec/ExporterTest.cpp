@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "support/ExecPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "support/ExecPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>

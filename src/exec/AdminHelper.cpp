@@ -1,0 +1,274 @@
+#include "exec/AdminHelper.h"
+
+#include "exec/HelperConnection.h"
+#include "model/Uuid.h"
+#include "platform/ServiceRegistrar.h"
+#include "platform/SystemdServiceRegistrar.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct SharedSetup {
+    std::unique_ptr<ServiceRegistrar> registrar;
+    QString socketPath = QString::fromLatin1(HelperProtocol::installedSocketPath);
+};
+
+SharedSetup& sharedSetup()
+{
+    static SharedSetup setup;
+    return setup;
+}
+
+QString trimOneLineFeed(QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QString fromWire(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+const QString didNotAnswer = QStringLiteral("The admin helper didn't answer: ");
+
+} // namespace
+
+QString AdminHelper::rawValue(State state)
+{
+    switch (state) {
+    case State::notRegistered:
+        return QStringLiteral("notRegistered");
+    case State::requiresApproval:
+        return QStringLiteral("requiresApproval");
+    case State::enabled:
+        return QStringLiteral("enabled");
+    case State::notFound:
+        return QStringLiteral("notFound");
+    }
+    return QStringLiteral("notRegistered");
+}
+
+std::optional<AdminHelper::State> AdminHelper::stateFromRawValue(const QString& raw)
+{
+    for (State s : {State::notRegistered, State::requiresApproval, State::enabled, State::notFound})
+        if (rawValue(s) == raw)
+            return s;
+    return std::nullopt;
+}
+
+void AdminHelper::configureShared(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath)
+{
+    sharedSetup().registrar = std::move(registrar);
+    sharedSetup().socketPath = std::move(socketPath);
+}
+
+AdminHelper& AdminHelper::shared()
+{
+    static AdminHelper* instance = [] {
+        SharedSetup& setup = sharedSetup();
+        std::unique_ptr<ServiceRegistrar> registrar = setup.registrar ? std::move(setup.registrar)
+                                                                      : std::make_unique<SystemdServiceRegistrar>();
+        return new AdminHelper(std::move(registrar), setup.socketPath);
+    }();
+    return *instance;
+}
+
+AdminHelper::AdminHelper(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath, QObject* parent)
+    : QObject(parent), registrar_(std::move(registrar)), socketPath_(std::move(socketPath))
+{
+    poll_.setInterval(std::chrono::seconds(1));
+    poll_.setTimerType(Qt::PreciseTimer);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        refresh();
+        if (state_ == State::enabled)
+            finish(true);
+    });
+    connect(registrar_.get(), &ServiceRegistrar::registrationFailed, this,
+            [this](const QString& message) { setLastError(message); });
+}
+
+AdminHelper::~AdminHelper() = default;
+
+void AdminHelper::setApprovalNeeded(bool needed)
+{
+    if (approvalNeeded_ == needed)
+        return;
+    approvalNeeded_ = needed;
+    emit approvalNeededChanged(needed);
+}
+
+void AdminHelper::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void AdminHelper::setLastError(const std::optional<QString>& error)
+{
+    if (lastError_ == error)
+        return;
+    lastError_ = error;
+    emit lastErrorChanged(error);
+}
+
+void AdminHelper::refresh()
+{
+    switch (registrar_->status()) {
+    case ServiceRegistrar::Status::notRegistered:
+        setState(State::notRegistered);
+        break;
+    case ServiceRegistrar::Status::requiresApproval:
+        setState(State::requiresApproval);
+        break;
+    case ServiceRegistrar::Status::enabled:
+        setState(State::enabled);
+        break;
+    case ServiceRegistrar::Status::notFound:
+        setState(State::notFound);
+        break;
+    }
+}
+
+void AdminHelper::registerHelper()
+{
+    setLastError(std::nullopt);
+    if (const std::optional<QString> failure = registrar_->registerService())
+        setLastError(failure);
+    refresh();
+}
+
+QCoro::Task<bool> AdminHelper::ready()
+{
+    refresh();
+    if (state_ == State::enabled)
+        co_return true;
+    if (state_ == State::notRegistered || state_ == State::notFound)
+        registerHelper();
+    if (state_ == State::enabled)
+        co_return true;
+    setApprovalNeeded(true);
+    startPolling();
+    Completion<bool> approved;
+    waiters_.push_back(approved);
+    const bool result = co_await approved;
+    co_return result;
+}
+
+void AdminHelper::startPolling()
+{
+    // Every new waiter restarts the poll, so its first check is a full period away.
+    poll_.start();
+}
+
+void AdminHelper::finish(bool approved)
+{
+    poll_.stop();
+    setApprovalNeeded(false);
+    std::vector<Completion<bool>> waiters;
+    waiters.swap(waiters_);
+    for (const Completion<bool>& w : waiters)
+        w.complete(approved);
+}
+
+void AdminHelper::openApproval()
+{
+    registrar_->openApproval();
+}
+
+std::shared_ptr<HelperConnection> AdminHelper::currentConnection()
+{
+    if (connection_ && !connection_->isClosed())
+        return connection_;
+    auto connection = std::make_shared<HelperConnection>(
+        socketPath_, [this](const QString& runId, const QString& chunk) { deliver(runId, chunk); });
+    // Forgotten from the event loop, never from inside the connection's own signal, and only
+    // if it is still the current one: the next use then opens a new connection (systemd
+    // starts the helper again on demand).
+    std::weak_ptr<HelperConnection> weak = connection;
+    connect(connection.get(), &HelperConnection::closed, this, [this, weak] {
+        QTimer::singleShot(0, this, [this, weak] {
+            if (connection_ && connection_ == weak.lock())
+                connection_.reset();
+        });
+    });
+    connection->open();
+    connection_ = connection;
+    return connection;
+}
+
+void AdminHelper::deliver(const QString& runId, const QString& chunk)
+{
+    const auto found = handlers_.constFind(runId);
+    if (found != handlers_.constEnd() && *found)
+        (*found)(chunk);
+}
+
+QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText, const std::shared_ptr<HelperConnection>& connectionRef,
+                                               const Shell::OutputHandler& onOutputRef)
+{
+    const QString command = commandText;
+    const std::shared_ptr<HelperConnection> connection = connectionRef;
+    const Shell::OutputHandler onOutput = onOutputRef;
+    const QString runId = Uuid::make();
+    if (onOutput)
+        handlers_.insert(runId, onOutput);
+
+    Completion<ShellResult> done;
+    if (!connection) {
+        done.complete({QString(), QStringLiteral("The admin helper isn't available."), -1});
+    } else {
+        const QByteArray commandBytes = command.toUtf8();
+        std::vector<std::string> args{std::string(commandBytes.constData(), std::size_t(commandBytes.size())), runId.toStdString()};
+        connection->request(HelperProtocol::runMessage, std::move(args),
+                            [done](const std::optional<HelperProtocol::Message>& answer, const QString& failure) {
+                                if (!answer) {
+                                    done.complete({QString(), didNotAnswer + failure, -1});
+                                    return;
+                                }
+                                std::int32_t status = 0;
+                                if (answer->name != HelperProtocol::replyMessage || answer->args.size() != 3
+                                    || !HelperProtocol::parseInt32(answer->args[0], status)) {
+                                    const QString why = answer->name == HelperProtocol::errorMessage && !answer->args.empty()
+                                                          ? fromWire(answer->args[0])
+                                                          : QStringLiteral("its reply could not be read");
+                                    done.complete({QString(), didNotAnswer + why, -1});
+                                    return;
+                                }
+                                done.complete({trimOneLineFeed(fromWire(answer->args[1])),
+                                               trimOneLineFeed(fromWire(answer->args[2])), status});
+                            });
+    }
+    const ShellResult result = co_await done;
+    // Chunks that come shortly after the reply still reach the caller.
+    QTimer::singleShot(outputGrace_, this, [this, runId] { handlers_.remove(runId); });
+    co_return result;
+}
+
+QCoro::Task<bool> AdminHelper::cancelAll()
+{
+    if (state_ != State::enabled)
+        co_return false;
+    const std::shared_ptr<HelperConnection> connection = currentConnection();
+    Completion<bool> acknowledged;
+    connection->request(HelperProtocol::cancelAllMessage, {},
+                        [acknowledged](const std::optional<HelperProtocol::Message>& answer, const QString&) {
+                            acknowledged.complete(answer && answer->name == HelperProtocol::replyMessage);
+                        });
+    const bool result = co_await acknowledged;
+    co_return result;
+}
+
+void AdminHelper::setPollInterval(std::chrono::milliseconds interval)
+{
+    poll_.setInterval(interval);
+}
+
+void AdminHelper::setOutputGrace(std::chrono::milliseconds grace)
+{
+    outputGrace_ = grace;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "exec/Completion.h"
+#include "exec/Shell.h"
+#include "exec/ShellResult.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class HelperConnection;
+class ServiceRegistrar;
+
+// The application's side of the root helper: its registration and approval, the one
+// connection to it, command runs with live output, and cancel-all. One shared instance,
+// main thread only.
+class AdminHelper : public QObject {
+    Q_OBJECT
+public:
+    enum class State { notRegistered, requiresApproval, enabled, notFound };
+    Q_ENUM(State)
+
+    static QString rawValue(State state);
+    static std::optional<State> stateFromRawValue(const QString& raw);
+
+    static AdminHelper& shared();
+    // For a test program only, before the first use of shared(): the registrar and the
+    // socket the shared instance uses instead of the installed ones.
+    static void configureShared(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath);
+
+    AdminHelper(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath, QObject* parent = nullptr);
+    ~AdminHelper() override;
+
+    // True while callers of ready() wait for the user to turn the helper on; the approval
+    // sheet is shown while it is true. Setting it from outside ends no wait (finish does).
+    bool approvalNeeded() const { return approvalNeeded_; }
+    void setApprovalNeeded(bool needed);
+    State state() const { return state_; }
+    // The description of the last failed registration.
+    std::optional<QString> lastError() const { return lastError_; }
+
+    // Reads the registration status into state().
+    void refresh();
+    // One registration attempt, then refresh().
+    void registerHelper();
+    // True once the helper is enabled; false when the user cancelled the approval.
+    QCoro::Task<bool> ready();
+    // Ends the approval wait: every waiter of ready() gets `approved`.
+    void finish(bool approved);
+    // "Open Login Items" of the approval sheet: brings the approval in front of the user.
+    void openApproval();
+
+    std::shared_ptr<HelperConnection> currentConnection();
+    // Sends one command with a fresh run identifier; `onOutput` gets its chunks on the
+    // main thread. Never fails: a broken connection gives status -1.
+    QCoro::Task<ShellResult> exchange(const QString& command, const std::shared_ptr<HelperConnection>& connection,
+                                      const Shell::OutputHandler& onOutput);
+    // Asks the helper to stop every command it runs for us; false when the helper is not
+    // enabled (nothing is sent) or did not answer.
+    QCoro::Task<bool> cancelAll();
+
+    // Tests only: the approval poll's period (one second otherwise) and how long a run's
+    // output handler outlives its reply (500 ms otherwise).
+    void setPollInterval(std::chrono::milliseconds interval);
+    void setOutputGrace(std::chrono::milliseconds grace);
+
+signals:
+    void approvalNeededChanged(bool needed);
+    void stateChanged(AdminHelper::State state);
+    void lastErrorChanged(const std::optional<QString>& error);
+
+private:
+    void setState(State state);
+    void setLastError(const std::optional<QString>& error);
+    void startPolling();
+    void deliver(const QString& runId, const QString& chunk);
+
+    std::unique_ptr<ServiceRegistrar> registrar_;
+    QString socketPath_;
+    bool approvalNeeded_ = false;
+    State state_ = State::notRegistered;
+    std::optional<QString> lastError_;
+    std::vector<Completion<bool>> waiters_;
+    QTimer poll_;
+    std::shared_ptr<HelperConnection> connection_;
+    QHash<QString, Shell::OutputHandler> handlers_;
+    std::chrono::milliseconds outputGrace_{500};
+};

@@ -1,0 +1,428 @@
+#include "helper/HelperServer.h"
+
+#include "helper/ProcessTree.h"
+#include "helper/Utf8.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include "helper/Pidfd.h"
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using HelperProtocol::Message;
+
+namespace {
+
+constexpr std::size_t readSize = 65536;
+// A client that stops reading holds back its own commands' output in their pipes
+// instead of growing the helper's memory.
+constexpr std::size_t maxUnsentBytes = 8u << 20;
+
+void logLine(const std::string& line)
+{
+    std::fprintf(stderr, "%s: %s\n", HelperProtocol::serviceName, line.c_str());
+    std::fflush(stderr);
+}
+
+int statusOf(int wstatus)
+{
+    if (WIFEXITED(wstatus))
+        return WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus))
+        return WTERMSIG(wstatus);
+    return -1;
+}
+
+} // namespace
+
+HelperServer::HelperServer(int listenFd, Settings settings)
+    : listenFd_(listenFd), settings_(std::move(settings)), activity_(settings_.idle, Clock::now())
+{
+}
+
+std::vector<std::string> HelperServer::commandEnvironment()
+{
+#ifdef __APPLE__
+    const char* home = "HOME=/var/root";
+#else
+    const char* home = "HOME=/root";
+#endif
+    return {"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LANG=en_US.UTF-8", home, "USER=root"};
+}
+
+int HelperServer::run()
+{
+    enum class Kind { listener, connection, jobOut, jobErr, jobExit };
+    struct Entry {
+        Kind kind;
+        std::uint64_t id;
+    };
+    std::vector<pollfd> fds;
+    std::vector<Entry> entries;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        fireKills(now);
+        if (activity_.exitDue(now))
+            return 0;
+
+        fds.clear();
+        entries.clear();
+        // Pipes first, then exits: output read in the same round as a command's end still
+        // streams as chunks, and everything is queued before the reply.
+        for (auto& [id, job] : jobs_) {
+            const auto conn = connections_.find(job.connection);
+            if (conn != connections_.end() && conn->second.out.size() > maxUnsentBytes)
+                continue;
+            if (job.outFd >= 0) {
+                fds.push_back({job.outFd, POLLIN, 0});
+                entries.push_back({Kind::jobOut, id});
+            }
+            if (job.errFd >= 0) {
+                fds.push_back({job.errFd, POLLIN, 0});
+                entries.push_back({Kind::jobErr, id});
+            }
+        }
+        for (auto& [id, job] : jobs_) {
+            if (!job.reaped) {
+                fds.push_back({job.pidfd, POLLIN, 0});
+                entries.push_back({Kind::jobExit, id});
+            }
+        }
+        for (auto& [id, conn] : connections_) {
+            short events = conn.closing ? 0 : POLLIN;
+            if (!conn.out.empty())
+                events |= POLLOUT;
+            fds.push_back({conn.fd, events, 0});
+            entries.push_back({Kind::connection, id});
+        }
+        fds.push_back({listenFd_, POLLIN, 0});
+        entries.push_back({Kind::listener, 0});
+
+        std::optional<Clock::time_point> next = activity_.nextCheck();
+        for (const PendingKill& k : kills_)
+            if (!next || k.due < *next)
+                next = k.due;
+        int timeout = -1;
+        if (next) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
+            timeout = int(std::clamp<long long>(wait, 0, 60 * 60 * 1000));
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), timeout) < 0) {
+            if (errno == EINTR)
+                continue;
+            logLine(std::string("poll failed: ") + std::strerror(errno));
+            return 1;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            const short revents = fds[i].revents;
+            if (!revents)
+                continue;
+            const Entry e = entries[i];
+            switch (e.kind) {
+            case Kind::jobOut:
+            case Kind::jobErr:
+                readJob(e.id, e.kind == Kind::jobErr);
+                break;
+            case Kind::jobExit:
+                reap(e.id);
+                break;
+            case Kind::connection: {
+                if (!connections_.count(e.id))
+                    break;
+                if (revents & POLLOUT)
+                    flush(e.id);
+                if (connections_.count(e.id) && (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+                    readFrom(e.id);
+                break;
+            }
+            case Kind::listener:
+                acceptPeers();
+                break;
+            }
+        }
+    }
+}
+
+void HelperServer::acceptPeers()
+{
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        // Nothing of a peer is read before it has passed the check.
+        const PeerCheck::Verdict verdict = PeerCheck::check(fd, settings_.peers);
+        if (!verdict.accepted) {
+            logLine("refused a connection: " + verdict.reason);
+            ::close(fd);
+            continue;
+        }
+        Connection c;
+        c.fd = fd;
+        connections_.emplace(nextId_++, std::move(c));
+    }
+}
+
+void HelperServer::readFrom(std::uint64_t id)
+{
+    Connection& conn = connections_.at(id);
+    char buffer[readSize];
+    const ssize_t n = ::recv(conn.fd, buffer, sizeof buffer, 0);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        closeConnection(id);
+        return;
+    }
+    if (n < 0 || conn.closing)
+        return;
+    conn.in.append(buffer, std::size_t(n));
+    for (;;) {
+        auto found = connections_.find(id);
+        if (found == connections_.end() || found->second.closing)
+            return;
+        Message message;
+        switch (HelperProtocol::take(found->second.in, HelperProtocol::maxRequestFrame, message)) {
+        case HelperProtocol::Take::incomplete:
+            return;
+        case HelperProtocol::Take::message:
+            dispatch(id, message);
+            break;
+        // The stream cannot be trusted past a bad frame: say why, then hang up.
+        case HelperProtocol::Take::tooLarge:
+            found->second.closing = true;
+            found->second.in.clear();
+            send(id, {HelperProtocol::errorMessage, 0,
+                      {"The message is larger than the " + std::to_string(HelperProtocol::maxRequestFrame)
+                       + " bytes the helper accepts."}});
+            return;
+        case HelperProtocol::Take::malformed:
+            found->second.closing = true;
+            found->second.in.clear();
+            send(id, {HelperProtocol::errorMessage, 0, {"The helper could not read the message."}});
+            return;
+        }
+    }
+}
+
+void HelperServer::dispatch(std::uint64_t id, Message& m)
+{
+    if (m.name == HelperProtocol::runMessage && m.args.size() == 2) {
+        startJob(id, m.request, m.args[0], m.args[1]);
+    } else if (m.name == HelperProtocol::cancelAllMessage && m.args.empty()) {
+        const std::int32_t count = cancelAll(id);
+        send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
+    } else if (m.name == HelperProtocol::versionMessage && m.args.empty()) {
+        send(id, {HelperProtocol::replyMessage, m.request, {settings_.version.empty() ? "0" : settings_.version}});
+    } else {
+        send(id, {HelperProtocol::errorMessage, m.request, {"The helper does not know the message “" + Utf8::sanitize(m.name) + "”."}});
+    }
+}
+
+void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command, const std::string& runId)
+{
+    activity_.jobStarted();
+    auto fail = [&](const std::string& why) {
+        send(connection, {HelperProtocol::replyMessage, request, {"-1", "", why}});
+        activity_.jobEnded(Clock::now());
+    };
+    // execve would cut the line at the first NUL and run only what comes before it.
+    if (command.find('\0') != std::string::npos) {
+        fail("The command contains a NUL character and was not run.");
+        return;
+    }
+    int outPipe[2], errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        fail(std::string("/bin/sh could not be started: ") + std::strerror(errno));
+        return;
+    }
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        fail(std::string("/bin/sh could not be started: ") + std::strerror(error));
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const std::vector<std::string> env = commandEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char sh[] = "/bin/sh";
+    char dashC[] = "-c";
+    char* argv[] = {sh, dashC, const_cast<char*>(command.c_str()), nullptr};
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (rc != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        fail(std::string("/bin/sh could not be started: ") + std::strerror(rc));
+        return;
+    }
+    // The child is not reaped yet, so its number cannot have been reused.
+    const int pidfd = Pidfd::open(pid);
+    if (pidfd < 0) {
+        const int error = errno;
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        fail(std::string("/bin/sh could not be watched: ") + std::strerror(error));
+        return;
+    }
+    ::fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+    Job job{connection, request, runId, pid, pidfd, outPipe[0], errPipe[0],
+            CappedOutput(settings_.outputCap), CappedOutput(settings_.outputCap), false, 0};
+    jobs_.emplace(nextId_++, std::move(job));
+}
+
+void HelperServer::readJob(std::uint64_t id, bool errorStream)
+{
+    auto found = jobs_.find(id);
+    if (found == jobs_.end())
+        return;
+    Job& job = found->second;
+    int& fd = errorStream ? job.errFd : job.outFd;
+    if (fd < 0)
+        return;
+    char buffer[readSize];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        ::close(fd);
+        fd = -1;
+        finishIfDone(id);
+        return;
+    }
+    (errorStream ? job.err : job.out).append(buffer, std::size_t(n));
+    // What is read after the shell has ended is only part of the reply.
+    if (!job.reaped)
+        send(job.connection, {HelperProtocol::outputMessage, job.request,
+                              {Utf8::sanitize(std::string_view(buffer, std::size_t(n))), job.runId}});
+}
+
+void HelperServer::reap(std::uint64_t id)
+{
+    auto found = jobs_.find(id);
+    if (found == jobs_.end() || found->second.reaped)
+        return;
+    Job& job = found->second;
+    int wstatus = 0;
+    const pid_t r = ::waitpid(job.pid, &wstatus, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR))
+        return;
+    job.reaped = true;
+    job.status = r == job.pid ? statusOf(wstatus) : -1;
+    finishIfDone(id);
+}
+
+void HelperServer::finishIfDone(std::uint64_t id)
+{
+    auto found = jobs_.find(id);
+    if (found == jobs_.end())
+        return;
+    Job& job = found->second;
+    if (!job.reaped || job.outFd >= 0 || job.errFd >= 0)
+        return;
+    // Everything of the job is released before its reply leaves, so a client that counts
+    // on the reply finds nothing of it left in the helper.
+    const std::uint64_t connection = job.connection;
+    const Message reply{HelperProtocol::replyMessage, job.request,
+                        {std::to_string(job.status), Utf8::sanitize(job.out.bytes()), Utf8::sanitize(job.err.bytes())}};
+    ::close(job.pidfd);
+    jobs_.erase(found);
+    activity_.jobEnded(Clock::now());
+    send(connection, reply);
+}
+
+std::int32_t HelperServer::cancelAll(std::uint64_t connection)
+{
+    std::int32_t count = 0;
+    const Clock::time_point due = Clock::now() + settings_.killGrace;
+    for (auto& [id, job] : jobs_) {
+        if (job.connection != connection || job.reaped)
+            continue;
+        ++count;
+        PendingKill kill{due, ProcessTree::capture(job.pid, job.pidfd)};
+        ProcessTree::signal(kill.pidfds, SIGTERM);
+        kills_.push_back(std::move(kill));
+    }
+    return count;
+}
+
+void HelperServer::fireKills(Clock::time_point now)
+{
+    for (auto it = kills_.begin(); it != kills_.end();) {
+        if (it->due > now) {
+            ++it;
+            continue;
+        }
+        ProcessTree::signal(it->pidfds, SIGKILL);
+        ProcessTree::close(it->pidfds);
+        it = kills_.erase(it);
+    }
+}
+
+void HelperServer::send(std::uint64_t id, const Message& message)
+{
+    auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    found->second.out += HelperProtocol::encode(message);
+    flush(id);
+}
+
+void HelperServer::flush(std::uint64_t id)
+{
+    Connection& conn = connections_.at(id);
+    while (!conn.out.empty()) {
+        const ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            conn.out.erase(0, std::size_t(n));
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        closeConnection(id);
+        return;
+    }
+    if (conn.closing)
+        closeConnection(id);
+}
+
+void HelperServer::closeConnection(std::uint64_t id)
+{
+    auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    ::close(found->second.fd);
+    connections_.erase(found);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "helper/Activity.h"
+#include "helper/CappedOutput.h"
+#include "helper/HelperProtocol.h"
+#include "helper/PeerCheck.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The root helper's one event loop: accepts checked peers on the listening socket, runs
+// their commands with /bin/sh under a fixed environment, streams every read of their
+// output, replies when a command has ended and both of its streams are closed, stops
+// process trees on request and returns when it has been idle long enough. One thread;
+// nothing blocks but poll.
+class HelperServer {
+public:
+    struct Settings {
+        PeerCheck::Policy peers;
+        std::chrono::milliseconds idle;
+        std::chrono::milliseconds killGrace;
+        std::size_t outputCap;
+        std::string version;
+    };
+
+    HelperServer(int listenFd, Settings settings);
+    // Serves until the idle exit; returns the exit status.
+    int run();
+
+    // The exact environment of every command.
+    static std::vector<std::string> commandEnvironment();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Connection {
+        int fd = -1;
+        std::string in;
+        std::string out;
+        bool closing = false;
+    };
+    struct Job {
+        std::uint64_t connection = 0;
+        std::uint64_t request = 0;
+        std::string runId;
+        pid_t pid = -1;
+        int pidfd = -1;
+        int outFd = -1;
+        int errFd = -1;
+        CappedOutput out;
+        CappedOutput err;
+        bool reaped = false;
+        int status = 0;
+    };
+    struct PendingKill {
+        Clock::time_point due;
+        std::vector<int> pidfds;
+    };
+
+    void acceptPeers();
+    void readFrom(std::uint64_t connection);
+    void flush(std::uint64_t connection);
+    void dispatch(std::uint64_t connection, HelperProtocol::Message& message);
+    void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command, const std::string& runId);
+    void readJob(std::uint64_t job, bool errorStream);
+    void reap(std::uint64_t job);
+    void finishIfDone(std::uint64_t job);
+    std::int32_t cancelAll(std::uint64_t connection);
+    void send(std::uint64_t connection, const HelperProtocol::Message& message);
+    void closeConnection(std::uint64_t connection);
+    void fireKills(Clock::time_point now);
+
+    int listenFd_;
+    Settings settings_;
+    Activity activity_;
+    std::uint64_t nextId_ = 1;
+    std::map<std::uint64_t, Connection> connections_;
+    std::map<std::uint64_t, Job> jobs_;
+    std::vector<PendingKill> kills_;
+};

@@ -1,0 +1,3 @@
+#include "platform/ServiceRegistrar.h"
+
+ServiceRegistrar::~ServiceRegistrar() = default;

@@ -1,0 +1,272 @@
+// The client against the real helper binary (a test build that serves only this test
+// program), and against stand-ins that misbehave.
+
+#include "FakeHelperServer.h"
+#include "exec/AdminHelper.h"
+#include "exec/HelperConnection.h"
+#include "exec/Shell.h"
+#include "support/FakeServiceRegistrar.h"
+#include "support/HelperLauncher.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "support/ExecPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+using HelperProtocol::Message;
+
+namespace {
+
+const QString didNotAnswer = QStringLiteral("The admin helper didn't answer: ");
+
+std::unique_ptr<AdminHelper> enabledHelper(const std::string& socketPath)
+{
+    auto registrar = std::make_unique<FakeServiceRegistrar>();
+    registrar->current = ServiceRegistrar::Status::enabled;
+    auto helper = std::make_unique<AdminHelper>(std::move(registrar), QString::fromStdString(socketPath));
+    helper->refresh();
+    return helper;
+}
+
+ShellResult runAsRoot(AdminHelper& helper, const QString& command, QStringList* chunks = nullptr)
+{
+    Shell::OutputHandler handler;
+    if (chunks)
+        handler = [chunks](const QString& c) { chunks->append(c); };
+    return QCoro::waitFor(Shell::runAsAdmin(helper, command, handler));
+}
+
+int sleepsRunning(const QString& arg)
+{
+    int found = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmd.open(QIODevice::ReadOnly) && cmd.readAll() == QByteArray("/bin/sleep\0", 11) + arg.toLatin1() + '\0')
+            ++found;
+    }
+    return found;
+}
+
+class AdminHelperRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+            GTEST_SKIP() << why;
+        launcher = std::make_unique<HelperLauncher>(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        std::string error;
+        ASSERT_TRUE(launcher->start(&error)) << error;
+        helper = enabledHelper(launcher->socketPath());
+    }
+    void TearDown() override
+    {
+        helper.reset();
+        launcher.reset();
+    }
+    std::unique_ptr<HelperLauncher> launcher;
+    std::unique_ptr<AdminHelper> helper;
+};
+
+} // namespace
+
+TEST_F(AdminHelperRoot, RunsAsRootWithLiveOutput)
+{
+    QStringList chunks;
+    const ShellResult r = runAsRoot(*helper, QStringLiteral("id -u; echo oops | tr o 0 2>&1; echo err >&2; exit 4"), &chunks);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, QStringLiteral("0\n00ps"));
+    EXPECT_EQ(r.err, QStringLiteral("err"));
+    EXPECT_EQ(chunks.join(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << chunks.join("|").toStdString();
+
+    // One final line feed is trimmed from each stream, no more.
+    const ShellResult blank = runAsRoot(*helper, QStringLiteral("printf 'x\\n\\n'; printf 'e\\n\\n' >&2"));
+    EXPECT_EQ(blank.out, QStringLiteral("x\n"));
+    EXPECT_EQ(blank.err, QStringLiteral("e\n"));
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("printf x")).out, QStringLiteral("x"));
+    // Values a caller puts into the line stay literal.
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("printf %s ") + Shell::quote(QStringLiteral("a'b $(id) ;c"))).out,
+              QStringLiteral("a'b $(id) ;c"));
+}
+
+TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult)
+{
+    QStringList events;
+    auto run = Shell::runAsAdmin(*helper, QStringLiteral("for i in 1 2 3; do echo $i; sleep 0.1; done"),
+                                 [&](const QString& c) { events << QStringLiteral("chunk:") + c; });
+    const ShellResult r = QCoro::waitFor(std::move(run));
+    events << QStringLiteral("result");
+    EXPECT_EQ(events, (QStringList{"chunk:1\n", "chunk:2\n", "chunk:3\n", "result"}));
+    EXPECT_EQ(r.out, QStringLiteral("1\n2\n3"));
+}
+
+TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor)
+{
+    const QString a = QStringLiteral("120.%1").arg(::getpid()), b = QStringLiteral("121.%1").arg(::getpid());
+    auto run = Shell::runAsAdmin(*helper, QStringLiteral("/bin/sleep %1 & /bin/sleep %2; wait").arg(a, b));
+    for (int i = 0; i < 200 && sleepsRunning(b) == 0; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(sleepsRunning(a), 1);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(QCoro::waitFor(helper->cancelAll()));
+    const ShellResult r = QCoro::waitFor(std::move(run));
+    EXPECT_EQ(r.status, 15);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(sleepsRunning(a) + sleepsRunning(b), 0);
+}
+
+TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered)
+{
+    std::vector<QCoro::Task<ShellResult>> runs;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 50; ++i)
+        runs.push_back(Shell::runAsAdmin(*helper, QStringLiteral("sleep 0.3; echo %1").arg(i)));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(QCoro::waitFor(std::move(runs[std::size_t(i)])).out, QString::number(i));
+    EXPECT_LT(t.elapsed(), 3000);
+}
+
+TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult)
+{
+    auto run = Shell::runAsAdmin(*helper, QStringLiteral("sleep 5"));
+    QTest::qWait(200);
+    launcher->stop();
+    const ShellResult r = QCoro::waitFor(std::move(run));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.startsWith(didNotAnswer)) << r.err.toStdString();
+    // With no helper listening at all, the next command fails the same way.
+    const ShellResult next = runAsRoot(*helper, QStringLiteral("true"));
+    EXPECT_EQ(next.status, -1);
+    EXPECT_TRUE(next.err.startsWith(didNotAnswer)) << next.err.toStdString();
+}
+
+TEST_F(AdminHelperRoot, ReconnectsAfterTheHelperExitedWhileIdle)
+{
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("echo one")).out, QStringLiteral("one"));
+    const auto first = helper->currentConnection();
+    // The helper idles out; systemd would start it again on the next connection.
+    ASSERT_TRUE(launcher->waitForExit(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 4)));
+    std::string error;
+    ASSERT_TRUE(launcher->start(&error)) << error;
+    QTest::qWait(50);
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("echo two")).out, QStringLiteral("two"));
+    EXPECT_NE(helper->currentConnection(), first);
+}
+
+TEST(AdminHelperPeer, RefusesAHelperSocketNotServedByRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to start a server as another user";
+    char folder[] = "/tmp/tessellon-impostor-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ::chmod(folder, 0777);
+    const std::string path = std::string(folder) + "/helper.sock";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // An impostor as "nobody": reports through its exit status whether a command
+        // reached it. System calls only.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 1) != 0)
+            ::_exit(11);
+        ::write(ready[1], "r", 1);
+        const int c = ::accept(s, nullptr, nullptr);
+        char buffer[64];
+        const ssize_t n = ::read(c, buffer, sizeof buffer);
+        ::_exit(n > 0 ? 20 : 0);
+    }
+    ::close(ready[1]);
+    char r;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    ::close(ready[0]);
+    auto helper = enabledHelper(path);
+    const ShellResult result = runAsRoot(*helper, QStringLiteral("echo secret"));
+    EXPECT_EQ(result.status, -1);
+    EXPECT_EQ(result.err, didNotAnswer + QStringLiteral("the socket %1 is not served by root").arg(QString::fromStdString(path)));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the impostor received the command (" << status << ")";
+    ::unlink(path.c_str());
+    ::rmdir(folder);
+}
+
+TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the client trusts only a root peer";
+    const struct {
+        const char* what;
+        std::function<std::string(const Message&)> answer;
+        QString expected;
+    } cases[] = {
+        {"oversized frame",
+         [](const Message&) {
+             std::string s;
+             HelperProtocol::detail::putU32(s, HelperProtocol::maxReplyFrame + 1);
+             return s + "xxxx";
+         },
+         didNotAnswer + QStringLiteral("the helper sent a message larger than %1 bytes").arg(HelperProtocol::maxReplyFrame)},
+        {"garbage frame",
+         [](const Message&) {
+             std::string s;
+             HelperProtocol::detail::putU32(s, 3);
+             return s + "abc";
+         },
+         didNotAnswer + QStringLiteral("the helper sent a message that could not be read")},
+        {"reply of the wrong shape",
+         [](const Message& m) { return HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"x"}}); },
+         didNotAnswer + QStringLiteral("its reply could not be read")},
+        {"error for the request",
+         [](const Message& m) { return HelperProtocol::encode({HelperProtocol::errorMessage, m.request, {"no such thing"}}); },
+         didNotAnswer + QStringLiteral("no such thing")},
+    };
+    for (const auto& c : cases) {
+        FakeHelperServer server(HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+                                [&](const Message& m, const FakeHelperServer::Send& send) { send(c.answer(m)); });
+        auto helper = enabledHelper(server.socketPath());
+        const ShellResult r = runAsRoot(*helper, QStringLiteral("true"));
+        EXPECT_EQ(r.status, -1) << c.what;
+        EXPECT_EQ(r.err, c.expected) << c.what;
+    }
+}
+
+TEST(AdminHelperPeer, ChunksWithinTheGraceAfterTheReplyStillArrive)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the client trusts only a root peer";
+    // A helper that, unlike ours, sends output after the reply.
+    FakeHelperServer server(HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS), [](const Message& m, const FakeHelperServer::Send& send) {
+        const std::string runId = m.args.at(1);
+        send(HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"0", "done\n", ""}}));
+        std::this_thread::sleep_for(100ms);
+        send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"soon", runId}}));
+        std::this_thread::sleep_for(700ms);
+        send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"late", runId}}));
+    });
+    auto helper = enabledHelper(server.socketPath());
+    QStringList chunks;
+    const ShellResult r = runAsRoot(*helper, QStringLiteral("anything"), &chunks);
+    EXPECT_EQ(r, (ShellResult{QStringLiteral("done"), QString(), 0}));
+    QTest::qWait(1100);
+    EXPECT_EQ(chunks, QStringList{QStringLiteral("soon")});
+}

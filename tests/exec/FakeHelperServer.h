@@ -1,0 +1,29 @@
+#pragma once
+
+#include "helper/HelperProtocol.h"
+
+#include <functional>
+#include <string>
+#include <thread>
+
+// A stand-in helper on a thread of the test process (so its peer is root, as the client
+// demands): accepts one connection and hands every request to `script`, which answers
+// through `send` as it likes, misbehaving included.
+class FakeHelperServer {
+public:
+    using Send = std::function<void(const std::string& bytes)>;
+    using Script = std::function<void(const HelperProtocol::Message& request, const Send& send)>;
+
+    FakeHelperServer(std::string socketPath, Script script);
+    ~FakeHelperServer();
+    const std::string& socketPath() const { return path_; }
+
+private:
+    void serve();
+
+    std::string path_;
+    Script script_;
+    int listenFd_ = -1;
+    int wakeFd_[2] = {-1, -1};
+    std::thread thread_;
+};

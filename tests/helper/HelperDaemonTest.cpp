@@ -1,0 +1,386 @@
+// The real helper binary (a test build), started the way systemd starts it.
+
+#include "RawHelperClient.h"
+#include "support/HelperLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using HelperProtocol::Message;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string fffd = "\xEF\xBF\xBD";
+
+long long msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+std::string uniqueTag()
+{
+    static int n = 0;
+    return std::to_string(::getpid()) + std::to_string(++n);
+}
+
+// Processes whose command line is exactly `argv0 arg`, zombies left out.
+int processesRunning(const std::string& argv0, const std::string& arg)
+{
+    const std::string wanted = argv0 + '\0' + arg + '\0';
+    int found = 0;
+    DIR* proc = ::opendir("/proc");
+    while (dirent* e = ::readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        std::ifstream cmd(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
+        std::stringstream s;
+        s << cmd.rdbuf();
+        if (s.str() == wanted)
+            ++found;
+    }
+    ::closedir(proc);
+    return found;
+}
+
+int openDescriptors(pid_t pid)
+{
+    int count = 0;
+    DIR* d = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (!d)
+        return -1;
+    while (dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.')
+            ++count;
+    ::closedir(d);
+    return count;
+}
+
+class HelperDaemon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+            GTEST_SKIP() << why;
+        launcher = std::make_unique<HelperLauncher>(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+                                                    std::vector<std::string>{"HELPER_OWN_VARIABLE=leaks"});
+        std::string error;
+        ASSERT_TRUE(launcher->start(&error)) << error;
+        ASSERT_TRUE(client.connect(launcher->socketPath()));
+    }
+    void TearDown() override
+    {
+        client.close();
+        launcher.reset();
+    }
+
+    std::unique_ptr<HelperLauncher> launcher;
+    RawHelperClient client;
+};
+
+} // namespace
+
+TEST_F(HelperDaemon, AnswersVersionAndRunsCommands)
+{
+    EXPECT_EQ(client.version(), "1.8.6");
+
+    auto r = client.run("echo out; echo err >&2; exit 3");
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "out\n");
+    EXPECT_EQ(r.err, "err\n");
+
+    r = client.run("true");
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.chunks.empty()) << "a silent command sends no output";
+    EXPECT_EQ(r.out, "");
+
+    // No trimming and no line-ending rewriting in the helper; pipes and redirections work.
+    r = client.run("printf 'a\\r\\nb' | cat 2>&1");
+    EXPECT_EQ(r.out, "a\r\nb");
+
+    // A command ended by a signal reports the signal's number.
+    EXPECT_EQ(client.run("kill -9 $$").status, 9);
+}
+
+TEST_F(HelperDaemon, StreamsChunksBeforeTheReply)
+{
+    const auto request = client.startRun("printf 'first\\n'; sleep 0.3; printf 'second\\n' >&2", "RUN-A");
+    auto first = client.receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, HelperProtocol::outputMessage);
+    EXPECT_EQ(first->request, request);
+    EXPECT_EQ(first->args, (std::vector<std::string>{"first\n", "RUN-A"}));
+    const auto rest = client.finishRun(request);
+    ASSERT_TRUE(rest.replied);
+    EXPECT_EQ(rest.chunks, std::vector<std::string>{"second\n"});
+    EXPECT_EQ(rest.out, "first\n");
+    EXPECT_EQ(rest.err, "second\n");
+}
+
+TEST_F(HelperDaemon, SplitCharacterIsExactOnlyInTheReply)
+{
+    // "€" is E2 82 AC; the first two bytes come in one read, the last in another.
+    const auto r = client.run("printf '\\342\\202'; sleep 0.3; printf '\\254\\n'");
+    ASSERT_TRUE(r.replied);
+    ASSERT_EQ(r.chunks.size(), 2u);
+    EXPECT_EQ(r.chunks[0], fffd);
+    EXPECT_EQ(r.chunks[1], fffd + "\n");
+    EXPECT_EQ(r.out, "\xE2\x82\xAC\n");
+    // Bad bytes in the collected output are replaced too.
+    EXPECT_EQ(client.run("printf 'a\\377b'").out, "a" + fffd + "b");
+}
+
+TEST_F(HelperDaemon, CommandSeesExactlyTheFixedEnvironment)
+{
+    const auto r = client.run("cat /proc/$$/environ");
+    ASSERT_TRUE(r.replied);
+    std::vector<std::string> vars;
+    std::stringstream s(r.out);
+    for (std::string v; std::getline(s, v, '\0');)
+        vars.push_back(v);
+    std::sort(vars.begin(), vars.end());
+    EXPECT_EQ(vars, (std::vector<std::string>{"HOME=/root", "LANG=en_US.UTF-8", "PATH=/usr/bin:/bin:/usr/sbin:/sbin",
+                                              "USER=root"}));
+    // Standard input is the null device.
+    EXPECT_EQ(client.run("cat; echo done").out, "done\n");
+}
+
+TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput)
+{
+    const auto start = Clock::now();
+    const auto r = client.run("(sleep 0.5; echo late) & echo early");
+    ASSERT_TRUE(r.replied);
+    EXPECT_GE(msSince(start), 450);
+    EXPECT_EQ(r.out, "early\nlate\n");
+    // What arrives after the shell has ended is only in the reply.
+    EXPECT_EQ(r.chunks, std::vector<std::string>{"early\n"});
+}
+
+TEST_F(HelperDaemon, CancelStopsTheWholeTreeAndLeavesNoSurvivor)
+{
+    EXPECT_EQ(client.cancelAll(), 0) << "nothing running";
+
+    const std::string a = "120." + uniqueTag(), b = "121." + uniqueTag();
+    const auto request = client.startRun("/bin/sleep " + a + " & /bin/sleep " + b + "; wait", "RUN-LONG");
+    for (int i = 0; i < 200 && processesRunning("/bin/sleep", b) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(processesRunning("/bin/sleep", a), 1);
+    const auto start = Clock::now();
+    EXPECT_EQ(client.cancelAll(), 1);
+    EXPECT_LT(msSince(start), 300) << "the count comes back at once";
+    const auto r = client.finishRun(request);
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.status, 15);
+    EXPECT_LT(msSince(start), 2000);
+    EXPECT_EQ(processesRunning("/bin/sleep", a), 0);
+    EXPECT_EQ(processesRunning("/bin/sleep", b), 0);
+}
+
+TEST_F(HelperDaemon, CancelKillsWhatIgnoresTheTerminateSignal)
+{
+    const std::string tag = "30." + uniqueTag();
+    const auto request = client.startRun("trap '' TERM; /bin/sleep " + tag + "; echo after", "RUN-STUBBORN");
+    for (int i = 0; i < 200 && processesRunning("/bin/sleep", tag) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    const auto start = Clock::now();
+    EXPECT_EQ(client.cancelAll(), 1);
+    const auto r = client.finishRun(request);
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.status, 9);
+    EXPECT_GE(msSince(start), TEST_HELPER_KILL_GRACE_MS - 100);
+    EXPECT_LT(msSince(start), TEST_HELPER_KILL_GRACE_MS + 2000);
+    EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
+}
+
+TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection)
+{
+    RawHelperClient other;
+    ASSERT_TRUE(other.connect(launcher->socketPath()));
+    const auto request = other.startRun("sleep 0.5; echo survived", "RUN-OTHER");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client.cancelAll(), 0);
+    EXPECT_EQ(other.finishRun(request).out, "survived\n");
+}
+
+TEST_F(HelperDaemon, CapsCollectedOutputKeepingHeadAndTail)
+{
+    const auto r = client.run("head -c 200000 /dev/zero | tr '\\0' x; printf END");
+    ASSERT_TRUE(r.replied);
+    const std::string note = "\n[… " + std::to_string(200003 - TEST_HELPER_OUTPUT_CAP) + " bytes of output left out …]\n";
+    EXPECT_EQ(r.out.size(), std::size_t(TEST_HELPER_OUTPUT_CAP) + note.size());
+    EXPECT_NE(r.out.find(note), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "END");
+}
+
+TEST_F(HelperDaemon, RefusesACommandWithANul)
+{
+    const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/nul-" + uniqueTag();
+    const auto r = client.run("touch " + marker + std::string(1, '\0') + "; echo more");
+    EXPECT_EQ(r.status, -1);
+    EXPECT_NE(r.err.find("NUL"), std::string::npos);
+    EXPECT_NE(::access(marker.c_str(), F_OK), 0);
+}
+
+TEST_F(HelperDaemon, MalformedAndOversizedFramesCloseOnlyThatConnection)
+{
+    auto u32 = [](std::uint32_t v) {
+        std::string s;
+        HelperProtocol::detail::putU32(s, v);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"oversized", u32(HelperProtocol::maxRequestFrame + 1) + "xxxx"},
+        {"huge", u32(0xffffffffu)},
+        {"garbage body", u32(5) + "hello"},
+        {"field count lies", u32(8) + u32(9) + u32(0)},
+    };
+    for (const auto& c : cases) {
+        RawHelperClient bad;
+        ASSERT_TRUE(bad.connect(launcher->socketPath()));
+        ASSERT_TRUE(bad.sendBytes(c.bytes));
+        std::vector<Message> seen;
+        EXPECT_TRUE(bad.hangsUp(5000, &seen)) << c.what;
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_EQ(seen[0].name, HelperProtocol::errorMessage) << c.what;
+        EXPECT_EQ(seen[0].request, 0u);
+    }
+    // An unknown message is answered with an error and the connection stays usable.
+    ASSERT_TRUE(client.send({"rm:everything:", 7, {}}));
+    const auto answer = client.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->name, HelperProtocol::errorMessage);
+    EXPECT_EQ(answer->request, 7u);
+    EXPECT_EQ(client.version(), "1.8.6");
+}
+
+TEST_F(HelperDaemon, SurvivesGarbageOnItsSocket)
+{
+    std::string noise;
+    unsigned state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(char(state >> 16));
+    }
+    for (int i = 0; i < 25; ++i) {
+        RawHelperClient bad;
+        ASSERT_TRUE(bad.connect(launcher->socketPath()));
+        bad.sendBytes(noise.substr(std::size_t(i) * 97));
+        bad.hangsUp(2000);
+    }
+    // Half a frame and a vanished client.
+    {
+        RawHelperClient gone;
+        ASSERT_TRUE(gone.connect(launcher->socketPath()));
+        gone.sendBytes(HelperProtocol::encode({HelperProtocol::versionMessage, 1, {}}).substr(0, 9));
+    }
+    EXPECT_TRUE(launcher->running());
+    EXPECT_EQ(client.version(), "1.8.6");
+    EXPECT_EQ(client.run("echo alive").out, "alive\n");
+}
+
+TEST_F(HelperDaemon, CommandOutlivesItsConnection)
+{
+    const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/outlive-" + uniqueTag();
+    client.startRun("sleep 0.3; touch " + marker, "RUN-ORPHAN");
+    std::this_thread::sleep_for(50ms);
+    client.close();
+    for (int i = 0; i < 300 && ::access(marker.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(::access(marker.c_str(), F_OK), 0);
+    ::unlink(marker.c_str());
+}
+
+TEST_F(HelperDaemon, ThousandRunsLeakNoDescriptorOrProcess)
+{
+    ASSERT_EQ(client.run("true").status, 0);
+    const int before = openDescriptors(launcher->pid());
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(client.run("true").status, 0) << i;
+    EXPECT_EQ(openDescriptors(launcher->pid()), before);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
+}
+
+TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered)
+{
+    std::vector<std::uint64_t> requests;
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i)
+        requests.push_back(client.startRun("sleep 0.3; echo " + std::to_string(i), "RUN-" + std::to_string(i)));
+    for (int i = 0; i < 50; ++i) {
+        const auto r = client.finishRun(requests[std::size_t(i)]);
+        ASSERT_TRUE(r.replied) << i;
+        EXPECT_EQ(r.out, std::to_string(i) + "\n");
+    }
+    EXPECT_LT(msSince(start), 3000) << "runs waited for each other";
+}
+
+TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind)
+{
+    const std::string tag = "60." + uniqueTag();
+    std::vector<std::uint64_t> requests;
+    for (int i = 0; i < 20; ++i)
+        requests.push_back(client.startRun("/bin/sleep " + tag + " & /bin/sleep " + tag + "; wait", "RUN-" + std::to_string(i)));
+    for (int i = 0; i < 300 && processesRunning("/bin/sleep", tag) < 40; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(processesRunning("/bin/sleep", tag), 40);
+    EXPECT_EQ(client.cancelAll(), 20);
+    for (auto request : requests)
+        EXPECT_TRUE(client.finishRun(request).replied);
+    EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
+}
+
+TEST_F(HelperDaemon, ExitsWhenIdleButNeverDuringAJob)
+{
+    // Only version requests: they are not jobs, so it exits one idle period after start.
+    const auto start = Clock::now();
+    EXPECT_EQ(client.version(), "1.8.6");
+    std::this_thread::sleep_for(std::chrono::milliseconds(TEST_HELPER_IDLE_MS / 2));
+    EXPECT_EQ(client.version(), "1.8.6");
+    int status = -1;
+    ASSERT_TRUE(launcher->waitForExit(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 3), &status));
+    EXPECT_GE(msSince(start), TEST_HELPER_IDLE_MS - 100);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(HelperDaemon, IdleTimeCountsFromTheLastJobsEnd)
+{
+    // A job longer than the idle period keeps it alive; the exit comes one period after it.
+    const auto request = client.startRun("sleep " + std::to_string(TEST_HELPER_IDLE_MS * 1.4 / 1000.0), "RUN-LONG");
+    ASSERT_TRUE(client.finishRun(request).replied);
+    const auto ended = Clock::now();
+    EXPECT_TRUE(launcher->running());
+    // A new job shortly before the period ends postpones the exit again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 3 / 4));
+    ASSERT_EQ(client.run("sleep 0.2").status, 0);
+    const auto second = Clock::now();
+    EXPECT_FALSE(launcher->waitForExit(std::chrono::milliseconds(TEST_HELPER_IDLE_MS / 2)));
+    ASSERT_TRUE(launcher->waitForExit(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 3)));
+    EXPECT_GE(msSince(second), TEST_HELPER_IDLE_MS - 100);
+    EXPECT_GE(msSince(ended), TEST_HELPER_IDLE_MS * 7 / 4);
+}
+
+TEST_F(HelperDaemon, LaunchFailureCountsAsAJob)
+{
+    // A NUL line is refused before the shell starts; that is still a start and an end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 2 / 3));
+    EXPECT_EQ(client.run(std::string("x\0y", 3)).status, -1);
+    const auto failed = Clock::now();
+    ASSERT_TRUE(launcher->waitForExit(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 3)));
+    EXPECT_GE(msSince(failed), TEST_HELPER_IDLE_MS - 100);
+}

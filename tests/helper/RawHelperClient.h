@@ -1,0 +1,47 @@
+#pragma once
+
+#include "helper/HelperProtocol.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A bare client of the helper's socket that speaks the wire form directly, so tests can
+// send what the application never would.
+class RawHelperClient {
+public:
+    RawHelperClient() = default;
+    RawHelperClient(const RawHelperClient&) = delete;
+    RawHelperClient& operator=(const RawHelperClient&) = delete;
+    ~RawHelperClient();
+
+    bool connect(const std::string& socketPath);
+    void close();
+    bool sendBytes(const std::string& bytes);
+    bool send(const HelperProtocol::Message& message);
+    // The next message, or none after `timeoutMs` or when the helper hung up.
+    std::optional<HelperProtocol::Message> receive(int timeoutMs = 10000);
+    // Whether the helper closes the connection within `timeoutMs` (messages before that are
+    // collected in `seen`).
+    bool hangsUp(int timeoutMs, std::vector<HelperProtocol::Message>* seen = nullptr);
+
+    struct Run {
+        bool replied = false;
+        int status = 0;
+        std::string out;
+        std::string err;
+        std::vector<std::string> chunks;
+    };
+    std::uint64_t startRun(const std::string& command, const std::string& runId);
+    // Collects the chunks and the reply of one run request.
+    Run finishRun(std::uint64_t request, int timeoutMs = 20000);
+    Run run(const std::string& command, int timeoutMs = 20000);
+    std::optional<std::string> version();
+    std::optional<int> cancelAll();
+
+private:
+    int fd_ = -1;
+    std::string buffer_;
+    std::uint64_t next_ = 1;
+    std::vector<HelperProtocol::Message> pending_;
+};

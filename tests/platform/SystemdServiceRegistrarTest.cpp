@@ -1,0 +1,96 @@
+#include "platform/SystemdServiceRegistrar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using Status = ServiceRegistrar::Status;
+
+namespace {
+
+struct SystemdRoot {
+    SystemdRoot()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants")));
+        QDir().mkpath(dir.filePath(QStringLiteral("lib/systemd/system")));
+    }
+    QString unitFile() const { return dir.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket")); }
+    QString wantsLink() const
+    {
+        return dir.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/com.brisvale.Plumora.Helper.socket"));
+    }
+    void installUnit() const
+    {
+        QFile f(unitFile());
+        f.open(QIODevice::WriteOnly);
+    }
+    QTemporaryDir dir;
+};
+
+QStringList script(const QString& line)
+{
+    return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), line};
+}
+
+} // namespace
+
+TEST(SystemdServiceRegistrar, StatusFollowsTheUnitFiles)
+{
+    SystemdRoot root;
+    SystemdServiceRegistrar registrar(root.dir.path(), script(QStringLiteral("true")));
+    EXPECT_EQ(registrar.status(), Status::notFound);
+    root.installUnit();
+    EXPECT_EQ(registrar.status(), Status::notRegistered);
+    ASSERT_TRUE(QFile::link(root.unitFile(), root.wantsLink()));
+    EXPECT_EQ(registrar.status(), Status::enabled);
+    EXPECT_EQ(SystemdServiceRegistrar::defaultEnableCommand(),
+              (QStringList{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now", "com.brisvale.Plumora.Helper.socket"}));
+}
+
+TEST(SystemdServiceRegistrar, RegistrationAwaitsTheAdministrator)
+{
+    SystemdRoot root;
+    root.installUnit();
+    SystemdServiceRegistrar registrar(root.dir.path(), script(QStringLiteral("sleep 0.3; ln -s %1 %2").arg(root.unitFile(), root.wantsLink())));
+    QSignalSpy failures(&registrar, &ServiceRegistrar::registrationFailed);
+    EXPECT_FALSE(registrar.registerService());
+    EXPECT_EQ(registrar.status(), Status::requiresApproval);
+    EXPECT_FALSE(registrar.registerService()) << "a second request while one waits asks nothing new";
+    for (int i = 0; i < 200 && registrar.status() != Status::enabled; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(registrar.status(), Status::enabled);
+    EXPECT_EQ(failures.count(), 0);
+}
+
+TEST(SystemdServiceRegistrar, ReportsFailures)
+{
+    SystemdRoot root;
+    root.installUnit();
+    {
+        SystemdServiceRegistrar missing(root.dir.path(), {QStringLiteral("/nonexistent/pkexec")});
+        const auto why = missing.registerService();
+        ASSERT_TRUE(why);
+        EXPECT_TRUE(why->startsWith(QStringLiteral("/nonexistent/pkexec could not be started"))) << why->toStdString();
+        EXPECT_EQ(missing.status(), Status::notRegistered);
+    }
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"exit 126", "The administrator prompt was dismissed."},
+        {"exit 127", "Turning on the helper was not authorised."},
+        {"echo 'Unit not found.'; exit 1", "Turning on the helper failed (status 1). Unit not found."},
+    };
+    for (const auto& c : cases) {
+        SystemdServiceRegistrar registrar(root.dir.path(), script(QString::fromUtf8(c.line)));
+        QSignalSpy failures(&registrar, &ServiceRegistrar::registrationFailed);
+        EXPECT_FALSE(registrar.registerService());
+        ASSERT_TRUE(failures.wait(5000)) << c.line;
+        EXPECT_EQ(failures.first().first().toString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(registrar.status(), Status::notRegistered);
+    }
+}

@@ -1,0 +1,182 @@
+#include "support/HelperLauncher.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+HelperLauncher::HelperLauncher(std::string helper, std::string socketPath, std::vector<std::string> environment)
+    : helper_(std::move(helper)), socket_(std::move(socketPath)), environment_(std::move(environment))
+{
+}
+
+HelperLauncher::~HelperLauncher()
+{
+    stop();
+}
+
+std::string HelperLauncher::socketActivateTool()
+{
+    for (const char* p : {"/usr/bin/systemd-socket-activate", "/lib/systemd/systemd-socket-activate",
+                          "/usr/lib/systemd/systemd-socket-activate"})
+        if (::access(p, X_OK) == 0)
+            return p;
+    return {};
+}
+
+std::string HelperLauncher::unavailableReason()
+{
+    if (::geteuid() != 0)
+        return "the helper serves only root; run the tests as root (CI does)";
+    if (socketActivateTool().empty())
+        return "systemd-socket-activate (package systemd) is not installed";
+    return {};
+}
+
+std::string HelperLauncher::freshSocketPath(const std::string& folder)
+{
+    static std::atomic<int> counter{0};
+    ::mkdir(folder.c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    return folder + "/t" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".sock";
+}
+
+std::vector<pid_t> HelperLauncher::descendantsOf(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    if (DIR* proc = ::opendir("/proc")) {
+        while (dirent* e = ::readdir(proc)) {
+            const long pid = std::strtol(e->d_name, nullptr, 10);
+            if (pid <= 0)
+                continue;
+            char path[64], buffer[512];
+            std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+            const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+            ::close(fd);
+            if (n <= 0)
+                continue;
+            buffer[n] = '\0';
+            const char* close = std::strrchr(buffer, ')');
+            char state;
+            int ppid;
+            if (close && std::sscanf(close + 2, "%c %d", &state, &ppid) == 2)
+                children.emplace(pid_t(ppid), pid_t(pid));
+        }
+        ::closedir(proc);
+    }
+    std::vector<pid_t> out;
+    std::vector<pid_t> todo{root};
+    while (!todo.empty()) {
+        const pid_t p = todo.back();
+        todo.pop_back();
+        const auto range = children.equal_range(p);
+        for (auto it = range.first; it != range.second; ++it) {
+            out.push_back(it->second);
+            todo.push_back(it->second);
+        }
+    }
+    return out;
+}
+
+bool HelperLauncher::start(std::string* error)
+{
+    auto fail = [error](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const std::string tool = socketActivateTool();
+    if (tool.empty())
+        return fail("systemd-socket-activate is not installed");
+    ::unlink(socket_.c_str());
+    std::vector<std::string> args{tool, "-l", socket_};
+    for (const std::string& e : environment_) {
+        args.push_back("-E");
+        args.push_back(e);
+    }
+    args.push_back(helper_);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int rc = ::posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return fail(std::string("cannot start ") + tool + ": " + std::strerror(rc));
+    reaped_ = false;
+    for (int i = 0; i < 1000; ++i) {
+        struct stat st {};
+        if (::stat(socket_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            return true;
+        if (!running())
+            return fail("systemd-socket-activate ended before listening");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop();
+    return fail("the helper's socket did not appear");
+}
+
+bool HelperLauncher::running()
+{
+    if (reaped_)
+        return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!reaped_) {
+        int s = 0;
+        const pid_t r = ::waitpid(pid_, &s, WNOHANG);
+        if (r == pid_ || (r < 0 && errno == ECHILD)) {
+            reaped_ = true;
+            if (status)
+                *status = s;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void HelperLauncher::stop()
+{
+    if (!reaped_) {
+        // Leftover commands first, while they can still be found below the helper.
+        for (pid_t p : descendantsOf(pid_))
+            ::kill(p, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+    }
+    ::unlink(socket_.c_str());
+}
