@@ -6,12 +6,16 @@
 #include "model/PlistCodec.h"
 
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <locale.h>
 #include <string>
+#include <vector>
 
 namespace JSONCodec {
 
@@ -22,107 +26,150 @@ namespace {
 // ---------------------------------------------------------------------------
 // Writer
 
-const QLatin1StringView kSpaces("                                                                ");
-
-void indent(QString& out, int depth) {
-    qsizetype n = 2 * qsizetype(depth);
-    while (n > 0) {
-        const qsizetype chunk = std::min(n, kSpaces.size());
-        out.append(kSpaces.first(chunk));
-        n -= chunk;
+// Appends straight into the UTF-16 buffer of the result: the text of a large
+// configuration is megabytes of short pieces, and per-append overhead dominates.
+class Writer {
+public:
+    QString finish() {
+        m_buf.resize(m_used);
+        return std::move(m_buf);
     }
-}
 
-void quote(QString& out, QStringView text) {
-    static const char hex[] = "0123456789abcdef";
-    out.append(QLatin1Char('"'));
-    const QChar* s = text.data();
-    const qsizetype n = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out.append(s + run, i - run);
-        run = i + 1;
-        switch (c) {
-        case u'"': out.append(QLatin1StringView("\\\"")); break;
-        case u'\\': out.append(QLatin1StringView("\\\\")); break;
-        case u'\t': out.append(QLatin1StringView("\\t")); break;
-        case u'\n': out.append(QLatin1StringView("\\n")); break;
-        case u'\r': out.append(QLatin1StringView("\\r")); break;
-        default: {
-            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-            out.append(QLatin1StringView(esc, 6));
-        }
-        }
-    }
-    out.append(s + run, n - run);
-    out.append(QLatin1Char('"'));
-}
-
-void write(const ConfigValue& v, int depth, QString& out) {
-    switch (v.kind()) {
-    case ConfigValue::Kind::string:
-        quote(out, *v.asString());
-        return;
-    case ConfigValue::Kind::boolean:
-        out.append(*v.asBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
-        return;
-    case ConfigValue::Kind::integer:
-        out.append(QString::number(*v.asInt()));
-        return;
-    case ConfigValue::Kind::real: {
-        const double r = *v.asReal();
-        if (std::isfinite(r))
-            out.append(PlistCodec::realText(r));
-        else
-            out.append(QLatin1Char('0'));
-        return;
-    }
-    case ConfigValue::Kind::date:
-        quote(out, PlistCodec::isoString(*v.asDate()));
-        return;
-    case ConfigValue::Kind::data:
-        quote(out, QString::fromLatin1(v.asData()->toBase64()));
-        return;
-    case ConfigValue::Kind::array: {
-        const ConfigArray& a = v.array();
-        if (a.isEmpty()) {
-            out.append(QLatin1StringView("[]"));
+    void value(const ConfigValue& v, int depth) {
+        switch (v.kind()) {
+        case ConfigValue::Kind::string:
+            quote(*v.asString());
+            return;
+        case ConfigValue::Kind::boolean:
+            *v.asBool() ? ascii("true") : ascii("false");
+            return;
+        case ConfigValue::Kind::integer: {
+            char b[24];
+            const auto res = std::to_chars(b, b + sizeof b, *v.asInt());
+            ascii(b, res.ptr - b);
             return;
         }
-        out.append(QLatin1StringView("[\n"));
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            indent(out, depth + 1);
-            write(a.at(i), depth + 1, out);
-            out.append(i + 1 < a.size() ? QLatin1StringView(",\n") : QLatin1StringView("\n"));
-        }
-        indent(out, depth);
-        out.append(QLatin1Char(']'));
-        return;
-    }
-    case ConfigValue::Kind::dict: {
-        const ConfigDict& d = v.dict();
-        if (d.isEmpty()) {
-            out.append(QLatin1StringView("{}"));
+        case ConfigValue::Kind::real: {
+            const double r = *v.asReal();
+            if (std::isfinite(r))
+                text(PlistCodec::realText(r));
+            else
+                ascii("0");
             return;
         }
-        out.append(QLatin1StringView("{\n"));
-        qsizetype left = d.size();
-        for (const auto& [key, value] : d) {
-            indent(out, depth + 1);
-            quote(out, key);
-            out.append(QLatin1StringView(": "));
-            write(value, depth + 1, out);
-            out.append(--left ? QLatin1StringView(",\n") : QLatin1StringView("\n"));
+        case ConfigValue::Kind::date:
+            quote(PlistCodec::isoString(*v.asDate()));
+            return;
+        case ConfigValue::Kind::data: {
+            const QByteArray b64 = v.asData()->toBase64();
+            ascii("\"");
+            ascii(b64.constData(), b64.size());
+            ascii("\"");
+            return;
         }
-        indent(out, depth);
-        out.append(QLatin1Char('}'));
-        return;
+        case ConfigValue::Kind::array: {
+            const ConfigArray& a = v.array();
+            if (a.isEmpty()) {
+                ascii("[]");
+                return;
+            }
+            ascii("[\n");
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                indent(depth + 1);
+                value(a.at(i), depth + 1);
+                i + 1 < a.size() ? ascii(",\n") : ascii("\n");
+            }
+            indent(depth);
+            ascii("]");
+            return;
+        }
+        case ConfigValue::Kind::dict: {
+            const ConfigDict& d = v.dict();
+            if (d.isEmpty()) {
+                ascii("{}");
+                return;
+            }
+            ascii("{\n");
+            qsizetype left = d.size();
+            for (const auto& [key, item] : d) {
+                indent(depth + 1);
+                quote(key);
+                ascii(": ");
+                value(item, depth + 1);
+                --left ? ascii(",\n") : ascii("\n");
+            }
+            indent(depth);
+            ascii("}");
+            return;
+        }
+        }
     }
+
+    void quote(QStringView t) {
+        static const char hex[] = "0123456789abcdef";
+        const char16_t* s = reinterpret_cast<const char16_t*>(t.data());
+        const qsizetype n = t.size();
+        char16_t* o = room(n + 2);
+        *o++ = u'"';
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *o++ = c;
+                continue;
+            }
+            // An escape takes up to six units for one; make room for the worst case left.
+            m_used = o - base();
+            o = room(6 + (n - i) + 1);
+            *o++ = u'\\';
+            switch (c) {
+            case u'"': *o++ = u'"'; break;
+            case u'\\': *o++ = u'\\'; break;
+            case u'\t': *o++ = u't'; break;
+            case u'\n': *o++ = u'n'; break;
+            case u'\r': *o++ = u'r'; break;
+            default:
+                *o++ = u'u';
+                *o++ = u'0';
+                *o++ = u'0';
+                *o++ = char16_t(hex[c >> 4]);
+                *o++ = char16_t(hex[c & 0xf]);
+            }
+        }
+        *o++ = u'"';
+        m_used = o - base();
     }
-}
+
+    void ascii(const char* s, qsizetype n) {
+        char16_t* o = room(n);
+        for (qsizetype i = 0; i < n; ++i)
+            o[i] = char16_t(s[i]);
+        m_used += n;
+    }
+    template <size_t N> void ascii(const char (&s)[N]) { ascii(s, qsizetype(N - 1)); }
+
+private:
+    // A pointer to at least n free units at the end of what is written.
+    char16_t* room(qsizetype n) {
+        if (m_buf.size() - m_used < n)
+            m_buf.resize(std::max(m_used + n, 2 * m_buf.size() + 4096));
+        return base() + m_used;
+    }
+    char16_t* base() { return reinterpret_cast<char16_t*>(m_buf.data()); }
+
+    void text(const QString& t) {
+        std::copy_n(reinterpret_cast<const char16_t*>(t.constData()), t.size(), room(t.size()));
+        m_used += t.size();
+    }
+
+    void indent(int depth) {
+        const qsizetype n = 2 * qsizetype(depth);
+        std::fill_n(room(n), n, u' ');
+        m_used += n;
+    }
+
+    QString m_buf;
+    qsizetype m_used = 0;
+};
 
 // ---------------------------------------------------------------------------
 // Parser
@@ -323,9 +370,12 @@ private:
             ++m_pos;
             return ConfigValue(ConfigArray());
         }
-        ConfigArray a;
+        // Elements collect on a stack shared by all arrays, so that each array is
+        // allocated once at its final size.
+        const size_t base = m_elements.size();
         for (;;) {
-            a.append(value(depth));
+            ConfigValue element = value(depth);
+            m_elements.push_back(std::move(element));
             skipWhitespace();
             if (m_pos >= m_n)
                 fail("Missing ]", m_pos);
@@ -335,6 +385,10 @@ private:
             }
             if (at(u']')) {
                 ++m_pos;
+                ConfigArray a;
+                a.reserve(qsizetype(m_elements.size() - base));
+                std::move(m_elements.begin() + qsizetype(base), m_elements.end(), std::back_inserter(a));
+                m_elements.resize(base);
                 return ConfigValue(std::move(a));
             }
             fail("Expected , or ]", m_pos);
@@ -362,7 +416,7 @@ private:
             if (m_s[k] == u'"') {
                 m_pos = k + 1;
                 if (!escaped)
-                    return QString(reinterpret_cast<const QChar*>(m_s + start), k - start);
+                    return shared(start, k - start);
                 out.append(reinterpret_cast<const QChar*>(m_s + copied), k - copied);
                 return out;
             }
@@ -388,6 +442,21 @@ private:
             }
             copied = k;
         }
+    }
+
+    // Configurations repeat the same keys and short texts in every action, so a
+    // text met before is shared rather than allocated again (most of the cost of
+    // reading, and of freeing the result, is allocation).
+    QString shared(qsizetype from, qsizetype len) {
+        const QChar* p = reinterpret_cast<const QChar*>(m_s + from);
+        if (len == 0 || len > 48)
+            return QString(p, len);
+        const size_t slot = (size_t(len) * 31 + m_s[from] * 7 + m_s[from + len - 1] * 13 + m_s[from + len / 2])
+                            % std::size(m_recent);
+        QString& recent = m_recent[slot];
+        if (recent.size() != len || std::memcmp(recent.constData(), p, size_t(len) * sizeof(QChar)) != 0)
+            recent = QString(p, len);
+        return recent;
     }
 
     // Four hexadecimal characters at p.
@@ -452,15 +521,17 @@ private:
     qsizetype m_n;
     qsizetype m_pos = 0;
     GraphemeBoundaries m_chars;
+    QString m_recent[509];
+    std::vector<ConfigValue> m_elements;
 };
 
 } // namespace
 
 QString encode(const ConfigValue& value) {
-    QString out;
-    write(value, 0, out);
-    out.append(QLatin1Char('\n'));
-    return out;
+    Writer w;
+    w.value(value, 0);
+    w.ascii("\n");
+    return w.finish();
 }
 
 ConfigValue decode(const QString& text) { return Parser(text).document(); }

@@ -102,6 +102,14 @@ TEST(JSONCodecRoundTrip, WriterOutputReadsBackWithKeyOrder) {
     EXPECT_EQ(back, ConfigValue(d));
     EXPECT_EQ(back.dict().keys(), d.keys());
     EXPECT_TRUE(std::signbit(*back.dict().value("reals")->array().at(1).asReal()));
+
+    // Escapes grow the text sixfold, well past the writer's first buffer.
+    QString escapes;
+    for (int i = 0; i < 5000; ++i)
+        escapes += QChar(1) + QStringLiteral("\"a");
+    const QString text = JSONCodec::encode(ConfigValue(ConfigArray{escapes, escapes}));
+    EXPECT_EQ(text.count(QStringLiteral("\\u0001")), 10000);
+    EXPECT_EQ(JSONCodec::decode(text), ConfigValue(ConfigArray{escapes, escapes}));
 }
 
 TEST(JSONCodecRoundTrip, DatesDataAndNonFiniteRealsDoNotComeBack) {

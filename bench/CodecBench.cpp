@@ -1,0 +1,171 @@
+// Codec speed against peer libraries on the same texts, in one run. Names are
+// <Codec>/<operation>/<implementation>/<input>, so ratios can be read from
+// --benchmark_format=json. Inputs: "small" (a dozen keys, three actions),
+// "large" (5,000 enrollment actions) and "large10" (50,000, for linear growth).
+#include "BenchInputs.h"
+
+#include "catalog_io/JSONCodec.h"
+#include "model/PlistCodec.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <plist/plist.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Input {
+    ConfigValue value;
+    QByteArray plist;    // our writer's XML
+    QString json;        // our writer's JSON
+    QByteArray jsonUtf8; // the same JSON for the peers
+    std::string jsonStd;
+};
+
+const Input& input(const std::string& name) {
+    static std::map<std::string, Input> inputs;
+    auto it = inputs.find(name);
+    if (it != inputs.end())
+        return it->second;
+    const int actions = name == "small" ? 3 : name == "large" ? 5000 : 50000;
+    Input in;
+    in.value = benchConfiguration(actions);
+    in.plist = PlistCodec::encodeData(in.value);
+    in.json = JSONCodec::encode(in.value);
+    in.jsonUtf8 = in.json.toUtf8();
+    in.jsonStd = in.jsonUtf8.toStdString();
+    return inputs.emplace(name, std::move(in)).first->second;
+}
+
+void setBytes(benchmark::State& state, qsizetype bytes) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void plistDecodeOurs(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlistCodec::decode(in.plist));
+    setBytes(state, in.plist.size());
+}
+
+void plistDecodeLibplist(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state) {
+        plist_t root = nullptr;
+        plist_from_xml(in.plist.constData(), uint32_t(in.plist.size()), &root);
+        if (!root)
+            state.SkipWithError("libplist could not read the text");
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+    setBytes(state, in.plist.size());
+}
+
+void plistEncodeOurs(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlistCodec::encodeData(in.value));
+    setBytes(state, in.plist.size());
+}
+
+void plistEncodeLibplist(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    plist_t root = nullptr;
+    plist_from_xml(in.plist.constData(), uint32_t(in.plist.size()), &root);
+    for (auto _ : state) {
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        benchmark::DoNotOptimize(xml);
+        plist_to_xml_free(xml);
+    }
+    plist_free(root);
+    setBytes(state, in.plist.size());
+}
+
+void jsonParseOurs(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JSONCodec::decode(in.json));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+template <typename Json>
+void jsonParseNlohmann(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(in.jsonStd));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+void jsonParseQt(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(in.jsonUtf8));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+void jsonWriteOurs(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JSONCodec::encode(in.value));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+template <typename Json>
+void jsonWriteNlohmann(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    const Json doc = Json::parse(in.jsonStd);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.dump(2));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+void jsonWriteQt(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    const QJsonDocument doc = QJsonDocument::fromJson(in.jsonUtf8);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.toJson(QJsonDocument::Indented));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+void registerAll() {
+    using Fn = void (*)(benchmark::State&, const std::string&);
+    const std::pair<const char*, Fn> benches[] = {
+        {"Plist/decode/ours", plistDecodeOurs},
+        {"Plist/decode/libplist", plistDecodeLibplist},
+        {"Plist/encode/ours", plistEncodeOurs},
+        {"Plist/encode/libplist", plistEncodeLibplist},
+        {"Json/parse/ours", jsonParseOurs},
+        {"Json/parse/nlohmann", jsonParseNlohmann<nlohmann::json>},
+        {"Json/parse/nlohmann-ordered", jsonParseNlohmann<nlohmann::ordered_json>},
+        {"Json/parse/qjson", jsonParseQt},
+        {"Json/write/ours", jsonWriteOurs},
+        {"Json/write/nlohmann", jsonWriteNlohmann<nlohmann::json>},
+        {"Json/write/nlohmann-ordered", jsonWriteNlohmann<nlohmann::ordered_json>},
+        {"Json/write/qjson", jsonWriteQt},
+    };
+    for (const char* name : {"small", "large", "large10"})
+        for (const auto& [prefix, fn] : benches) {
+            auto* b = benchmark::RegisterBenchmark((std::string(prefix) + "/" + name).c_str(), fn, std::string(name));
+            b->Unit(std::string(name) == "small" ? benchmark::kMicrosecond : benchmark::kMillisecond);
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
