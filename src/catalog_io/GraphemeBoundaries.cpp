@@ -46,3 +46,18 @@ qsizetype GraphemeBoundaries::segmentedNext(qsizetype i) {
             return m_from + end;
     }
 }
+
+static bool joined(const QString& text, qsizetype at) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(at);
+    return !finder.isAtBoundary();
+}
+
+bool GraphemeBoundaries::joinsAfterAscii(char32_t c) {
+    return joined(QLatin1Char('a') + QString::fromUcs4(&c, 1), 1);
+}
+
+bool GraphemeBoundaries::joinsBeforeAscii(char32_t c) {
+    const QString scalar = QString::fromUcs4(&c, 1);
+    return joined(scalar + QLatin1Char('a'), scalar.size());
+}

@@ -46,6 +46,11 @@ public:
         return segmentedNext(i);
     }
 
+    // Whether the scalar c joins an ASCII letter that stands right before it
+    // (a combining mark), or right after it (a prepended concatenation mark).
+    static bool joinsAfterAscii(char32_t c);
+    static bool joinsBeforeAscii(char32_t c);
+
 private:
     static bool isAsciiControl(char16_t c) { return c < 0x20 || c == 0x7f; }
     static bool nextToControl(char16_t a, char16_t b) { return isAsciiControl(a) || isAsciiControl(b); }

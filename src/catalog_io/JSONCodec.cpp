@@ -105,40 +105,108 @@ public:
         }
     }
 
+    // Scalars are written unchanged except quotes, backslashes and controls. The
+    // reader works in user-perceived characters, though, so a mark written right
+    // after an escape or the opening quote would join it, and a prepended mark
+    // right before one would swallow it: such scalars are written as \u escapes,
+    // which keeps every text readable back as it was.
     void quote(QStringView t) {
+        const auto* s = reinterpret_cast<const char16_t*>(t.data());
+        const qsizetype start = m_used;
+        if (!plainQuote(s, t.size())) {
+            m_used = start;
+            carefulQuote(s, t.size());
+        }
+    }
+
+private:
+    static bool escaped(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
+
+    void escape(char16_t*& o, char16_t c) {
         static const char hex[] = "0123456789abcdef";
-        const char16_t* s = reinterpret_cast<const char16_t*>(t.data());
-        const qsizetype n = t.size();
+        *o++ = u'\\';
+        switch (c) {
+        case u'"': *o++ = u'"'; return;
+        case u'\\': *o++ = u'\\'; return;
+        case u'\t': *o++ = u't'; return;
+        case u'\n': *o++ = u'n'; return;
+        case u'\r': *o++ = u'r'; return;
+        default:
+            *o++ = u'u';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *o++ = char16_t(hex[(c >> shift) & 0xf]);
+        }
+    }
+
+    // False when a non-ASCII character borders the text's ends or an escape.
+    bool plainQuote(const char16_t* s, qsizetype n) {
+        if (n > 0 && (s[0] >= 0x80 || s[n - 1] >= 0x80))
+            return false;
         char16_t* o = room(n + 2);
         *o++ = u'"';
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
-            if (c >= 0x20 && c != u'"' && c != u'\\') {
+            if (!escaped(c)) {
                 *o++ = c;
                 continue;
             }
+            if ((i > 0 && s[i - 1] >= 0x80) || (i + 1 < n && s[i + 1] >= 0x80))
+                return false;
             // An escape takes up to six units for one; make room for the worst case left.
             m_used = o - base();
             o = room(6 + (n - i) + 1);
-            *o++ = u'\\';
-            switch (c) {
-            case u'"': *o++ = u'"'; break;
-            case u'\\': *o++ = u'\\'; break;
-            case u'\t': *o++ = u't'; break;
-            case u'\n': *o++ = u'n'; break;
-            case u'\r': *o++ = u'r'; break;
-            default:
-                *o++ = u'u';
-                *o++ = u'0';
-                *o++ = u'0';
-                *o++ = char16_t(hex[c >> 4]);
-                *o++ = char16_t(hex[c & 0xf]);
+            escape(o, c);
+        }
+        *o++ = u'"';
+        m_used = o - base();
+        return true;
+    }
+
+    void carefulQuote(const char16_t* s, qsizetype n) {
+        struct Scalar {
+            qsizetype at, len;
+            char32_t code;
+            bool escape;
+        };
+        std::vector<Scalar> scalars;
+        for (qsizetype i = 0; i < n;) {
+            const bool pair = QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]);
+            const char32_t code = pair ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i];
+            scalars.push_back({i, pair ? 2 : 1, code, code < 0x80 && escaped(char16_t(code))});
+            i += pair ? 2 : 1;
+        }
+        // A lone surrogate has no escape that reads back; it stays as it is.
+        const auto escapable = [](const Scalar& x) { return x.code >= 0x80 && !QChar::isSurrogate(x.code); };
+        const qsizetype count = qsizetype(scalars.size());
+        for (qsizetype k = 0; k < count; ++k) {
+            Scalar& x = scalars[size_t(k)];
+            if (!x.escape && escapable(x) && (k == 0 || scalars[size_t(k - 1)].escape)
+                && GraphemeBoundaries::joinsAfterAscii(x.code))
+                x.escape = true;
+        }
+        for (qsizetype k = count - 1; k >= 0; --k) {
+            Scalar& x = scalars[size_t(k)];
+            if (!x.escape && escapable(x) && (k == count - 1 || scalars[size_t(k + 1)].escape)
+                && GraphemeBoundaries::joinsBeforeAscii(x.code))
+                x.escape = true;
+        }
+        char16_t* o = room(6 * n + 2);
+        *o++ = u'"';
+        for (const Scalar& x : scalars) {
+            if (!x.escape) {
+                o = std::copy_n(s + x.at, x.len, o);
+            } else if (x.code < 0x80 || x.len == 1) {
+                escape(o, char16_t(x.code));
+            } else {
+                escape(o, QChar::highSurrogate(x.code));
+                escape(o, QChar::lowSurrogate(x.code));
             }
         }
         *o++ = u'"';
         m_used = o - base();
     }
 
+public:
     void ascii(const char* s, qsizetype n) {
         char16_t* o = room(n);
         for (qsizetype i = 0; i < n; ++i)

@@ -112,6 +112,42 @@ TEST(JSONCodecRoundTrip, WriterOutputReadsBackWithKeyOrder) {
     EXPECT_EQ(JSONCodec::decode(text), ConfigValue(ConfigArray{escapes, escapes}));
 }
 
+// The reader sees user-perceived characters, so the writer must not let a mark
+// join the quote or an escape next to it.
+TEST(JSONCodecRoundTrip, MarksNextToQuotesAndEscapesReadBack) {
+    const QString acute(QChar(0x0301));
+    const QString prepend(QChar(0x0600));
+    const struct {
+        QString text;
+        const char* written; // without the quotes; empty when only the round trip matters
+    } cases[] = {
+        {acute + "x", "\\u0301x"},
+        {"\n" + acute + acute, "\\n\\u0301\\u0301"},
+        {"x" + prepend, "x\\u0600"},
+        {prepend + prepend + "\t", "\\u0600\\u0600\\t"},
+        {"\"" + acute, ""},
+        {"\\" + acute + "\\", ""},
+        {QStringLiteral("\t🏽"), "\\t\\ud83c\\udffd"},
+        {"e" + acute + "\n", nullptr},   // a mark on a letter stays as it is
+        {QStringLiteral("\té\n"), nullptr}, // so does a precomposed letter
+        {QString(QChar(0xdc00)) + "\n", nullptr}, // and a lone surrogate, which has no escape
+    };
+    for (const auto& c : cases) {
+        const QString text = body(ConfigValue(c.text));
+        if (c.written && *c.written) {
+            EXPECT_EQ(text, "\"" + QString::fromUtf8(c.written) + "\"") << c.written;
+        } else if (!c.written) {
+            EXPECT_FALSE(text.contains(QLatin1StringView("\\u0"))) << text.toStdString();
+        }
+        const ConfigDict asKey{{c.text, c.text}};
+        try {
+            EXPECT_EQ(JSONCodec::decode(JSONCodec::encode(ConfigValue(asKey))), ConfigValue(asKey)) << text.toStdString();
+        } catch (const JSONCodec::ParseError& e) {
+            ADD_FAILURE() << text.toStdString() << ": " << e.what();
+        }
+    }
+}
+
 TEST(JSONCodecRoundTrip, DatesDataAndNonFiniteRealsDoNotComeBack) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
     const ConfigDict d{{"date", when}, {"data", QByteArray("hi")}, {"nan", std::nan("")}};
