@@ -16,6 +16,8 @@
 #include "Tokens.h"
 #include "WindowOrder.h"
 
+#include "platform/BundleInfo.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -296,25 +298,10 @@ QWidget* HomeView::card(const QString& symbol, const QColor& tint, const QString
     return surface;
 }
 
-QString HomeView::versionText(const std::optional<QString>& shortVersion, const std::optional<QString>& build) {
-    return QStringLiteral("Version ") + shortVersion.value_or(QStringLiteral("0")) + QStringLiteral(" (") +
-           build.value_or(QStringLiteral("0")) + QStringLiteral(")");
-}
-
 QString HomeView::versionText() {
-    std::optional<QString> shortVersion;
-    std::optional<QString> build;
-#ifdef TESSELLON_SHORT_VERSION
-    shortVersion = QStringLiteral(TESSELLON_SHORT_VERSION);
-#endif
-#ifdef TESSELLON_BUILD_VERSION
-    build = QStringLiteral(TESSELLON_BUILD_VERSION);
-#endif
-    if (shortVersion && shortVersion->isEmpty())
-        shortVersion.reset();
-    if (build && build->isEmpty())
-        build.reset();
-    return versionText(shortVersion, build);
+    const std::optional<ConfigDict> info = BundleInfo::main();
+    return QStringLiteral("Version ") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) +
+           QStringLiteral(" (") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + QStringLiteral(")");
 }
 
 void HomeView::refresh() {

@@ -21,9 +21,9 @@ public:
 
     explicit HomeView(QWidget* parent = nullptr);
 
-    // "Version " + short version + " (" + build + ")"; a missing value is "0".
+    // "Version " + short version + " (" + build + ")" of the application's
+    // information dictionary; a missing or non-text value is "0".
     static QString versionText();
-    static QString versionText(const std::optional<QString>& shortVersion, const std::optional<QString>& build);
 
     // Reloads the recent projects and the project window to resume.
     void refresh();

@@ -4,6 +4,7 @@
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "platform/BundleInfo.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -17,9 +18,20 @@ HomeView* homeView(PlumoraApp& app) {
 }
 
 TEST(HomeVersion, MissingValuesShowAsZero) {
-    EXPECT_EQ(HomeView::versionText(QStringLiteral("2.3"), QStringLiteral("41")), QStringLiteral("Version 2.3 (41)"));
-    EXPECT_EQ(HomeView::versionText(QStringLiteral("2.3"), std::nullopt), QStringLiteral("Version 2.3 (0)"));
-    EXPECT_EQ(HomeView::versionText(std::nullopt, std::nullopt), QStringLiteral("Version 0 (0)"));
+    struct Case {
+        std::optional<ConfigDict> info;
+        const char* line;
+    } cases[] = {
+        {ConfigDict{{"CFBundleShortVersionString", "2.3"}, {"CFBundleVersion", "41"}}, "Version 2.3 (41)"},
+        {ConfigDict{{"CFBundleShortVersionString", "2.3"}}, "Version 2.3 (0)"},
+        {ConfigDict{{"CFBundleShortVersionString", 2}, {"CFBundleVersion", "7"}}, "Version 0 (7)"},
+        {std::nullopt, "Version 0 (0)"},
+    };
+    for (const Case& c : cases) {
+        BundleInfo::setMainForTesting(c.info);
+        EXPECT_EQ(HomeView::versionText(), QString::fromLatin1(c.line));
+    }
+    BundleInfo::setMainForTesting(std::nullopt);
     EXPECT_TRUE(HomeView::versionText().startsWith(QStringLiteral("Version 1.")));
 }
 
