@@ -47,6 +47,11 @@ const QHash<QString, QString>& table() {
         {"person", "adwaita/avatar-default-symbolic.svg"},
         {"terminal", "adwaita/utilities-terminal-symbolic.svg"},
         {"hourglass", "adwaita/content-loading-symbolic.svg"},
+        {"gear", "adwaita/emblem-system-symbolic.svg"},
+        {"lock.shield", "adwaita/security-high-symbolic.svg"},
+        {"clock", "adwaita/preferences-system-time-symbolic.svg"},
+        {"eye", "adwaita/view-reveal-symbolic.svg"},
+        {"eye.slash", "adwaita/view-conceal-symbolic.svg"},
         {"circle", "own/circle.svg"},
         {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
     };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class AdminHelper;
+class QLabel;
+class SymbolView;
+class ToneLabel;
+
+// Asks the user to turn the root helper on while AdminHelper::ready() waits.
+// It only shows the helper's state and last error, opens the approval, and
+// ends the wait: Cancel, Escape and closing the window all call finish(false),
+// so no root command is left waiting with no sheet on screen.
+class AdminHelperSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit AdminHelperSheet(AdminHelper& helper, QWidget* parent = nullptr);
+
+    static QString statusText(int state);
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void refresh();
+    void cancelWait();
+
+    AdminHelper& m_helper;
+    SymbolView* m_statusSymbol;
+    QLabel* m_status;
+    ToneLabel* m_error;
+};
+
+// Shows the sheet on the window `host` gives while the helper's approvalNeeded
+// is true, and closes it when that turns false.
+class AdminHelperSheetPresenter : public QObject {
+    Q_OBJECT
+public:
+    AdminHelperSheetPresenter(AdminHelper& helper, std::function<QWidget*()> host, QObject* parent = nullptr);
+
+    AdminHelperSheet* sheet() const { return m_sheet; }
+
+private:
+    void follow(bool needed);
+
+    AdminHelper& m_helper;
+    std::function<QWidget*()> m_host;
+    QPointer<AdminHelperSheet> m_sheet;
+};

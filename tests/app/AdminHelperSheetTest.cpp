@@ -1,0 +1,132 @@
+#include "app/AdminHelperSheet.h"
+
+#include "exec/AdminHelper.h"
+#include "support/AwaitTask.h"
+#include "support/FakeServiceRegistrar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AdminHelperSheetFixture : public ::testing::Test {
+protected:
+    AdminHelperSheetFixture()
+    {
+        auto fake = std::make_unique<FakeServiceRegistrar>();
+        registrar = fake.get();
+        // Registration leaves the helper waiting for the user.
+        registrar->onRegister = [](FakeServiceRegistrar& r) {
+            r.current = ServiceRegistrar::Status::requiresApproval;
+            return std::optional<QString>();
+        };
+        helper = std::make_unique<AdminHelper>(std::move(fake), QStringLiteral("/nonexistent/socket"));
+        host.resize(600, 400);
+        host.show();
+    }
+
+    QString status(AdminHelperSheet* sheet) const
+    {
+        return sheet->findChild<QLabel*>(QStringLiteral("adminHelper.status"))->text();
+    }
+    QLabel* error(AdminHelperSheet* sheet) const { return sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error")); }
+
+    FakeServiceRegistrar* registrar = nullptr;
+    std::unique_ptr<AdminHelper> helper;
+    QWidget host;
+};
+
+} // namespace
+
+TEST_F(AdminHelperSheetFixture, StatusFollowsTheHelperStateAndShowsTheLastError)
+{
+    AdminHelperSheet sheet(*helper, &host);
+    EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
+    EXPECT_TRUE(error(&sheet)->isHidden());
+
+    registrar->onRegister = [](FakeServiceRegistrar&) { return std::optional<QString>(QStringLiteral("Registration failed: denied.")); };
+    helper->registerHelper();
+    EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
+    EXPECT_FALSE(error(&sheet)->isHidden());
+    EXPECT_EQ(error(&sheet)->text(), QStringLiteral("Registration failed: denied."));
+
+    registrar->current = ServiceRegistrar::Status::requiresApproval;
+    helper->refresh();
+    EXPECT_EQ(status(&sheet), QStringLiteral("Waiting for you to turn it on in Login Items"));
+    EXPECT_EQ(error(&sheet)->text(), QStringLiteral("Registration failed: denied."));
+
+    registrar->current = ServiceRegistrar::Status::enabled;
+    helper->refresh();
+    EXPECT_EQ(status(&sheet), QStringLiteral("Turned on. Continuing…"));
+
+    registrar->current = ServiceRegistrar::Status::notFound;
+    helper->refresh();
+    EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
+}
+
+TEST_F(AdminHelperSheetFixture, EveryWayOfDismissingEndsTheWaitLikeCancel)
+{
+    const std::function<void(AdminHelperSheet*)> dismissals[] = {
+        [](AdminHelperSheet* s) { s->findChild<QPushButton*>(QStringLiteral("adminHelper.cancel"))->click(); },
+        [](AdminHelperSheet* s) { QTest::keyClick(s, Qt::Key_Escape); },
+        [](AdminHelperSheet* s) { s->close(); },
+    };
+    AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
+    int way = 0;
+    for (const auto& dismiss : dismissals) {
+        registrar->current = ServiceRegistrar::Status::notRegistered;
+        QCoro::Task<bool> wait = helper->ready();
+        ASSERT_TRUE(helper->approvalNeeded()) << way;
+        QPointer<AdminHelperSheet> sheet = presenter.sheet();
+        ASSERT_TRUE(sheet) << way;
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->parentWidget(), &host);
+        dismiss(sheet);
+        EXPECT_FALSE(await(std::move(wait))) << way;
+        EXPECT_FALSE(helper->approvalNeeded());
+        EXPECT_TRUE(!sheet || !sheet->isVisible()) << way;
+        ++way;
+    }
+}
+
+TEST_F(AdminHelperSheetFixture, ReturnOpensLoginItemsAndTheSheetStays)
+{
+    AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
+    QCoro::Task<bool> wait = helper->ready();
+    AdminHelperSheet* sheet = presenter.sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(status(sheet), QStringLiteral("Waiting for you to turn it on in Login Items"));
+    QTest::keyClick(sheet, Qt::Key_Return);
+    sheet->findChild<QPushButton*>(QStringLiteral("adminHelper.openLoginItems"))->click();
+    EXPECT_EQ(registrar->approvalsOpened, 2);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(helper->approvalNeeded());
+    helper->finish(false);
+    EXPECT_FALSE(await(std::move(wait)));
+}
+
+TEST_F(AdminHelperSheetFixture, TurningTheHelperOnClosesTheSheetAndTheCommandGoesAhead)
+{
+    helper->setPollInterval(std::chrono::milliseconds(0));
+    AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
+    QCoro::Task<bool> wait = helper->ready();
+    QPointer<AdminHelperSheet> sheet = presenter.sheet();
+    ASSERT_TRUE(sheet);
+    registrar->current = ServiceRegistrar::Status::enabled; // the user turned it on
+    EXPECT_TRUE(await(std::move(wait)));
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
+    EXPECT_EQ(presenter.sheet(), nullptr);
+
+    // The next time approval is needed a new sheet comes up.
+    registrar->current = ServiceRegistrar::Status::requiresApproval;
+    QCoro::Task<bool> again = helper->ready();
+    ASSERT_NE(presenter.sheet(), nullptr);
+    EXPECT_TRUE(presenter.sheet()->isVisible());
+    helper->finish(false);
+    EXPECT_FALSE(await(std::move(again)));
+}
