@@ -4,6 +4,7 @@
 #include "ImportCommands.h"
 #include "PlumoraApp.h"
 #include "PlumoraDocument.h"
+#include "UpdateCommands.h"
 
 #include "platform/NotificationBus.h"
 
@@ -144,8 +145,9 @@ void install(QMainWindow* window) {
     windowMenu->addSeparator();
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    // Updates come from the package manager on Linux.
-    add(help, QStringLiteral("Check for Updates…"), {}, QStringLiteral("menu.checkForUpdates"))->setEnabled(false);
+    // Enabled only while an updater says a check may start; on Linux there is
+    // none (updates come from the package manager), so it stays disabled.
+    help->addAction(UpdateCommands::makeAction(help));
 }
 
 } // namespace AppMenus
