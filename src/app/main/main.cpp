@@ -1,6 +1,9 @@
+#include "app/AdminHelperSheet.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
+
+#include "exec/AdminHelper.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,6 +24,13 @@ int main(int argc, char** argv) {
     AppDelegate::setLaunchServices(services);
 
     PlumoraApp app;
+    // The helper's approval sheet comes up on the tools window (where root commands
+    // start), else on the window in front, whenever a root command waits for it.
+    AdminHelperSheetPresenter approval(AdminHelper::shared(), [&app]() -> QWidget* {
+        if (QWidget* tools = app.window(QStringLiteral("tools")))
+            return tools;
+        return QApplication::activeWindow();
+    });
     // Project files given on the command line (the desktop entry's %f) open at launch.
     QStringList files;
     for (const QString& arg : QApplication::arguments().mid(1))
