@@ -4,6 +4,7 @@
 #include "Tokens.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -80,7 +81,7 @@ void LookButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         const qreal radius = m_size == Size::large ? 7 : (m_size == Size::small ? 4.5 : 5.5);
         p.drawRoundedRect(r, radius, radius);
-        if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+        if (hasFocus() && m_keyboardFocus) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Tokens::withOpacity(Tokens::accent(dark), 0.5), 2));
             p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
@@ -108,4 +109,14 @@ void LookButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();
     QPushButton::changeEvent(event);
+}
+
+void LookButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void LookButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
 }

@@ -30,6 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor fillColor(bool dark) const;
@@ -40,4 +42,5 @@ private:
     Size m_size;
     std::optional<QColor> m_tint;
     QString m_symbol;
+    bool m_keyboardFocus = false; // the ring shows only for keyboard focus
 };

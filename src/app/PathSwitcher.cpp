@@ -78,11 +78,11 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
-    auto* home = new QToolButton(this);
+    auto* home = m_home = new QToolButton(this);
     home->setObjectName(QStringLiteral("path.home"));
     home->setToolTip(QStringLiteral("Home"));
     home->setAutoRaise(true);
-    home->setIcon(QIcon(Symbols::pixmap(QStringLiteral("house"), 16, Tokens::ink(Tokens::isDark(palette())), 2.0)));
+    updateHomeIcon();
     home->setIconSize(QSize(16, 16));
     connect(home, &QToolButton::clicked, this, [] {
         if (PlumoraApp::instance())
@@ -101,4 +101,14 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
         pills->addWidget(pill, 0, Qt::AlignVCenter);
     }
     row->addWidget(well, 0, Qt::AlignVCenter);
+}
+
+void PathSwitcher::updateHomeIcon() {
+    m_home->setIcon(QIcon(Symbols::pixmap(QStringLiteral("house"), 16, Tokens::ink(Tokens::isDark(palette())), 2.0)));
+}
+
+void PathSwitcher::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && m_home)
+        updateHomeIcon();
+    QWidget::changeEvent(event);
 }

@@ -12,6 +12,11 @@ public:
     explicit PathSwitcher(AppPath current, QWidget* parent = nullptr);
     AppPath current() const { return m_current; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void updateHomeIcon();
     AppPath m_current;
+    class QToolButton* m_home = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
+#include "exec/AdminHelperSelfTest.h"
 
 #include "exec/AdminHelper.h"
 
@@ -16,11 +17,11 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
 
-    // Launch services of the other layers, in their order (see AppDelegate):
-    // KEYCHAIN SELF-TEST (BRISVALE_KEYCHAIN_SELFTEST) and ADMIN-HELPER SELF-TEST
-    // (BRISVALE_HELPER_SELFTEST) are installed here once src/services and
-    // src/exec provide their entries.
+    // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
+    // KEYCHAIN SELF-TEST (BRISVALE_KEYCHAIN_SELFTEST): call site for the services
+    // layer's entry, which ends the process when its variable is set.
+    services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
     AppDelegate::setLaunchServices(services);
 
     PlumoraApp app;
