@@ -12,6 +12,8 @@
 #include "app/Eyebrow.h"
 #include "app/PathSwitcher.h"
 #include "app/PlumoraApp.h"
+#include "app/PlumoraDocument.h"
+#include "app/ProjectWindow.h"
 #include "app/ToneLabel.h"
 #include "app/Symbols.h"
 #include "app/Tokens.h"
@@ -120,6 +122,11 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("home-empty"), homeEmpty);
     Gallery::add(QStringLiteral("home-recents"), homeWithRecents);
     Gallery::add(QStringLiteral("look-sampler"), lookSampler);
+    Gallery::add(QStringLiteral("project-window"), [] {
+        auto* w = new ProjectWindow(new PlumoraDocument(PlumoraApp::instance()), &PlumoraApp::instance()->documents());
+        w->applyImport(warningsResult());
+        return w;
+    });
     Gallery::add(QStringLiteral("import-banner-warnings"), [] { return banner(warningsResult()); });
     Gallery::add(QStringLiteral("import-banner-failure"), [] {
         return banner(ImportProfileResult::failed(QStringLiteral("Broken.plist"),
