@@ -139,6 +139,24 @@ TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered)
     EXPECT_LT(t.elapsed(), 3000);
 }
 
+TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide)
+{
+    auto descriptors = [](const QString& pid) {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    };
+    ASSERT_EQ(runAsRoot(*helper, QStringLiteral("true")).status, 0);
+    const QString helperPid = QString::number(launcher->pid());
+    const auto ours = descriptors(QStringLiteral("self"));
+    const auto theirs = descriptors(helperPid);
+    QStringList chunks;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(runAsRoot(*helper, QStringLiteral("echo %1").arg(i), &chunks).out, QString::number(i));
+    EXPECT_EQ(chunks.size(), 1000);
+    EXPECT_EQ(descriptors(QStringLiteral("self")), ours);
+    EXPECT_EQ(descriptors(helperPid), theirs);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
+}
+
 TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult)
 {
     auto run = Shell::runAsAdmin(*helper, QStringLiteral("sleep 5"));

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 namespace {
 
@@ -23,14 +22,16 @@ ShellResult sh(const QString& script)
     return runNow(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
 }
 
+// Descriptors of this process, leaving out the event notifiers each new worker thread's
+// event dispatcher opens (the pool may add a thread at any time): pipes and files are
+// what a run could leak.
 int openFileDescriptors()
 {
     int count = 0;
-    DIR* d = ::opendir("/proc/self/fd");
-    while (dirent* e = ::readdir(d))
-        if (e->d_name[0] != '.')
+    const QString fdDir = QStringLiteral("/proc/self/fd");
+    for (const QString& fd : QDir(fdDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        if (!QFile::symLinkTarget(fdDir + QLatin1Char('/') + fd).contains(QLatin1String("anon_inode")))
             ++count;
-    ::closedir(d);
     return count;
 }
 

@@ -17,6 +17,30 @@
 
 extern char** environ;
 
+namespace {
+
+// The socket file appears at bind(), a moment before listen(); a connection in between is
+// refused. /proc/net/unix tells when the socket accepts connections, without connecting
+// (which would start the helper).
+bool isListening(const std::string& path)
+{
+    FILE* f = std::fopen("/proc/net/unix", "r");
+    if (!f)
+        return false;
+    char line[4096];
+    bool listening = false;
+    while (!listening && std::fgets(line, sizeof line, f)) {
+        unsigned long flags = 0;
+        char found[4096] = {};
+        if (std::sscanf(line, "%*s %*s %*s %lx %*s %*s %*s %4095s", &flags, found) == 2 && path == found)
+            listening = (flags & 0x10000) != 0;
+    }
+    std::fclose(f);
+    return listening;
+}
+
+} // namespace
+
 HelperLauncher::HelperLauncher(std::string helper, std::string socketPath, std::vector<std::string> environment)
     : helper_(std::move(helper)), socket_(std::move(socketPath)), environment_(std::move(environment))
 {
@@ -125,8 +149,7 @@ bool HelperLauncher::start(std::string* error)
         return fail(std::string("cannot start ") + tool + ": " + std::strerror(rc));
     reaped_ = false;
     for (int i = 0; i < 1000; ++i) {
-        struct stat st {};
-        if (::stat(socket_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        if (isListening(socket_))
             return true;
         if (!running())
             return fail("systemd-socket-activate ended before listening");
