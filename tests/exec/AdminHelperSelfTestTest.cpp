@@ -98,21 +98,19 @@ TEST(AdminHelperSelfTest, DoesNothingWithoutItsVariable)
     EXPECT_FALSE(AdminHelperSelfTest::runIfRequested());
 }
 
-TEST_F(AdminHelperSelfTestEndToEnd, HelperAlreadyEnabled)
-{
-    ASSERT_TRUE(QFile::link(QStringLiteral("../../../../lib/systemd/system/com.brisvale.Plumora.Helper.socket"), enabledLink()));
-    const SelfTestRun r = run(QStringLiteral("exit 1"));
-    EXPECT_EQ(r.exitCode, 0);
-    expectCompleteReport(r.report);
-    EXPECT_FALSE(r.report.contains(QStringLiteral("registerError"))) << "no waiting iteration ran";
-}
-
-TEST_F(AdminHelperSelfTestEndToEnd, WaitsForApprovalThenGoesOn)
+// One test for both starts: each run's survivor check looks for the long command's
+// processes system-wide, so two self-tests must never overlap.
+TEST_F(AdminHelperSelfTestEndToEnd, WaitsForApprovalThenRunsEveryStep)
 {
     // The "administrator" approves a little later, as a person at the polkit prompt would.
-    const QString script = QStringLiteral("sleep 1.5; ln -s /dev/null %1").arg(enabledLink());
-    const SelfTestRun r = run(script);
-    EXPECT_EQ(r.exitCode, 0);
-    expectCompleteReport(r.report);
-    EXPECT_EQ(r.report.value("registerError").toString(), QString());
+    const SelfTestRun waiting = run(QStringLiteral("sleep 1.5; ln -s /dev/null %1").arg(enabledLink()));
+    EXPECT_EQ(waiting.exitCode, 0);
+    expectCompleteReport(waiting.report);
+    EXPECT_EQ(waiting.report.value("registerError").toString(), QString());
+
+    // Now on: no waiting iteration runs, so the report has no "registerError".
+    const SelfTestRun enabled = run(QStringLiteral("exit 1"));
+    EXPECT_EQ(enabled.exitCode, 0);
+    expectCompleteReport(enabled.report);
+    EXPECT_FALSE(enabled.report.contains(QStringLiteral("registerError")));
 }
