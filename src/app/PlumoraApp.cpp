@@ -9,6 +9,7 @@
 #include "ImportResultBanner.h"
 #include "PathSwitcher.h"
 #include "PathWindows.h"
+#include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "SceneWindow.h"
 #include "ToneLabel.h"
@@ -63,6 +64,8 @@ PlumoraApp::PlumoraApp(QObject* parent)
     AppDefaults::setValue(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(false));
     AppDefaults::setValue(QStringLiteral("ApplePersistenceIgnoreState"), ConfigValue(true));
     qRegisterMetaType<ImportProfileResult>();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, &PlumoraApp::lastWindowClosed);
     connect(&NotificationBus::shared(), &NotificationBus::importProfileResult, this, [this](const QVariant& v) {
         if (v.canConvert<ImportProfileResult>())
             routeImport(v.value<ImportProfileResult>());
@@ -154,6 +157,17 @@ bool PlumoraApp::quit() {
             w->close();
     QCoreApplication::quit();
     return true;
+}
+
+void PlumoraApp::lastWindowClosed() {
+    for (PlumoraDocument* document : m_documents->documents()) {
+        QWidget* window = m_documents->windowFor(document);
+        if (!m_documents->closeDocument(document)) {
+            WindowOrder::shared().bringToFront(window);
+            return;
+        }
+    }
+    quit();
 }
 
 void PlumoraApp::routeImport(const ImportProfileResult& result) {

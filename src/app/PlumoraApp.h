@@ -47,6 +47,11 @@ public:
     void launch(const QStringList& files = {});
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
     bool quit();
+    // The last visible window has closed. A path switch orders windows out
+    // rather than closing them, so projects may still be open, hidden: each
+    // is closed (asking when modified) before the application quits, and a
+    // cancelled one comes back to the front.
+    void lastWindowClosed();
 
     // A profile import goes to the front project window only; with none open,
     // a new project opens and receives it.

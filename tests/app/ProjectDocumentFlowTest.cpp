@@ -158,3 +158,26 @@ TEST_F(Documents, OpenPanelCancelledOpensNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Documents, ClosingTheLastVisibleWindowAsksForHiddenModifiedProjects) {
+    startApp();
+    PlumoraDocument* doc = app->documents().newDocument();
+    doc->model().setTarget(MDMTarget::jamfSchool);
+    ProjectWindow* window = app->documents().windowFor(doc);
+    window->hide(); // ordered out by a switch to the tools window
+
+    answer = DocumentController::SaveAnswer::cancel;
+    app->lastWindowClosed();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(window->isVisible()); // it comes back instead of being lost
+    EXPECT_EQ(app->documents().documents().size(), 1);
+
+    window->hide();
+    answer = DocumentController::SaveAnswer::discard;
+    app->lastWindowClosed();
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+}
+
+} // namespace
