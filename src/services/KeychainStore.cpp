@@ -1,0 +1,128 @@
+#include "KeychainStore.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+
+#include <QCoroSignal>
+
+#ifdef Q_OS_LINUX
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+
+#include <QCoroDBusPendingCall>
+#endif
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace {
+Q_LOGGING_CATEGORY(keychainLog, "tessellon.keychain")
+
+struct JobDeleter {
+    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+};
+
+template <typename Job>
+std::unique_ptr<Job, JobDeleter> makeJob(const QString& account) {
+    std::unique_ptr<Job, JobDeleter> job(new Job(QString::fromLatin1(KeychainStore::service)));
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(account);
+    return job;
+}
+
+// Runs the job; finished() is always delivered from the event loop, after start().
+QCoro::Task<> run(QKeychain::Job* job) {
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+[[noreturn]] void fail(const QKeychain::Job& job, const char* operation) {
+    switch (job.error()) {
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        // Told apart from "no secret", so a locked keyring is not taken for an empty one.
+        qCWarning(keychainLog, "Keychain %s refused: the keyring is locked (%s)", operation,
+                  qUtf8Printable(job.errorString()));
+        throw KeychainError::locked();
+    case QKeychain::NoBackendAvailable:
+        qCWarning(keychainLog, "Keychain %s failed: no keyring service (%s)", operation,
+                  qUtf8Printable(job.errorString()));
+        throw KeychainError::unavailable(job.errorString());
+    default:
+        qCWarning(keychainLog, "Keychain %s failed: %s", operation, qUtf8Printable(job.errorString()));
+        throw KeychainError::status(int(job.error()), job.errorString());
+    }
+}
+// QtKeychain reports "no such item" for an item that sits in a locked
+// collection. The Secret Service's search tells the two apart: it lists locked
+// matches separately.
+QCoro::Task<bool> lockedItemExists(QString account) {
+#ifdef Q_OS_LINUX
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    // The attributes QtKeychain gives its items.
+    using Attributes = QMap<QString, QString>;
+    static const bool registered = (qDBusRegisterMetaType<Attributes>(), true);
+    Q_UNUSED(registered);
+    const Attributes attributes{{QStringLiteral("user"), account},
+                                            {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)}};
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(search);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
+        co_return false;
+    const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
+    co_return !locked.isEmpty();
+#else
+    Q_UNUSED(account);
+    co_return false;
+#endif
+}
+} // namespace
+
+KeychainStore& KeychainStore::shared() {
+    static KeychainStore* const instance = new KeychainStore();
+    return *instance;
+}
+
+QCoro::Task<std::optional<QString>> KeychainStore::get(QString account) {
+    auto job = makeJob<QKeychain::ReadPasswordJob>(account);
+    co_await run(job.get());
+    if (job->error() == QKeychain::EntryNotFound) {
+        if (co_await lockedItemExists(account)) {
+            qCWarning(keychainLog, "Keychain read refused: the keyring is locked");
+            throw KeychainError::locked();
+        }
+        co_return std::nullopt;
+    }
+    if (job->error() != QKeychain::NoError)
+        fail(*job, "read");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(job->binaryData());
+    if (decoder.hasError())
+        co_return std::nullopt;
+    co_return text;
+}
+
+QCoro::Task<> KeychainStore::set(QString secret, QString account) {
+    if (!QStringView(secret).isValidUtf16())
+        throw KeychainError::encoding();
+    auto job = makeJob<QKeychain::WritePasswordJob>(account);
+    job->setBinaryData(secret.toUtf8());
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError)
+        fail(*job, "write");
+}
+
+QCoro::Task<> KeychainStore::remove(QString account) {
+    auto job = makeJob<QKeychain::DeletePasswordJob>(account);
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        fail(*job, "delete");
+}

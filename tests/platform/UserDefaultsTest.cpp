@@ -1,0 +1,126 @@
+#include "platform/UserDefaults.h"
+
+#include "model/PlistCodec.h"
+#include "support/ModelPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("prefs/com.brisvale.Plumora.plist")); }
+    QByteArray fileBytes() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(UserDefaultsTest, TypedReadsNeverConvertBetweenKinds) {
+    UserDefaults d(path());
+    d.set("text", QStringLiteral("true"));
+    d.set("flag", true);
+    d.set("count", qint64(3));
+    d.set("ratio", 0.5);
+    d.set("blob", QByteArray("abc"));
+    EXPECT_EQ(d.string("text"), QStringLiteral("true"));
+    EXPECT_EQ(d.boolean("text"), std::nullopt);
+    EXPECT_EQ(d.boolean("flag"), true);
+    EXPECT_EQ(d.integer("flag"), std::nullopt);
+    EXPECT_EQ(d.integer("count"), 3);
+    EXPECT_EQ(d.real("count"), std::nullopt);
+    EXPECT_EQ(d.real("ratio"), 0.5);
+    EXPECT_EQ(d.data("blob"), QByteArray("abc"));
+    EXPECT_EQ(d.string("blob"), std::nullopt);
+    EXPECT_EQ(d.data("text"), std::nullopt);
+    EXPECT_EQ(d.string("missing"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, EveryChangeIsSavedAndReadBackByTheNextStore) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    {
+        UserDefaults d(path());
+        d.set("startIn", QStringLiteral("tools"));
+        d.set("welcomeSeen", true);
+        d.set("jamfProConnections", QByteArray("[]"));
+        d.set("favoriteTools", ConfigValue::strings({"a", "b"}));
+        d.set("nested", ConfigDict{{"when", when}});
+        d.set("gone", 1);
+        d.remove("gone");
+        // The file is a property list of everything, in the order keys were added.
+        const ConfigValue onDisk = PlistCodec::decode(fileBytes());
+        ASSERT_TRUE(onDisk.isDict());
+        EXPECT_EQ(onDisk.dict().keys(),
+                  (QStringList{"startIn", "welcomeSeen", "jamfProConnections", "favoriteTools", "nested"}));
+    }
+    UserDefaults again(path());
+    EXPECT_EQ(again.string("startIn"), QStringLiteral("tools"));
+    EXPECT_EQ(again.boolean("welcomeSeen"), true);
+    EXPECT_EQ(again.data("jamfProConnections"), QByteArray("[]"));
+    EXPECT_EQ(again.array("favoriteTools"), ConfigValue::strings({"a", "b"}).array());
+    EXPECT_EQ(again.dict("nested"), (ConfigDict{{"when", when}}));
+    EXPECT_FALSE(again.contains("gone"));
+    // Nothing but the file itself is left in its folder (the save is atomic).
+    EXPECT_EQ(QDir(dir.filePath("prefs")).entryList(QDir::Files), QStringList{"com.brisvale.Plumora.plist"});
+}
+
+TEST_F(UserDefaultsTest, ChangeSignalNamesTheKeyAndOnlyFiresOnAChange) {
+    UserDefaults d(path());
+    QSignalSpy spy(&d, &UserDefaults::changed);
+    int startInChanges = 0;
+    QObject context;
+    d.observe("startIn", &context, [&] { ++startInChanges; });
+
+    d.set("startIn", QStringLiteral("home"));
+    d.set("startIn", QStringLiteral("home"));   // equal: no signal
+    d.set("startIn", QStringLiteral("ondrel"));
+    d.set("other", 1);
+    d.set("other", 1.0); // another kind is another value
+    d.remove("missing"); // nothing to remove: no signal
+    d.remove("other");
+
+    QStringList keys;
+    for (const QList<QVariant>& args : spy)
+        keys.append(args.at(0).toString());
+    EXPECT_EQ(keys, (QStringList{"startIn", "startIn", "other", "other", "other"}));
+    EXPECT_EQ(startInChanges, 2);
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
+    for (const QByteArray& bad : {QByteArray("<plist><dict><key>x"), PlistCodec::encodeData(ConfigValue("text"))}) {
+        QDir().mkpath(dir.filePath("prefs"));
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bad);
+        }
+        UserDefaults d(path());
+        EXPECT_FALSE(d.loadProblem().isEmpty());
+        EXPECT_TRUE(d.keys().isEmpty());
+        ASSERT_FALSE(d.setAsidePath().isEmpty());
+        QFile aside(d.setAsidePath());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bad);
+        aside.remove();
+
+        EXPECT_TRUE(d.set("startIn", QStringLiteral("home")));
+        EXPECT_EQ(UserDefaults(path()).string("startIn"), QStringLiteral("home"));
+        QFile::remove(path());
+    }
+}
+
+TEST(UserDefaultsStandard, LivesInTheConfigFolder) {
+    EXPECT_EQ(UserDefaults::standardFilePath(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/Tessellon/com.brisvale.Plumora.plist");
+    EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+} // namespace
