@@ -20,11 +20,9 @@ export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 if command -v gnome-keyring-daemon >/dev/null; then
-  # The password creates and unlocks the throwaway login keyring, which becomes the
-  # default collection (an empty password creates none, and every write then fails).
-  # Tests that lock the keyring unlock it again with the same password.
-  export TESSELLON_TEST_KEYRING_PASSWORD=tessellon-test-keyring
-  eval "$(printf '%s' "$TESSELLON_TEST_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
+  # A password creates and unlocks the throwaway login keyring, which becomes the
+  # default collection (an empty one creates none, and every write then fails).
+  eval "$(printf 'tessellon-test-keyring' | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
   export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
 fi
 export QT_QPA_PLATFORM=offscreen

@@ -2,7 +2,7 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
-#include "platform/BinaryPlist.h"
+#include "platform/PlistFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +20,7 @@ bool codePointLess(const QString& a, const QString& b) {
 }
 
 std::optional<ConfigDict> readInfoPlist(const QString& bundlePath) {
-    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    std::optional<ConfigValue> root;
-    if (BinaryPlist::isBinary(bytes)) {
-        root = BinaryPlist::decode(bytes);
-    } else {
-        try {
-            root = PlistCodec::decode(bytes);
-        } catch (const PlistCodec::DecodeError&) {
-            return std::nullopt;
-        }
-    }
-    if (!root || !root->isDict())
-        return std::nullopt;
-    return root->dict();
+    return PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
 }
 
 const QString* stringValue(const ConfigDict& dict, const char* key) {

@@ -113,63 +113,75 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, DBusSecret& s) {
 
 namespace {
 
-const QString loginCollection = QStringLiteral("/org/freedesktop/secrets/collection/login");
+QDBusInterface secretInterface(const QString& path, const char* interface) {
+    return QDBusInterface(QStringLiteral("org.freedesktop.secrets"), path, QString::fromLatin1(interface),
+                          QDBusConnection::sessionBus());
+}
 
-// Locks the default collection of the test session's keyring for the life of
-// this object, then unlocks it again with the wrapper's throwaway password
-// (through gnome-keyring's own unlock call, as no prompt can be shown here).
-class LockedKeyring {
+// A collection of its own in the test session's keyring, holding one item of
+// the store's service for `account`, locked for the life of this object. The
+// default collection stays unlocked, so keychain tests running beside this one
+// are not disturbed. gnome-keyring's own calls create it without a prompt.
+class LockedCollection {
 public:
-    LockedKeyring() {
-        const QList<QDBusObjectPath> objects{QDBusObjectPath(loginCollection)};
-        const QDBusMessage reply = service().call(QStringLiteral("Lock"), QVariant::fromValue(objects));
-        locked = reply.type() == QDBusMessage::ReplyMessage;
-        error = reply.errorMessage();
-    }
-    ~LockedKeyring() {
+    explicit LockedCollection(const QString& account) {
         qDBusRegisterMetaType<DBusSecret>();
-        const QDBusMessage opened =
-            service().call(QStringLiteral("OpenSession"), QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString())));
-        const QDBusObjectPath session = opened.arguments().value(1).value<QDBusObjectPath>();
-        QDBusInterface internal(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                                QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
-                                QDBusConnection::sessionBus());
-        const DBusSecret secret{session, {}, qgetenv("TESSELLON_TEST_KEYRING_PASSWORD"), QStringLiteral("text/plain")};
-        const QDBusMessage reply = internal.call(QStringLiteral("UnlockWithMasterPassword"),
-                                                 QVariant::fromValue(QDBusObjectPath(loginCollection)),
-                                                 QVariant::fromValue(secret));
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-    bool locked = false;
-    QString error;
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        auto service = secretInterface(QStringLiteral("/org/freedesktop/secrets"), "org.freedesktop.Secret.Service");
+        const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
+                                                 QVariant::fromValue(QDBusVariant(QString())));
+        const auto session = opened.arguments().value(1).value<QDBusObjectPath>();
 
-private:
-    static QDBusInterface& service() {
-        static QDBusInterface s(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                                QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
-        return s;
+        auto internal = secretInterface(QStringLiteral("/org/freedesktop/secrets"),
+                                        "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface");
+        const QVariantMap collectionProperties{
+            {QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("Tessellon locked test")}};
+        const DBusSecret password{session, {}, "locked-test-password", QStringLiteral("text/plain")};
+        const QDBusMessage created = internal.call(QStringLiteral("CreateWithMasterPassword"), collectionProperties,
+                                                   QVariant::fromValue(password));
+        if (created.type() != QDBusMessage::ReplyMessage) {
+            error = created.errorMessage();
+            return;
+        }
+        path = created.arguments().value(0).value<QDBusObjectPath>().path();
+
+        auto collection = secretInterface(path, "org.freedesktop.Secret.Collection");
+        const QMap<QString, QString> attributes{{QStringLiteral("user"), account},
+                                                {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)},
+                                                {QStringLiteral("type"), QStringLiteral("base64")}};
+        const QVariantMap itemProperties{
+            {QStringLiteral("org.freedesktop.Secret.Item.Label"), QStringLiteral("locked item")},
+            {QStringLiteral("org.freedesktop.Secret.Item.Attributes"), QVariant::fromValue(attributes)}};
+        const DBusSecret value{session, {}, QByteArray("kept").toBase64(), QStringLiteral("text/plain")};
+        const QDBusMessage item =
+            collection.call(QStringLiteral("CreateItem"), itemProperties, QVariant::fromValue(value), true);
+        const QList<QDBusObjectPath> objects{QDBusObjectPath(path)};
+        const QDBusMessage lock = service.call(QStringLiteral("Lock"), QVariant::fromValue(objects));
+        ready = item.type() == QDBusMessage::ReplyMessage && lock.type() == QDBusMessage::ReplyMessage;
+        error = item.errorMessage() + lock.errorMessage();
     }
+    ~LockedCollection() {
+        if (!path.isEmpty())
+            secretInterface(path, "org.freedesktop.Secret.Collection").call(QStringLiteral("Delete"));
+    }
+    bool ready = false;
+    QString path;
+    QString error;
 };
 
 TEST_F(KeychainStoreTest, ALockedKeyringIsReportedNotTakenForAMissingSecret) {
-    if (qEnvironmentVariableIsEmpty("TESSELLON_TEST_KEYRING_PASSWORD"))
-        GTEST_SKIP() << "The keyring's password is unknown, so it could not be unlocked again.";
     const QString account = freshAccount();
-    await(store.set(QStringLiteral("kept"), account));
-    {
-        LockedKeyring lock;
-        ASSERT_TRUE(lock.locked) << lock.error.toStdString();
-        try {
-            const auto got = await(store.get(account));
-            ADD_FAILURE() << "read as " << (got ? got->toStdString() : "none");
-        } catch (const KeychainError& e) {
-            EXPECT_EQ(e.kind(), KeychainError::Kind::locked) << e.message().toStdString();
-        }
-        // A write that fails leaves the old secret in place.
-        EXPECT_THROW(await(store.set(QStringLiteral("new"), account)), KeychainError);
+    LockedCollection locked(account);
+    ASSERT_TRUE(locked.ready) << locked.error.toStdString();
+    try {
+        const auto got = await(store.get(account));
+        ADD_FAILURE() << "read as " << (got ? got->toStdString() : "none");
+    } catch (const KeychainError& e) {
+        EXPECT_EQ(e.kind(), KeychainError::Kind::locked) << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Keychain error: the keyring is locked. Unlock it and try again."));
     }
-    EXPECT_EQ(await(store.get(account)), QStringLiteral("kept"));
-    await(store.remove(account));
+    // An account with no item anywhere is still simply missing.
+    EXPECT_EQ(await(store.get(freshAccount())), std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,215 @@
+#include "JamfProConnections.h"
+
+#include "platform/PlistFile.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
+#include "services/KeychainError.h"
+#include "services/KeychainStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QUuid>
+
+namespace {
+Q_LOGGING_CATEGORY(connectionsLog, "tessellon.connections")
+
+// The records of a saved list; none when the bytes are not a JSON array of records.
+std::optional<QList<JamfProConnection>> decodeList(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QList<JamfProConnection> out;
+    for (const QJsonValue& v : doc.array()) {
+        std::optional<JamfProConnection> c = v.isObject() ? JamfProConnection::fromJSON(v.toObject()) : std::nullopt;
+        if (!c)
+            return std::nullopt;
+        out.append(*c);
+    }
+    return out;
+}
+
+QByteArray encodeList(const QList<JamfProConnection>& connections) {
+    QJsonArray array;
+    for (const JamfProConnection& c : connections)
+        array.append(c.toJSON());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QString> uuidText(const QString& text) {
+    const QUuid uuid = QUuid::fromString(text);
+    if (text.size() != 36 || uuid.isNull())
+        return std::nullopt;
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+JamfProConnections::JamfProConnections(UserDefaults& defaults, const std::optional<QString>& legacyPreferencesPath,
+                                       SecretVault& vault, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_vault(vault) {
+    migrateFromSandboxContainer(m_defaults, legacyPreferencesPath);
+
+    const std::optional<QByteArray> stored = m_defaults.data(QString::fromLatin1(connectionsKey));
+    const std::optional<QList<JamfProConnection>> list = stored ? decodeList(*stored) : std::nullopt;
+    m_connections = list.value_or(QList<JamfProConnection>{});
+    if (m_defaults.contains(QString::fromLatin1(connectionsKey)) && !list) {
+        m_keepStoredList = true;
+        qCWarning(connectionsLog, "The saved Jamf Pro connections could not be read; they are left as they are.");
+    }
+
+    std::optional<QString> active;
+    if (const std::optional<QString> text = m_defaults.string(QString::fromLatin1(activeKey))) {
+        const std::optional<QString> id = uuidText(*text);
+        for (const JamfProConnection& c : m_connections)
+            if (id && c.id == *id)
+                active = id;
+    }
+    if (m_keepStoredList)
+        m_activeID = active; // no write at all while the stored list is unreadable
+    else
+        setActiveID(active);
+}
+
+JamfProConnections& JamfProConnections::shared() {
+    static JamfProConnections* const instance =
+        new JamfProConnections(UserDefaults::standard(), legacySandboxPreferences(), KeychainStore::shared());
+    return *instance;
+}
+
+QString JamfProConnections::legacySandboxPreferences() {
+    return QDir::homePath() +
+           QStringLiteral("/Library/Containers/com.brisvale.Plumora/Data/Library/Preferences/com.brisvale.Plumora.plist");
+}
+
+void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults, const std::optional<QString>& legacyPath) {
+    const QString key = QString::fromLatin1(connectionsKey);
+    // Only an absent or empty list is replaced: one that cannot be read is kept
+    // for the user to recover, not overwritten with another build's list.
+    if (defaults.contains(key)) {
+        const std::optional<QByteArray> stored = defaults.data(key);
+        const std::optional<QList<JamfProConnection>> list = stored ? decodeList(*stored) : std::nullopt;
+        if (!list || !list->isEmpty())
+            return;
+    }
+    if (!legacyPath)
+        return;
+    const std::optional<ConfigDict> legacy = PlistFile::readDictionary(*legacyPath);
+    if (!legacy)
+        return;
+    const ConfigValue* data = legacy->find(key);
+    if (!data || !data->isData())
+        return;
+    const std::optional<QList<JamfProConnection>> records = decodeList(*data->asData());
+    if (!records || records->isEmpty())
+        return;
+    defaults.set(key, *data->asData());
+    const ConfigValue* active = legacy->find(QString::fromLatin1(activeKey));
+    if (active && active->isString())
+        defaults.set(QString::fromLatin1(activeKey), *active);
+}
+
+void JamfProConnections::persist() {
+    if (!m_keepStoredList)
+        m_defaults.set(QString::fromLatin1(connectionsKey), encodeList(m_connections));
+    if (m_activeID)
+        m_defaults.set(QString::fromLatin1(activeKey), *m_activeID);
+    else
+        m_defaults.remove(QString::fromLatin1(activeKey));
+}
+
+void JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {
+    m_keepStoredList = false;
+    const bool changed = connections != m_connections;
+    m_connections = connections;
+    persist();
+    if (changed)
+        emit connectionsChanged();
+}
+
+void JamfProConnections::assignActive(const std::optional<QString>& id) {
+    const bool changed = id != m_activeID;
+    m_activeID = id;
+    persist();
+    if (changed)
+        emit activeIDChanged();
+}
+
+void JamfProConnections::setConnections(const QList<JamfProConnection>& connections) { assignConnections(connections); }
+
+void JamfProConnections::setActiveID(const std::optional<QString>& id) { assignActive(id); }
+
+std::optional<JamfProConnection> JamfProConnections::active() const {
+    if (!m_activeID)
+        return std::nullopt;
+    for (const JamfProConnection& c : m_connections)
+        if (c.id == *m_activeID)
+            return c;
+    return std::nullopt;
+}
+
+void JamfProConnections::add(const JamfProConnection& connection) {
+    QList<JamfProConnection> list = m_connections;
+    list.append(connection);
+    assignConnections(list);
+    if (!m_activeID)
+        assignActive(connection.id);
+}
+
+void JamfProConnections::update(const JamfProConnection& connection) {
+    for (qsizetype i = 0; i < m_connections.size(); ++i) {
+        if (m_connections.at(i).id == connection.id) {
+            QList<JamfProConnection> list = m_connections;
+            list[i] = connection;
+            assignConnections(list);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> JamfProConnections::remove(JamfProConnection connection) {
+    QList<JamfProConnection> list = m_connections;
+    list.removeIf([&](const JamfProConnection& c) { return c.id == connection.id; });
+    assignConnections(list);
+    if (m_activeID == connection.id)
+        assignActive(m_connections.isEmpty() ? std::nullopt : std::optional<QString>(m_connections.first().id));
+    try {
+        co_await m_vault.remove(connection.id);
+    } catch (const KeychainError& e) {
+        qCWarning(connectionsLog, "The secret of a removed connection could not be deleted: %s",
+                  qUtf8Printable(e.message()));
+    }
+}
+
+QCoro::Task<> JamfProConnections::saveSecret(QString connectionID, QString secret) {
+    co_await m_vault.set(secret, connectionID);
+}
+
+void JamfProConnections::setKeychainProblem(const QString& text) {
+    if (text == m_keychainProblem)
+        return;
+    m_keychainProblem = text;
+    emit keychainProblemChanged();
+}
+
+QCoro::Task<std::shared_ptr<JamfProClient>> JamfProConnections::activeClient() {
+    const std::optional<JamfProConnection> connection = active();
+    if (!connection)
+        co_return std::shared_ptr<JamfProClient>();
+    std::optional<QString> secret;
+    try {
+        secret = co_await m_vault.get(connection->id);
+    } catch (const KeychainError& e) {
+        qCWarning(connectionsLog, "The secret of the active connection could not be read: %s",
+                  qUtf8Printable(e.message()));
+        setKeychainProblem(e.message());
+        co_return std::shared_ptr<JamfProClient>();
+    }
+    setKeychainProblem({});
+    if (!secret)
+        co_return std::shared_ptr<JamfProClient>();
+    co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "services/JamfProConnection.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class JamfProClient;
+class SecretVault;
+class UserDefaults;
+
+// The saved Jamf Pro connections and the choice of the active one, written
+// through to the user defaults on every change; client secrets stay in the
+// keychain. Confined to the GUI thread.
+class JamfProConnections : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* connectionsKey = "jamfProConnections";
+    static constexpr const char* activeKey = "jamfProActiveConnection";
+
+    // Takes over a sandboxed build's connections when needed, then loads.
+    JamfProConnections(UserDefaults& defaults, const std::optional<QString>& legacyPreferencesPath,
+                       SecretVault& vault, QObject* parent = nullptr);
+
+    // Made on first use with the standard defaults, the legacy file and the keychain.
+    static JamfProConnections& shared();
+    // $HOME/Library/Containers/com.brisvale.Plumora/Data/Library/Preferences/com.brisvale.Plumora.plist
+    static QString legacySandboxPreferences();
+
+    const QList<JamfProConnection>& connections() const { return m_connections; }
+    void setConnections(const QList<JamfProConnection>& connections);
+    const std::optional<QString>& activeID() const { return m_activeID; }
+    // An identifier that names no saved connection is accepted; active() is then none.
+    void setActiveID(const std::optional<QString>& id);
+    std::optional<JamfProConnection> active() const;
+
+    // Appends; the first connection added while none is active becomes active.
+    void add(const JamfProConnection& connection);
+    // Replaces the saved record with the same id in place; an unknown id changes nothing.
+    void update(const JamfProConnection& connection);
+    // Removes every record with its id at once (the active one passes to the first
+    // remaining record), then deletes its secret; a failed deletion is ignored.
+    QCoro::Task<> remove(JamfProConnection connection);
+
+    // Stores the client secret of a connection in the vault (throws KeychainError).
+    QCoro::Task<> saveSecret(QString connectionID, QString secret);
+
+    // A new client for the active connection, or null when none is active or its
+    // secret is missing or unreadable (then keychainProblem() says why, if it can).
+    QCoro::Task<std::shared_ptr<JamfProClient>> activeClient();
+
+    // The last keychain failure met while building a client, for the views to
+    // show; empty after a read that worked.
+    const QString& keychainProblem() const { return m_keychainProblem; }
+
+    // Copies a sandboxed build's connections into `defaults` when it has none.
+    static void migrateFromSandboxContainer(UserDefaults& defaults, const std::optional<QString>& legacyPath);
+
+signals:
+    void connectionsChanged();
+    void activeIDChanged();
+    void keychainProblemChanged();
+
+private:
+    void assignConnections(const QList<JamfProConnection>& connections);
+    void assignActive(const std::optional<QString>& id);
+    void persist();
+    void setKeychainProblem(const QString& text);
+
+    UserDefaults& m_defaults;
+    SecretVault& m_vault;
+    QList<JamfProConnection> m_connections;
+    std::optional<QString> m_activeID;
+    QString m_keychainProblem;
+    // The stored list could not be decoded: leave it alone until the user changes the list.
+    bool m_keepStoredList = false;
+};
