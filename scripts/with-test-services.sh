@@ -24,6 +24,15 @@ if command -v gnome-keyring-daemon >/dev/null; then
   # default collection (an empty one creates none, and every write then fails).
   eval "$(printf 'tessellon-test-keyring' | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
   export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+  # Wait (a few seconds at most) until the login keyring is the default collection,
+  # so no test starts while the daemon is still creating it.
+  for _ in $(seq 50); do
+    if dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+        org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q collection/login; then
+      break
+    fi
+    sleep 0.1
+  done
 fi
 export QT_QPA_PLATFORM=offscreen
 status=0
