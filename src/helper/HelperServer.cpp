@@ -1,5 +1,6 @@
 #include "helper/HelperServer.h"
 
+#include "helper/Pidfd.h"
 #include "helper/ProcessTree.h"
 #include "helper/Utf8.h"
 
@@ -10,8 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <spawn.h>
-#include "helper/Pidfd.h"
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,14 @@ int statusOf(int wstatus)
 HelperServer::HelperServer(int listenFd, Settings settings)
     : listenFd_(listenFd), settings_(std::move(settings)), activity_(settings_.idle, Clock::now())
 {
+    // Background processes that outlive a command's shell come to us instead of init, so
+    // cancel-all still finds them (by the command's process group) and we reap them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    sigset_t childSignals;
+    sigemptyset(&childSignals);
+    sigaddset(&childSignals, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &childSignals, nullptr);
+    childFd_ = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
 std::vector<std::string> HelperServer::commandEnvironment()
@@ -59,7 +69,7 @@ std::vector<std::string> HelperServer::commandEnvironment()
 
 int HelperServer::run()
 {
-    enum class Kind { listener, connection, jobOut, jobErr, jobExit };
+    enum class Kind { listener, connection, jobOut, jobErr, children };
     struct Entry {
         Kind kind;
         std::uint64_t id;
@@ -89,12 +99,8 @@ int HelperServer::run()
                 entries.push_back({Kind::jobErr, id});
             }
         }
-        for (auto& [id, job] : jobs_) {
-            if (!job.reaped) {
-                fds.push_back({job.pidfd, POLLIN, 0});
-                entries.push_back({Kind::jobExit, id});
-            }
-        }
+        fds.push_back({childFd_, POLLIN, 0});
+        entries.push_back({Kind::children, 0});
         for (auto& [id, conn] : connections_) {
             short events = conn.closing ? 0 : POLLIN;
             if (!conn.out.empty())
@@ -130,8 +136,8 @@ int HelperServer::run()
             case Kind::jobErr:
                 readJob(e.id, e.kind == Kind::jobErr);
                 break;
-            case Kind::jobExit:
-                reap(e.id);
+            case Kind::children:
+                reapChildren();
                 break;
             case Kind::connection: {
                 if (!connections_.count(e.id))
@@ -262,7 +268,9 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
         sigaddset(&defaults, sig);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // Its own process group, which its background processes keep after the shell ends.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     const std::vector<std::string> env = commandEnvironment();
     std::vector<char*> envp;
@@ -329,19 +337,26 @@ void HelperServer::readJob(std::uint64_t id, bool errorStream)
                               {Utf8::sanitize(std::string_view(buffer, std::size_t(n))), job.runId}});
 }
 
-void HelperServer::reap(std::uint64_t id)
+void HelperServer::reapChildren()
 {
-    auto found = jobs_.find(id);
-    if (found == jobs_.end() || found->second.reaped)
-        return;
-    Job& job = found->second;
-    int wstatus = 0;
-    const pid_t r = ::waitpid(job.pid, &wstatus, WNOHANG);
-    if (r == 0 || (r < 0 && errno == EINTR))
-        return;
-    job.reaped = true;
-    job.status = r == job.pid ? statusOf(wstatus) : -1;
-    finishIfDone(id);
+    signalfd_siginfo info;
+    while (::read(childFd_, &info, sizeof info) == sizeof info) {
+    }
+    for (;;) {
+        int wstatus = 0;
+        const pid_t pid = ::waitpid(-1, &wstatus, WNOHANG);
+        if (pid <= 0)
+            return;
+        // A command's shell ends its command; an adopted background process is only reaped.
+        for (auto& [id, job] : jobs_) {
+            if (job.pid == pid && !job.reaped) {
+                job.reaped = true;
+                job.status = statusOf(wstatus);
+                finishIfDone(id);
+                break;
+            }
+        }
+    }
 }
 
 void HelperServer::finishIfDone(std::uint64_t id)
@@ -367,11 +382,13 @@ std::int32_t HelperServer::cancelAll(std::uint64_t connection)
 {
     std::int32_t count = 0;
     const Clock::time_point due = Clock::now() + settings_.killGrace;
+    // Every command of this connection that has not been answered yet: also one whose shell
+    // has ended while a background process still holds its output open.
     for (auto& [id, job] : jobs_) {
-        if (job.connection != connection || job.reaped)
+        if (job.connection != connection)
             continue;
         ++count;
-        PendingKill kill{due, ProcessTree::capture(job.pid, job.pidfd)};
+        PendingKill kill{due, ProcessTree::capture({job.pid, job.pidfd, job.reaped}, ::getpid())};
         ProcessTree::signal(kill.pidfds, SIGTERM);
         kills_.push_back(std::move(kill));
     }

@@ -67,7 +67,7 @@ private:
     void dispatch(std::uint64_t connection, HelperProtocol::Message& message);
     void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command, const std::string& runId);
     void readJob(std::uint64_t job, bool errorStream);
-    void reap(std::uint64_t job);
+    void reapChildren();
     void finishIfDone(std::uint64_t job);
     std::int32_t cancelAll(std::uint64_t connection);
     void send(std::uint64_t connection, const HelperProtocol::Message& message);
@@ -75,6 +75,7 @@ private:
     void fireKills(Clock::time_point now);
 
     int listenFd_;
+    int childFd_ = -1;
     Settings settings_;
     Activity activity_;
     std::uint64_t nextId_ = 1;

@@ -1,7 +1,8 @@
 #include "helper/ProcessTree.h"
 
+#include "helper/Pidfd.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,55 +10,68 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
-#include <string>
-#include "helper/Pidfd.h"
 #include <unistd.h>
 
 namespace ProcessTree {
 
-pid_t parentOf(pid_t pid)
+bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return false;
     char buffer[1024];
     const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
     ::close(fd);
     if (n <= 0)
-        return -1;
+        return false;
     buffer[n] = '\0';
     // The command name is in parentheses and may itself contain ") ".
     const char* close = std::strrchr(buffer, ')');
     if (!close || close[1] != ' ')
-        return -1;
+        return false;
     char state = 0;
-    int ppid = -1;
-    if (std::sscanf(close + 2, "%c %d", &state, &ppid) != 2)
-        return -1;
-    return pid_t(ppid);
+    int ppid = -1, pgrp = -1;
+    if (std::sscanf(close + 2, "%c %d %d", &state, &ppid, &pgrp) != 3)
+        return false;
+    parent = pid_t(ppid);
+    group = pid_t(pgrp);
+    return true;
+}
+
+pid_t parentOf(pid_t pid)
+{
+    pid_t parent = -1, group = -1;
+    return parentAndGroup(pid, parent, group) ? parent : -1;
 }
 
 namespace {
 
-std::multimap<pid_t, pid_t> childrenByParent()
-{
+struct Snapshot {
     std::multimap<pid_t, pid_t> children;
+    std::map<pid_t, std::pair<pid_t, pid_t>> parentAndGroup;
+};
+
+Snapshot snapshot()
+{
+    Snapshot s;
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        return children;
+        return s;
     while (dirent* e = ::readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(e->d_name, &end, 10);
         if (!end || *end != '\0' || pid <= 0)
             continue;
-        const pid_t parent = parentOf(pid_t(pid));
-        if (parent > 0)
-            children.emplace(parent, pid_t(pid));
+        pid_t parent = -1, group = -1;
+        if (!ProcessTree::parentAndGroup(pid_t(pid), parent, group))
+            continue;
+        s.children.emplace(parent, pid_t(pid));
+        s.parentAndGroup[pid_t(pid)] = {parent, group};
     }
     ::closedir(proc);
-    return children;
+    return s;
 }
 
 void walk(const std::multimap<pid_t, pid_t>& children, pid_t pid, std::set<pid_t>& seen, std::vector<pid_t>& out)
@@ -81,19 +95,32 @@ std::vector<pid_t> descendants(pid_t pid)
 {
     std::vector<pid_t> out;
     std::set<pid_t> seen{pid};
-    walk(childrenByParent(), pid, seen, out);
+    walk(snapshot().children, pid, seen, out);
     return out;
 }
 
-std::vector<int> capture(pid_t root, int rootPidfd)
+std::vector<int> capture(const Command& command, pid_t adopter)
 {
-    const auto children = childrenByParent();
+    const Snapshot s = snapshot();
     std::vector<pid_t> order;
-    std::set<pid_t> seen{root};
-    walk(children, root, seen, order);
-    std::map<pid_t, pid_t> parent;
-    for (const auto& [p, c] : children)
-        parent[c] = p;
+    std::set<pid_t> seen{command.shell, adopter};
+    if (!command.shellEnded)
+        walk(s.children, command.shell, seen, order);
+    // Background processes whose shell has ended were adopted by the helper; they keep the
+    // command's process group. The group's number cannot be handed out again while any
+    // member exists, so these are the command's own.
+    const auto adopted = s.children.equal_range(adopter);
+    std::vector<pid_t> roots;
+    for (auto it = adopted.first; it != adopted.second; ++it)
+        if (it->second != command.shell && s.parentAndGroup.at(it->second).second == command.shell)
+            roots.push_back(it->second);
+    std::sort(roots.begin(), roots.end());
+    for (pid_t root : roots) {
+        if (!seen.insert(root).second)
+            continue;
+        walk(s.children, root, seen, order);
+        order.push_back(root);
+    }
 
     std::vector<int> fds;
     for (pid_t pid : order) {
@@ -101,17 +128,18 @@ std::vector<int> capture(pid_t root, int rootPidfd)
         if (fd < 0)
             continue;
         // The number may have been freed and reused between the scan and the open; only a
-        // process that still has the parent we saw belongs to the tree (that parent is
-        // itself held, or is the root, so it cannot have been reused).
-        if (parentOf(pid) != parent[pid]) {
+        // process that still has the parent and group we saw is the one we saw (its parent
+        // is held or is ourselves, so that cannot have been reused either).
+        pid_t parent = -1, group = -1;
+        if (!parentAndGroup(pid, parent, group) || std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
             ::close(fd);
             continue;
         }
         fds.push_back(fd);
     }
-    const int rootFd = ::fcntl(rootPidfd, F_DUPFD_CLOEXEC, 0);
-    if (rootFd >= 0)
-        fds.push_back(rootFd);
+    const int shellFd = ::fcntl(command.shellPidfd, F_DUPFD_CLOEXEC, 0);
+    if (shellFd >= 0)
+        fds.push_back(shellFd);
     return fds;
 }
 

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 struct SelfTestRun {
@@ -27,6 +31,12 @@ protected:
     {
         if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
             GTEST_SKIP() << why;
+        // The survivor check of every self-test looks machine-wide, so self-tests of every
+        // checkout on this machine take turns.
+        HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS);
+        lockFd = ::open(TEST_HELPER_SOCKETS "/selftest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(lockFd, 0);
+        ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("lib/systemd/system"))));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants"))));
@@ -68,6 +78,14 @@ protected:
         return result;
     }
 
+    void TearDown() override
+    {
+        launcher.reset();
+        if (lockFd >= 0)
+            ::close(lockFd);
+    }
+
+    int lockFd = -1;
     QTemporaryDir root;
     std::unique_ptr<HelperLauncher> launcher;
 };

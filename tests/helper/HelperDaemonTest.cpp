@@ -204,6 +204,27 @@ TEST_F(HelperDaemon, CancelKillsWhatIgnoresTheTerminateSignal)
     EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
 }
 
+TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell)
+{
+    // The shell ends at once; the background sleep keeps the output open, so the command
+    // is still unanswered and must still be stoppable.
+    const std::string tag = "45." + uniqueTag();
+    const auto request = client.startRun("/bin/sleep " + tag + " & echo started", "RUN-BACKGROUND");
+    for (int i = 0; i < 200 && processesRunning("/bin/sleep", tag) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(processesRunning("/bin/sleep", tag), 1);
+    const auto start = Clock::now();
+    EXPECT_EQ(client.cancelAll(), 1);
+    const auto r = client.finishRun(request);
+    ASSERT_TRUE(r.replied);
+    EXPECT_LT(msSince(start), 2000);
+    EXPECT_EQ(r.status, 0) << "the shell itself had ended normally";
+    EXPECT_EQ(r.out, "started\n");
+    EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty()) << "an adopted process was not reaped";
+}
+
 TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection)
 {
     RawHelperClient other;

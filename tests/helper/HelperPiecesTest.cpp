@@ -196,7 +196,7 @@ TEST(HelperProcessTree, PostOrderAndPidfdsOfTheWholeTree)
     EXPECT_TRUE(ProcessTree::descendants(tree.front()).empty());
 
     const int rootFd = int(::syscall(SYS_pidfd_open, root, 0u));
-    std::vector<int> fds = ProcessTree::capture(root, rootFd);
+    std::vector<int> fds = ProcessTree::capture({root, rootFd, false}, ::getpid());
     EXPECT_EQ(fds.size(), 4u);
     ProcessTree::signal(fds, SIGKILL);
     ProcessTree::close(fds);
