@@ -5,8 +5,18 @@
 
 #include <functional>
 
+class JamfProConnections;
+
 // Opening a recent project from the home window: with two or more saved Jamf
-// Pro connections, ask which one the project works against first.
+// Pro connections, the project server picker asks which one the project works
+// against first; the choice becomes the active connection and is remembered
+// for that file.
 namespace ProjectServerFlow {
+
 void openRecent(QWidget* parent, const QString& path, const std::function<void(const QString&)>& open);
-}
+
+// The connection store the flow works on; JamfProConnections::shared() unless set (tests).
+JamfProConnections& store();
+void setStore(JamfProConnections* store);
+
+} // namespace ProjectServerFlow

@@ -36,4 +36,22 @@ TEST(Launch, PlumoraShowsTheHomeWindow) {
     EXPECT_EQ(home.value("width").toInt(), 760);
 }
 
+// The keychain self-test ends the process before any window settles.
+TEST(Launch, KeychainSelfTestEndsTheProcessFirst) {
+    QTemporaryDir dir;
+    const QString keychainReport = dir.filePath(QStringLiteral("keychain.json"));
+    const QString launchReport = dir.filePath(QStringLiteral("launch.json"));
+    QProcess plumora;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRISVALE_KEYCHAIN_SELFTEST"), keychainReport);
+    env.insert(QStringLiteral("BRISVALE_LAUNCH_SELFTEST"), launchReport);
+    plumora.setProcessEnvironment(env);
+    plumora.start(QStringLiteral(PLUMORA_BINARY), {});
+    ASSERT_TRUE(plumora.waitForFinished(60000));
+    EXPECT_EQ(plumora.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(keychainReport));
+    EXPECT_FALSE(QFile::exists(launchReport));
+}
+
 } // namespace

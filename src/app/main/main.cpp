@@ -1,8 +1,11 @@
 #include "app/AdminHelperSheet.h"
+#include "app/AppDefaults.h"
 #include "app/AppDelegate.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
 #include "exec/AdminHelperSelfTest.h"
+#include "platform/UserDefaults.h"
+#include "services/KeychainSelfTest.h"
 
 #include "exec/AdminHelper.h"
 
@@ -17,10 +20,15 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
 
+    // The application's user defaults are the standard store on disk.
+    UserDefaults& defaults = UserDefaults::standard();
+    AppDefaults::setBackend({[&defaults](const QString& key) { return defaults.value(key); },
+                             [&defaults](const QString& key, const ConfigValue& value) { defaults.set(key, value); },
+                             [&defaults](const QString& key) { defaults.remove(key); }});
+
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
-    // KEYCHAIN SELF-TEST (BRISVALE_KEYCHAIN_SELFTEST): call site for the services
-    // layer's entry, which ends the process when its variable is set.
+    services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
     services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
     AppDelegate::setLaunchServices(services);
 
