@@ -19,6 +19,7 @@
 #include "platform/BundleInfo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -122,7 +123,16 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+HomeView::SheetFactory& sheetOnAppear() {
+    static HomeView::SheetFactory f;
+    return f;
+}
+
 } // namespace
+
+void HomeView::setSheetOnAppear(SheetFactory factory) {
+    sheetOnAppear() = std::move(factory);
+}
 
 HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     AppResources::init();
@@ -372,6 +382,13 @@ void HomeView::showEvent(QShowEvent* event) {
     if (m_appeared)
         return;
     m_appeared = true;
+    if (sheetOnAppear()) {
+        if (QDialog* sheet = sheetOnAppear()(window())) {
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->show();
+        }
+    }
     if (AppDefaults::string(QStringLiteral("startIn")) == QLatin1String("tools")) {
         QMetaObject::invokeMethod(this, [this] {
             if (PlumoraApp::instance())

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QDialog;
 
 class LookButton;
 class QVBoxLayout;
@@ -24,6 +27,11 @@ public:
     // "Version " + short version + " (" + build + ")" of the application's
     // information dictionary; a missing or non-text value is "0".
     static QString versionText();
+
+    // A question the home window asks in a sheet each time it opens, while the
+    // factory gives one (the crash-report consent question); none by default.
+    using SheetFactory = std::function<QDialog*(QWidget* home)>;
+    static void setSheetOnAppear(SheetFactory factory);
 
     // Reloads the recent projects and the project window to resume.
     void refresh();

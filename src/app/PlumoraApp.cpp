@@ -36,6 +36,11 @@ QHash<QString, PlumoraApp::ContentFactory>& factories() {
     return f;
 }
 
+PlumoraApp::WindowDecorator& mascot() {
+    static PlumoraApp::WindowDecorator d;
+    return d;
+}
+
 QWidget* placeholder(const QString& text) {
     auto* body = new GlassBackdrop;
     auto* column = new QVBoxLayout(body);
@@ -88,6 +93,15 @@ void PlumoraApp::setContentFactory(const QString& identifier, ContentFactory fac
     factories().insert(identifier, std::move(factory));
 }
 
+void PlumoraApp::setMascotDecorator(WindowDecorator decorator) {
+    mascot() = std::move(decorator);
+}
+
+void PlumoraApp::decorateWithMascot(QWidget* window) {
+    if (mascot())
+        mascot()(window);
+}
+
 QWidget* PlumoraApp::window(const QString& identifier) const {
     return m_windows.value(identifier).data();
 }
@@ -97,6 +111,7 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
     if (identifier == QLatin1String("home")) {
         auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), new HomeView);
         w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        decorateWithMascot(w);
         centre(w);
         return w;
     }
@@ -112,6 +127,7 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
             w->addToolBar(bar);
         }
         w->resize(toolsDefaultSize);
+        decorateWithMascot(w);
         return w;
     }
     if (identifier == QLatin1String("settings")) {

@@ -42,6 +42,12 @@ public:
     using ContentFactory = std::function<QWidget*()>;
     static void setContentFactory(const QString& identifier, ContentFactory factory);
 
+    // The mascot: applied to every home, tools and project window when it is
+    // created (never to the settings window).
+    using WindowDecorator = std::function<void(QWidget* window)>;
+    static void setMascotDecorator(WindowDecorator decorator);
+    static void decorateWithMascot(QWidget* window);
+
     // Launch: the home window, an untitled project when the delegate asks for
     // one, the given project files, then the delegate's launch steps.
     void launch(const QStringList& files = {});

@@ -6,6 +6,7 @@
 #include "ImportProfileResult.h"
 #include "ImportResultBanner.h"
 #include "PathSwitcher.h"
+#include "PlumoraApp.h"
 #include "PlumoraDocument.h"
 #include "ToneLabel.h"
 #include "Tokens.h"
@@ -64,6 +65,7 @@ ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* cont
     m_column->addWidget(content, 1);
     setCentralWidget(central);
     resize(defaultSize);
+    PlumoraApp::decorateWithMascot(this);
 
     connect(document, &PlumoraDocument::modifiedChanged, this, &ProjectWindow::updateTitle);
     connect(document, &PlumoraDocument::filePathChanged, this, &ProjectWindow::updateTitle);

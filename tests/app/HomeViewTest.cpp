@@ -7,6 +7,7 @@
 #include "platform/BundleInfo.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 
 namespace {
@@ -121,6 +122,36 @@ TEST_F(Home, RecentProjectOpensAndClosesHomeButAFailedOneKeepsIt) {
     EXPECT_TRUE(visibleWindows("home").isEmpty());
     ASSERT_EQ(app->documents().documents().size(), 1);
     EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Good"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
+    int asked = 0;
+    bool answered = false;
+    HomeView::setSheetOnAppear([&](QWidget* home) -> QDialog* {
+        ++asked;
+        if (answered)
+            return nullptr;
+        auto* sheet = new QDialog(home);
+        sheet->setObjectName(QStringLiteral("question"));
+        return sheet;
+    });
+    startApp();
+    QWidget* home = app->openWindow(QStringLiteral("home"));
+    auto* sheet = home->findChild<QDialog*>(QStringLiteral("question"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    answered = true;
+    app->dismissWindow(QStringLiteral("home"));
+    flush();
+    home = app->openWindow(QStringLiteral("home"));
+    EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
+    EXPECT_EQ(asked, 2);
+    HomeView::setSheetOnAppear({});
 }
 
 } // namespace

@@ -126,6 +126,18 @@ TEST_F(Startup, LaunchServicesRunInOrderBeforeSettling) {
     EXPECT_EQ(scheduler->pending(), 1);
 }
 
+TEST_F(Startup, MascotVisitsHomeToolsAndProjectWindowsNotSettings) {
+    QStringList decorated;
+    PlumoraApp::setMascotDecorator([&](QWidget* w) { decorated << w->objectName(); });
+    startApp();
+    app->openWindow(QStringLiteral("home"));
+    app->openWindow(QStringLiteral("tools"));
+    app->openWindow(QStringLiteral("settings"));
+    app->documents().newDocument();
+    PlumoraApp::setMascotDecorator({});
+    EXPECT_EQ(decorated, (QStringList{"home", "tools", "project"}));
+}
+
 TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
     startApp();
     QWidget* tools = app->openWindow(QStringLiteral("tools"));
