@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // One title of Jamf Pro's App Installers catalogue. The Jamf Pro client fills it;
@@ -14,3 +15,7 @@ struct AppInstallerTitle {
 
     friend bool operator==(const AppInstallerTitle&, const AppInstallerTitle&) = default;
 };
+
+inline size_t qHash(const AppInstallerTitle& t, size_t seed = 0) {
+    return qHashMulti(seed, t.id, t.name, t.bundleID, t.publisher, t.iconURL);
+}

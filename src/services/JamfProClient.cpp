@@ -1,6 +1,7 @@
 #include "JamfProClient.h"
 
 #include "model/Clock.h"
+#include "model/HorizontalSpace.h"
 
 #include <QCollator>
 #include <QHostAddress>
@@ -34,14 +35,10 @@ bool isLoopbackHost(const QString& host) {
 // A URL on which credentials may travel: https, or http to this machine only.
 void requireSecureTransport(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return;
-    if (scheme == QLatin1String("http")) {
-        if (isLoopbackHost(url.host()))
-            return;
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        throw JamfProError::invalidURL();
+    if (!JamfProClient::safeForCredentials(url))
         throw JamfProError::insecureURL();
-    }
-    throw JamfProError::invalidURL();
 }
 
 QUrl checkedURL(const QString& text) {
@@ -51,31 +48,12 @@ QUrl checkedURL(const QString& text) {
     return url;
 }
 
-QByteArray formEncode(const QList<QPair<QString, QString>>& fields) {
-    QByteArray out;
-    for (const auto& [name, value] : fields) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
-}
-
 QJsonDocument parseJSON(const QByteArray& body) {
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw JamfProError::json(error.errorString());
     return doc;
-}
-
-std::optional<qint64> jsonInteger(const QJsonValue& v) {
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
-        return std::nullopt;
-    return qint64(d);
 }
 
 // The entries of `value` when it is an array made only of objects.
@@ -98,16 +76,6 @@ void sortByName(QList<T>& items, Key key) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(items.begin(), items.end(),
                      [&](const T& a, const T& b) { return collator.compare(key(a), key(b)) < 0; });
-}
-
-QString trimBlanksAndTabs(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -171,21 +139,39 @@ QUrl JamfProClient::authorisedURL(const QString& path) const {
     return url;
 }
 
-QString JamfProClient::masked(const QByteArray& body) const {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(body);
-    if (decoder.hasError())
-        return {};
-    if (m_clientSecret.isEmpty())
+std::optional<qint64> JamfProClient::integerValue(const QJsonValue& v) {
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15)
+        return std::nullopt;
+    return qint64(d);
+}
+
+bool JamfProClient::safeForCredentials(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+}
+
+QByteArray JamfProClient::formBody(const QList<QPair<QString, QString>>& fields) {
+    QByteArray out;
+    for (const auto& [name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+QString JamfProClient::maskSecret(QString text, const QString& secret) {
+    if (secret.isEmpty())
         return text;
     static const QString bullets = QStringLiteral("••••");
     // The secret as sent in the form body, and as other encoders would write it,
     // so that an echo of the request cannot show it either.
-    const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(m_clientSecret));
-    QString form = QString::fromLatin1(QUrl::toPercentEncoding(m_clientSecret, " "));
+    const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+    QString form = QString::fromLatin1(QUrl::toPercentEncoding(secret, " "));
     form.replace(QLatin1Char(' '), QLatin1Char('+'));
-    QStringList forms{m_clientSecret, percent, form};
-    // Lower-case hexadecimal escapes.
     QString lowerPercent = percent;
     for (qsizetype i = 0; i + 2 < lowerPercent.size(); ++i) {
         if (lowerPercent.at(i) == QLatin1Char('%')) {
@@ -193,12 +179,20 @@ QString JamfProClient::masked(const QByteArray& body) const {
             lowerPercent[i + 2] = lowerPercent.at(i + 2).toLower();
         }
     }
-    forms.append(lowerPercent);
+    QStringList forms{secret, percent, form, lowerPercent};
     // Longest first, so a longer encoded form is not broken up by a shorter one.
     std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& f : forms)
         text.replace(f, bullets);
     return text;
+}
+
+QString JamfProClient::masked(const QByteArray& body) const {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return {};
+    return maskSecret(text, m_clientSecret);
 }
 
 JamfProError JamfProClient::httpError(int status, const QByteArray& body) const {
@@ -252,7 +246,7 @@ QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
     const QList<QPair<QString, QString>> fields{{QStringLiteral("client_id"), m_clientID},
                                                 {QStringLiteral("client_secret"), m_clientSecret},
                                                 {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
-    const QByteArray body = formEncode(fields);
+    const QByteArray body = formBody(fields);
     const Reply reply = co_await perform(m_session, request, QByteArrayLiteral("POST"), body);
     if (reply.status != 200)
         throw httpError(reply.status, reply.body);
@@ -303,13 +297,7 @@ QCoro::Task<QJsonObject> JamfProClient::getJSON(QString path, QueryItems query) 
     QUrl url = authorisedURL(path);
     // Every name and value is encoded whole, so "+", "&" and "=" inside a value
     // reach the server as themselves ("+" as "%2B", never read as a space).
-    QByteArray text;
-    for (const auto& [name, value] : query) {
-        if (!text.isEmpty())
-            text += '&';
-        text += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(formBody(query)), QUrl::StrictMode);
     if (!url.isValid())
         throw JamfProError::invalidURL();
     co_return co_await getJSONAt(url, nullptr);
@@ -337,7 +325,7 @@ QCoro::Task<QList<QJsonObject>> JamfProClient::pagedResults(QString path, int si
         const QJsonObject reply = co_await getJSON(pagePath);
         const QList<QJsonObject> results = objectArray(reply.value(QLatin1String("results"))).value_or(QList<QJsonObject>{});
         entries.append(results);
-        const qint64 total = jsonInteger(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
+        const qint64 total = JamfProClient::integerValue(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
         // The first reply fixes how many pages there can be, so a server whose
         // totals keep growing cannot keep the read going.
         if (!pageLimit)
@@ -413,7 +401,7 @@ QCoro::Task<void> JamfProClient::policyDetail(QString id, std::shared_ptr<Trigge
             co_return;
         const QJsonObject g = general.toObject();
         const QJsonValue triggerValue = g.value(QLatin1String("trigger_other"));
-        const QString trigger = trimBlanksAndTabs(triggerValue.toString());
+        const QString trigger = trimmedHorizontally(triggerValue.toString());
         if (!triggerValue.isString() || trigger.isEmpty())
             co_return;
         const QJsonValue nameValue = g.value(QLatin1String("name"));
@@ -444,7 +432,7 @@ QCoro::Task<QList<PolicyTrigger>> JamfProClient::policyTriggers() {
     QStringList ids;
     for (const QJsonObject& p : policies) {
         const QJsonValue id = p.value(QLatin1String("id"));
-        if (const auto n = jsonInteger(id))
+        if (const auto n = JamfProClient::integerValue(id))
             ids.append(QString::number(*n));
         else if (id.isString())
             ids.append(id.toString());

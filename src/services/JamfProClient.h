@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/UploadedIcon.h"
-#include "services/AppInstallerTitle.h"
+#include "model/AppInstallerTitle.h"
 #include "services/IconReference.h"
 #include "services/JamfProError.h"
 #include "services/PolicyTrigger.h"
@@ -130,6 +130,16 @@ public:
     // The reply text with every form of the client secret replaced by "••••"
     // (the empty text when the reply is not UTF-8).
     QString masked(const QByteArray& body) const;
+    // `text` with every occurrence of `secret` replaced by "••••": raw, percent-encoded
+    // as a form body sends it (either letter case of the escapes) and with "+" for spaces.
+    static QString maskSecret(QString text, const QString& secret);
+    // name=value pairs joined by "&", each percent-encoded whole, so the server decodes
+    // exactly the text ("+" is sent as "%2B").
+    static QByteArray formBody(const QList<QPair<QString, QString>>& fields);
+    // An integral JSON number (1 and 1.0 alike), or none.
+    static std::optional<qint64> integerValue(const QJsonValue& value);
+    // https, or plain HTTP to this machine only.
+    static bool safeForCredentials(const QUrl& url);
 
     // Sends one request and waits for the whole reply. A reply that is no HTTP
     // response fails with "HTTP 0. No HTTP response from Jamf Pro."; transport

@@ -1,0 +1,71 @@
+#include "PlatformConnection.h"
+
+#include "model/HorizontalSpace.h"
+#include "platform/UserDefaults.h"
+#include "services/KeychainError.h"
+#include "services/KeychainStore.h"
+#include "services/PlatformClient.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(platformLog, "tessellon.platform")
+
+} // namespace
+
+PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_vault(vault),
+      m_region(defaults.string(QString::fromLatin1(regionKey)).value_or(QStringLiteral("us"))),
+      m_clientID(defaults.string(QString::fromLatin1(clientIDKey)).value_or(QString())),
+      m_environmentID(defaults.string(QString::fromLatin1(environmentIDKey)).value_or(QString())) {}
+
+PlatformConnection& PlatformConnection::shared() {
+    static PlatformConnection* const instance = new PlatformConnection(UserDefaults::standard(), KeychainStore::shared());
+    return *instance;
+}
+
+void PlatformConnection::assign(QString& field, const QString& value, const char* key,
+                                void (PlatformConnection::*changed)()) {
+    const bool differs = field != value;
+    field = value;
+    m_defaults.set(QString::fromLatin1(key), value);
+    if (differs)
+        emit(this->*changed)();
+}
+
+void PlatformConnection::setRegion(const QString& region) {
+    assign(m_region, region, regionKey, &PlatformConnection::regionChanged);
+}
+void PlatformConnection::setClientID(const QString& clientID) {
+    assign(m_clientID, clientID, clientIDKey, &PlatformConnection::clientIDChanged);
+}
+void PlatformConnection::setEnvironmentID(const QString& environmentID) {
+    assign(m_environmentID, environmentID, environmentIDKey, &PlatformConnection::environmentIDChanged);
+}
+
+QCoro::Task<std::optional<QString>> PlatformConnection::secret() {
+    try {
+        co_return co_await m_vault.get(QString::fromLatin1(KeychainStore::platformAccount));
+    } catch (const KeychainError& e) {
+        qCWarning(platformLog, "The Jamf Platform secret could not be read: %s", qUtf8Printable(e.message()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> PlatformConnection::isConfigured() {
+    if (m_clientID.isEmpty() || m_environmentID.isEmpty())
+        co_return false;
+    co_return (co_await secret()).has_value();
+}
+
+QCoro::Task<std::shared_ptr<PlatformClient>> PlatformConnection::client() {
+    const std::optional<QString> stored = co_await secret();
+    if (!stored || m_clientID.isEmpty() || m_environmentID.isEmpty())
+        co_return std::shared_ptr<PlatformClient>();
+    co_return PlatformClient::create(trimmedHorizontally(m_region).toLower(), m_clientID,
+                                     trimmedHorizontally(m_environmentID), *stored);
+}
+
+QCoro::Task<> PlatformConnection::saveSecret(QString secret) {
+    co_await m_vault.set(secret, QString::fromLatin1(KeychainStore::platformAccount));
+}

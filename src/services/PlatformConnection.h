@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class PlatformClient;
+class SecretVault;
+class UserDefaults;
+
+// The settings every Jamf Platform client is built from: region, API client and
+// environment in the user defaults, the client secret in the keychain under
+// "platform-api". Confined to the GUI thread.
+class PlatformConnection : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* regionKey = "platformRegion";
+    static constexpr const char* clientIDKey = "platformClientID";
+    static constexpr const char* environmentIDKey = "platformEnvironmentID";
+
+    PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent = nullptr);
+    static PlatformConnection& shared();
+
+    const QString& region() const { return m_region; }
+    const QString& clientID() const { return m_clientID; }
+    const QString& environmentID() const { return m_environmentID; }
+    // Each is written to the defaults at once; an equal value notifies nobody.
+    void setRegion(const QString& region);
+    void setClientID(const QString& clientID);
+    void setEnvironmentID(const QString& environmentID);
+
+    // Both identifiers set and a secret stored (asks the keychain each time).
+    QCoro::Task<bool> isConfigured();
+    // A new client, or null when the settings are incomplete or the secret unreadable.
+    QCoro::Task<std::shared_ptr<PlatformClient>> client();
+    // Stores the integration's client secret (throws KeychainError).
+    QCoro::Task<> saveSecret(QString secret);
+
+signals:
+    void regionChanged();
+    void clientIDChanged();
+    void environmentIDChanged();
+
+private:
+    QCoro::Task<std::optional<QString>> secret();
+    void assign(QString& field, const QString& value, const char* key, void (PlatformConnection::*changed)());
+
+    UserDefaults& m_defaults;
+    SecretVault& m_vault;
+    QString m_region;
+    QString m_clientID;
+    QString m_environmentID;
+};
