@@ -2,10 +2,54 @@
 #include "Gallery.h"
 
 #include "app/AdminHelperSheet.h"
+#include "app/CrashReporting.h"
+#include "app/CrashReportsQuestion.h"
+#include "app/JamfProConnectionEditor.h"
+#include "app/JamfProSettingsTab.h"
+#include "app/PobbinPeek.h"
+#include "app/PobbinVisits.h"
+#include "app/SettingsView.h"
+#include "app/Tokens.h"
 #include "exec/AdminHelper.h"
 #include "platform/ServiceRegistrar.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "services/SecretVault.h"
+
+#include <QMap>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTemporaryDir>
 
 namespace {
+
+// The gallery's user defaults live in a folder of their own, never in the real settings.
+const bool isolated = [] {
+    static QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    return true;
+}();
+
+class MemoryVault : public SecretVault {
+public:
+    QMap<QString, QString> items;
+    QCoro::Task<std::optional<QString>> get(QString account) override
+    {
+        if (!items.contains(account))
+            co_return std::nullopt;
+        co_return items.value(account);
+    }
+    QCoro::Task<> set(QString secret, QString account) override
+    {
+        items.insert(account, secret);
+        co_return;
+    }
+    QCoro::Task<> remove(QString account) override
+    {
+        items.remove(account);
+        co_return;
+    }
+};
 
 // A service manager that answers with a fixed status.
 class FixedRegistrar : public ServiceRegistrar {
@@ -39,5 +83,74 @@ const bool failed = Gallery::add(QStringLiteral("admin-helper-sheet-failed"), []
 });
 const bool enabled = Gallery::add(QStringLiteral("admin-helper-sheet-enabled"),
                                   [] { return approvalSheet(ServiceRegistrar::Status::enabled, std::nullopt); });
+
+const bool crashQuestion = Gallery::add(QStringLiteral("crash-reports-question"), [] { return new CrashReportsQuestion({}); });
+
+const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
+    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    return new SettingsView;
+});
+
+// The Jamf Pro tab over a store of its own, so the gallery never touches saved connections.
+struct GalleryStore {
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("gallery.plist"))};
+    MemoryVault vault;
+    JamfProConnections store{defaults, std::nullopt, vault};
+};
+
+JamfProSettingsTab* jamfTab(bool withConnections)
+{
+    auto* data = new GalleryStore;
+    if (withConnections) {
+        data->store.add({QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("Northwind Schools"),
+                         QStringLiteral("https://northwind.jamfcloud.com"), QStringLiteral("4f1c2a9e-client")});
+        data->store.add({QStringLiteral("00000000-0000-4000-8000-000000000002"), QString(),
+                         QStringLiteral("lab.example.org:8443/"), QString()});
+        data->vault.items.insert(QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("secret"));
+    }
+    auto* tab = new JamfProSettingsTab(data->store, data->vault);
+    tab->setFixedSize(720, 480);
+    QObject::connect(tab, &QObject::destroyed, [data] { delete data; });
+    return tab;
+}
+
+const bool jamfEmpty = Gallery::add(QStringLiteral("settings-jamf-empty"), [] { return jamfTab(false); });
+const bool jamfList = Gallery::add(QStringLiteral("settings-jamf-connections"), [] { return jamfTab(true); });
+
+// A window with the mascot fully up at one edge.
+QWidget* pobbinWindow(int edge)
+{
+    auto* root = new QWidget;
+    root->setFixedSize(360, 240);
+    root->setAutoFillBackground(true);
+    // Draws: the initial edge and spot, then the visit's edge and spot.
+    auto fractions = std::make_shared<QList<double>>(QList<double>{0, 0.5, edge / 4.0 + 0.1, 0.3});
+    auto* visits = new PobbinVisits(
+        root, 44,
+        [fractions](double lo, double hi) {
+            const double f = fractions->isEmpty() ? 0.5 : fractions->takeFirst();
+            return lo + f * (hi - lo);
+        },
+        [](int, QObject*, std::function<void()>) {});
+    visits->visitNow();
+    visits->animation()->setCurrentTime(PobbinVisits::moveMilliseconds);
+    return root;
+}
+
+const bool pobbinBottom = Gallery::add(QStringLiteral("pobbin-bottom"), [] { return pobbinWindow(0); });
+const bool pobbinTop = Gallery::add(QStringLiteral("pobbin-top"), [] { return pobbinWindow(1); });
+const bool pobbinLeading = Gallery::add(QStringLiteral("pobbin-leading"), [] { return pobbinWindow(2); });
+const bool pobbinTrailing = Gallery::add(QStringLiteral("pobbin-trailing"), [] { return pobbinWindow(3); });
+
+QWidget* editorIn(const QString& name)
+{
+    auto* tab = jamfTab(true);
+    if (name == QLatin1String("untitled"))
+        tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000002"));
+    return tab;
+}
+
+const bool jamfSecondSelected = Gallery::add(QStringLiteral("settings-jamf-entry-mode"), [] { return editorIn(QStringLiteral("untitled")); });
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "app/CrashReportsQuestion.h"
+
+#include "app/CrashReporting.h"
+#include "app/LookButton.h"
+#include "app/ToneLabel.h"
+#include "app/Tokens.h"
+#include "platform/UserDefaults.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* parent)
+    : QDialog(parent), m_done(std::move(done))
+{
+    setObjectName(QStringLiteral("crashReports.question"));
+    setWindowModality(Qt::WindowModal);
+    setWindowFlag(Qt::Sheet, true);
+    setFixedWidth(440);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setSpacing(14);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* title = new ToneLabel(QStringLiteral("Send crash reports to Brisvale?"), Tokens::system(18, QFont::Bold),
+                                ToneLabel::primary(), this);
+    auto* text = new ToneLabel(QStringLiteral("If Tessellon crashes, it can send the crash to Brisvale so we can fix it. "
+                                              "That's what crashed, the app version and the macOS version. No names, files "
+                                              "or Jamf data. You can change this in Settings."),
+                               Tokens::field(), ToneLabel::secondary(), this);
+    text->setWordWrap(true);
+    text->setFixedWidth(440 - 44);
+    layout->addWidget(title);
+    layout->addWidget(text);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* dontSend = new LookButton(QStringLiteral("Don't Send"), LookButton::Style::bordered);
+    dontSend->setObjectName(QStringLiteral("crashReports.dontSend"));
+    auto* send = new LookButton(QStringLiteral("Send Crash Reports"), LookButton::Style::prominent);
+    send->setObjectName(QStringLiteral("crashReports.send"));
+    send->setDefault(true);
+    send->setAutoDefault(true);
+    dontSend->setAutoDefault(false);
+    row->addWidget(dontSend);
+    row->addWidget(send);
+    layout->addLayout(row);
+
+    connect(dontSend, &QPushButton::clicked, this, [this] { answer(false); });
+    connect(send, &QPushButton::clicked, this, [this] { answer(true); });
+}
+
+void CrashReportsQuestion::answer(bool send)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(send));
+    if (send)
+        CrashReporting::start();
+    else
+        CrashReporting::close();
+    if (m_done)
+        m_done();
+    // The presenter normally closes the sheet from `done`; make sure it goes either way.
+    if (isVisible())
+        QDialog::done(send ? Accepted : Rejected);
+}
+
+void CrashReportsQuestion::reject()
+{
+    answer(false);
+}
+
+void CrashReportsQuestion::closeEvent(QCloseEvent* event)
+{
+    answer(false);
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,464 @@
+#include "app/JamfProConnectionEditor.h"
+
+#include "app/Eyebrow.h"
+#include "app/LookButton.h"
+#include "app/Symbols.h"
+#include "app/ToneLabel.h"
+#include "app/Tokens.h"
+#include "services/JamfProClient.h"
+#include "services/JamfProConnections.h"
+#include "services/JamfProError.h"
+#include "services/KeychainError.h"
+#include "services/KeychainStore.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The stored secret's mask: 24 bullets on the control background with a field border.
+class SecretMask : public QWidget {
+public:
+    explicit SecretMask(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("jamf.secretMask"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFont(Tokens::field());
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text()) + 14, fm.height() + 8};
+    }
+    static QString text() { return QString(24, QChar(0x2022)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = Tokens::isDark(palette());
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(Tokens::fieldBorder(dark), 1));
+        p.setBrush(Tokens::cardBackground(dark));
+        p.drawRoundedRect(r, 6, 6);
+        p.setPen(Tokens::secondaryText(dark));
+        p.drawText(rect().adjusted(7, 4, -7, -4), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            update();
+    }
+};
+
+QWidget* field(const QString& title, QWidget* control, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new Eyebrow(title, box));
+    layout->addWidget(control);
+    return box;
+}
+
+QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const QFont& font, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(placeholder);
+    edit->setFont(font);
+    // No completion or correction: these are identifiers and secrets.
+    edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    return edit;
+}
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
+        ++from;
+    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const QColor& color, QLabel*& text,
+                         QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new SymbolView(symbol, 12, [color](bool) { return color; }, box), 0, Qt::AlignVCenter);
+    auto* label = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(color), box);
+    layout->addWidget(label, 1, Qt::AlignVCenter);
+    text = label;
+    return box;
+}
+
+} // namespace
+
+JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
+                                                 QWidget* parent)
+    : JamfProConnectionEditor(store, connection, KeychainStore::shared(), parent)
+{
+}
+
+JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
+                                                 SecretVault& vault, QWidget* parent)
+    : QWidget(parent), m_store(store), m_vault(vault), m_connection(connection)
+{
+    setObjectName(QStringLiteral("jamf.editor"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+
+    m_name = lineEdit(QStringLiteral("jamf.name"), QStringLiteral("Customer or tenant name"), Tokens::field(), content);
+    m_server = lineEdit(QStringLiteral("jamf.url"), QStringLiteral("https://yourcompany.jamfcloud.com"), Tokens::field(), content);
+    m_clientID = lineEdit(QStringLiteral("jamf.clientID"), QStringLiteral("Client ID from API Roles and Clients"),
+                          Tokens::mono(), content);
+    m_name->setText(connection.name);
+    m_server->setText(connection.serverURL);
+    m_clientID->setText(connection.clientID);
+    layout->addWidget(field(QStringLiteral("Display name"), m_name, content));
+    layout->addWidget(field(QStringLiteral("Server URL"), m_server, content));
+    layout->addWidget(field(QStringLiteral("API Client ID"), m_clientID, content));
+    layout->addWidget(field(QStringLiteral("Client secret"), buildSecretField(), content));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->setSpacing(10);
+    m_save = new LookButton(QStringLiteral("Save"), LookButton::Style::prominent, LookButton::Size::regular, content);
+    m_save->setObjectName(QStringLiteral("jamf.save"));
+    m_test = new LookButton(QStringLiteral("Test connection"), LookButton::Style::bordered, LookButton::Size::regular, content);
+    m_test->setObjectName(QStringLiteral("jamf.test"));
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_test);
+    buttons->addWidget(buildTestStatus(), 1);
+    layout->addLayout(buttons);
+
+    m_saveLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::success()), content);
+    m_saveLine->setObjectName(QStringLiteral("jamf.saveMessage"));
+    m_saveLine->setWordWrap(true);
+    layout->addWidget(m_saveLine);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+
+    for (QLineEdit* edit : {m_name, m_server, m_clientID})
+        connect(edit, &QLineEdit::textChanged, this, &JamfProConnectionEditor::refresh);
+    connect(m_secret, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_typedSecret = text;
+        refresh();
+    });
+    // Return in any field acts as the default button "Save".
+    for (QLineEdit* edit : {m_name, m_server, m_clientID, m_secret})
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (m_save->isEnabled())
+                save();
+        });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_test, &QPushButton::clicked, this, [this] { test(); });
+    connect(&m_store, &JamfProConnections::connectionsChanged, this, [this] {
+        for (const JamfProConnection& c : m_store.connections())
+            if (c.id == m_connection.id)
+                setConnection(c);
+    });
+
+    refresh();
+    lookUpSavedSecret();
+}
+
+JamfProConnectionEditor::~JamfProConnectionEditor() = default;
+
+QWidget* JamfProConnectionEditor::buildSecretField()
+{
+    m_secretModes = new QStackedWidget(this);
+    m_secretModes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* entry = new QWidget(m_secretModes);
+    auto* entryRow = new QHBoxLayout(entry);
+    entryRow->setContentsMargins(0, 0, 0, 0);
+    entryRow->setSpacing(8);
+    m_secret = lineEdit(QStringLiteral("jamf.secret"), QStringLiteral("Client secret"), Tokens::mono(), entry);
+    m_secret->setEchoMode(QLineEdit::Password);
+    m_reveal = new QToolButton(entry);
+    m_reveal->setObjectName(QStringLiteral("jamf.reveal"));
+    m_reveal->setAutoRaise(true);
+    m_reveal->setIconSize(QSize(16, 16));
+    m_replaceCancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered, LookButton::Size::regular, entry);
+    m_replaceCancel->setObjectName(QStringLiteral("jamf.replaceCancel"));
+    entryRow->addWidget(m_secret, 1);
+    entryRow->addWidget(m_reveal);
+    entryRow->addWidget(m_replaceCancel);
+
+    auto* stored = new QWidget(m_secretModes);
+    auto* storedRow = new QHBoxLayout(stored);
+    storedRow->setContentsMargins(0, 0, 0, 0);
+    storedRow->setSpacing(8);
+    auto* replace = new LookButton(QStringLiteral("Replace…"), LookButton::Style::bordered, LookButton::Size::regular, stored);
+    replace->setObjectName(QStringLiteral("jamf.replace"));
+    auto* note = new ToneLabel(QStringLiteral("Stored in the Keychain"), Tokens::help(), ToneLabel::tertiary(), stored);
+    note->setObjectName(QStringLiteral("jamf.storedNote"));
+    storedRow->addWidget(new SecretMask(stored), 1);
+    storedRow->addWidget(replace);
+    storedRow->addWidget(note);
+
+    m_secretModes->addWidget(entry);
+    m_secretModes->addWidget(stored);
+
+    connect(m_reveal, &QToolButton::clicked, this, [this] {
+        m_revealSecret = !m_revealSecret;
+        refresh();
+    });
+    connect(replace, &QPushButton::clicked, this, [this] {
+        m_replacingSecret = true;
+        m_revealSecret = false;
+        refresh();
+        m_secret->setFocus();
+    });
+    connect(m_replaceCancel, &QPushButton::clicked, this, [this] {
+        m_replacingSecret = false;
+        m_revealSecret = false;
+        m_secret->clear();
+        refresh();
+    });
+    return m_secretModes;
+}
+
+QWidget* JamfProConnectionEditor::buildTestStatus()
+{
+    m_testStatus = new QStackedWidget(this);
+    m_testStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_testStatus->addWidget(new QWidget(m_testStatus)); // idle: nothing
+
+    auto* spinnerBox = new QWidget(m_testStatus);
+    auto* spinnerRow = new QHBoxLayout(spinnerBox);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new QProgressBar(spinnerBox);
+    spinner->setObjectName(QStringLiteral("jamf.testProgress"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 6);
+    spinnerRow->addWidget(spinner, 0, Qt::AlignVCenter);
+    spinnerRow->addStretch(1);
+    m_testStatus->addWidget(spinnerBox);
+
+    QLabel* connectedText = nullptr;
+    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testConnected"), QStringLiteral("checkmark.circle.fill"),
+                                            Tokens::success(), connectedText, m_testStatus));
+    connectedText->setText(QStringLiteral("Connected"));
+    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testFailed"), QStringLiteral("xmark.circle.fill"),
+                                            Tokens::error(), m_failedText, m_testStatus));
+    m_failedText->setObjectName(QStringLiteral("jamf.testFailedText"));
+    m_failedText->setWordWrap(true);
+    m_failedText->setMaximumHeight(2 * QFontMetrics(Tokens::help()).lineSpacing() + 1);
+    return m_testStatus;
+}
+
+void JamfProConnectionEditor::setConnection(const JamfProConnection& connection)
+{
+    if (connection.id != m_connection.id)
+        return;
+    m_connection = connection;
+    refresh();
+}
+
+bool JamfProConnectionEditor::isDirty() const
+{
+    return m_name->text() != m_connection.name || m_server->text() != m_connection.serverURL
+        || m_clientID->text() != m_connection.clientID || !m_typedSecret.isEmpty();
+}
+
+bool JamfProConnectionEditor::canTest() const
+{
+    return !trimmedSpacesAndTabs(m_server->text()).isEmpty() && !m_clientID->text().isEmpty()
+        && (!m_typedSecret.isEmpty() || m_hasSavedSecret) && m_testState.kind != TestState::Kind::testing;
+}
+
+void JamfProConnectionEditor::refresh()
+{
+    const bool storedMode = m_hasSavedSecret && !m_replacingSecret;
+    m_secretModes->setCurrentIndex(storedMode ? 1 : 0);
+    m_secret->setObjectName(m_revealSecret ? QStringLiteral("jamf.secretVisible") : QStringLiteral("jamf.secret"));
+    m_secret->setEchoMode(m_revealSecret ? QLineEdit::Normal : QLineEdit::Password);
+    const QString eye = m_revealSecret ? QStringLiteral("eye.slash") : QStringLiteral("eye");
+    m_reveal->setIcon(QIcon(Symbols::pixmap(eye, 16, Tokens::secondaryText(Tokens::isDark(palette())), 2.0)));
+    m_reveal->setToolTip(m_revealSecret ? QStringLiteral("Hide the secret") : QStringLiteral("Show the secret while typing"));
+    m_replaceCancel->setVisible(m_replacingSecret);
+
+    m_save->setEnabled(isDirty() && !m_saving);
+    m_test->setEnabled(canTest());
+
+    switch (m_testState.kind) {
+    case TestState::Kind::idle:
+        m_testStatus->setCurrentIndex(0);
+        break;
+    case TestState::Kind::testing:
+        m_testStatus->setCurrentIndex(1);
+        break;
+    case TestState::Kind::connected:
+        m_testStatus->setCurrentIndex(2);
+        break;
+    case TestState::Kind::failed:
+        m_failedText->setText(m_testState.message);
+        m_testStatus->setCurrentIndex(3);
+        break;
+    }
+
+    m_saveLine->setVisible(m_saveMessage.has_value());
+    if (m_saveMessage) {
+        m_saveLine->setText(*m_saveMessage);
+        m_saveLine->setColor(ToneLabel::fixed(m_saveMessage->startsWith(QLatin1String("Saved")) ? Tokens::success()
+                                                                                                 : Tokens::error()));
+    }
+    emit stateChanged();
+}
+
+void JamfProConnectionEditor::setTestState(TestState state)
+{
+    m_testState = std::move(state);
+    refresh();
+}
+
+QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret()
+{
+    QPointer<JamfProConnectionEditor> self(this);
+    SecretVault& vault = m_vault;
+    const QString account = m_connection.id;
+    bool found = false;
+    try {
+        found = (co_await vault.get(account)).has_value();
+    } catch (const KeychainError&) {
+        found = false; // a read error counts as no stored secret
+    }
+    if (!self)
+        co_return;
+    // A secret saved from this editor meanwhile already set the flag.
+    m_hasSavedSecret = m_hasSavedSecret || found;
+    m_lookupDone = true;
+    refresh();
+}
+
+QCoro::Task<> JamfProConnectionEditor::save()
+{
+    if (m_saving)
+        co_return;
+    QPointer<JamfProConnectionEditor> self(this);
+    JamfProConnection copy = m_connection;
+    copy.name = m_name->text();
+    copy.serverURL = JamfProClient::normalize(m_server->text());
+    copy.clientID = m_clientID->text();
+    m_connection = copy;
+    m_store.update(copy);
+    m_server->setText(copy.serverURL);
+
+    const QString secret = m_typedSecret;
+    if (secret.isEmpty()) {
+        m_saveMessage = QStringLiteral("Saved.");
+        refresh();
+        co_return;
+    }
+
+    m_saving = true;
+    refresh();
+    SecretVault& vault = m_vault;
+    std::optional<QString> failure;
+    try {
+        co_await vault.set(secret, copy.id);
+    } catch (const KeychainError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (failure) {
+        // The vault keeps the previous secret; the typed one stays so Save can be retried.
+        m_saveMessage = *failure;
+        refresh();
+        co_return;
+    }
+    m_hasSavedSecret = true;
+    m_replacingSecret = false;
+    m_revealSecret = false;
+    m_saveMessage = QStringLiteral("Saved. The secret is in the Keychain.");
+    if (m_secret->text() == secret)
+        m_secret->clear(); // also clears m_typedSecret through textChanged
+    refresh();
+}
+
+QCoro::Task<> JamfProConnectionEditor::test()
+{
+    if (m_testState.kind == TestState::Kind::testing)
+        co_return;
+    QPointer<JamfProConnectionEditor> self(this);
+    const QString server = JamfProClient::normalize(m_server->text());
+    const QString clientID = m_clientID->text();
+    QString secret = m_typedSecret;
+    setTestState({TestState::Kind::testing, {}});
+
+    if (secret.isEmpty()) {
+        SecretVault& vault = m_vault;
+        const QString account = m_connection.id;
+        std::optional<QString> stored;
+        std::optional<QString> failure;
+        try {
+            stored = co_await vault.get(account);
+        } catch (const KeychainError& error) {
+            failure = error.message();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            setTestState({TestState::Kind::failed, *failure});
+            co_return;
+        }
+        if (!stored) {
+            // The item went away since the editor opened: stop claiming it is stored.
+            m_hasSavedSecret = false;
+            m_replacingSecret = false;
+            setTestState({TestState::Kind::failed, QStringLiteral("No client secret saved.")});
+            co_return;
+        }
+        secret = *stored;
+    }
+
+    // A fresh client has no cached token, so the test always asks the server.
+    const std::shared_ptr<JamfProClient> client = JamfProClient::create(server, clientID, secret);
+    TestState outcome{TestState::Kind::connected, {}};
+    try {
+        co_await client->token();
+    } catch (const JamfProError& error) {
+        outcome = {TestState::Kind::failed, error.message()};
+    } catch (const std::exception& error) {
+        outcome = {TestState::Kind::failed, QString::fromUtf8(error.what())};
+    }
+    if (!self)
+        co_return;
+    setTestState(outcome);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/JamfProConnectionEditor.h"
+#include "services/JamfProConnection.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class JamfProConnections;
+class LookButton;
+class QListWidget;
+class QStackedWidget;
+class QToolButton;
+class SecretVault;
+
+// The "Jamf Pro" tab of the settings window (and of the tools window's
+// connections page): the saved connections with the active one marked, the
+// editor of the selected one, and how to create an API client in Jamf Pro.
+class JamfProSettingsTab : public QWidget {
+    Q_OBJECT
+public:
+    // The shared store and the keychain.
+    explicit JamfProSettingsTab(QWidget* parent = nullptr);
+    JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent = nullptr);
+
+    const std::optional<QString>& selectedID() const { return m_selectedID; }
+    void setSelectedID(const std::optional<QString>& id);
+    std::optional<JamfProConnection> selected() const;
+    bool isConfirmingRemove() const { return m_confirmingRemove; }
+    JamfProConnectionEditor* editor() const { return m_editor; }
+
+    void addConnection();
+    void remove(const JamfProConnection& connection);
+
+    // The row's second line: the normalised server's host, else the normalised
+    // text, else "No server URL".
+    static QString subtitle(const QString& serverURL);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* connectionList();
+    QWidget* emptyEditor();
+    QWidget* helpText();
+    void rebuildRows();
+    void refreshButtons();
+    void showDetail();
+    void setConfirmingRemove(bool confirming);
+
+    JamfProConnections& m_store;
+    SecretVault& m_vault;
+    std::optional<QString> m_selectedID;
+    bool m_confirmingRemove = false;
+
+    QListWidget* m_list = nullptr;
+    QToolButton* m_add = nullptr;
+    QToolButton* m_remove = nullptr;
+    QWidget* m_confirmGap = nullptr;
+    LookButton* m_removeConfirm = nullptr;
+    LookButton* m_removeCancel = nullptr;
+    QStackedWidget* m_detail = nullptr;
+    QWidget* m_empty = nullptr;
+    QPointer<JamfProConnectionEditor> m_editor;
+};

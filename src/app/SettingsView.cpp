@@ -1,0 +1,27 @@
+#include "app/SettingsView.h"
+
+#include "app/GeneralSettingsTab.h"
+#include "app/JamfProSettingsTab.h"
+#include "app/Symbols.h"
+#include "app/Tokens.h"
+
+#include <QIcon>
+
+namespace {
+
+QIcon symbolIcon(const QString& name, bool dark)
+{
+    return QIcon(Symbols::pixmap(name, 16, Tokens::secondaryText(dark), 2.0));
+}
+
+} // namespace
+
+SettingsView::SettingsView(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("settings.tabs"));
+    setFixedSize(fixedSize);
+    setDocumentMode(true);
+    const bool dark = Tokens::isDark();
+    addTab(new GeneralSettingsTab(this), symbolIcon(QStringLiteral("gear"), dark), QStringLiteral("General"));
+    addTab(new JamfProSettingsTab(this), symbolIcon(QStringLiteral("server.rack"), dark), QStringLiteral("Jamf Pro"));
+}

@@ -1,0 +1,89 @@
+#include "app/CrashReportsQuestion.h"
+
+#include "CrashConsentFixture.h"
+
+#include "app/CrashReporting.h"
+#include "app/HomeView.h"
+#include "platform/CrashBackend.h"
+#include "platform/UserDefaults.h"
+#include "support/RecordingCrashBackend.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuestionFixture : public CrashConsentFixture {
+protected:
+    int done = 0;
+};
+
+} // namespace
+
+TEST_F(QuestionFixture, SendStoresYesStartsReportingThenCallsDone)
+{
+    CrashReportsQuestion question([this] {
+        EXPECT_EQ(stored(), true) << "stored before done";
+        EXPECT_EQ(log->starts.size(), 1);
+        ++done;
+    });
+    question.open();
+    QTest::keyClick(&question, Qt::Key_Return);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(question.isVisible());
+}
+
+TEST_F(QuestionFixture, EveryOtherWayOutStoresNoAndClosesReporting)
+{
+    const std::function<void(CrashReportsQuestion&)> ways[] = {
+        [](CrashReportsQuestion& q) { q.findChild<QPushButton*>(QStringLiteral("crashReports.dontSend"))->click(); },
+        [](CrashReportsQuestion& q) { QTest::keyClick(&q, Qt::Key_Escape); },
+        [](CrashReportsQuestion& q) { q.close(); },
+    };
+    for (const auto& way : ways) {
+        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        done = 0;
+        log->closes = 0;
+        CrashReportsQuestion question([this] { ++done; });
+        question.open();
+        way(question);
+        EXPECT_EQ(stored(), false);
+        EXPECT_EQ(log->closes, 1) << "closing a backend that never started is harmless";
+        EXPECT_EQ(done, 1);
+    }
+    EXPECT_TRUE(log->starts.isEmpty());
+}
+
+TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone)
+{
+    qputenv("XCTestConfigurationFilePath", "");
+    CrashReportsQuestion question([this] { ++done; });
+    question.findChild<QPushButton*>(QStringLiteral("crashReports.send"))->click();
+    qunsetenv("XCTestConfigurationFilePath");
+    EXPECT_EQ(stored(), true);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(log->starts.isEmpty());
+}
+
+TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided)
+{
+    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
+    {
+        HomeView home;
+        EXPECT_TRUE(home.asksCrashReports()) << "a text is no answer";
+        home.show();
+        QCoreApplication::processEvents();
+        auto* question = home.findChild<CrashReportsQuestion*>();
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->isVisible());
+        question->findChild<QPushButton*>(QStringLiteral("crashReports.send"))->click();
+        EXPECT_FALSE(home.asksCrashReports());
+    }
+    HomeView again;
+    EXPECT_FALSE(again.asksCrashReports());
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.findChild<CrashReportsQuestion*>(), nullptr);
+}

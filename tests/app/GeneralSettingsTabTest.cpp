@@ -1,0 +1,91 @@
+#include "app/GeneralSettingsTab.h"
+
+#include "CrashConsentFixture.h"
+
+#include "app/CrashReporting.h"
+#include "app/SettingsView.h"
+#include "app/ToggleSwitch.h"
+#include "platform/BundleInfo.h"
+#include "platform/CrashBackend.h"
+#include "platform/UserDefaults.h"
+#include "support/RecordingCrashBackend.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GeneralFixture : public CrashConsentFixture {
+protected:
+    void TearDown() override
+    {
+        BundleInfo::setMainForTesting(std::nullopt);
+        CrashConsentFixture::TearDown();
+    }
+    static ToggleSwitch* toggle(QWidget* tab) { return tab->findChild<ToggleSwitch*>(QStringLiteral("settings.crashReports")); }
+};
+
+} // namespace
+
+TEST_F(GeneralFixture, TheSwitchStoresTheAnswerAndStartsOrStopsReporting)
+{
+    GeneralSettingsTab tab;
+    tab.show();
+    ASSERT_NE(toggle(&tab), nullptr);
+    EXPECT_EQ(toggle(&tab)->text(), QStringLiteral("Send crash reports to Brisvale"));
+    EXPECT_FALSE(toggle(&tab)->isChecked()) << "undecided shows off";
+
+    toggle(&tab)->click();
+    EXPECT_EQ(UserDefaults::standard().boolean(CrashReporting::defaultsKey), true);
+    EXPECT_EQ(log->starts.size(), 1);
+    toggle(&tab)->click();
+    EXPECT_EQ(UserDefaults::standard().boolean(CrashReporting::defaultsKey), false);
+    EXPECT_EQ(log->closes, 1);
+    EXPECT_EQ(log->starts.size(), 1);
+}
+
+TEST_F(GeneralFixture, TheSwitchShowsOnlyAStoredYes)
+{
+    GeneralSettingsTab tab;
+    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    EXPECT_TRUE(toggle(&tab)->isChecked()) << "follows a change made elsewhere";
+    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("true")));
+    EXPECT_FALSE(toggle(&tab)->isChecked());
+    EXPECT_TRUE(log->starts.isEmpty()) << "showing the state starts nothing";
+}
+
+TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue)
+{
+    struct Case {
+        std::optional<ConfigDict> info;
+        const char* line;
+    };
+    const Case cases[] = {
+        {ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))},
+                    {QStringLiteral("CFBundleVersion"), ConfigValue(QStringLiteral("41"))}},
+         "Version 2.3 (41)"},
+        {ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))}}, "Version 2.3 (0)"},
+        {ConfigDict{{QStringLiteral("CFBundleVersion"), ConfigValue(7)}}, "Version 0 (0)"},
+        {std::nullopt, "Version 0 (0)"},
+    };
+    for (const Case& c : cases) {
+        BundleInfo::setMainForTesting(c.info);
+        EXPECT_EQ(GeneralSettingsTab::versionLine(), QString::fromUtf8(c.line));
+    }
+    GeneralSettingsTab tab;
+    tab.show();
+    EXPECT_EQ(tab.findChild<QLabel*>(QStringLiteral("settings.version"))->text(), QStringLiteral("Version 0 (0)"));
+}
+
+TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab)
+{
+    SettingsView view;
+    view.show();
+    ASSERT_EQ(view.count(), 2);
+    EXPECT_EQ(view.tabText(0), QStringLiteral("General"));
+    EXPECT_EQ(view.tabText(1), QStringLiteral("Jamf Pro"));
+    EXPECT_EQ(view.size(), QSize(720, 520));
+    view.setCurrentIndex(1);
+    EXPECT_EQ(view.size(), QSize(720, 520));
+}

@@ -1,0 +1,273 @@
+#include "app/JamfProConnectionEditor.h"
+
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "services/KeychainError.h"
+#include "services/KeychainStore.h"
+#include "support/AwaitTask.h"
+#include "support/InMemoryVault.h"
+#include "support/JamfProStubServer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using Kind = JamfProConnectionEditor::TestState::Kind;
+
+namespace {
+
+// Spins the event loop until `done` holds; fails after a few seconds instead of hanging.
+bool waitUntil(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, 5000);
+}
+
+class EditorFixture : public ::testing::Test {
+protected:
+    EditorFixture()
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault)
+    {
+        record.id = QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A");
+        record.name = QStringLiteral("New connection");
+        store.add(record);
+    }
+
+    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr)
+    {
+        auto editor = std::make_unique<JamfProConnectionEditor>(store, store.connections().first(), other ? *other : vault);
+        editor->resize(480, 420);
+        editor->show();
+        EXPECT_TRUE(waitUntil([&] { return editor->secretLookupDone(); }));
+        return editor;
+    }
+
+    template <typename T>
+    static T* find(QWidget* editor, const char* name)
+    {
+        return editor->findChild<T*>(QString::fromLatin1(name));
+    }
+    static QPushButton* button(QWidget* editor, const char* name) { return find<QPushButton>(editor, name); }
+    static void type(QWidget* editor, const char* name, const QString& text)
+    {
+        QLineEdit* edit = find<QLineEdit>(editor, name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static bool storedModeShown(QWidget* editor)
+    {
+        auto* note = find<QLabel>(editor, "jamf.storedNote");
+        return note && note->isVisible();
+    }
+
+    QTemporaryDir dir;
+    InMemoryVault vault;
+    UserDefaults defaults;
+    JamfProConnections store;
+    JamfProConnection record;
+};
+
+} // namespace
+
+TEST_F(EditorFixture, ANewConnectionNeedsServerClientAndSecretBeforeItCanBeTested)
+{
+    auto editor = makeEditor();
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
+    EXPECT_FALSE(storedModeShown(editor.get()));
+    EXPECT_TRUE(find<QPushButton>(editor.get(), "jamf.replaceCancel")->isHidden());
+
+    type(editor.get(), "jamf.secret", QStringLiteral("abc"));
+    EXPECT_TRUE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
+
+    type(editor.get(), "jamf.url", QStringLiteral("example.jamfcloud.com"));
+    type(editor.get(), "jamf.clientID", QStringLiteral("   "));
+    EXPECT_TRUE(button(editor.get(), "jamf.test")->isEnabled()) << "a client ID of spaces counts as present";
+    type(editor.get(), "jamf.url", QStringLiteral(" \t "));
+    EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
+}
+
+TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored)
+{
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  example.jamfcloud.com//  "), QStringLiteral("https://example.jamfcloud.com")},
+        {QStringLiteral("http://lab.local:8443/"), QStringLiteral("http://lab.local:8443")},
+        {QStringLiteral("HTTPS://Upper.example"), QStringLiteral("HTTPS://Upper.example")},
+        {QStringLiteral("    "), QString()},
+    };
+    auto editor = makeEditor();
+    for (const Case& c : cases) {
+        type(editor.get(), "jamf.url", c.typed);
+        button(editor.get(), "jamf.save")->click();
+        EXPECT_EQ(store.connections().first().serverURL, c.stored) << c.typed.toStdString();
+        EXPECT_EQ(find<QLineEdit>(editor.get(), "jamf.url")->text(), c.stored);
+        EXPECT_EQ(editor->saveMessage(), QStringLiteral("Saved."));
+        EXPECT_FALSE(editor->isDirty());
+    }
+    EXPECT_TRUE(vault.items.isEmpty());
+}
+
+TEST_F(EditorFixture, ANameChangeAloneLeavesTheStoredSecret)
+{
+    vault.items.insert(record.id, QStringLiteral("old secret"));
+    auto editor = makeEditor();
+    EXPECT_TRUE(storedModeShown(editor.get()));
+    type(editor.get(), "jamf.name", QStringLiteral("Northwind"));
+    QTest::keyClick(find<QLineEdit>(editor.get(), "jamf.name"), Qt::Key_Return); // Return saves
+    EXPECT_EQ(store.connections().first().name, QStringLiteral("Northwind"));
+    EXPECT_EQ(editor->saveMessage(), QStringLiteral("Saved."));
+    EXPECT_EQ(vault.items.value(record.id), QStringLiteral("old secret"));
+    EXPECT_FALSE(vault.calls.contains(QStringLiteral("set ") + record.id));
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+}
+
+TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne)
+{
+    for (bool hadSecret : {false, true}) {
+        vault.items.clear();
+        if (hadSecret)
+            vault.items.insert(record.id, QStringLiteral("old secret"));
+        vault.failSet = KeychainError::status(-25308, QStringLiteral("User interaction is not allowed."));
+        auto editor = makeEditor();
+        if (hadSecret)
+            find<QPushButton>(editor.get(), "jamf.replace")->click();
+        type(editor.get(), "jamf.secret", QStringLiteral("new secret"));
+        button(editor.get(), "jamf.save")->click();
+        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage().has_value(); }));
+        EXPECT_EQ(*editor->saveMessage(), vault.failSet->message());
+        auto* line = find<QLabel>(editor.get(), "jamf.saveMessage");
+        EXPECT_EQ(line->text(), vault.failSet->message());
+        EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor("#FF3B30"));
+        EXPECT_FALSE(storedModeShown(editor.get())) << "the typed secret is not in the keychain";
+        EXPECT_EQ(find<QLineEdit>(editor.get(), "jamf.secret")->text(), QStringLiteral("new secret"));
+        EXPECT_TRUE(button(editor.get(), "jamf.save")->isEnabled()) << "Save can be retried";
+        EXPECT_EQ(editor->hasSavedSecret(), hadSecret);
+        EXPECT_EQ(vault.items.value(record.id), hadSecret ? QStringLiteral("old secret") : QString());
+
+        vault.failSet.reset(); // the retry goes through
+        button(editor.get(), "jamf.save")->click();
+        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain."); }));
+        EXPECT_TRUE(storedModeShown(editor.get()));
+        EXPECT_EQ(vault.items.value(record.id), QStringLiteral("new secret"));
+        EXPECT_TRUE(find<QLineEdit>(editor.get(), "jamf.secret")->text().isEmpty());
+    }
+}
+
+TEST_F(EditorFixture, RevealAndReplaceModes)
+{
+    vault.items.insert(record.id, QStringLiteral("old secret"));
+    auto editor = makeEditor();
+    EXPECT_TRUE(storedModeShown(editor.get()));
+    find<QPushButton>(editor.get(), "jamf.replace")->click();
+    EXPECT_FALSE(storedModeShown(editor.get()));
+    type(editor.get(), "jamf.secret", QStringLiteral("typed"));
+    EXPECT_EQ(find<QLineEdit>(editor.get(), "jamf.secret")->echoMode(), QLineEdit::Password);
+    auto* reveal = find<QToolButton>(editor.get(), "jamf.reveal");
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Show the secret while typing"));
+    reveal->click();
+    auto* visible = find<QLineEdit>(editor.get(), "jamf.secretVisible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_EQ(visible->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(visible->text(), QStringLiteral("typed"));
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Hide the secret"));
+
+    find<QPushButton>(editor.get(), "jamf.replaceCancel")->click();
+    EXPECT_TRUE(storedModeShown(editor.get()));
+    EXPECT_FALSE(editor->isSecretRevealed());
+    EXPECT_FALSE(editor->isDirty());
+    EXPECT_EQ(find<QLineEdit>(editor.get(), "jamf.secret")->text(), QString());
+    EXPECT_EQ(vault.items.value(record.id), QStringLiteral("old secret"));
+}
+
+TEST_F(EditorFixture, TestingUsesTheFieldsAndPrefersATypedSecret)
+{
+    JamfProStubServer server;
+    vault.items.insert(record.id, QStringLiteral("stale secret"));
+    auto editor = makeEditor();
+    type(editor.get(), "jamf.url", server.baseURL() + QStringLiteral("/"));
+    type(editor.get(), "jamf.clientID", server.clientID);
+
+    // The stored secret is wrong: the server refuses it, masked.
+    button(editor.get(), "jamf.test")->click();
+    EXPECT_EQ(editor->testState().kind, Kind::testing);
+    EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
+    EXPECT_TRUE(find<QWidget>(editor.get(), "jamf.testProgress")->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return editor->testState().kind != Kind::testing; }));
+    EXPECT_EQ(editor->testState().kind, Kind::failed);
+    EXPECT_TRUE(editor->testState().message.startsWith(QStringLiteral("HTTP 401.")));
+    EXPECT_TRUE(find<QWidget>(editor.get(), "jamf.testFailed")->isVisible());
+    EXPECT_EQ(find<QLabel>(editor.get(), "jamf.testFailedText")->text(), editor->testState().message);
+
+    // A typed, unsaved secret is tested in preference, and nothing is saved.
+    find<QPushButton>(editor.get(), "jamf.replace")->click();
+    type(editor.get(), "jamf.secret", server.clientSecret);
+    button(editor.get(), "jamf.test")->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->testState().kind != Kind::testing; }));
+    EXPECT_EQ(editor->testState().kind, Kind::connected);
+    EXPECT_TRUE(find<QWidget>(editor.get(), "jamf.testConnected")->isVisible());
+    EXPECT_EQ(vault.items.value(record.id), QStringLiteral("stale secret"));
+    EXPECT_EQ(store.connections().first().serverURL, QString());
+    EXPECT_EQ(server.tokenRequests().size(), 2);
+}
+
+TEST_F(EditorFixture, ASecretGoneFromTheKeychainEndsTheTestAndTheStoredMode)
+{
+    vault.items.insert(record.id, QStringLiteral("secret"));
+    auto editor = makeEditor();
+    type(editor.get(), "jamf.url", QStringLiteral("https://example.invalid"));
+    type(editor.get(), "jamf.clientID", QStringLiteral("id"));
+    vault.items.clear();
+    button(editor.get(), "jamf.test")->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->testState().kind == Kind::failed; }));
+    EXPECT_EQ(editor->testState().message, QStringLiteral("No client secret saved."));
+    EXPECT_FALSE(storedModeShown(editor.get()));
+}
+
+TEST_F(EditorFixture, AKeychainReadFailureFailsTheTestWithItsText)
+{
+    vault.items.insert(record.id, QStringLiteral("secret"));
+    auto editor = makeEditor();
+    type(editor.get(), "jamf.url", QStringLiteral("https://example.invalid"));
+    type(editor.get(), "jamf.clientID", QStringLiteral("id"));
+    vault.failGet = KeychainError::locked();
+    button(editor.get(), "jamf.test")->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->testState().kind == Kind::failed; }));
+    EXPECT_EQ(editor->testState().message, KeychainError::locked().message());
+    EXPECT_TRUE(storedModeShown(editor.get())) << "a locked keychain still holds the secret";
+}
+
+TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored)
+{
+    JamfProStubServer server;
+    KeychainStore& keychain = KeychainStore::shared();
+    await(keychain.remove(record.id));
+    {
+        auto editor = makeEditor(&keychain);
+        EXPECT_FALSE(storedModeShown(editor.get()));
+        type(editor.get(), "jamf.url", server.baseURL());
+        type(editor.get(), "jamf.clientID", server.clientID);
+        type(editor.get(), "jamf.secret", server.clientSecret);
+        button(editor.get(), "jamf.save")->click();
+        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain."); }));
+        EXPECT_TRUE(storedModeShown(editor.get()));
+    }
+    EXPECT_EQ(await(keychain.get(record.id)), server.clientSecret);
+    auto editor = makeEditor(&keychain);
+    EXPECT_TRUE(storedModeShown(editor.get()));
+    EXPECT_TRUE(editor->canTest());
+    button(editor.get(), "jamf.test")->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->testState().kind != Kind::testing; }));
+    EXPECT_EQ(editor->testState().kind, Kind::connected);
+    await(keychain.remove(record.id));
+}

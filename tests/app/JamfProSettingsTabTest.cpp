@@ -1,0 +1,216 @@
+#include "app/JamfProSettingsTab.h"
+
+#include "app/JamfProConnectionEditor.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TabFixture : public ::testing::Test {
+protected:
+    TabFixture() : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
+
+    std::unique_ptr<JamfProSettingsTab> makeTab()
+    {
+        auto tab = std::make_unique<JamfProSettingsTab>(store, vault);
+        tab->resize(720, 480);
+        tab->show();
+        return tab;
+    }
+    JamfProConnection saved(const char* name, const char* server = "")
+    {
+        JamfProConnection c;
+        c.id = QStringLiteral("00000000-0000-4000-8000-%1").arg(++serial, 12, 10, QLatin1Char('0'));
+        c.name = QString::fromUtf8(name);
+        c.serverURL = QString::fromUtf8(server);
+        store.add(c);
+        return c;
+    }
+    static QListWidget* list(QWidget* tab) { return tab->findChild<QListWidget*>(QStringLiteral("jamf.list")); }
+    static QWidget* visible(QWidget* tab, const QString& name)
+    {
+        QWidget* w = tab->findChild<QWidget*>(name);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    static QStringList rowTitles(QWidget* tab)
+    {
+        QStringList titles;
+        QListWidget* l = list(tab);
+        for (int i = 0; i < l->count(); ++i)
+            titles << l->itemWidget(l->item(i))->findChild<QLabel*>(QStringLiteral("jamf.rowTitle"))->text();
+        return titles;
+    }
+
+    QTemporaryDir dir;
+    InMemoryVault vault;
+    UserDefaults defaults;
+    JamfProConnections store;
+    int serial = 0;
+};
+
+} // namespace
+
+TEST_F(TabFixture, AnEmptyStoreShowsTheEmptyEditor)
+{
+    auto tab = makeTab();
+    EXPECT_EQ(list(tab.get())->count(), 0);
+    EXPECT_FALSE(tab->selectedID());
+    EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.emptyEditor")), nullptr);
+    EXPECT_FALSE(tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->isEnabled());
+    EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.help")), nullptr);
+}
+
+TEST_F(TabFixture, AddingSelectsTheNewRecordAndOnlyTheFirstBecomesActive)
+{
+    auto tab = makeTab();
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.add"))->click();
+    ASSERT_EQ(store.connections().size(), 1);
+    const JamfProConnection first = store.connections().first();
+    EXPECT_EQ(first.name, QStringLiteral("New connection"));
+    EXPECT_TRUE(first.serverURL.isEmpty() && first.clientID.isEmpty());
+    EXPECT_EQ(tab->selectedID(), first.id);
+    EXPECT_EQ(store.activeID(), first.id);
+    ASSERT_NE(tab->editor(), nullptr);
+    EXPECT_EQ(tab->editor()->connectionID(), first.id);
+    EXPECT_TRUE(vault.items.isEmpty());
+
+    tab->addConnection();
+    ASSERT_EQ(store.connections().size(), 2);
+    EXPECT_EQ(tab->selectedID(), store.connections().at(1).id);
+    EXPECT_EQ(store.activeID(), first.id);
+    EXPECT_EQ(list(tab.get())->currentRow(), 1);
+}
+
+TEST_F(TabFixture, RemovingPassesActiveAndSelectionOn)
+{
+    const auto a = saved("A");
+    const auto b = saved("B");
+    const auto c = saved("C");
+    auto tab = makeTab();
+    EXPECT_EQ(tab->selectedID(), a.id) << "shown with no selection: the active record";
+
+    // Not the active one: the active one keeps its mark and becomes the selection.
+    tab->setSelectedID(b.id);
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    EXPECT_EQ(store.connections().size(), 3) << "the minus button only arms the confirmation";
+    auto* confirm = tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"));
+    ASSERT_TRUE(confirm->isVisible());
+    EXPECT_EQ(confirm->text(), QStringLiteral("Remove \"B\""));
+    confirm->click();
+    EXPECT_EQ(rowTitles(tab.get()), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(store.activeID(), a.id);
+    EXPECT_EQ(tab->selectedID(), a.id);
+    EXPECT_FALSE(tab->isConfirmingRemove());
+
+    // The active one: the first remaining record becomes active and selected.
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->click();
+    EXPECT_EQ(store.activeID(), c.id);
+    EXPECT_EQ(tab->selectedID(), c.id);
+
+    // The last one: nothing active, nothing selected, the empty editor.
+    tab->remove(c);
+    EXPECT_FALSE(store.activeID());
+    EXPECT_FALSE(tab->selectedID());
+    EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.emptyEditor")), nullptr);
+    EXPECT_EQ(tab->editor(), nullptr);
+}
+
+TEST_F(TabFixture, AnArmedRemovalEndsWithCancelOrAnotherSelection)
+{
+    const auto a = saved("A");
+    const auto b = saved("B");
+    auto tab = makeTab();
+    auto* minus = tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"));
+    minus->click();
+    EXPECT_TRUE(tab->isConfirmingRemove());
+    EXPECT_FALSE(minus->isVisible());
+    list(tab.get())->setCurrentRow(1);
+    EXPECT_EQ(tab->selectedID(), b.id);
+    EXPECT_FALSE(tab->isConfirmingRemove());
+    EXPECT_TRUE(minus->isVisible());
+
+    minus->click();
+    tab->findChild<QPushButton*>(QStringLiteral("jamf.removeCancel"))->click();
+    EXPECT_FALSE(tab->isConfirmingRemove());
+    EXPECT_EQ(store.connections().size(), 2);
+}
+
+TEST_F(TabFixture, RowsShowNameSubtitleAndTheActiveMark)
+{
+    const auto named = saved("Northwind", "northwind.jamfcloud.com//");
+    const auto untitled = saved("", "");
+    auto tab = makeTab();
+    EXPECT_EQ(rowTitles(tab.get()), (QStringList{QStringLiteral("Northwind"), QStringLiteral("Untitled")}));
+    auto* activeMark = tab->findChild<QToolButton*>(QStringLiteral("jamf.makeActive.Northwind"));
+    auto* otherMark = tab->findChild<QToolButton*>(QStringLiteral("jamf.makeActive."));
+    ASSERT_TRUE(activeMark && otherMark);
+    EXPECT_EQ(activeMark->accessibleDescription(), QStringLiteral("active"));
+    EXPECT_EQ(activeMark->toolTip(), QStringLiteral("Active connection"));
+    EXPECT_EQ(otherMark->accessibleDescription(), QStringLiteral("inactive"));
+    EXPECT_EQ(otherMark->toolTip(), QStringLiteral("Make this the active connection"));
+
+    otherMark->click();
+    EXPECT_EQ(store.activeID(), untitled.id);
+    EXPECT_EQ(tab->selectedID(), named.id) << "making active leaves the selection";
+    QListWidget* rows = list(tab.get());
+    EXPECT_EQ(rows->itemWidget(rows->item(1))->findChild<QToolButton*>(QStringLiteral("jamf.makeActive."))->accessibleDescription(),
+              QStringLiteral("active"));
+    EXPECT_EQ(rows->itemWidget(rows->item(0))->findChild<QToolButton*>()->accessibleDescription(), QStringLiteral("inactive"));
+
+    tab->setSelectedID(untitled.id);
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    EXPECT_EQ(tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->text(), QStringLiteral("Remove \"Untitled\""));
+}
+
+TEST(JamfProSettingsTabSubtitle, HostOfTheNormalisedAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "No server URL"},
+        {"   ", "No server URL"},
+        {"example.jamfcloud.com///", "example.jamfcloud.com"},
+        {" https://lab.example:8443/ ", "lab.example"},
+        {"http://10.0.0.5", "10.0.0.5"},
+    };
+    for (const auto& [server, expected] : cases)
+        EXPECT_EQ(JamfProSettingsTab::subtitle(QString::fromUtf8(server)), QString::fromUtf8(expected)) << server;
+}
+
+TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing)
+{
+    saved("A");
+    const auto b = saved("B");
+    auto tab = makeTab();
+    tab->setSelectedID(b.id);
+    tab->hide();
+    tab->show();
+    EXPECT_EQ(tab->selectedID(), b.id);
+
+    store.setActiveID(std::nullopt);
+    JamfProSettingsTab fresh(store, vault);
+    fresh.show();
+    EXPECT_EQ(fresh.selectedID(), store.connections().first().id) << "no active record: the first";
+}
+
+TEST_F(TabFixture, ARecordRemovedElsewhereLeavesTheEmptyEditor)
+{
+    const auto a = saved("A");
+    auto tab = makeTab();
+    ASSERT_EQ(tab->selectedID(), a.id);
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    store.remove(a); // the tools window's copy of this view
+    EXPECT_FALSE(tab->selected());
+    EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.emptyEditor")), nullptr);
+    EXPECT_FALSE(tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->isEnabled());
+    EXPECT_FALSE(visible(tab.get(), QStringLiteral("jamf.removeConfirm")));
+}
