@@ -1,8 +1,10 @@
 #include "app/AdminHelperSheet.h"
 #include "app/AppDefaults.h"
 #include "app/AppDelegate.h"
+#include "app/CrashReporting.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
+#include "app/SettingsView.h"
 #include "exec/AdminHelperSelfTest.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainSelfTest.h"
@@ -30,7 +32,10 @@ int main(int argc, char** argv) {
     AppDelegate::LaunchServices services;
     services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
     services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
+    // Starts only after the user's yes (stored under "sendCrashReports").
+    services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
+    PlumoraApp::setContentFactory(QStringLiteral("settings"), [] { return new SettingsView; });
 
     PlumoraApp app;
     // The helper's approval sheet comes up on the tools window (where root commands
