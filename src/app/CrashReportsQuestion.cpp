@@ -51,6 +51,14 @@ CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* 
     connect(send, &QPushButton::clicked, this, [this] { answer(true); });
 }
 
+QDialog* CrashReportsQuestion::askIfUndecided(QWidget* window)
+{
+    if (CrashReporting::choice(UserDefaults::standard()).has_value())
+        return nullptr;
+    // The sheet closes itself once the answer is stored.
+    return new CrashReportsQuestion({}, window);
+}
+
 void CrashReportsQuestion::answer(bool send)
 {
     if (m_answered)

@@ -14,6 +14,10 @@ public:
 
     void answer(bool send);
 
+    // The question for a window that opens (the home window), while the answer is
+    // undecided; none once it is stored.
+    static QDialog* askIfUndecided(QWidget* window);
+
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

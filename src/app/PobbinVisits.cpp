@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QEvent>
+#include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -214,7 +215,10 @@ void PobbinVisits::animateTo(double shift)
     m_animation->start();
 }
 
-PobbinVisits* pobbinVisits(QWidget* root)
+PobbinVisits* pobbinVisits(QWidget* window)
 {
+    QWidget* root = window;
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+        root = main->centralWidget();
     return new PobbinVisits(root, 44);
 }

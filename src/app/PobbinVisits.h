@@ -89,5 +89,6 @@ private:
     int m_generation = 0;
 };
 
-// Puts the mascot (44 points wide) on a window's root view.
-PobbinVisits* pobbinVisits(QWidget* root);
+// Puts the mascot (44 points wide) on a window's root view: the central widget of
+// a main window, else the widget itself.
+PobbinVisits* pobbinVisits(QWidget* window);

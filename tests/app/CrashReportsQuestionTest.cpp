@@ -69,21 +69,22 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone)
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided)
 {
+    HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
     {
         HomeView home;
-        EXPECT_TRUE(home.asksCrashReports()) << "a text is no answer";
         home.show();
         QCoreApplication::processEvents();
         auto* question = home.findChild<CrashReportsQuestion*>();
-        ASSERT_NE(question, nullptr);
+        ASSERT_NE(question, nullptr) << "a text is no answer";
         EXPECT_TRUE(question->isVisible());
         question->findChild<QPushButton*>(QStringLiteral("crashReports.send"))->click();
-        EXPECT_FALSE(home.asksCrashReports());
+        EXPECT_FALSE(question->isVisible());
+        EXPECT_EQ(stored(), true);
     }
     HomeView again;
-    EXPECT_FALSE(again.asksCrashReports());
     again.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(again.findChild<CrashReportsQuestion*>(), nullptr);
+    HomeView::setSheetOnAppear({});
 }

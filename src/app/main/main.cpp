@@ -2,8 +2,11 @@
 #include "app/AppDefaults.h"
 #include "app/AppDelegate.h"
 #include "app/CrashReporting.h"
+#include "app/CrashReportsQuestion.h"
+#include "app/HomeView.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
+#include "app/PobbinVisits.h"
 #include "app/SettingsView.h"
 #include "exec/AdminHelperSelfTest.h"
 #include "platform/UserDefaults.h"
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
     PlumoraApp::setContentFactory(QStringLiteral("settings"), [] { return new SettingsView; });
+    HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
+    PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
 
     PlumoraApp app;
     // The helper's approval sheet comes up on the tools window (where root commands
