@@ -14,7 +14,12 @@
 #include "platform/ServiceRegistrar.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "services/KeychainError.h"
 #include "services/SecretVault.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QMap>
 #include <QPainter>
@@ -33,6 +38,7 @@ const bool isolated = [] {
 class MemoryVault : public SecretVault {
 public:
     QMap<QString, QString> items;
+    bool failWrites = false;
     QCoro::Task<std::optional<QString>> get(QString account) override
     {
         if (!items.contains(account))
@@ -41,6 +47,8 @@ public:
     }
     QCoro::Task<> set(QString secret, QString account) override
     {
+        if (failWrites)
+            throw KeychainError::status(-25308, QStringLiteral("User interaction is not allowed."));
         items.insert(account, secret);
         co_return;
     }
@@ -91,6 +99,12 @@ const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), []
     return new SettingsView;
 });
 
+bool& failingWrites()
+{
+    static bool fail = false;
+    return fail;
+}
+
 // The Jamf Pro tab over a store of its own, so the gallery never touches saved connections.
 struct GalleryStore {
     QTemporaryDir dir;
@@ -102,6 +116,7 @@ struct GalleryStore {
 JamfProSettingsTab* jamfTab(bool withConnections)
 {
     auto* data = new GalleryStore;
+    data->vault.failWrites = failingWrites();
     if (withConnections) {
         data->store.add({QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("Northwind Schools"),
                          QStringLiteral("https://northwind.jamfcloud.com"), QStringLiteral("4f1c2a9e-client")});
@@ -150,6 +165,32 @@ QWidget* editorIn(const QString& name)
         tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000002"));
     return tab;
 }
+
+// A save whose keychain write fails and a test that reaches no server.
+QWidget* editorErrors()
+{
+    auto* tab = jamfTab(true);
+    tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000002"));
+    JamfProConnectionEditor* editor = tab->editor();
+    editor->findChild<QLineEdit*>(QStringLiteral("jamf.url"))->setText(QStringLiteral("http://127.0.0.1:9"));
+    editor->findChild<QLineEdit*>(QStringLiteral("jamf.clientID"))->setText(QStringLiteral("lab-client"));
+    editor->findChild<QLineEdit*>(QStringLiteral("jamf.secret"))->setText(QStringLiteral("typed secret"));
+    editor->findChild<QPushButton*>(QStringLiteral("jamf.test"))->click();
+    const QDeadlineTimer deadline(3000);
+    while (editor->testState().kind == JamfProConnectionEditor::TestState::Kind::testing && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return tab;
+}
+
+const bool jamfErrors = Gallery::add(QStringLiteral("settings-jamf-editor-errors"), [] {
+    failingWrites() = true;
+    QWidget* w = editorErrors();
+    auto* editor = w->findChild<JamfProConnectionEditor*>();
+    editor->findChild<QPushButton*>(QStringLiteral("jamf.save"))->click();
+    QCoreApplication::processEvents();
+    failingWrites() = false;
+    return w;
+});
 
 const bool jamfSecondSelected = Gallery::add(QStringLiteral("settings-jamf-entry-mode"), [] { return editorIn(QStringLiteral("untitled")); });
 

@@ -205,7 +205,8 @@ QWidget* JamfProSettingsTab::emptyEditor()
                                Tokens::help(), ToneLabel::tertiary(), box);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignHCenter);
-    help->setMaximumWidth(300);
+    help->setFixedWidth(300);
+    help->setMinimumHeight(help->heightForWidth(300));
     layout->addWidget(help, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
