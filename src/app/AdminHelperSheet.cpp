@@ -7,6 +7,7 @@
 #include "exec/AdminHelper.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -106,6 +107,12 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     refresh();
 }
 
+AdminHelperSheet::~AdminHelperSheet()
+{
+    if (m_helper.approvalNeeded())
+        m_helper.finish(false);
+}
+
 QString AdminHelperSheet::statusText(int state)
 {
     switch (AdminHelper::State(state)) {
@@ -150,6 +157,14 @@ void AdminHelperSheet::closeEvent(QCloseEvent* event)
     if (m_helper.approvalNeeded())
         m_helper.finish(false);
     QDialog::closeEvent(event);
+}
+
+void AdminHelperSheet::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A window that is only minimised hides its sheet spontaneously; the wait goes on.
+    if (!event->spontaneous() && m_helper.approvalNeeded())
+        m_helper.finish(false);
 }
 
 AdminHelperSheetPresenter::AdminHelperSheetPresenter(AdminHelper& helper, std::function<QWidget*()> host, QObject* parent)

@@ -18,12 +18,15 @@ class AdminHelperSheet : public QDialog {
     Q_OBJECT
 public:
     explicit AdminHelperSheet(AdminHelper& helper, QWidget* parent = nullptr);
+    ~AdminHelperSheet() override;
 
     static QString statusText(int state);
 
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // Hidden or destroyed with its window while the wait goes on: that is a dismissal too.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();

@@ -94,6 +94,24 @@ TEST_F(AdminHelperSheetFixture, EveryWayOfDismissingEndsTheWaitLikeCancel)
     }
 }
 
+TEST_F(AdminHelperSheetFixture, TheSheetGoingAwayWithItsWindowEndsTheWait)
+{
+    for (bool destroyHost : {false, true}) {
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        AdminHelperSheetPresenter presenter(*helper, [&window] { return window.get(); });
+        registrar->current = ServiceRegistrar::Status::requiresApproval;
+        QCoro::Task<bool> wait = helper->ready();
+        ASSERT_NE(presenter.sheet(), nullptr);
+        if (destroyHost)
+            window.reset(); // the sheet goes with it
+        else
+            presenter.sheet()->hide();
+        EXPECT_FALSE(helper->approvalNeeded()) << destroyHost;
+        EXPECT_FALSE(await(std::move(wait))) << destroyHost;
+    }
+}
+
 TEST_F(AdminHelperSheetFixture, ReturnOpensLoginItemsAndTheSheetStays)
 {
     AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
