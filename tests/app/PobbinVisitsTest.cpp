@@ -7,6 +7,7 @@
 #include "support/RecordingStandIn.h"
 
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -288,4 +289,17 @@ TEST(PobbinHead, PaintsEachPartInItsColour)
         EXPECT_EQ(image.pixelColor(p.at).rgb(), p.color.rgb()) << p.at.x() << "," << p.at.y();
     EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
     EXPECT_EQ(image.pixelColor(100, 205).alpha(), 0);
+}
+
+TEST(PobbinVisitsOnWindows, AMainWindowGetsItOnItsCentralWidget)
+{
+    QMainWindow window;
+    auto* central = new QWidget;
+    window.setCentralWidget(central);
+    PobbinVisits* visits = pobbinVisits(&window);
+    ASSERT_NE(visits, nullptr);
+    EXPECT_EQ(visits->peek()->parentWidget(), central);
+    EXPECT_EQ(visits->peek()->headWidth(), 44);
+    QWidget plain;
+    EXPECT_EQ(pobbinVisits(&plain)->peek()->parentWidget(), &plain);
 }
