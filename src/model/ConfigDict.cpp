@@ -12,41 +12,61 @@ ConfigDict::ConfigDict(const QList<std::pair<QString, ConfigValue>>& pairs) {
         insert(k, v);
 }
 
+qsizetype ConfigDict::indexOf(const QString& key) const {
+    if (!m_index.isEmpty())
+        return m_index.value(key, -1);
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (m_keys.at(i) == key)
+            return i;
+    return -1;
+}
+
+void ConfigDict::rebuildIndex() {
+    m_index.clear();
+    if (m_keys.size() <= indexThreshold)
+        return;
+    m_index.reserve(m_keys.size());
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        m_index.insert(m_keys.at(i), i);
+}
+
 std::optional<ConfigValue> ConfigDict::value(const QString& key) const {
-    auto it = m_storage.constFind(key);
-    if (it == m_storage.constEnd())
+    const qsizetype i = indexOf(key);
+    if (i < 0)
         return std::nullopt;
-    return *it;
+    return m_values.at(i);
 }
 
 const ConfigValue* ConfigDict::find(const QString& key) const {
-    auto it = m_storage.constFind(key);
-    return it == m_storage.constEnd() ? nullptr : &*it;
+    const qsizetype i = indexOf(key);
+    return i < 0 ? nullptr : &m_values.at(i);
 }
 
 void ConfigDict::insert(const QString& key, const ConfigValue& value) {
-    auto it = m_storage.find(key);
-    if (it != m_storage.end()) {
-        *it = value;
-        return;
-    }
-    m_keys.append(key);
-    m_storage.insert(key, value);
+    insert(key, ConfigValue(value));
 }
 
 void ConfigDict::insert(const QString& key, ConfigValue&& value) {
-    auto it = m_storage.find(key);
-    if (it != m_storage.end()) {
-        *it = std::move(value);
+    if (const qsizetype i = indexOf(key); i >= 0) {
+        m_values[i] = std::move(value);
         return;
     }
     m_keys.append(key);
-    m_storage.insert(key, std::move(value));
+    m_values.append(std::move(value));
+    if (!m_index.isEmpty())
+        m_index.insert(key, m_keys.size() - 1);
+    else if (m_keys.size() > indexThreshold)
+        rebuildIndex();
 }
 
 void ConfigDict::remove(const QString& key) {
-    if (m_storage.remove(key))
-        m_keys.removeAll(key);
+    const qsizetype i = indexOf(key);
+    if (i < 0)
+        return;
+    m_keys.removeAt(i);
+    m_values.removeAt(i);
+    if (!m_index.isEmpty())
+        rebuildIndex();
 }
 
 void ConfigDict::set(const QString& key, const std::optional<ConfigValue>& value) {
@@ -100,11 +120,11 @@ void ConfigDict::setPathSegments(const QStringList& segments, qsizetype from, co
 std::optional<std::pair<QString, ConfigValue>> ConfigDict::first() const {
     if (m_keys.isEmpty())
         return std::nullopt;
-    return std::make_pair(m_keys.first(), *m_storage.constFind(m_keys.first()));
+    return std::make_pair(m_keys.first(), m_values.first());
 }
 
 void ConfigDict::sort(const QStringList& preferring, const QStringList& last) {
-    QList<std::pair<qsizetype, QString>> ranked;
+    QList<std::pair<qsizetype, qsizetype>> ranked; // (rank, current position)
     ranked.reserve(m_keys.size());
     for (qsizetype pos = 0; pos < m_keys.size(); ++pos) {
         const QString& k = m_keys.at(pos);
@@ -115,16 +135,26 @@ void ConfigDict::sort(const QStringList& preferring, const QStringList& last) {
             rank = j;
         else
             rank = 50000 + pos;
-        ranked.append({rank, k});
+        ranked.append({rank, pos});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < ranked.size(); ++i)
-        m_keys[i] = ranked.at(i).second;
+    QStringList keys;
+    QList<ConfigValue> values;
+    keys.reserve(m_keys.size());
+    values.reserve(m_values.size());
+    for (const auto& r : ranked) {
+        keys.append(m_keys.at(r.second));
+        values.append(std::move(m_values[r.second]));
+    }
+    m_keys = std::move(keys);
+    m_values = std::move(values);
+    if (!m_index.isEmpty())
+        rebuildIndex();
 }
 
 bool operator==(const ConfigDict& a, const ConfigDict& b) {
-    return a.m_keys == b.m_keys && a.m_storage == b.m_storage;
+    return a.m_keys == b.m_keys && a.m_values == b.m_values;
 }
 
 size_t qHash(const ConfigDict& dict, size_t seed) {

@@ -24,7 +24,7 @@ public:
         using value_type = Entry;
         const_iterator() = default;
         const_iterator(const ConfigDict* d, qsizetype i) : m_d(d), m_i(i) {}
-        Entry operator*() const { return {m_d->m_keys.at(m_i), *m_d->m_storage.constFind(m_d->m_keys.at(m_i))}; }
+        Entry operator*() const { return {m_d->m_keys.at(m_i), m_d->m_values.at(m_i)}; }
         const_iterator& operator++() { ++m_i; return *this; }
         const_iterator operator++(int) { auto t = *this; ++m_i; return t; }
         bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
@@ -43,7 +43,7 @@ public:
     const QStringList& keys() const { return m_keys; }
     qsizetype size() const { return m_keys.size(); }
     bool isEmpty() const { return m_keys.isEmpty(); }
-    bool contains(const QString& key) const { return m_storage.contains(key); }
+    bool contains(const QString& key) const { return indexOf(key) >= 0; }
 
     // Keyed access.
     std::optional<ConfigValue> value(const QString& key) const;
@@ -73,9 +73,16 @@ public:
 
 private:
     void setPathSegments(const QStringList& segments, qsizetype from, const std::optional<ConfigValue>& value);
+    qsizetype indexOf(const QString& key) const;
+    void rebuildIndex();
 
+    // Keys and values side by side in key order, so walking a dictionary (what the
+    // writers and views do most) never hashes. Most dictionaries are small; only
+    // past a few keys does a key -> position index pay for itself.
+    static constexpr qsizetype indexThreshold = 8;
     QStringList m_keys;
-    QHash<QString, ConfigValue> m_storage;
+    QList<ConfigValue> m_values;
+    QHash<QString, qsizetype> m_index; // empty while size() <= indexThreshold
 };
 
 size_t qHash(const ConfigDict& dict, size_t seed = 0);

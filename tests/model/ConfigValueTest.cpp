@@ -169,3 +169,34 @@ TEST(ConfigValue, LocalizedAndLightDark) {
     EXPECT_FALSE(ConfigValue(ConfigDict{}).isLightDarkDict());
     EXPECT_FALSE(ConfigValue("light").isLightDarkDict());
 }
+
+TEST(ConfigDict, LargeDictionariesKeepOrderThroughEveryOperation) {
+    // Past a handful of keys lookups go through an index; order rules must not change.
+    ConfigDict d;
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        d.insert(QStringLiteral("k%1").arg(i), ConfigValue(i));
+        expected << QStringLiteral("k%1").arg(i);
+    }
+    d.insert("k3", ConfigValue(300));
+    EXPECT_EQ(d.keys(), expected);
+    EXPECT_EQ(d.value("k3"), ConfigValue(300));
+    d.remove("k5");
+    expected.removeAll("k5");
+    EXPECT_EQ(d.keys(), expected);
+    EXPECT_FALSE(d.contains("k5"));
+    EXPECT_EQ(d.value("k39"), ConfigValue(39));
+    d.set("k5", ConfigValue(5));
+    expected << "k5";
+    EXPECT_EQ(d.keys(), expected);
+    d.sort({"k39", "k0"}, {"k1"});
+    EXPECT_EQ(d.keys().mid(0, 3), (QStringList{"k39", "k0", "k2"}));
+    EXPECT_EQ(d.keys().last(), "k1");
+    EXPECT_EQ(d.value("k1"), ConfigValue(1));
+    EXPECT_EQ(d.value("k39"), ConfigValue(39));
+    for (int i = 0; i < 40; ++i)
+        d.remove(QStringLiteral("k%1").arg(i));
+    EXPECT_TRUE(d.isEmpty());
+    d.insert("again", ConfigValue(1));
+    EXPECT_EQ(d.value("again"), ConfigValue(1));
+}
