@@ -1,0 +1,8 @@
+#include "AppControl.h"
+
+#include "LinuxAppControl.h"
+
+AppControl& AppControl::system() {
+    static auto* control = new LinuxAppControl;
+    return *control;
+}

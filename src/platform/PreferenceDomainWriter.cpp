@@ -1,0 +1,66 @@
+#include "PreferenceDomainWriter.h"
+
+#include "PlistFile.h"
+
+#include "model/PlistCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString PreferenceDomainWriter::defaultFolder() {
+    return QDir::homePath() + QStringLiteral("/Library/Preferences");
+}
+
+PreferenceDomainWriter::PreferenceDomainWriter(QString folder) : m_folder(std::move(folder)) {}
+
+QString PreferenceDomainWriter::path(const QString& domain) const {
+    return m_folder + QLatin1Char('/') + domain + QStringLiteral(".plist");
+}
+
+std::optional<ConfigDict> PreferenceDomainWriter::read(const QString& domain) const {
+    return PlistFile::readDictionary(path(domain));
+}
+
+std::optional<QStringList> PreferenceDomainWriter::keyList(const QString& domain) const {
+    if (auto dict = read(domain))
+        return dict->keys();
+    return std::nullopt;
+}
+
+std::optional<ConfigDict> PreferenceDomainWriter::current(const QString& domain) const {
+    if (!QFileInfo::exists(path(domain)))
+        return ConfigDict();
+    return read(domain);
+}
+
+bool PreferenceDomainWriter::write(const QString& domain, const ConfigDict& config) const {
+    std::optional<ConfigDict> dict = current(domain);
+    if (!dict)
+        return false;
+    for (const QString& key : QStringList(dict->keys()))
+        if (!config.contains(key))
+            dict->remove(key);
+    for (const auto& [key, value] : config)
+        dict->insert(key, value);
+    return save(domain, *dict);
+}
+
+bool PreferenceDomainWriter::removeKeys(const QString& domain, const QStringList& keys) const {
+    std::optional<ConfigDict> dict = current(domain);
+    if (!dict)
+        return false;
+    for (const QString& key : keys)
+        dict->remove(key);
+    return save(domain, *dict);
+}
+
+bool PreferenceDomainWriter::save(const QString& domain, const ConfigDict& dict) const {
+    if (!QDir().mkpath(m_folder))
+        return false;
+    QSaveFile file(path(domain));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(PlistCodec::encodeData(ConfigValue(dict)));
+    return file.commit();
+}
