@@ -16,6 +16,16 @@ LookButton::LookButton(const QString& text, Style style, Size size, QWidget* par
     setFlat(style == Style::plain);
 }
 
+void LookButton::setStyle(Style style) {
+    if (style == m_style)
+        return;
+    m_style = style;
+    setFont(Tokens::system(m_size == Size::small ? 11 : 13, style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFlat(style == Style::plain);
+    updateGeometry();
+    update();
+}
+
 void LookButton::setTint(std::optional<QColor> tint) {
     m_tint = tint;
     update();
@@ -61,7 +71,7 @@ QColor LookButton::fillColor(bool dark) const {
 QColor LookButton::textColor(bool dark) const {
     if (m_style == Style::prominent)
         return Qt::white;
-    if (m_style == Style::plain && m_tint)
+    if (m_tint)
         return *m_tint;
     return Tokens::ink(dark);
 }

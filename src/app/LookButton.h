@@ -17,8 +17,11 @@ public:
     LookButton(const QString& text, Style style, Size size = Size::regular, QWidget* parent = nullptr);
 
     Style style() const { return m_style; }
+    // Switches the look in place (a confirm button turns prominent while armed).
+    void setStyle(Style style);
     Size controlSize() const { return m_size; }
-    // The tint of a prominent button; the accent colour when none is set.
+    // The fill of a prominent button (the accent colour when none is set); the
+    // text and symbol colour of a bordered or plain one (primary when none).
     void setTint(std::optional<QColor> tint);
     // A system symbol before the text.
     void setSymbol(const QString& name);

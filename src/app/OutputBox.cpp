@@ -1,0 +1,317 @@
+#include "OutputBox.h"
+
+#include "LookButton.h"
+#include "ScratchpadSink.h"
+#include "Symbols.h"
+#include "Tokens.h"
+#include "ToolEnvironment.h"
+#include "exec/Exporter.h"
+#include "model/Clock.h"
+#include "model/Uuid.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+// The message of the last action, in one line while it fits, else a green
+// check mark that carries the message as its tooltip.
+class OutputStatus : public QWidget {
+public:
+    explicit OutputStatus(QWidget* parent) : QWidget(parent) {
+        setFont(Tokens::help());
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setMessage(const QString& message) {
+        m_message = message;
+        setToolTip(message);
+        updateGeometry();
+        update();
+    }
+    bool showsText() const { return width() >= textWidth(); }
+    QSize sizeHint() const override { return {textWidth(), 16}; }
+    QSize minimumSizeHint() const override { return {14, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (showsText()) {
+            p.setPen(Tokens::xmlCaption());
+            p.drawText(rect(), Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, m_message);
+        } else {
+            const int s = 14;
+            p.drawPixmap(QPointF(width() - s, (height() - s) / 2.0),
+                         Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), s, Tokens::success(), devicePixelRatioF()));
+        }
+    }
+
+private:
+    int textWidth() const { return QFontMetrics(font()).horizontalAdvance(m_message) + 1; }
+    QString m_message;
+};
+
+namespace {
+const QString entrySeparator = QStringLiteral("\n\n");
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && isBlank(s.at(start)))
+        ++start;
+    while (end > start && isBlank(s.at(end - 1)))
+        --end;
+    return s.mid(start, end - start);
+}
+
+QString capitalisedWords(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    bool wordStart = true;
+    for (const QChar c : s) {
+        if (c.isLetterOrNumber()) {
+            out += wordStart ? c.toUpper() : c.toLower();
+            wordStart = false;
+        } else {
+            out += c;
+            wordStart = true;
+        }
+    }
+    return out;
+}
+
+// The locale's abbreviated date ("Dec 31, 2026") and short time.
+QString stamp(const QDateTime& when) {
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::LongFormat);
+    dateFormat.remove(QStringLiteral("dddd, ")).remove(QStringLiteral("dddd "));
+    dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    const QDateTime local = when.toLocalTime();
+    return locale.toString(local.date(), dateFormat) + QStringLiteral(", ") + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+LookButton* actionButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* b = new LookButton(text, LookButton::Style::bordered, LookButton::Size::small, parent);
+    b->setToolTip(tip);
+    return b;
+}
+} // namespace
+
+OutputBox::OutputBox(const Options& options, QWidget* parent) : QWidget(parent), m_options(options) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The panel is dark in either appearance, so its controls draw as on a dark window.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    dark.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(255, 255, 255, 217));
+    dark.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 64));
+    dark.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
+    dark.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
+    setPalette(dark);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(12, 8, 12, 8);
+    top->setSpacing(8);
+    QFont captionFont = Tokens::eyebrow();
+    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    m_caption = new QLabel(this);
+    m_caption->setFont(captionFont);
+    m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(Tokens::xmlCaption().name()));
+    m_caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    top->addWidget(m_caption);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("output.search"));
+    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setToolTip(QStringLiteral("Shows only the entries that contain this text: a name, bundle ID, Team ID or status."));
+    m_search->setFont(Tokens::system(11));
+    m_search->setFixedHeight(19);
+    m_search->setMinimumWidth(160);
+    m_search->setMaximumWidth(240);
+    m_search->setClearButtonEnabled(false);
+    top->addWidget(m_search);
+    top->addStretch(1);
+
+    m_statusView = new OutputStatus(this);
+    m_statusView->hide();
+    top->addWidget(m_statusView);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_copy = actionButton(QStringLiteral("Copy"), QStringLiteral("Copies everything shown in this panel to the clipboard."), this);
+    m_saveDesktop = actionButton(QStringLiteral("Save to Desktop"), QStringLiteral("Saves what this panel shows as a file on your Desktop."), this);
+    m_saveScratchpad = actionButton(QStringLiteral("Save to Scratchpad"),
+                                    QStringLiteral("Keeps a copy in the Scratchpad (toolbar) with your notes for this ticket."), this);
+    m_saveScratchpad->setObjectName(QStringLiteral("output.saveToScratchpad"));
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_saveDesktop);
+    buttons->addWidget(m_saveScratchpad);
+    top->addLayout(buttons);
+    column->addLayout(top);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette dp = divider->palette();
+    dp.setColor(QPalette::Window, Tokens::xmlDivider());
+    divider->setPalette(dp);
+    column->addWidget(divider);
+
+    m_view = new QPlainTextEdit(this);
+    m_view->setReadOnly(true);
+    m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setFont(Tokens::mono());
+    m_view->document()->setDocumentMargin(12);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setMinimumHeight(220);
+    m_view->setMaximumHeight(420);
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_view->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_view);
+
+    connect(m_search, &QLineEdit::textChanged, this, &OutputBox::refresh);
+    connect(m_copy, &QPushButton::clicked, this, &OutputBox::copy);
+    connect(m_saveDesktop, &QPushButton::clicked, this, &OutputBox::saveToDesktop);
+    connect(m_saveScratchpad, &QPushButton::clicked, this, &OutputBox::saveToScratchpad);
+
+    m_caption->setText(m_options.caption.toUpper());
+    m_search->setVisible(m_options.searchable);
+    refresh();
+}
+
+void OutputBox::setText(const QString& text) {
+    if (text == m_options.text)
+        return;
+    m_options.text = text;
+    refresh();
+}
+
+void OutputBox::setFileName(const QString& fileName) {
+    m_options.fileName = fileName;
+}
+
+void OutputBox::setEmptyMessage(const QString& message) {
+    m_options.emptyMessage = message;
+    refresh();
+}
+
+void OutputBox::setCaption(const QString& caption) {
+    m_options.caption = caption;
+    m_caption->setText(caption.toUpper());
+}
+
+void OutputBox::setSearchable(bool searchable) {
+    m_options.searchable = searchable;
+    m_search->setVisible(searchable);
+    refresh();
+}
+
+QString OutputBox::query() const {
+    return m_search->text();
+}
+
+QString OutputBox::shownText() const {
+    return filter(m_options.text, m_options.searchable ? m_search->text() : QString());
+}
+
+QString OutputBox::filter(const QString& text, const QString& query) {
+    const QString q = trimBlanks(query);
+    if (q.isEmpty())
+        return text;
+    QStringList kept;
+    for (const QString& entry : text.split(entrySeparator))
+        if (entry.contains(q, Qt::CaseInsensitive))
+            kept.append(entry);
+    return kept.join(entrySeparator);
+}
+
+QString OutputBox::sourceName(const std::optional<QString>& toolTitle, const QString& caption) {
+    return toolTitle ? *toolTitle : capitalisedWords(caption);
+}
+
+QString OutputBox::desktopText(const QString& source, const QDateTime& when, const QString& hostName, const QString& shown) {
+    const QString sep = QStringLiteral(" · ");
+    const QString host = hostName.isEmpty() ? QStringLiteral("this Mac") : hostName;
+    return QStringLiteral("Tessellon · Brisvale\n") + source + sep + stamp(when) + sep + host + QStringLiteral("\n\n") + shown;
+}
+
+QString OutputBox::currentSource() const {
+    const std::optional<ToolInfo> tool = ToolEnvironment::currentTool(this);
+    return sourceName(tool ? std::optional<QString>(tool->title) : std::nullopt, m_options.caption);
+}
+
+void OutputBox::copy() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(shownText());
+    setStatus(QStringLiteral("Copied"));
+}
+
+void OutputBox::saveToDesktop() {
+    const QString text = desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
+    if (Exporter::saveToDesktop(m_options.fileName, text))
+        setStatus(QStringLiteral("Saved ") + m_options.fileName);
+    else
+        setStatus(QStringLiteral("Could not write to Desktop"));
+}
+
+void OutputBox::saveToScratchpad() {
+    ScratchpadSink* sink = ScratchpadSink::shared();
+    if (!sink)
+        return;
+    sink->keep(ScratchOutput{Uuid::make(), m_options.fileName, currentSource(), shownText(), Clock::now()});
+    setStatus(QStringLiteral("Saved to Scratchpad"));
+}
+
+void OutputBox::setStatus(const QString& message) {
+    m_status = message;
+    m_statusView->setMessage(message);
+    m_statusView->show();
+}
+
+void OutputBox::refresh() {
+    const QString shown = shownText();
+    const bool hasText = !m_options.text.isEmpty();
+    m_search->setEnabled(hasText);
+    for (LookButton* b : {m_copy, m_saveDesktop, m_saveScratchpad})
+        b->setEnabled(!shown.isEmpty());
+
+    QString display;
+    QColor colour = Tokens::xmlCaption();
+    if (!shown.isEmpty()) {
+        display = shown;
+        colour = Tokens::xmlText();
+    } else if (hasText) {
+        display = QStringLiteral("Nothing matches “") + m_search->text() + QStringLiteral("”.");
+    } else {
+        display = m_options.emptyMessage;
+    }
+    m_view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(colour.name()));
+    if (m_view->toPlainText() != display)
+        m_view->setPlainText(display);
+}
+
+void OutputBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Tokens::xmlPanel());
+    p.drawRoundedRect(QRectF(rect()), 14, 14);
+}
