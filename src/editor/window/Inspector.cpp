@@ -1,0 +1,354 @@
+#include "Inspector.h"
+
+#include "EditorState.h"
+#include "InspectorControls.h"
+#include "InspectorFindBar.h"
+#include "app/AppDefaults.h"
+#include "app/Scheduler.h"
+#include "app/Tokens.h"
+#include "catalog_io/JSONCodec.h"
+#include "catalog_io/PlistExporter.h"
+#include "catalog_io/PlistImporter.h"
+#include "model/PlistCodec.h"
+#include "model/ProjectModel.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr int copyConfirmationMs = 1400;
+
+struct ApplyFailure {
+    QString message;
+};
+
+QLabel* fixedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+// A property list cannot carry some control characters; refusing them here
+// keeps the project always savable and names the key to fix.
+void refuseUnwritable(const ConfigDict& dict) {
+    if (auto bad = PlistCodec::findUnwritableText(ConfigValue(dict)))
+        throw ApplyFailure{bad->message()};
+}
+
+ConfigDict parseDraft(const QString& text, InspectorFormat format, Domain domain) {
+    try {
+        if (format == InspectorFormat::json) {
+            const ConfigValue value = JSONCodec::decode(text);
+            if (!value.isDict())
+                throw ApplyFailure{QStringLiteral("The JSON must be an object: { … }.")};
+            refuseUnwritable(value.dict());
+            return PlistImporter::validated(value.dict(), domain, QStringLiteral("an array: [ … ]"));
+        }
+        ConfigDict dict = PlistImporter::parseDomainXML(text, domain);
+        refuseUnwritable(dict);
+        return dict;
+    } catch (const JSONCodec::ParseError& e) {
+        throw ApplyFailure{e.message()};
+    } catch (const PlistCodec::DecodeError& e) {
+        throw ApplyFailure{e.message()};
+    } catch (const PlistImporter::ImportError& e) {
+        throw ApplyFailure{e.message()};
+    }
+}
+
+} // namespace
+
+XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* parent)
+    : QWidget(parent), m_model(model), m_editor(editor) {
+    setObjectName(QStringLiteral("inspector"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header: title (file name or domain picker) with the pill, then the buttons.
+    m_header = new QWidget(this);
+    m_headerRows = new QBoxLayout(QBoxLayout::LeftToRight, m_header);
+    m_headerRows->setSpacing(8);
+    m_titleRow = new QWidget(m_header);
+    auto* titleRow = new QHBoxLayout(m_titleRow);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    m_fileTitle = fixedLabel({}, Tokens::system(13, QFont::DemiBold), QColor(0xe8, 0xe8, 0xec), m_titleRow);
+    m_fileTitle->setObjectName(QStringLiteral("inspector.title"));
+    m_domainPicker = new InspectorSegments({{QStringLiteral("setupchecklist"), QStringLiteral("inspector.domain.setupchecklist"), {}},
+                                            {QStringLiteral("setup.welcome"), QStringLiteral("inspector.domain.setup.welcome"), {}}},
+                                           m_titleRow);
+    m_domainPicker->setObjectName(QStringLiteral("inspector.domain"));
+    m_status = new InspectorStatusPill(m_titleRow);
+    titleRow->addWidget(m_fileTitle);
+    titleRow->addWidget(m_domainPicker);
+    titleRow->addWidget(m_status);
+
+    m_buttonRow = new QWidget(m_header);
+    auto* buttons = new QHBoxLayout(m_buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_applyButton = new InspectorDarkButton(QStringLiteral("Apply"), m_buttonRow);
+    m_revertButton = new InspectorDarkButton(QStringLiteral("Revert"), m_buttonRow);
+    m_findButton = new InspectorFindButton(m_buttonRow);
+    m_findButton->setObjectName(QStringLiteral("inspector.find"));
+    m_findButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_copyButton = new InspectorDarkButton(QStringLiteral("Copy XML"), m_buttonRow);
+    buttons->addWidget(m_applyButton);
+    buttons->addWidget(m_revertButton);
+    buttons->addWidget(m_findButton);
+    buttons->addWidget(m_copyButton);
+    m_headerRows->addWidget(m_titleRow, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_headerRows->addStretch(1);
+    m_headerRows->addWidget(m_buttonRow, 0, Qt::AlignRight | Qt::AlignVCenter);
+    column->addWidget(m_header);
+
+    auto divider = [this] {
+        auto* line = new QWidget(this);
+        line->setFixedHeight(1);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, Tokens::xmlDivider());
+        line->setPalette(p);
+        return line;
+    };
+    column->addWidget(divider());
+
+    m_errorBanner = fixedLabel({}, Tokens::system(11), QColor(0xff, 0x9f, 0x9a), this);
+    m_errorBanner->setObjectName(QStringLiteral("inspector.error"));
+    m_errorBanner->setWordWrap(true);
+    m_errorBanner->setContentsMargins(12, 8, 12, 8);
+    m_errorBanner->setAutoFillBackground(true);
+    {
+        QPalette p = m_errorBanner->palette();
+        p.setColor(QPalette::Window, QColor(0x3a, 0x1d, 0x20));
+        m_errorBanner->setPalette(p);
+    }
+    m_errorBanner->hide();
+    column->addWidget(m_errorBanner);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("xmlEditor"));
+    m_text->setFont(Tokens::monospaced(11));
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setTabChangesFocus(false);
+    {
+        QPalette p = m_text->palette();
+        p.setColor(QPalette::Base, Tokens::xmlPanel());
+        p.setColor(QPalette::Text, Tokens::xmlText());
+        m_text->setPalette(p);
+    }
+    auto* textHolder = new QWidget(this);
+    auto* textMargins = new QVBoxLayout(textHolder);
+    textMargins->setContentsMargins(8, 6, 8, 6);
+    textMargins->addWidget(m_text);
+    column->addWidget(textHolder, 1);
+    column->addWidget(divider());
+
+    auto* footer = new QWidget(this);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(12, 8, 12, 8);
+    footerRow->setSpacing(10);
+    QList<InspectorSegments::Segment> formatSegments;
+    for (InspectorFormat f : allInspectorFormats())
+        formatSegments.append({rawValue(f), QStringLiteral("inspectorFormat.") + rawValue(f),
+                               QStringLiteral("Show the settings as ") + rawValue(f)});
+    m_formatSwitch = new InspectorSegments(formatSegments, footer);
+    m_caption = fixedLabel({}, Tokens::system(11), Tokens::xmlCaption(), footer);
+    m_caption->setObjectName(QStringLiteral("inspector.caption"));
+    m_caption->setWordWrap(true);
+    footerRow->addWidget(m_formatSwitch, 0, Qt::AlignVCenter);
+    footerRow->addWidget(m_caption, 1, Qt::AlignVCenter);
+    column->addWidget(footer);
+
+    connect(m_applyButton, &QAbstractButton::clicked, this, &XMLInspector::apply);
+    connect(m_revertButton, &QAbstractButton::clicked, this, &XMLInspector::revert);
+    connect(m_copyButton, &QAbstractButton::clicked, this, &XMLInspector::copyXML);
+    connect(m_findButton, &QAbstractButton::clicked, this, &XMLInspector::find);
+    connect(m_domainPicker, &InspectorSegments::chosen, this,
+            [this](int i) { m_editor.setXmlDomain(i == 0 ? Domain::setupChecklist : Domain::welcome); });
+    connect(m_formatSwitch, &InspectorSegments::chosen, this,
+            [](int i) { InspectorFormatSetting::shared().set(allInspectorFormats().at(i)); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_settingText)
+            return;
+        m_draft = m_text->toPlainText();
+        m_parseError.reset();
+        refresh();
+    });
+
+    // These three choose what is shown, so an unapplied edit of the old text goes.
+    connect(&InspectorFormatSetting::shared(), &InspectorFormatSetting::changed, this, &XMLInspector::dropDraft);
+    connect(&m_model, &ProjectModel::activeTabChanged, this, &XMLInspector::dropDraft);
+    connect(&m_editor, &EditorState::xmlDomainChanged, this, &XMLInspector::dropDraft);
+    // Anything else only regenerates; a draft stays.
+    for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
+                        &ProjectModel::welcomeChanged, &ProjectModel::targetChanged, &ProjectModel::metadataChanged})
+        connect(&m_model, signal, this, &XMLInspector::refresh);
+
+    refresh();
+}
+
+Domain XMLInspector::currentDomain() const {
+    return m_model.activeTab() == ProductTab::setupManager ? Domain::setupManager : m_editor.xmlDomain();
+}
+
+InspectorFormat XMLInspector::format() const {
+    return InspectorFormatSetting::shared().current();
+}
+
+QString XMLInspector::generated() const {
+    const ConfigValue dict(PlistExporter::exportDict(m_model, currentDomain()));
+    if (format() == InspectorFormat::json)
+        return JSONCodec::encode(dict);
+    return PlistCodec::encodeString(dict);
+}
+
+bool XMLInspector::isEdited() const {
+    return m_draft && *m_draft != generated();
+}
+
+QString XMLInspector::shownText() const {
+    return m_draft ? *m_draft : generated();
+}
+
+void XMLInspector::apply() {
+    if (!m_draft)
+        return;
+    const Domain domain = currentDomain();
+    ConfigDict parsed;
+    try {
+        parsed = parseDraft(*m_draft, format(), domain);
+    } catch (const ApplyFailure& failure) {
+        m_parseError = failure.message;
+        refresh();
+        return;
+    }
+    m_model.setConfiguration(domain, parsed);
+    m_draft.reset();
+    m_parseError.reset();
+    m_editor.clearSelection();
+    refresh();
+}
+
+void XMLInspector::revert() {
+    dropDraft();
+}
+
+void XMLInspector::dropDraft() {
+    m_draft.reset();
+    m_parseError.reset();
+    refresh();
+}
+
+void XMLInspector::copyXML() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(shownText());
+    m_copied = true;
+    const quint64 generation = ++m_copyGeneration;
+    Scheduler::after(copyConfirmationMs, this, [this, generation] {
+        if (generation != m_copyGeneration) // a later copy restarted the confirmation
+            return;
+        m_copied = false;
+        refresh();
+    });
+    refresh();
+}
+
+bool XMLInspector::findNavigatorAvailable() {
+    return false;
+}
+
+void XMLInspector::find() {
+    const bool legacy = AppDefaults::value(QStringLiteral("legacyFind")).value_or(ConfigValue(false)) == ConfigValue(true);
+    if (legacy || !findNavigatorAvailable()) {
+        XMLFindBar::showLegacyFindBar();
+        return;
+    }
+    m_showFind = !m_showFind;
+    m_findButton->setActive(m_showFind);
+    if (m_showFind)
+        XMLFindBar::of(m_text)->present();
+    else
+        XMLFindBar::of(m_text)->hide();
+}
+
+void XMLInspector::refresh() {
+    const bool onManager = m_model.activeTab() == ProductTab::setupManager;
+    const QString raw = rawValue(format());
+    const QString text = generated();
+    const bool edited = m_draft && *m_draft != text;
+
+    m_fileTitle->setVisible(onManager);
+    m_fileTitle->setText(format() == InspectorFormat::json ? QStringLiteral("com.jamf.setupmanager.json")
+                                                           : QStringLiteral("com.jamf.setupmanager.plist"));
+    m_domainPicker->setVisible(!onManager);
+    m_domainPicker->setCurrent(m_editor.xmlDomain() == Domain::welcome ? 1 : 0);
+
+    if (m_parseError)
+        m_status->setState(QStringLiteral("Error"), QColor(0xff, 0x9f, 0x9a));
+    else if (edited)
+        m_status->setState(QStringLiteral("Edited"), QColor(0xff, 0xc0, 0x69));
+    else
+        m_status->setState(QStringLiteral("In sync"), QColor(0x7e, 0xde, 0x9a));
+
+    m_applyButton->setVisible(edited);
+    m_revertButton->setVisible(edited);
+    m_findButton->setToolTip(QStringLiteral("Find in ") + raw + QStringLiteral(" (⌘F)"));
+    m_copyButton->setTitle(m_copied ? QStringLiteral("Copied ✓") : QStringLiteral("Copy ") + raw);
+
+    m_errorBanner->setVisible(m_parseError.has_value());
+    m_errorBanner->setText(m_parseError.value_or(QString()));
+
+    const QString shown = m_draft ? *m_draft : text;
+    if (m_text->toPlainText() != shown) {
+        m_settingText = true;
+        m_text->setPlainText(shown);
+        m_settingText = false;
+    }
+
+    m_formatSwitch->setCurrent(int(allInspectorFormats().indexOf(format())));
+    m_caption->setText(QStringLiteral("Edits here update the UI — click Apply. UI edits regenerate the ") + raw +
+                       QStringLiteral("."));
+    layoutHeader();
+}
+
+void XMLInspector::layoutHeader() {
+    const int needed = m_titleRow->sizeHint().width() + 4 + m_buttonRow->sizeHint().width() + 8 + 24;
+    const bool twoRows = width() > 0 && needed > width();
+    if (twoRows == m_twoRowHeader && m_header->layout()->contentsMargins().left() == 12)
+        return;
+    m_twoRowHeader = twoRows;
+    if (twoRows) {
+        m_headerRows->setDirection(QBoxLayout::TopToBottom);
+        m_headerRows->setContentsMargins(12, 8, 12, 8);
+        m_headerRows->setAlignment(m_buttonRow, Qt::AlignRight);
+        m_header->setMinimumHeight(0);
+        m_header->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        m_headerRows->setDirection(QBoxLayout::LeftToRight);
+        m_headerRows->setContentsMargins(12, 0, 12, 0);
+        m_headerRows->setAlignment(m_buttonRow, Qt::AlignRight | Qt::AlignVCenter);
+        m_header->setFixedHeight(44);
+    }
+}
+
+void XMLInspector::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutHeader();
+}
+
+void XMLInspector::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Tokens::xmlPanel());
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "InspectorFormat.h"
+#include "model/Domain.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class EditorState;
+class InspectorDarkButton;
+class InspectorFindButton;
+class InspectorSegments;
+class InspectorStatusPill;
+class ProjectModel;
+class QBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+
+// The side panel that shows one domain's configuration as the plain export
+// writes it, in XML or JSON, and takes edited text back into the project.
+// The generated text is never cached: it follows every change of the model
+// until the user types, and then the typed draft stays until it is applied,
+// reverted, or the format, tab or shown domain changes.
+class XMLInspector : public QWidget {
+    Q_OBJECT
+public:
+    XMLInspector(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
+
+    Domain currentDomain() const;
+    InspectorFormat format() const;
+    QString generated() const;
+    bool isEdited() const;
+    const std::optional<QString>& draft() const { return m_draft; }
+    const std::optional<QString>& parseError() const { return m_parseError; }
+    bool copied() const { return m_copied; }
+    QString shownText() const;
+
+    // Takes the draft into the model; a failure keeps the draft and shows why.
+    void apply();
+    void revert();
+    void copyXML();
+    void find();
+
+    // The system's find navigator exists only on newer Macs; elsewhere the
+    // classic find bar is used.
+    static bool findNavigatorAvailable();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void dropDraft();
+    void refresh();
+    void layoutHeader();
+
+    ProjectModel& m_model;
+    EditorState& m_editor;
+    std::optional<QString> m_draft;
+    std::optional<QString> m_parseError;
+    bool m_copied = false;
+    quint64 m_copyGeneration = 0;
+    bool m_showFind = false;
+    bool m_settingText = false;
+    bool m_twoRowHeader = false;
+
+    QWidget* m_header;
+    QBoxLayout* m_headerRows;
+    QWidget* m_titleRow;
+    QWidget* m_buttonRow;
+    QLabel* m_fileTitle;
+    InspectorSegments* m_domainPicker;
+    InspectorStatusPill* m_status;
+    InspectorDarkButton* m_applyButton;
+    InspectorDarkButton* m_revertButton;
+    InspectorFindButton* m_findButton;
+    InspectorDarkButton* m_copyButton;
+    QLabel* m_errorBanner;
+    QPlainTextEdit* m_text;
+    InspectorSegments* m_formatSwitch;
+    QLabel* m_caption;
+};

@@ -1,0 +1,64 @@
+// The editor's inspector panel, the preflight and export sheet, the branding package sheet.
+#include "Gallery.h"
+
+#include "editor/window/EditorState.h"
+#include "editor/window/Inspector.h"
+#include "editor/window/InspectorFormat.h"
+#include "model/ProjectModel.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+ConfigDict sampleManager() {
+    ConfigDict action{{QStringLiteral("label"), ConfigValue("Google Chrome")},
+                      {QStringLiteral("installomator"), ConfigValue("googlechromepkg")}};
+    return ConfigDict{{QStringLiteral("title"), ConfigValue("Welcome to Brisvale")},
+                      {QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(action)})}};
+}
+
+// Owns the model and editor state a panel needs, so the gallery can drop it whole.
+struct Host {
+    QWidget* widget = new QWidget;
+    ProjectModel* model = new ProjectModel(widget);
+    EditorState* editor = new EditorState(widget);
+};
+
+QWidget* inspector(InspectorFormat format, ProductTab tab, int width, const std::function<void(XMLInspector&)>& prepare = {}) {
+    InspectorFormatSetting::shared().set(format);
+    Host host;
+    host.model->setSetupManager(sampleManager());
+    host.model->setActiveTab(tab);
+    auto* layout = new QVBoxLayout(host.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new XMLInspector(*host.model, *host.editor, host.widget);
+    layout->addWidget(panel);
+    host.widget->resize(width, 520);
+    if (prepare)
+        prepare(*panel);
+    return host.widget;
+}
+
+const bool inspectorXML = Gallery::add("inspector-xml", [] {
+    return inspector(InspectorFormat::xml, ProductTab::setupManager, 400);
+});
+const bool inspectorJSONEdited = Gallery::add("inspector-json-edited", [] {
+    return inspector(InspectorFormat::json, ProductTab::setupManager, 400, [](XMLInspector& panel) {
+        auto* text = panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"));
+        text->setPlainText(text->toPlainText().replace(QStringLiteral("Brisvale"), QStringLiteral("Brisvale HQ")));
+    });
+});
+const bool inspectorError = Gallery::add("inspector-error", [] {
+    return inspector(InspectorFormat::json, ProductTab::setupManager, 400, [](XMLInspector& panel) {
+        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->setPlainText(QStringLiteral("[1, 2]\n"));
+        panel.apply();
+    });
+});
+const bool inspectorChecklistNarrow = Gallery::add("inspector-checklist-narrow", [] {
+    return inspector(InspectorFormat::xml, ProductTab::setupChecklist, 260, [](XMLInspector& panel) {
+        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->setPlainText(QStringLiteral("<plist/>"));
+    });
+});
+
+} // namespace
