@@ -8,8 +8,12 @@
 #include "app/OutputBox.h"
 #include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToolCatalogue.h"
+#include "app/ToolPage.h"
+#include "platform/UserDefaults.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,7 +63,57 @@ QWidget* cards() {
     return onBackdrop(column, 720);
 }
 
+ToolInfo securityPosture() {
+    return {QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
+            QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
+            QStringLiteral("lock.shield"), QStringLiteral("Diagnostics"),
+            QStringLiteral("A ticket asks whether this Mac meets the security baseline."),
+            {QStringLiteral("Click Run Checks; nothing on the Mac changes."),
+             QStringLiteral("Read the red and orange rows first: each names what is off and why it matters."),
+             QStringLiteral("Save the report to the Desktop or the Scratchpad for the ticket.")}};
+}
+
+ToolInfo psso() {
+    return {QStringLiteral("psso"), QStringLiteral("Platform SSO"), QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
+            QStringLiteral("person.badge.key"), QStringLiteral("Identity"), QStringLiteral("A user cannot sign in with their identity provider."),
+            {}};
+}
+
+class GalleryCatalogue : public ToolCatalogue {
+public:
+    std::optional<ToolInfo> tool(const QString& id) const override {
+        for (const ToolInfo& t : {securityPosture(), psso()})
+            if (t.id == id)
+                return t;
+        return std::nullopt;
+    }
+};
+
+// A page on defaults of its own, with the collapsed guides given.
+QWidget* page(const ToolInfo& tool, const QString& collapsed) {
+    static QTemporaryDir dir;
+    static GalleryCatalogue catalogue;
+    static int n = 0;
+    auto* defaults = new UserDefaults(dir.filePath(QStringLiteral("page-%1.plist").arg(++n)));
+    defaults->set(QStringLiteral("favoriteTools"), ConfigValue(QStringLiteral("securityPosture")));
+    defaults->set(QStringLiteral("collapsedGuides"), ConfigValue(collapsed));
+    auto* actions = new Card(QStringLiteral("Checks"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new LookButton(QStringLiteral("Run Checks"), LookButton::Style::prominent));
+    row->addWidget(new ConfirmButton(QStringLiteral("Turn On Firewall"), Tokens::warning(), [] {}));
+    row->addStretch(1);
+    actions->addContent(row);
+    auto* p = new ToolPage(tool, actions, *defaults, catalogue);
+    defaults->setParent(p);
+    p->addContent(box(sampleOutput));
+    p->setMinimumSize(1000, 760); // the gallery renders at the size hint, at least this
+    return p;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("toolpage-favorite"), [] { return page(securityPosture(), QString()); });
+    Gallery::add(QStringLiteral("toolpage-collapsed"), [] { return page(securityPosture(), QStringLiteral("securityPosture")); });
+    Gallery::add(QStringLiteral("toolpage-no-steps"), [] { return page(psso(), QString()); });
     Gallery::add(QStringLiteral("toolkit-cards"), cards);
     Gallery::add(QStringLiteral("output-empty"), [] { return onBackdrop(box(QString()), 760); });
     Gallery::add(QStringLiteral("output-text"), [] { return onBackdrop(box(sampleOutput), 760); });

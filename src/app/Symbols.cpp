@@ -54,6 +54,7 @@ const QHash<QString, QString>& table() {
         {"eye.slash", "adwaita/view-conceal-symbolic.svg"},
         {"circle", "own/circle.svg"},
         {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
+        {"lightbulb", "own/lightbulb.svg"},
     };
     return t;
 }
