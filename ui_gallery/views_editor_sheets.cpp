@@ -1,9 +1,11 @@
 // The editor's inspector panel, the preflight and export sheet, the branding package sheet.
 #include "Gallery.h"
 
+#include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/Inspector.h"
 #include "editor/window/InspectorFormat.h"
+#include "editor/window/PreflightExportSheet.h"
 #include "model/ProjectModel.h"
 
 #include <QPlainTextEdit>
@@ -59,6 +61,48 @@ const bool inspectorChecklistNarrow = Gallery::add("inspector-checklist-narrow",
     return inspector(InspectorFormat::xml, ProductTab::setupChecklist, 260, [](XMLInspector& panel) {
         panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->setPlainText(QStringLiteral("<plist/>"));
     });
+});
+
+// A sheet drawn on its own, with the model and editor state it was made with as its children.
+template <typename Make>
+QWidget* sheet(const std::function<void(ProjectModel&)>& prepare, Make make) {
+    auto* model = new ProjectModel;
+    auto* editor = new EditorState(model);
+    prepare(*model);
+    QWidget* widget = make(*model, *editor);
+    model->setParent(widget);
+    widget->adjustSize();
+    return widget;
+}
+
+const bool preflightClean = Gallery::add("preflight-clean", [] {
+    return sheet([](ProjectModel&) {}, [](ProjectModel& m, EditorState& e) { return new PreflightExportSheet(m, e); });
+});
+const bool preflightIssues = Gallery::add("preflight-issues", [] {
+    return sheet(
+        [](ProjectModel& m) {
+            ConfigDict unlabelled{{QStringLiteral("shell"), ConfigValue("say")}};
+            m.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelled)})}});
+            m.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
+        },
+        [](ProjectModel& m, EditorState& e) {
+            auto* s = new PreflightExportSheet(m, e);
+            s->setFormat(ExportFormat::jamfSchema, true);
+            return s;
+        });
+});
+const bool brandingEmpty = Gallery::add("branding-empty", [] {
+    BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
+    return sheet([](ProjectModel&) {}, [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
+});
+const bool brandingRows = Gallery::add("branding-rows", [] {
+    BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
+    return sheet(
+        [](ProjectModel& m) {
+            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/Library/Brisvale/logo.png")},
+                                         {QStringLiteral("background"), ConfigValue("/etc/hostname")}});
+        },
+        [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
 });
 
 } // namespace

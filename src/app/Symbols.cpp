@@ -52,6 +52,8 @@ const QHash<QString, QString>& table() {
         {"clock", "adwaita/preferences-system-time-symbolic.svg"},
         {"eye", "adwaita/view-reveal-symbolic.svg"},
         {"eye.slash", "adwaita/view-conceal-symbolic.svg"},
+        {"arrow.right.circle", "adwaita/go-next-symbolic.svg"},
+        {"photo", "adwaita/image-x-generic-symbolic.svg"},
         {"circle", "own/circle.svg"},
         {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
         {"lightbulb", "own/lightbulb.svg"},

@@ -1,0 +1,187 @@
+#include "app/AppDefaults.h"
+#include "app/Tokens.h"
+#include "editor/window/BrandingPackageSheet.h"
+#include "editor/window/PreflightExportSheetCard.h"
+#include "model/ProjectModel.h"
+#include "support/ModelPrinters.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BrandingPackageBuilder::BuildRequest;
+
+class BrandingPackageSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDefaults::useMemoryBackend();
+        BrandingPackageSheet::setIdentityQuery([] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; });
+        BrandingPackageSheet::setSourceChooser([this](QWidget*, const QString& title) {
+            chooserTitles.append(title);
+            return pick;
+        });
+        BrandingPackageSheet::setSaveChooser([this](QWidget*, const QString& name) {
+            proposed = name;
+            return destination;
+        });
+        BrandingPackageSheet::setBuilder([this](const BuildRequest& request) {
+            QMutexLocker lock(&mutex);
+            requests.append(request);
+            if (failure)
+                throw BrandingPackageBuilder::BuildError(*failure);
+            return QStringLiteral("ok");
+        });
+        present = dir.filePath(QStringLiteral("present.png"));
+        QFile f(present);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not really a png");
+    }
+    void TearDown() override {
+        sheet.reset();
+        BrandingPackageSheet::setIdentityQuery({});
+        BrandingPackageSheet::setSourceChooser({});
+        BrandingPackageSheet::setSaveChooser({});
+        BrandingPackageSheet::setBuilder({});
+    }
+
+    BrandingPackageSheet& open() {
+        sheet = std::make_unique<BrandingPackageSheet>(model);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !sheet->identities().isEmpty(); }, 5000));
+        return *sheet;
+    }
+    void referTo(const QString& icon, const QString& background) {
+        model.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue(icon)},
+                                         {QStringLiteral("background"), ConfigValue(background)}});
+    }
+    QAbstractButton* buildButton() const { return sheet->findChild<QAbstractButton*>(QStringLiteral("branding.build")); }
+    QList<SheetCard*> rows() const { return sheet->findChildren<SheetCard*>(QStringLiteral("branding.row")); }
+    void buildAndWait() {
+        buildButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->building(); }, 5000));
+    }
+
+    QTemporaryDir dir;
+    QString present;
+    ProjectModel model;
+    std::unique_ptr<BrandingPackageSheet> sheet;
+    std::optional<QString> pick;
+    std::optional<QString> destination;
+    std::optional<QString> failure;
+    QString proposed;
+    QStringList chooserTitles;
+    QMutex mutex;
+    QList<BuildRequest> requests;
+};
+
+TEST_F(BrandingPackageSheetTest, NoLocalPathsShowsTheEmptyTextAndCannotBuild) {
+    open();
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("branding.empty"))->isVisibleTo(sheet.get()));
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("branding.list"))->isVisibleTo(sheet.get()));
+    EXPECT_FALSE(buildButton()->isEnabled());
+    auto* signing = sheet->findChild<QComboBox*>(QStringLiteral("branding.signing"));
+    ASSERT_EQ(signing->count(), 2);
+    EXPECT_EQ(signing->itemText(0), QStringLiteral("Unsigned (sign later)"));
+    EXPECT_EQ(sheet->width(), 560);
+}
+
+TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosingResolvesTheRest) {
+    const QString missing = QStringLiteral("/Library/Brisvale/nowhere-") + QString::number(qintptr(this)) + ".png";
+    referTo(present, missing);
+    open();
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_EQ(sheet->sources().value(present), present);
+    EXPECT_FALSE(sheet->sources().contains(missing));
+    EXPECT_FALSE(buildButton()->isEnabled());
+
+    auto texts = [this](int row) {
+        QStringList out;
+        for (QLabel* l : rows()[row]->findChildren<QLabel*>())
+            if (l->isVisibleTo(rows()[row]))
+                out.append(l->text());
+        return out;
+    };
+    auto chooseButton = [this](int row) { return rows()[row]->findChild<QAbstractButton*>(QStringLiteral("branding.choose")); };
+    EXPECT_TRUE(texts(0).contains(QStringLiteral("from ") + present));
+    EXPECT_TRUE(texts(0).contains(QStringLiteral("Setup Manager · icon")));
+    EXPECT_EQ(chooseButton(0)->text(), QStringLiteral("Change…"));
+    EXPECT_EQ(chooseButton(1)->text(), QStringLiteral("Choose…"));
+    EXPECT_EQ(rows()[1]->borderColor(), Tokens::withOpacity(Tokens::warning(), 0.5));
+
+    // A cancelled panel changes nothing; a chosen file resolves the row.
+    chooseButton(1)->click();
+    EXPECT_EQ(chooserTitles, QStringList{QStringLiteral("Choose the file for ") + missing});
+    EXPECT_FALSE(sheet->sources().contains(missing));
+    pick = present;
+    chooseButton(1)->click();
+    EXPECT_EQ(sheet->sources().value(missing), present);
+    EXPECT_EQ(chooseButton(1)->text(), QStringLiteral("Change…"));
+    EXPECT_NE(rows()[1]->borderColor(), Tokens::withOpacity(Tokens::warning(), 0.5));
+    EXPECT_TRUE(buildButton()->isEnabled());
+}
+
+TEST_F(BrandingPackageSheetTest, ProposedNameComesFromTheOrganization) {
+    const QList<std::pair<QString, QString>> cases{
+        {QString(), QStringLiteral("00-Branding.pkg")},
+        {QStringLiteral("Acme"), QStringLiteral("00-Acme Branding.pkg")},
+        {QStringLiteral("A/B"), QStringLiteral("00-A-B Branding.pkg")},
+        {QStringLiteral(" "), QStringLiteral("00-  Branding.pkg")},
+    };
+    for (const auto& [organization, name] : cases) {
+        model.updateMetadata([&](ProfileMetadata& m) { m.organization = organization; });
+        EXPECT_EQ(BrandingPackageSheet(model).proposedFileName(), name);
+    }
+}
+
+TEST_F(BrandingPackageSheetTest, BuildPassesTheRequestAndReportsSignedOrUnsigned) {
+    referTo(present, present);
+    model.updateMetadata([](ProfileMetadata& m) { m.identifierPrefix.clear(); });
+    open();
+    // A cancelled save panel starts nothing.
+    buildButton()->click();
+    EXPECT_FALSE(sheet->building());
+    EXPECT_EQ(proposed, QStringLiteral("00-Branding.pkg"));
+
+    destination = dir.filePath(QStringLiteral("out/00-Branding.pkg"));
+    buildAndWait();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].identifier, QStringLiteral(".branding"));
+    EXPECT_EQ(requests[0].version, QStringLiteral("1.0"));
+    EXPECT_FALSE(requests[0].signingIdentity);
+    EXPECT_EQ(requests[0].destination, *destination);
+    EXPECT_EQ(requests[0].sources, (QMap<QString, QString>{{present, present}}));
+    ASSERT_TRUE(sheet->result());
+    EXPECT_FALSE(sheet->isError());
+    EXPECT_TRUE(sheet->result()->startsWith(QStringLiteral("Wrote 00-Branding.pkg (unsigned). Add it to the PreStage")));
+
+    sheet->findChild<QComboBox*>(QStringLiteral("branding.signing"))->setCurrentIndex(1);
+    buildAndWait();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].signingIdentity, QStringLiteral("Developer ID Installer: Acme (AB12)"));
+    EXPECT_TRUE(sheet->result()->startsWith(QStringLiteral("Wrote 00-Branding.pkg (signed).")));
+}
+
+TEST_F(BrandingPackageSheetTest, FailedBuildShowsTheErrorAndKeepsTheChoices) {
+    referTo(present, present);
+    open();
+    destination = dir.filePath(QStringLiteral("x.pkg"));
+    failure = QStringLiteral("pkgbuild failed (1): boom");
+    buildAndWait();
+    EXPECT_TRUE(sheet->isError());
+    EXPECT_EQ(sheet->result(), QStringLiteral("pkgbuild failed (1): boom"));
+    auto* result = sheet->findChild<QLabel*>(QStringLiteral("branding.result"));
+    EXPECT_EQ(result->text(), *sheet->result());
+    EXPECT_EQ(result->palette().color(QPalette::WindowText), Tokens::error());
+    EXPECT_EQ(sheet->sources().value(present), present);
+    EXPECT_TRUE(buildButton()->isEnabled());
+    EXPECT_EQ(buildButton()->text(), QStringLiteral("Build PKG…"));
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+#include "app/AppDefaults.h"
+#include "app/Scheduler.h"
+#include "catalog_io/PlistExporter.h"
+#include "catalog_io/Preflight.h"
+#include "editor/window/BrandingPackageSheet.h"
+#include "editor/window/EditorState.h"
+#include "editor/window/PreflightExportSheet.h"
+#include "model/ProjectModel.h"
+#include "support/ModelPrinters.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ConfigDict unlabelledAction{{QStringLiteral("shell"), ConfigValue("/usr/bin/say")}};
+
+class PreflightExportSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDefaults::useMemoryBackend();
+        Scheduler::setSource([this](int ms, QObject* guard, std::function<void()> work) {
+            delays.append(ms);
+            pending.append({QPointer<QObject>(guard), std::move(work)});
+        });
+        BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
+        PreflightExportSheet::setFolderChooser([this](QWidget*) { return folder; });
+    }
+    void TearDown() override {
+        sheet.reset();
+        PreflightExportSheet::setFolderChooser({});
+        BrandingPackageSheet::setIdentityQuery({});
+        Scheduler::setSource({});
+    }
+
+    PreflightExportSheet& open() {
+        sheet = std::make_unique<PreflightExportSheet>(model, editor);
+        return *sheet;
+    }
+    template <typename T = QWidget>
+    T* child(const QString& name) const {
+        return sheet->findChild<T*>(name);
+    }
+    QCheckBox* box(const QString& name) const { return child<QCheckBox>(name); }
+    bool shows(const QString& name) const {
+        QWidget* w = child(name);
+        return w && w->isVisibleTo(sheet.get());
+    }
+    bool saveEnabled() const { return child(QStringLiteral("export.save"))->isEnabled(); }
+    void runPending() {
+        const auto calls = pending;
+        pending.clear();
+        for (const auto& [guard, work] : calls)
+            if (guard)
+                work();
+    }
+
+    ProjectModel model;
+    EditorState editor;
+    std::unique_ptr<PreflightExportSheet> sheet;
+    QList<int> delays;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> pending;
+    std::optional<QString> folder;
+};
+
+TEST_F(PreflightExportSheetTest, CleanProjectIsAllClearAndChoicesStartFromTheTab) {
+    struct Case {
+        ProductTab tab;
+        QSet<Domain> domains;
+        QSet<ExportFormat> formats;
+    };
+    const QList<Case> cases{
+        {ProductTab::setupManager, {Domain::setupManager}, {ExportFormat::plist, ExportFormat::mobileconfig}},
+        {ProductTab::setupChecklist,
+         {Domain::setupChecklist, Domain::welcome},
+         {ExportFormat::plist, ExportFormat::mobileconfig, ExportFormat::checklistSupport}},
+    };
+    for (const Case& c : cases) {
+        model.setActiveTab(c.tab);
+        open();
+        EXPECT_EQ(sheet->domains(), c.domains);
+        EXPECT_EQ(sheet->formats(), c.formats);
+        EXPECT_EQ(child<QLabel>(QStringLiteral("preflight.summary"))->text(), QStringLiteral("No issues found"));
+        EXPECT_TRUE(shows(QStringLiteral("preflight.allClear")));
+        EXPECT_FALSE(child(QStringLiteral("preflight.issue")));
+        EXPECT_TRUE(saveEnabled());
+        EXPECT_FALSE(shows(QStringLiteral("export.blockingNote")));
+        EXPECT_TRUE(box(QStringLiteral("export.domain.com.jamf.setupmanager"))->isChecked() ==
+                    c.domains.contains(Domain::setupManager));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.displayName"))->text(), QStringLiteral("Duriz Orurevu rud Uvaradera"));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.organization"))->text(), QString());
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.identifierPrefix"))->text(), QStringLiteral("com.brisvale.plumora"));
+        EXPECT_EQ(sheet->width(), 520);
+    }
+}
+
+TEST_F(PreflightExportSheetTest, OnlyErrorsOfChosenDomainsBlockSave) {
+    model.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
+    open();
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_TRUE(child(QStringLiteral("preflight.issue")));
+
+    box(QStringLiteral("export.domain.com.jamf.setup.welcome"))->click();
+    EXPECT_TRUE(sheet->blockingErrors());
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(shows(QStringLiteral("export.blockingNote")));
+    box(QStringLiteral("export.domain.com.jamf.setup.welcome"))->click();
+    EXPECT_TRUE(saveEnabled());
+
+    // No domain, or no format, disables Save without the note.
+    box(QStringLiteral("export.domain.com.jamf.setupmanager"))->click();
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_FALSE(shows(QStringLiteral("export.blockingNote")));
+    box(QStringLiteral("export.domain.com.jamf.setupmanager"))->click();
+    box(QStringLiteral("export.format.plist"))->click();
+    box(QStringLiteral("export.format.mobileconfig"))->click();
+    EXPECT_TRUE(sheet->formats().isEmpty());
+    EXPECT_FALSE(saveEnabled());
+}
+
+TEST_F(PreflightExportSheetTest, SupportProfileFollowsTheChecklistDomainAndKeepsItsState) {
+    model.setActiveTab(ProductTab::setupChecklist);
+    open();
+    QCheckBox* support = box(QStringLiteral("export.format.checklistSupport"));
+    EXPECT_TRUE(support->isEnabled());
+    box(QStringLiteral("export.domain.com.jamf.setupchecklist"))->click();
+    EXPECT_FALSE(support->isEnabled());
+    EXPECT_TRUE(support->isChecked());
+    EXPECT_TRUE(sheet->formats().contains(ExportFormat::checklistSupport));
+    box(QStringLiteral("export.domain.com.jamf.setupchecklist"))->click();
+    EXPECT_TRUE(support->isEnabled());
+    EXPECT_TRUE(support->isChecked());
+}
+
+TEST_F(PreflightExportSheetTest, LocalizedNoteNeedsTheSchemaFormatAndALocalizedDomain) {
+    model.setWelcome(ConfigDict{{QStringLiteral("title"),
+                                 ConfigValue(ConfigDict{{QStringLiteral("en"), ConfigValue("Hi")}, {QStringLiteral("de"), ConfigValue("Hallo")}})}});
+    model.setActiveTab(ProductTab::setupChecklist);
+    open();
+    EXPECT_FALSE(shows(QStringLiteral("export.localizedNote")));
+    box(QStringLiteral("export.format.jamfSchema"))->click();
+    EXPECT_TRUE(shows(QStringLiteral("export.localizedNote")));
+    box(QStringLiteral("export.domain.com.jamf.setup.welcome"))->click();
+    EXPECT_FALSE(shows(QStringLiteral("export.localizedNote")));
+}
+
+TEST_F(PreflightExportSheetTest, JumpSelectsTheItemAtOnceOrAfterTheTabChangeAndCloses) {
+    struct Case {
+        const char* name;
+        ProductTab startTab;
+        Domain domain;
+        bool delayed;
+        std::optional<int> action;
+        std::optional<int> step;
+        QString managerSection;
+        QString checklistSection;
+    };
+    const QList<Case> cases{
+        {"same tab", ProductTab::setupManager, Domain::setupManager, false, 2, 4, "actions", "window"},
+        {"other tab", ProductTab::setupManager, Domain::setupChecklist, true, std::nullopt, 1, "branding", "steps"},
+        {"welcome", ProductTab::setupChecklist, Domain::welcome, false, std::nullopt, std::nullopt, "branding", "welcome"},
+        {"to manager", ProductTab::setupChecklist, Domain::setupManager, true, 2, 4, "actions", "window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setActiveTab(c.startTab);
+        editor.setOpenSetupManagerSection(QStringLiteral("branding"));
+        editor.setOpenChecklistSection(QStringLiteral("window"));
+        editor.setSelectedStep(4);
+        editor.setSelectedAction(std::nullopt);
+        editor.setShowPreflight(true);
+        open().show();
+        PreflightIssue issue;
+        issue.level = PreflightIssue::Level::error;
+        issue.domain = c.domain;
+        issue.itemIndex = c.domain == Domain::setupManager ? 2 : 1;
+        if (c.domain == Domain::setupChecklist)
+            editor.setSelectedStep(std::nullopt);
+        sheet->jump(issue);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+        EXPECT_FALSE(editor.showPreflight());
+        EXPECT_EQ(pending.size(), c.delayed ? 1 : 0);
+        if (c.delayed) {
+            EXPECT_EQ(delays.last(), 80);
+            EXPECT_EQ(model.activeTab(), c.domain == Domain::setupManager ? ProductTab::setupManager : ProductTab::setupChecklist);
+            sheet.reset(); // the selection still follows after the sheet is gone
+            runPending();
+        }
+        EXPECT_EQ(editor.selectedAction(), c.action);
+        EXPECT_EQ(editor.selectedStep(), c.step);
+        EXPECT_EQ(editor.openSetupManagerSection(), c.managerSection);
+        EXPECT_EQ(editor.openChecklistSection(), c.checklistSection);
+    }
+
+    // An issue without an item cannot be jumped to.
+    model.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
+    open();
+    auto* card = child<QAbstractButton>(QStringLiteral("preflight.issue"));
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->isEnabled());
+    EXPECT_EQ(card->toolTip(), QString());
+}
+
+TEST_F(PreflightExportSheetTest, IssueCardsFollowTheModelInPreflightOrder) {
+    open();
+    model.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
+    const QList<PreflightIssue> issues = Preflight::run(model);
+    ASSERT_FALSE(issues.isEmpty());
+    const QList<QAbstractButton*> cards = sheet->findChildren<QAbstractButton*>(QStringLiteral("preflight.issue"));
+    ASSERT_EQ(cards.size(), issues.size());
+    for (int i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i]->text(), issues[i].message);
+        EXPECT_EQ(cards[i]->isEnabled(), issues[i].itemIndex.has_value());
+    }
+    EXPECT_EQ(child<QLabel>(QStringLiteral("preflight.summary"))->text(), Preflight::summary(issues));
+    EXPECT_FALSE(saveEnabled());
+}
+
+TEST_F(PreflightExportSheetTest, CopyXMLCopiesTheInspectorsDomain) {
+    model.setSetupChecklist(ConfigDict{{QStringLiteral("title"), ConfigValue("List")}});
+    model.setWelcome(ConfigDict{{QStringLiteral("title"), ConfigValue("Hi")}});
+    model.setActiveTab(ProductTab::setupChecklist);
+    editor.setXmlDomain(Domain::welcome);
+    open();
+    auto* copy = child<QAbstractButton>(QStringLiteral("export.copy"));
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(PlistExporter::exportData(model, Domain::welcome)));
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied ✓"));
+    copy->click();
+    ASSERT_EQ(pending.size(), 2);
+    auto first = pending.takeFirst();
+    first.second();
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied ✓"));
+    runPending();
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy XML"));
+}
+
+TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReportsFailures) {
+    QTemporaryDir dir;
+    open();
+    // Cancelling the panel reports nothing.
+    sheet->save();
+    EXPECT_FALSE(sheet->saveResult());
+
+    folder = dir.path();
+    child<QLineEdit>(QStringLiteral("export.displayName"))->setText(QString());
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("export.displayName")), QStringLiteral("Lab"));
+    EXPECT_EQ(model.metadata().displayName, QStringLiteral("Lab"));
+    child<QAbstractButton>(QStringLiteral("export.save"))->click();
+    const QString plistName = QStringLiteral("com.jamf.setupmanager.plist");
+    const QString profileName = QStringLiteral("Lab - Setup Manager.mobileconfig");
+    ASSERT_TRUE(sheet->saveResult());
+    EXPECT_EQ(sheet->saveResult()->text(), QStringLiteral("Wrote ") + plistName + ", " + profileName + " to " + dir.path());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("export.result"))->text(), sheet->saveResult()->text());
+    QFile plist(dir.filePath(plistName));
+    ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plist.readAll(), PlistExporter::exportData(model, Domain::setupManager));
+    plist.close();
+
+    // A second save replaces; a cancelled one keeps the message.
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plist.write("stale");
+    plist.close();
+    box(QStringLiteral("export.format.mobileconfig"))->click();
+    sheet->save();
+    EXPECT_EQ(sheet->saveResult()->names, QStringList{plistName});
+    ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plist.readAll(), PlistExporter::exportData(model, Domain::setupManager));
+    plist.close();
+    folder.reset();
+    sheet->save();
+    EXPECT_EQ(sheet->saveResult()->names, QStringList{plistName});
+
+    // A write that fails leaves the files before it.
+    QTemporaryDir second;
+    ASSERT_TRUE(QDir(second.path()).mkdir(profileName));
+    folder = second.path();
+    box(QStringLiteral("export.format.mobileconfig"))->click();
+    sheet->save();
+    ASSERT_TRUE(sheet->saveResult()->failed);
+    EXPECT_TRUE(sheet->saveResult()->text().startsWith(QStringLiteral("Export failed: "))) << sheet->saveResult()->text().toStdString();
+    EXPECT_TRUE(sheet->saveResult()->text().contains(profileName));
+    EXPECT_TRUE(QFile::exists(second.filePath(plistName)));
+    EXPECT_TRUE(shows(QStringLiteral("export.result")));
+}
+
+TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndFollowReopens) {
+    QWidget window;
+    window.show();
+    PreflightExportSheet::follow(model, editor, &window);
+    editor.setShowPreflight(true);
+    auto* shown = window.findChild<PreflightExportSheet*>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+
+    // The branding sheet opens over it and goes with it.
+    shown->findChild<QAbstractButton*>(QStringLiteral("export.branding"))->click();
+    QPointer<BrandingPackageSheet> branding = shown->brandingSheet();
+    ASSERT_TRUE(branding);
+    EXPECT_TRUE(branding->isVisible());
+    branding->findChild<QAbstractButton*>(QStringLiteral("branding.close"))->click();
+    EXPECT_FALSE(branding && branding->isVisible());
+    EXPECT_TRUE(shown->isVisible());
+
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(editor.showPreflight());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    editor.setShowPreflight(true);
+    auto* again = window.findChild<PreflightExportSheet*>();
+    ASSERT_TRUE(again);
+    again->findChild<QAbstractButton*>(QStringLiteral("export.close"))->click();
+    EXPECT_FALSE(editor.showPreflight());
+}
+
+} // namespace
