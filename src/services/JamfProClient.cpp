@@ -4,6 +4,7 @@
 #include "model/HorizontalSpace.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,12 +87,16 @@ void JamfProClient::RequestGroup::track(QNetworkReply* reply) {
 }
 
 void JamfProClient::RequestGroup::abortAll() {
+    if (m_aborted)
+        return;
     m_aborted = true;
-    const auto replies = m_replies;
-    m_replies.clear();
-    for (const QPointer<QNetworkReply>& reply : replies)
-        if (reply)
-            reply->abort();
+    QTimer::singleShot(0, [self = shared_from_this()] {
+        const auto replies = self->m_replies;
+        self->m_replies.clear();
+        for (const QPointer<QNetworkReply>& reply : replies)
+            if (reply)
+                reply->abort();
+    });
 }
 
 JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID,
@@ -106,12 +111,14 @@ std::shared_ptr<JamfProClient> JamfProClient::create(const QString& serverURL, c
 }
 
 QNetworkAccessManager* JamfProClient::defaultSession() {
-    // Never freed: it outlives every client, and connections are reused across them.
-    static QNetworkAccessManager* const session = [] {
-        auto* s = new QNetworkAccessManager();
-        s->setTransferTimeout(sessionTimeoutMs);
-        return s;
-    }();
+    // One for the whole run, so connections are reused across clients. The application
+    // object owns it: its network thread is then stopped and joined when the application
+    // ends, instead of still handling aborted connections while the process exits.
+    static QPointer<QNetworkAccessManager> session;
+    if (!session) {
+        session = new QNetworkAccessManager(QCoreApplication::instance());
+        session->setTransferTimeout(sessionTimeoutMs);
+    }
     return session;
 }
 
@@ -419,8 +426,7 @@ QCoro::Task<void> JamfProClient::policyDetail(QString id, std::shared_ptr<Trigge
     } catch (...) {
         if (!merge->failure) {
             merge->failure = std::current_exception();
-            // Abort the siblings once this child has unwound, not from inside it.
-            QTimer::singleShot(0, [group = merge->group] { group->abortAll(); });
+            merge->group->abortAll();
         }
     }
 }

@@ -43,10 +43,15 @@ public:
     };
 
     // Requests started in one group can be aborted together (a failing look-up
-    // cancels its siblings).
-    class RequestGroup {
+    // cancels its siblings). Always held by a shared pointer.
+    class RequestGroup : public std::enable_shared_from_this<RequestGroup> {
     public:
         void track(QNetworkReply* reply);
+        // The group refuses new requests at once; the ones in flight are aborted on the
+        // next turn of the event loop. An abort finishes its reply, and so resumes the
+        // request's coroutine and whatever awaits it, synchronously: done here, that
+        // would run inside the caller (a failing sibling, a stop request made from a
+        // signal handler) and could end the very operation that is still on the stack.
         void abortAll();
         bool aborted() const { return m_aborted; }
 

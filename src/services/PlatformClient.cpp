@@ -5,10 +5,12 @@
 #include "services/JamfProError.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -58,7 +60,11 @@ std::optional<QString> PlatformClient::baseURLFor(const QString& region) {
 }
 
 QNetworkAccessManager* PlatformClient::defaultSession() {
-    static QNetworkAccessManager* const session = new QNetworkAccessManager();
+    // Owned by the application object, so its network thread ends with the application
+    // rather than running on through the process's exit.
+    static QPointer<QNetworkAccessManager> session;
+    if (!session)
+        session = new QNetworkAccessManager(QCoreApplication::instance());
     return session;
 }
 

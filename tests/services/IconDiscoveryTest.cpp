@@ -29,6 +29,13 @@ protected:
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
+    void answerEveryProbeMissingAfter(int ms) {
+        server.routePrefix("GET", "/api/v1/icon/", [ms](const StubRequest&) {
+            StubResponse slow = StubResponse::json("{}", 404);
+            slow.delayMs = ms;
+            return slow;
+        });
+    }
     static QList<int> range(int from, int to) {
         QList<int> r;
         for (int n = from; n <= to; ++n)
@@ -157,11 +164,7 @@ TEST_F(IconDiscoveryTest, CancellingBetweenBatchesStopsAllRequests) {
 }
 
 TEST_F(IconDiscoveryTest, CancellingDuringABatchAbortsItsProbes) {
-    server.routePrefix("GET", "/api/v1/icon/", [](const StubRequest&) {
-        StubResponse slow = StubResponse::json("{}", 404);
-        slow.delayMs = 200;
-        return slow;
-    });
+    answerEveryProbeMissingAfter(200);
     std::stop_source stop;
     QObject::connect(&server, &StubHttpServer::received, &server, [&](const StubRequest& r) {
         if (r.path().startsWith("/api/v1/icon/"))
@@ -170,4 +173,34 @@ TEST_F(IconDiscoveryTest, CancellingDuringABatchAbortsItsProbes) {
     EXPECT_THROW(await(scan(0, stop.get_token())), IconDiscovery::Cancelled);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_LE(probed().size(), 32);
+}
+
+// Aborting the probes resumes them, and the scan, when their replies finish; that must
+// not happen inside whoever asks for the stop (here the server's signal, as in the
+// application a button's), or the scan could end under the caller's feet.
+TEST_F(IconDiscoveryTest, AStopRequestReturnsBeforeTheScanEnds) {
+    answerEveryProbeMissingAfter(20);
+    std::stop_source stop;
+    bool ended = false;
+    bool endedInsideTheRequest = false;
+    int iconRequests = 0;
+    QObject::connect(&server, &StubHttpServer::received, &server, [&](const StubRequest& r) {
+        // By the last probe of the batch every probe's request has been made, so an
+        // abort on the spot would finish all that are still open.
+        if (r.path().startsWith("/api/v1/icon/") && ++iconRequests == IconDiscovery::batchSize) {
+            stop.request_stop();
+            endedInsideTheRequest = ended;
+        }
+    });
+    auto watched = [](QCoro::Task<QList<UploadedIcon>> task, bool& ended) -> QCoro::Task<QList<UploadedIcon>> {
+        struct Mark {
+            bool& ended;
+            ~Mark() { ended = true; }
+        } mark{ended};
+        co_return co_await std::move(task);
+    };
+    EXPECT_THROW(await(watched(scan(0, stop.get_token()), ended)), IconDiscovery::Cancelled);
+    EXPECT_EQ(iconRequests, IconDiscovery::batchSize);
+    EXPECT_FALSE(endedInsideTheRequest);
+    EXPECT_TRUE(reports.isEmpty());
 }
