@@ -29,7 +29,7 @@ InspectorFormat InspectorFormatSetting::current() const {
 }
 
 void InspectorFormatSetting::set(InspectorFormat format) {
-    if (format == current() && AppDefaults::value(QLatin1String(key)))
+    if (AppDefaults::string(QLatin1String(key)) == rawValue(format))
         return;
     const bool differs = format != current();
     AppDefaults::setValue(QLatin1String(key), ConfigValue(rawValue(format)));

@@ -117,6 +117,8 @@ TEST_F(InspectorTest, JSONFormatIsSharedRememberedAndDropsTheDraft) {
 
     AppDefaults::setValue(QStringLiteral("inspectorFormat"), ConfigValue("json"));
     EXPECT_EQ(inspector->format(), InspectorFormat::xml);
+    click(QStringLiteral("inspectorFormat.XML")); // a stray value is replaced by a real one
+    EXPECT_EQ(AppDefaults::string(QStringLiteral("inspectorFormat")), QStringLiteral("XML"));
 }
 
 TEST_F(InspectorTest, ChecklistTabShowsTheDomainPickerAndChoosingADomainDropsTheDraft) {
