@@ -2,10 +2,13 @@
 
 #include "model/Clock.h"
 #include "services/JamfProClient.h"
+#include "services/PlatformClient.h"
 #include "support/JamfProStubServer.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,14 @@ TEST(JamfProClientPathSegment, EncodesOneSegmentAndRefusesDotSegments) {
     EXPECT_EQ(JamfProClient::pathSegment(QStringLiteral("a/b?c#d e%")), QStringLiteral("a%2Fb%3Fc%23d%20e%25"));
     for (const char* bad : {"", ".", ".."})
         EXPECT_THROW(JamfProClient::pathSegment(QString::fromLatin1(bad)), JamfProError) << bad;
+}
+
+// A session nobody owns keeps its network thread running while the process exits,
+// which crashed test programs at their end; the application object must take it down.
+TEST(JamfProClientSessions, DefaultSessionsEndWithTheApplication) {
+    EXPECT_EQ(JamfProClient::defaultSession()->parent(), QCoreApplication::instance());
+    EXPECT_EQ(PlatformClient::defaultSession()->parent(), QCoreApplication::instance());
+    EXPECT_EQ(JamfProClient::defaultSession(), JamfProClient::defaultSession());
 }
 
 TEST_F(JamfProClientTest, TokenRequestIsAFormPostAndRequestsCarryTheBearer) {
