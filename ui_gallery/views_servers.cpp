@@ -1,23 +1,16 @@
 // The project server picker.
 #include "Gallery.h"
+#include "NoVault.h"
 
 #include "app/PendingProjectOpen.h"
 #include "app/ProjectServerPicker.h"
 
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
-#include "services/SecretVault.h"
 
 #include <QDir>
 
 namespace {
-
-class NoVault : public SecretVault {
-public:
-    QCoro::Task<std::optional<QString>> get(QString) override { co_return std::nullopt; }
-    QCoro::Task<> set(QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString) override { co_return; }
-};
 
 JamfProConnections& galleryStore() {
     static NoVault vault;

@@ -89,7 +89,10 @@ void ProjectWindow::applyImport(const ImportProfileResult& result) {
     dismissBanner();
     if (result.failure || !result.warnings.isEmpty()) {
         m_banner = new ImportResultBanner(result, [this] { dismissBanner(); });
-        m_column->insertWidget(0, m_banner);
+        if (m_placeBanner)
+            m_placeBanner(m_banner);
+        else
+            m_column->insertWidget(0, m_banner);
     }
 }
 

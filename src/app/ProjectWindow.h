@@ -37,6 +37,9 @@ public:
     void applyImport(const ImportProfileResult& result);
     ImportResultBanner* banner() const { return m_banner; }
     void dismissBanner();
+    // Where the content puts a new banner (below its toolbar); without one the
+    // banner goes above the content.
+    void setBannerPlacer(std::function<void(ImportResultBanner*)> placer) { m_placeBanner = std::move(placer); }
 
 signals:
     // After an import changed the project: the editor clears its selection.
@@ -52,4 +55,5 @@ private:
     DocumentController* m_controller;
     QVBoxLayout* m_column = nullptr;
     QPointer<ImportResultBanner> m_banner;
+    std::function<void(ImportResultBanner*)> m_placeBanner;
 };

@@ -7,7 +7,9 @@
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
 #include "app/PobbinVisits.h"
+#include "app/ProjectWindow.h"
 #include "app/SettingsView.h"
+#include "editor/window/ContentView.h"
 #include "exec/AdminHelperSelfTest.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainSelfTest.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     PlumoraApp::setContentFactory(QStringLiteral("settings"), [] { return new SettingsView; });
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
+    // Every project window shows the Ondrel editor.
+    ProjectWindow::setContentFactory(&ContentView::install);
 
     PlumoraApp app;
     // The helper's approval sheet comes up on the tools window (where root commands

@@ -1,0 +1,143 @@
+#include "ActiveServerBadge.h"
+
+#include "app/Symbols.h"
+#include "app/Tokens.h"
+#include "services/JamfProClient.h"
+#include "services/JamfProConnections.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QUrl>
+
+class Dot : public QWidget {
+public:
+    explicit Dot(QWidget* parent) : QWidget(parent) { setFixedSize(8, 8); }
+    void setColor(const QColor& color) {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor m_color;
+};
+
+ActiveServerBadge::ActiveServerBadge(QWidget* parent) : ActiveServerBadge(JamfProConnections::shared(), parent) {}
+
+ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    setObjectName(QStringLiteral("activeServer.badge"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_dot = new Dot(this);
+    m_dot->setObjectName(QStringLiteral("activeServer.dot"));
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("activeServer.label"));
+    m_label->setFont(Tokens::system(13, QFont::DemiBold));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_switch = new QToolButton(this);
+    m_switch->setObjectName(QStringLiteral("activeServer.switch"));
+    m_switch->setToolTip(QStringLiteral("Switch to another saved Jamf Pro server."));
+    m_switch->setAutoRaise(true);
+    m_switch->setPopupMode(QToolButton::InstantPopup);
+    m_switch->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_switch->setMenu(new QMenu(m_switch));
+    row->addWidget(m_dot);
+    row->addWidget(m_label);
+    row->addWidget(m_switch);
+    connect(&m_store, &JamfProConnections::connectionsChanged, this, &ActiveServerBadge::refresh);
+    connect(&m_store, &JamfProConnections::activeIDChanged, this, &ActiveServerBadge::refresh);
+    refresh();
+}
+
+QString ActiveServerBadge::label(const std::optional<JamfProConnection>& connection) {
+    if (!connection)
+        return QStringLiteral("No Jamf Pro server");
+    return QStringLiteral("Connected to: ") + JamfProClient::normalize(connection->serverURL);
+}
+
+QString ActiveServerBadge::host(const JamfProConnection& connection) {
+    const QString normalized = JamfProClient::normalize(connection.serverURL);
+    const QUrl url(normalized, QUrl::StrictMode);
+    if (url.isValid() && !url.host().isEmpty())
+        return url.host();
+    return normalized;
+}
+
+QString ActiveServerBadge::menuTitle(const JamfProConnection& connection) {
+    if (connection.name.isEmpty())
+        return host(connection);
+    return connection.name + QStringLiteral("  (") + host(connection) + QLatin1Char(')');
+}
+
+QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& active) {
+    if (!active)
+        return QStringLiteral("Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+    return QStringLiteral("Icon uploads, lookups and Send to Jamf use ") +
+           (active->name.isEmpty() ? host(*active) : active->name) + QStringLiteral(". Click to switch servers.");
+}
+
+void ActiveServerBadge::refresh() {
+    const std::optional<JamfProConnection> active = m_store.active();
+    const QColor tint = active ? Tokens::success() : Tokens::warning();
+    m_dot->setColor(tint);
+    m_label->setText(label(active));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, tint);
+    m_label->setPalette(palette);
+    setToolTip(tooltip(active));
+
+    const QList<JamfProConnection>& connections = m_store.connections();
+    m_switch->setVisible(connections.size() >= 2);
+    m_switch->setIcon(QIcon(Symbols::pixmap(QStringLiteral("chevron.down"), 12, Tokens::secondaryText(Tokens::isDark(palette)),
+                                            devicePixelRatioF())));
+    QMenu* menu = m_switch->menu();
+    // A row may be the one whose click led here: drop the old rows later.
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    for (const JamfProConnection& connection : connections) {
+        QAction* option = menu->addAction(menuTitle(connection));
+        option->setObjectName(QStringLiteral("activeServer.option"));
+        option->setData(connection.id);
+        if (active && connection.id == active->id)
+            option->setIcon(QIcon(Symbols::pixmap(QStringLiteral("checkmark"), 14, Tokens::ink(Tokens::isDark()),
+                                                  devicePixelRatioF())));
+        const QString id = connection.id;
+        connect(option, &QAction::triggered, this, [this, id] { m_store.setActiveID(id); });
+    }
+}
+
+void ActiveServerBadge::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        refresh();
+}
+
+QWidget* activeServerToolbarItem(QWidget* parent) {
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("activeServer.item"));
+    strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->addStretch();
+    row->addWidget(new ActiveServerBadge(strip));
+    row->addStretch();
+    return strip;
+}

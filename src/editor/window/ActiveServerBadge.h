@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/JamfProConnection.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class JamfProConnections;
+class Dot;
+class QLabel;
+class QToolButton;
+
+// Names the active Jamf Pro connection of the whole application in a project
+// window's title bar, and switches it when two or more are saved.
+class ActiveServerBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit ActiveServerBadge(QWidget* parent = nullptr);
+    explicit ActiveServerBadge(JamfProConnections& store, QWidget* parent = nullptr);
+
+    // "No Jamf Pro server" or "Connected to: " and the normalised address.
+    static QString label(const std::optional<JamfProConnection>& connection);
+    // The connection's host, or its normalised address when that has none.
+    static QString host(const JamfProConnection& connection);
+    // The name, two blanks and the host in parentheses; the host alone without a name.
+    static QString menuTitle(const JamfProConnection& connection);
+    static QString tooltip(const std::optional<JamfProConnection>& active);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+
+    JamfProConnections& m_store;
+    Dot* m_dot = nullptr;
+    QLabel* m_label = nullptr;
+    QToolButton* m_switch = nullptr;
+};
+
+// The title-bar strip that carries the badge in its centre.
+QWidget* activeServerToolbarItem(QWidget* parent = nullptr);

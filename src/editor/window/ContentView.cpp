@@ -1,0 +1,244 @@
+#include "ContentView.h"
+
+#include "EditorState.h"
+#include "ToolbarBar.h"
+#include "ActiveServerBadge.h"
+
+#include "app/GlassBackdrop.h"
+#include "app/ImportResultBanner.h"
+#include "app/PlumoraDocument.h"
+#include "app/ProjectWindow.h"
+#include "app/ToneLabel.h"
+#include "app/Tokens.h"
+#include "model/ProjectModel.h"
+#include "platform/NotificationBus.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("editor.divider"));
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Tokens::quaternaryText(Tokens::isDark()));
+    line->setPalette(palette);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+// Where a panel that another editor library builds will sit.
+QWidget* placeholder(const QString& name, const QString& title, QWidget* parent) {
+    auto* area = new GlassBackdrop(parent);
+    area->setObjectName(name);
+    auto* column = new QVBoxLayout(area);
+    auto* label = new ToneLabel(title, Tokens::system(13, QFont::DemiBold), ToneLabel::secondary(), area);
+    label->setAlignment(Qt::AlignCenter);
+    column->addStretch();
+    column->addWidget(label);
+    column->addStretch();
+    return area;
+}
+
+QString productTitle(ProductTab tab) {
+    return tab == ProductTab::setupChecklist ? QStringLiteral("Setup Checklist") : QStringLiteral("Setup Manager");
+}
+
+QString previewTitle(EditorPanels::Preview preview) {
+    switch (preview) {
+    case EditorPanels::Preview::setupManager:
+        return QStringLiteral("Setup Manager");
+    case EditorPanels::Preview::checklist:
+        return QStringLiteral("Setup Checklist");
+    case EditorPanels::Preview::welcome:
+        break;
+    }
+    return QStringLiteral("Welcome");
+}
+
+// Until the export library installs the real sheet.
+QDialog* placeholderSheet(QWidget* parent) {
+    auto* sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("preflight.placeholder"));
+    auto* column = new QVBoxLayout(sheet);
+    column->addWidget(new QLabel(QStringLiteral("Preflight & Export"), sheet));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    column->addWidget(buttons);
+    return sheet;
+}
+
+QWidget* hosted(QWidget* host) {
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return host;
+}
+
+} // namespace
+
+ContentView::ContentView(PlumoraDocument& document, ProjectWindow* window, QWidget* parent)
+    : QWidget(parent), m_document(document), m_editor(new EditorState(this)) {
+    setObjectName(QStringLiteral("editor"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+
+    m_toolbar = new ToolbarBar(model(), *m_editor, this);
+    m_column->addWidget(m_toolbar);
+    m_column->addWidget(divider(Qt::Horizontal, this));
+
+    m_columns = new QHBoxLayout;
+    m_columns->setSpacing(0);
+    m_sidebarHost = hosted(new QWidget(this));
+    m_sidebarHost->setObjectName(QStringLiteral("editor.sidebarColumn"));
+    m_sidebarHost->setFixedWidth(sidebarWidth);
+    m_previewHost = hosted(new QWidget(this));
+    m_previewHost->setObjectName(QStringLiteral("editor.previewColumn"));
+    m_previewHost->setMinimumWidth(previewMinimumWidth);
+    m_previewHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const auto& makeInspector = EditorPanels::inspectorFactory();
+    m_inspector = makeInspector ? makeInspector(model(), *m_editor, this)
+                                : placeholder(QStringLiteral("editor.inspector.placeholder"), QStringLiteral("Inspector"), this);
+    m_inspector->setFixedWidth(inspectorWidth);
+    m_columns->addWidget(m_sidebarHost);
+    m_columns->addWidget(divider(Qt::Vertical, this));
+    m_columns->addWidget(m_previewHost, 1);
+    m_columns->addWidget(divider(Qt::Vertical, this));
+    m_columns->addWidget(m_inspector);
+    m_column->addLayout(m_columns, 1);
+
+    showSidebar();
+    showPreview();
+
+    ProjectModel& project = model();
+    connect(&project, &ProjectModel::activeTabChanged, this, &ContentView::tabChanged);
+    connect(m_editor, &EditorState::openChecklistSectionChanged, this, &ContentView::showPreview);
+    connect(m_editor, &EditorState::selectedStepChanged, this, &ContentView::showPreview);
+    connect(m_editor, &EditorState::showPreflightChanged, this, &ContentView::showSheet);
+    connect(&NotificationBus::shared(), &NotificationBus::showPreflightExport, this,
+            [this] { m_editor->setShowPreflight(true); });
+
+    if (window) {
+        connect(window, &ProjectWindow::importApplied, m_editor, &EditorState::clearSelection);
+        window->setBannerPlacer([this](ImportResultBanner* banner) { placeBanner(banner); });
+        // The title bar's one item: the active Jamf Pro server, in the centre.
+        auto* titleBar = new QToolBar(window);
+        titleBar->setObjectName(QStringLiteral("activeServer.toolbar"));
+        titleBar->setMovable(false);
+        titleBar->setFloatable(false);
+        titleBar->addWidget(activeServerToolbarItem(titleBar));
+        window->addToolBar(Qt::TopToolBarArea, titleBar);
+        connect(this, &QObject::destroyed, titleBar, &QObject::deleteLater);
+    }
+}
+
+QWidget* ContentView::install(PlumoraDocument* document, ProjectWindow* window) {
+    return new ContentView(*document, window);
+}
+
+ProjectModel& ContentView::model() const {
+    return m_document.model();
+}
+
+EditorPanels::Preview ContentView::previewKind() const {
+    if (model().activeTab() == ProductTab::setupManager)
+        return EditorPanels::Preview::setupManager;
+    if (m_editor->openChecklistSection() == QLatin1String("welcome") && !m_editor->selectedStep())
+        return EditorPanels::Preview::welcome;
+    return EditorPanels::Preview::checklist;
+}
+
+void ContentView::tabChanged() {
+    m_editor->clearSelection();
+    m_editor->setXmlDomain(model().activeTab() == ProductTab::setupManager ? Domain::setupManager
+                                                                            : Domain::setupChecklist);
+    showSidebar();
+    showPreview();
+}
+
+void ContentView::showSidebar() {
+    const ProductTab tab = model().activeTab();
+    if (m_shownSidebar == tab)
+        return;
+    m_shownSidebar = tab;
+    delete m_sidebar;
+    const auto& make = EditorPanels::sidebarFactory();
+    m_sidebar = make ? make(model(), *m_editor, tab, m_sidebarHost)
+                     : placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
+                                                                     : QStringLiteral("editor.sidebar.setupManager"),
+                                   productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
+    m_sidebarHost->layout()->addWidget(m_sidebar);
+}
+
+void ContentView::showPreview() {
+    const EditorPanels::Preview kind = previewKind();
+    if (m_shownPreview == kind)
+        return;
+    // A swapped-out preview loses its own state (test-run controller, entries).
+    m_shownPreview = kind;
+    delete m_preview;
+    const auto& make = EditorPanels::previewFactory();
+    static const char* const names[] = {"editor.preview.setupManager", "editor.preview.checklist",
+                                        "editor.preview.welcome"};
+    m_preview = make ? make(model(), *m_editor, kind, m_previewHost)
+                     : placeholder(QString::fromLatin1(names[int(kind)]), previewTitle(kind) + QStringLiteral(" preview"),
+                                   m_previewHost);
+    m_previewHost->layout()->addWidget(m_preview);
+}
+
+void ContentView::showSheet() {
+    if (!m_editor->showPreflight()) {
+        if (m_sheet) {
+            m_sheet->hide();
+            m_sheet->deleteLater();
+        }
+        return;
+    }
+    if (m_sheet)
+        return;
+    const auto& make = EditorPanels::preflightSheetFactory();
+    m_sheet = make ? make(model(), *m_editor, this) : placeholderSheet(this);
+    m_sheet->setWindowModality(Qt::WindowModal);
+    // Every way the sheet ends (a button, Escape, closing) clears the flag.
+    connect(m_sheet, &QDialog::finished, this, [this] { m_editor->setShowPreflight(false); });
+    m_sheet->open();
+}
+
+void ContentView::placeBanner(ImportResultBanner* banner) {
+    delete m_bannerHolder.data();
+    auto* holder = hosted(new QWidget(this));
+    holder->setObjectName(QStringLiteral("editor.bannerArea"));
+    banner->setParent(holder);
+    holder->layout()->addWidget(banner);
+    holder->layout()->addWidget(divider(Qt::Horizontal, holder));
+    banner->installEventFilter(this);
+    connect(banner, &QObject::destroyed, holder, &QObject::deleteLater);
+    m_bannerHolder = holder;
+    // Below the toolbar and its divider.
+    m_column->insertWidget(2, holder);
+}
+
+bool ContentView::eventFilter(QObject* watched, QEvent* event) {
+    // Dismissing hides the banner before it goes: the divider below it goes too.
+    if (m_bannerHolder && watched->parent() == m_bannerHolder && event->type() == QEvent::Hide) {
+        QWidget* holder = m_bannerHolder;
+        m_bannerHolder = nullptr;
+        holder->hide();
+        holder->deleteLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}

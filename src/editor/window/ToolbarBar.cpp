@@ -1,0 +1,173 @@
+#include "ToolbarBar.h"
+
+#include "ChecklistDebugRunMenu.h"
+#include "DebugRunMenu.h"
+#include "EditorState.h"
+#include "SegmentedPicker.h"
+#include "SetupChecklistDebugRunner.h"
+#include "SetupManagerDebugRunner.h"
+
+#include "app/AppResources.h"
+#include "app/BrisvaleBrand.h"
+#include "app/LookButton.h"
+#include "app/PathSwitcher.h"
+#include "app/Tokens.h"
+#include "catalog_io/Preflight.h"
+#include "catalog_io/Templates.h"
+#include "model/ProjectModel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+QPalette darkPalette(QPalette palette) {
+    const QColor text(255, 255, 255, 217);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::Button, QColor(255, 255, 255, 40));
+    return palette;
+}
+
+QPixmap appIcon(qreal dpr) {
+    AppResources::init();
+    QIcon icon(QStringLiteral(":/images/AppIcon.svg"));
+    if (icon.isNull())
+        icon = QApplication::windowIcon();
+    return icon.pixmap(QSize(28, 28), dpr);
+}
+} // namespace
+
+ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, QWidget* parent)
+    : ToolbarBar(model, editor, SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared(), parent) {}
+
+ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDebugRunner& managerRunner,
+                       SetupChecklistDebugRunner& checklistRunner, QWidget* parent)
+    : QWidget(parent), m_model(model), m_editor(editor), m_managerRunner(managerRunner),
+      m_checklistRunner(checklistRunner) {
+    setObjectName(QStringLiteral("toolbar"));
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Drawn dark whatever the appearance: the gradient behind it is.
+    setPalette(darkPalette(palette()));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(16, 0, 16, 0);
+    m_row->setSpacing(14);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("toolbar.appIcon"));
+    icon->setFixedSize(28, 28);
+    icon->setScaledContents(true);
+    icon->setPixmap(appIcon(devicePixelRatioF()));
+    icon->setAccessibleName(QStringLiteral("Brisvale Ondrel"));
+    m_row->addWidget(icon);
+
+    m_row->addWidget(new PathSwitcher(AppPath::ondrel, this));
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedHeight(20);
+    divider->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.25);"));
+    m_row->addWidget(divider);
+
+    auto* pickers = new QHBoxLayout;
+    pickers->setSpacing(14);
+    m_product = new SegmentedPicker({QStringLiteral("Setup Manager"), QStringLiteral("Setup Checklist")}, this);
+    m_product->setObjectName(QStringLiteral("toolbar.product"));
+    m_target = new SegmentedPicker({QStringLiteral("Jamf Pro"), QStringLiteral("Jamf School")}, this);
+    m_target->setObjectName(QStringLiteral("toolbar.target"));
+    pickers->addWidget(m_product);
+    pickers->addWidget(m_target);
+    m_row->addLayout(pickers);
+
+    auto* sample = new LookButton(QStringLiteral("Sample template"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    sample->setObjectName(QStringLiteral("toolbar.sample"));
+    auto* blank = new LookButton(QStringLiteral("Blank"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    blank->setObjectName(QStringLiteral("toolbar.blank"));
+    m_row->addWidget(sample);
+    m_row->addWidget(blank);
+    m_row->addStretch(1);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("toolbar.preflightSummary"));
+    m_summary->setFont(Tokens::system(12));
+    QPalette secondary = m_summary->palette();
+    secondary.setColor(QPalette::WindowText, Tokens::secondaryText(true));
+    m_summary->setPalette(secondary);
+    m_row->addWidget(m_summary);
+
+    auto* exportButton = new LookButton(QStringLiteral("Preflight & Export"), LookButton::Style::prominent,
+                                        LookButton::Size::regular, this);
+    exportButton->setObjectName(QStringLiteral("toolbar.preflightExport"));
+    m_row->addWidget(exportButton);
+
+    connect(m_product, &SegmentedPicker::chosen, this, [this](int index) {
+        m_model.setActiveTab(index == 1 ? ProductTab::setupChecklist : ProductTab::setupManager);
+    });
+    connect(m_target, &SegmentedPicker::chosen, this, [this](int index) {
+        m_model.setTarget(index == 1 ? MDMTarget::jamfSchool : MDMTarget::jamfPro);
+    });
+    connect(&m_model, &ProjectModel::targetChanged, this, [this] {
+        m_target->setCurrent(m_model.target() == MDMTarget::jamfSchool ? 1 : 0);
+        Templates::applyTarget(m_model.target(), m_model);
+    });
+    connect(&m_model, &ProjectModel::activeTabChanged, this, &ToolbarBar::showTab);
+    connect(sample, &QPushButton::clicked, this, &ToolbarBar::applySample);
+    connect(blank, &QPushButton::clicked, this, &ToolbarBar::applyBlank);
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_editor.setShowPreflight(true); });
+    for (auto signal : {&ProjectModel::targetChanged, &ProjectModel::setupManagerChanged,
+                        &ProjectModel::setupChecklistChanged, &ProjectModel::welcomeChanged})
+        connect(&m_model, signal, this, &ToolbarBar::updateSummary);
+
+    m_target->setCurrent(m_model.target() == MDMTarget::jamfSchool ? 1 : 0);
+    showTab();
+    updateSummary();
+}
+
+void ToolbarBar::showTab() {
+    const bool checklist = m_model.activeTab() == ProductTab::setupChecklist;
+    m_product->setCurrent(checklist ? 1 : 0);
+    const int at = m_row->indexOf(m_summary) + 1;
+    delete m_debugMenu;
+    if (checklist)
+        m_debugMenu = new ChecklistDebugRunMenu(m_model, m_checklistRunner, this);
+    else
+        m_debugMenu = new DebugRunMenu(m_model, m_managerRunner, this);
+    m_row->insertWidget(at, m_debugMenu);
+}
+
+void ToolbarBar::applySample() {
+    if (m_model.activeTab() == ProductTab::setupChecklist) {
+        m_model.setSetupChecklist(Templates::sampleChecklist());
+        m_model.setWelcome(Templates::sampleWelcome());
+    } else {
+        m_model.setSetupManager(Templates::sampleSetupManager(m_model.target()));
+    }
+    m_editor.clearSelection();
+}
+
+void ToolbarBar::applyBlank() {
+    if (m_model.activeTab() == ProductTab::setupChecklist) {
+        m_model.setSetupChecklist(Templates::blankChecklist());
+        m_model.setWelcome(Templates::blankWelcome());
+    } else {
+        m_model.setSetupManager(Templates::blankSetupManager());
+    }
+    m_editor.clearSelection();
+}
+
+void ToolbarBar::updateSummary() {
+    const QList<PreflightIssue> issues = Preflight::run(m_model);
+    m_summary->setVisible(!issues.isEmpty());
+    m_summary->setText(issues.isEmpty() ? QString() : Preflight::summary(issues));
+}
+
+void ToolbarBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), BrisvaleBrand::gradient(QRectF(rect())));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class EditorState;
+class ProjectModel;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class SegmentedPicker;
+class SetupChecklistDebugRunner;
+class SetupManagerDebugRunner;
+
+// The bar across the top of a project window: icon, path switcher, product
+// and target pickers, the template buttons, the preflight summary, the
+// active product's test-run menu and "Preflight & Export". Keeps no state:
+// everything it shows comes from the model and the editor state.
+class ToolbarBar : public QWidget {
+    Q_OBJECT
+public:
+    ToolbarBar(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
+    ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDebugRunner& managerRunner,
+               SetupChecklistDebugRunner& checklistRunner, QWidget* parent = nullptr);
+
+    static constexpr int barHeight = 52;
+
+    // The test-run menu shown now (DebugRunMenu or ChecklistDebugRunMenu).
+    QWidget* debugMenu() const { return m_debugMenu; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void applySample();
+    void applyBlank();
+    void showTab();
+    void updateSummary();
+
+    ProjectModel& m_model;
+    EditorState& m_editor;
+    SetupManagerDebugRunner& m_managerRunner;
+    SetupChecklistDebugRunner& m_checklistRunner;
+    SegmentedPicker* m_product = nullptr;
+    SegmentedPicker* m_target = nullptr;
+    QLabel* m_summary = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_debugMenu = nullptr;
+};

@@ -1,0 +1,96 @@
+#include "editor/window/ActiveServerBadge.h"
+
+#include "app/Tokens.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+JamfProConnection connection(const QString& id, const QString& name, const QString& url) {
+    return {id, name, url, QStringLiteral("client")};
+}
+
+const QString idA = QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001");
+const QString idB = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002");
+
+TEST(ActiveServerBadgeTexts, LabelTitleAndTooltip) {
+    EXPECT_EQ(ActiveServerBadge::label(std::nullopt), "No Jamf Pro server");
+    EXPECT_EQ(ActiveServerBadge::label(connection(idA, "", "  acme.jamfcloud.com// ")),
+              "Connected to: https://acme.jamfcloud.com");
+
+    struct Case {
+        JamfProConnection record;
+        QString title, tooltip;
+    };
+    const QList<Case> cases{
+        {connection(idA, "Production", "https://prod.example.com:8443/"), "Production  (prod.example.com)",
+         "Icon uploads, lookups and Send to Jamf use Production. Click to switch servers."},
+        {connection(idA, "", "sandbox.example.com"), "sandbox.example.com",
+         "Icon uploads, lookups and Send to Jamf use sandbox.example.com. Click to switch servers."},
+        {connection(idA, "", "https://:8443"), "https://:8443",
+         "Icon uploads, lookups and Send to Jamf use https://:8443. Click to switch servers."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActiveServerBadge::menuTitle(c.record), c.title);
+        EXPECT_EQ(ActiveServerBadge::tooltip(c.record), c.tooltip);
+    }
+    EXPECT_EQ(ActiveServerBadge::tooltip(std::nullopt), "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+}
+
+class ActiveServerBadgeTest : public ::testing::Test {
+protected:
+    QLabel* label(ActiveServerBadge& badge) { return badge.findChild<QLabel*>("activeServer.label"); }
+    QToolButton* switcher(ActiveServerBadge& badge) { return badge.findChild<QToolButton*>("activeServer.switch"); }
+
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath("defaults.plist")};
+    InMemoryVault vault;
+    JamfProConnections store{defaults, std::nullopt, vault};
+};
+
+TEST_F(ActiveServerBadgeTest, FollowsTheStoreAndSwitchesTheActiveConnection) {
+    ActiveServerBadge badge(store);
+    badge.show();
+    EXPECT_EQ(label(badge)->text(), "No Jamf Pro server");
+    EXPECT_EQ(label(badge)->palette().color(QPalette::WindowText), Tokens::warning());
+    EXPECT_FALSE(switcher(badge)->isVisible());
+
+    store.add(connection(idA, "Production", "prod.example.com")); // the first becomes active
+    EXPECT_EQ(label(badge)->text(), "Connected to: https://prod.example.com");
+    EXPECT_EQ(label(badge)->palette().color(QPalette::WindowText), Tokens::success());
+    EXPECT_FALSE(switcher(badge)->isVisible()); // one connection: nothing to switch to
+    EXPECT_TRUE(badge.toolTip().endsWith(". Click to switch servers."));
+
+    store.add(connection(idB, "", "https://lab.example.org"));
+    store.setActiveID(QStringLiteral("CCCCCCCC-0000-4000-8000-000000000009")); // names no record
+    EXPECT_EQ(label(badge)->text(), "No Jamf Pro server");
+    EXPECT_EQ(badge.toolTip(), "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+    ASSERT_TRUE(switcher(badge)->isVisible());
+    QList<QAction*> rows = switcher(badge)->menu()->actions();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0)->text(), "Production  (prod.example.com)");
+    EXPECT_EQ(rows.at(1)->text(), "lab.example.org");
+    for (QAction* row : rows) {
+        EXPECT_EQ(row->objectName(), "activeServer.option");
+        EXPECT_TRUE(row->icon().isNull()); // no check mark
+    }
+
+    ActiveServerBadge other(store); // another project window
+    rows.at(1)->trigger();
+    EXPECT_EQ(store.activeID(), idB);
+    EXPECT_EQ(label(badge)->text(), "Connected to: https://lab.example.org");
+    EXPECT_EQ(label(other)->text(), "Connected to: https://lab.example.org");
+    rows = switcher(badge)->menu()->actions();
+    EXPECT_TRUE(rows.at(0)->icon().isNull());
+    EXPECT_FALSE(rows.at(1)->icon().isNull());
+}
+
+} // namespace

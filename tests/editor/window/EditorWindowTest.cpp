@@ -1,0 +1,259 @@
+#include "editor/window/ChecklistDebugRunMenu.h"
+#include "editor/window/ContentView.h"
+#include "editor/window/DebugRunMenu.h"
+#include "editor/window/EditorState.h"
+#include "editor/window/SegmentedPicker.h"
+#include "editor/window/ToolbarBar.h"
+
+#include "app/AppDefaults.h"
+#include "app/DocumentController.h"
+#include "app/ImportProfileResult.h"
+#include "app/ImportResultBanner.h"
+#include "app/PlumoraDocument.h"
+#include "app/ProjectWindow.h"
+#include "catalog_io/Templates.h"
+#include "model/ProjectModel.h"
+#include "platform/NotificationBus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void flush() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+template <typename T = QWidget>
+T* find(QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+void click(QWidget* root, const QString& name) {
+    auto* button = find<QAbstractButton>(root, name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->click();
+}
+
+void chooseSegment(QWidget* root, const QString& picker, int index) {
+    auto* segments = find<SegmentedPicker>(root, picker);
+    ASSERT_NE(segments, nullptr);
+    segments->segment(index)->click();
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppDefaults::useMemoryBackend(); }
+    void TearDown() override { flush(); }
+
+    ProjectModel& model() { return document.model(); }
+
+    PlumoraDocument document;
+};
+
+TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
+    ContentView view(document, nullptr);
+    view.resize(1600, 960);
+    view.show();
+    EXPECT_EQ(view.toolbar()->height(), 52);
+    EXPECT_EQ(find(&view, "editor.sidebarColumn")->width(), 370);
+    EXPECT_EQ(view.inspector()->width(), 400);
+    EXPECT_GE(find(&view, "editor.previewColumn")->width(), 560);
+    EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.setupManager");
+    EXPECT_EQ(view.preview()->objectName(), "editor.preview.setupManager");
+    EXPECT_EQ(view.inspector()->objectName(), "editor.inspector.placeholder");
+    EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.manager.menu");
+    EXPECT_EQ(view.editor().xmlDomain(), Domain::setupChecklist);
+}
+
+TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
+    ContentView view(document, nullptr);
+    EditorState& editor = view.editor();
+    editor.setSelectedAction(1);
+    editor.setXmlDomain(Domain::welcome);
+    chooseSegment(&view, "toolbar.product", 1);
+    EXPECT_EQ(model().activeTab(), ProductTab::setupChecklist);
+    EXPECT_EQ(editor.selectedAction(), std::nullopt);
+    EXPECT_EQ(editor.xmlDomain(), Domain::setupChecklist); // never Welcome after a tab change
+    EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.checklist");
+    EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.checklist.menu");
+
+    editor.setSelectedStep(0);
+    model().setActiveTab(ProductTab::setupManager); // whoever changes the tab
+    EXPECT_EQ(editor.selectedStep(), std::nullopt);
+    EXPECT_EQ(editor.xmlDomain(), Domain::setupManager);
+    EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.manager.menu");
+}
+
+TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNoStep) {
+    model().setActiveTab(ProductTab::setupChecklist);
+    ContentView view(document, nullptr);
+    EditorState& editor = view.editor();
+    EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
+    editor.setOpenChecklistSection(QStringLiteral("welcome"));
+    EXPECT_EQ(view.preview()->objectName(), "editor.preview.welcome");
+    QWidget* welcome = view.preview();
+    editor.setOpenChecklistSection(QStringLiteral("welcome"));
+    EXPECT_EQ(view.preview(), welcome); // not rebuilt for an unchanged choice
+    editor.setSelectedStep(2);
+    EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
+}
+
+TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
+    QList<EditorPanels::Preview> asked;
+    EditorPanels::setPreviewFactory([&asked](ProjectModel&, EditorState&, EditorPanels::Preview p, QWidget* parent) {
+        asked << p;
+        auto* w = new QWidget(parent);
+        w->setObjectName("real.preview");
+        return w;
+    });
+    EditorPanels::setInspectorFactory([](ProjectModel&, EditorState&, QWidget* parent) {
+        auto* w = new QWidget(parent);
+        w->setObjectName("real.inspector");
+        return w;
+    });
+    {
+        ContentView view(document, nullptr);
+        EXPECT_EQ(view.preview()->objectName(), "real.preview");
+        EXPECT_EQ(view.inspector()->objectName(), "real.inspector");
+        EXPECT_EQ(view.inspector()->width(), 400);
+    }
+    EditorPanels::setPreviewFactory({});
+    EditorPanels::setInspectorFactory({});
+    EXPECT_EQ(asked, QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager});
+}
+
+TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingClearsTheFlag) {
+    PlumoraDocument other;
+    ContentView first(document, nullptr);
+    ContentView second(other, nullptr);
+    emit NotificationBus::shared().showPreflightExport();
+    ASSERT_NE(first.preflightSheet(), nullptr);
+    ASSERT_NE(second.preflightSheet(), nullptr);
+    EXPECT_TRUE(first.editor().showPreflight());
+    EXPECT_TRUE(second.editor().showPreflight());
+
+    first.preflightSheet()->reject(); // Close, Escape and closing all end here
+    EXPECT_FALSE(first.editor().showPreflight());
+    flush();
+    EXPECT_EQ(first.preflightSheet(), nullptr);
+    EXPECT_TRUE(second.editor().showPreflight());
+
+    click(&first, "toolbar.preflightExport");
+    EXPECT_TRUE(first.editor().showPreflight());
+    EXPECT_NE(first.preflightSheet(), nullptr);
+}
+
+TEST_F(EditorWindowTest, ImportBannerSitsBelowTheToolbarAndSelectionIsCleared) {
+    DocumentController controller;
+    controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
+    ProjectWindow::setContentFactory(&ContentView::install);
+    PlumoraDocument* doc = controller.newDocument();
+    ProjectWindow::setContentFactory({});
+    ProjectWindow* window = controller.windowFor(doc);
+    auto* view = window->findChild<ContentView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(window->findChild<QWidget*>("activeServer.badge"), nullptr);
+    view->editor().setSelectedStep(3);
+
+    ImportProfileResult result;
+    result.fileName = "Lab.mobileconfig";
+    result.domains.insert(Domain::setupManager, ConfigDict{{"title", "Imported"}});
+    result.warnings = {"Unknown key dropped"};
+    window->applyImport(result);
+    EXPECT_EQ(doc->model().setupManager(), (ConfigDict{{"title", "Imported"}}));
+    EXPECT_EQ(view->editor().selectedStep(), std::nullopt);
+    auto* area = view->findChild<QWidget*>("editor.bannerArea");
+    ASSERT_NE(area, nullptr);
+    auto* column = static_cast<QBoxLayout*>(view->layout());
+    EXPECT_EQ(column->indexOf(area), 2); // toolbar, divider, banner
+    ASSERT_NE(area->findChild<ImportResultBanner*>(), nullptr);
+
+    window->dismissBanner();
+    flush();
+    EXPECT_EQ(view->findChild<QWidget*>("editor.bannerArea"), nullptr); // the divider goes with it
+
+    window->applyImport(result);
+    ImportProfileResult clean;
+    clean.fileName = "Clean.plist";
+    clean.domains.insert(Domain::welcome, ConfigDict{{"headline", "Hi"}});
+    window->applyImport(clean);
+    flush();
+    EXPECT_EQ(view->findChild<QWidget*>("editor.bannerArea"), nullptr);
+    EXPECT_EQ(doc->model().activeTab(), ProductTab::setupChecklist);
+    EXPECT_EQ(view->editor().xmlDomain(), Domain::setupChecklist);
+    controller.closeAll();
+}
+
+TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSelection) {
+    struct Case {
+        ProductTab tab;
+        QString button;
+    };
+    for (const Case& c : QList<Case>{{ProductTab::setupManager, "toolbar.blank"},
+                                     {ProductTab::setupManager, "toolbar.sample"},
+                                     {ProductTab::setupChecklist, "toolbar.blank"},
+                                     {ProductTab::setupChecklist, "toolbar.sample"}}) {
+        PlumoraDocument doc;
+        ProjectModel& m = doc.model();
+        const ConfigDict edited{{"title", "Edited"}};
+        m.setSetupManager(edited);
+        m.setSetupChecklist(edited);
+        m.setWelcome(edited);
+        m.setTarget(MDMTarget::jamfSchool);
+        m.setActiveTab(c.tab);
+        ContentView view(doc, nullptr);
+        view.editor().setSelectedAction(0);
+        view.editor().setSelectedStep(0);
+        click(&view, c.button);
+        const bool sample = c.button == "toolbar.sample";
+        if (c.tab == ProductTab::setupChecklist) {
+            EXPECT_EQ(m.setupManager(), edited);
+            EXPECT_EQ(m.setupChecklist(), sample ? Templates::sampleChecklist() : Templates::blankChecklist());
+            EXPECT_EQ(m.welcome(), sample ? Templates::sampleWelcome() : Templates::blankWelcome());
+        } else {
+            EXPECT_EQ(m.setupManager(), sample ? Templates::sampleSetupManager(MDMTarget::jamfSchool)
+                                               : Templates::blankSetupManager());
+            EXPECT_EQ(m.setupChecklist(), edited);
+            EXPECT_EQ(m.welcome(), edited);
+        }
+        EXPECT_EQ(view.editor().selectedAction(), std::nullopt);
+        EXPECT_EQ(view.editor().selectedStep(), std::nullopt);
+    }
+}
+
+TEST_F(EditorWindowTest, TargetPickerWritesTheComputerIdentifierVariable) {
+    model().setSetupManager(ConfigDict{{"title", "No identifier yet"}});
+    ContentView view(document, nullptr);
+    chooseSegment(&view, "toolbar.target", 1);
+    EXPECT_EQ(model().target(), MDMTarget::jamfSchool);
+    EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("%udid%"));
+    chooseSegment(&view, "toolbar.target", 0);
+    EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("$JSSID"));
+    EXPECT_EQ(model().setupManager().keys(), (QStringList{"title", "computerID"}));
+}
+
+TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
+    model().setSetupManager(ConfigDict());
+    model().setSetupChecklist(ConfigDict());
+    model().setWelcome(ConfigDict());
+    ContentView view(document, nullptr);
+    view.show();
+    auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->isVisible());
+    model().setSetupManager(ConfigDict{{"enrollmentActions", ConfigValue(ConfigArray{ConfigValue(ConfigDict{{"label", ""}})})}});
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(summary->text().contains(" · ")) << summary->text().toStdString();
+    EXPECT_NE(summary->text(), "No issues found");
+}
+
+} // namespace
