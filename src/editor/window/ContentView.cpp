@@ -1,6 +1,9 @@
 #include "ContentView.h"
 
 #include "EditorState.h"
+#include "Inspector.h"
+#include "BrandingPackageSheet.h" // PreflightExportSheet.h keeps a QPointer to one
+#include "PreflightExportSheet.h"
 #include "ToolbarBar.h"
 #include "ActiveServerBadge.h"
 
@@ -14,12 +17,9 @@
 #include "platform/NotificationBus.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -69,18 +69,6 @@ QString previewTitle(EditorPanels::Preview preview) {
     return QStringLiteral("Welcome");
 }
 
-// Until the export library installs the real sheet.
-QDialog* placeholderSheet(QWidget* parent) {
-    auto* sheet = new QDialog(parent);
-    sheet->setObjectName(QStringLiteral("preflight.placeholder"));
-    auto* column = new QVBoxLayout(sheet);
-    column->addWidget(new QLabel(QStringLiteral("Preflight & Export"), sheet));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    column->addWidget(buttons);
-    return sheet;
-}
-
 QWidget* hosted(QWidget* host) {
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,9 +98,7 @@ ContentView::ContentView(PlumoraDocument& document, ProjectWindow* window, QWidg
     m_previewHost->setObjectName(QStringLiteral("editor.previewColumn"));
     m_previewHost->setMinimumWidth(previewMinimumWidth);
     m_previewHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const auto& makeInspector = EditorPanels::inspectorFactory();
-    m_inspector = makeInspector ? makeInspector(model(), *m_editor, this)
-                                : placeholder(QStringLiteral("editor.inspector.placeholder"), QStringLiteral("Inspector"), this);
+    m_inspector = new XMLInspector(model(), *m_editor, this);
     m_inspector->setFixedWidth(inspectorWidth);
     m_columns->addWidget(m_sidebarHost);
     m_columns->addWidget(divider(Qt::Vertical, this));
@@ -210,8 +196,7 @@ void ContentView::showSheet() {
     }
     if (m_sheet)
         return;
-    const auto& make = EditorPanels::preflightSheetFactory();
-    m_sheet = make ? make(model(), *m_editor, this) : placeholderSheet(this);
+    m_sheet = new PreflightExportSheet(model(), *m_editor, this);
     m_sheet->setWindowModality(Qt::WindowModal);
     // Every way the sheet ends (a button, Escape, closing) clears the flag.
     connect(m_sheet, &QDialog::finished, this, [this] { m_editor->setShowPreflight(false); });

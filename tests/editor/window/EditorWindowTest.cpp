@@ -2,6 +2,8 @@
 #include "editor/window/ContentView.h"
 #include "editor/window/DebugRunMenu.h"
 #include "editor/window/EditorState.h"
+#include "editor/window/BrandingPackageSheet.h"
+#include "editor/window/PreflightExportSheet.h"
 #include "editor/window/SegmentedPicker.h"
 #include "editor/window/ToolbarBar.h"
 
@@ -69,7 +71,7 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
     EXPECT_GE(find(&view, "editor.previewColumn")->width(), 560);
     EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.setupManager");
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.setupManager");
-    EXPECT_EQ(view.inspector()->objectName(), "editor.inspector.placeholder");
+    EXPECT_EQ(view.inspector()->objectName(), "inspector");
     EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.manager.menu");
     EXPECT_EQ(view.editor().xmlDomain(), Domain::setupChecklist);
 }
@@ -115,20 +117,24 @@ TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
         w->setObjectName("real.preview");
         return w;
     });
-    EditorPanels::setInspectorFactory([](ProjectModel&, EditorState&, QWidget* parent) {
+    QList<ProductTab> sidebars;
+    EditorPanels::setSidebarFactory([&sidebars](ProjectModel&, EditorState&, ProductTab tab, QWidget* parent) {
+        sidebars << tab;
         auto* w = new QWidget(parent);
-        w->setObjectName("real.inspector");
+        w->setObjectName("real.sidebar");
         return w;
     });
     {
         ContentView view(document, nullptr);
         EXPECT_EQ(view.preview()->objectName(), "real.preview");
-        EXPECT_EQ(view.inspector()->objectName(), "real.inspector");
-        EXPECT_EQ(view.inspector()->width(), 400);
+        EXPECT_EQ(view.sidebar()->objectName(), "real.sidebar");
+        model().setActiveTab(ProductTab::setupChecklist);
+        EXPECT_EQ(view.sidebar()->parentWidget()->width(), 370);
     }
     EditorPanels::setPreviewFactory({});
-    EditorPanels::setInspectorFactory({});
-    EXPECT_EQ(asked, QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager});
+    EditorPanels::setSidebarFactory({});
+    EXPECT_EQ(asked, (QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager, EditorPanels::Preview::checklist}));
+    EXPECT_EQ(sidebars, (QList<ProductTab>{ProductTab::setupManager, ProductTab::setupChecklist}));
 }
 
 TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingClearsTheFlag) {
@@ -137,6 +143,7 @@ TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingC
     ContentView second(other, nullptr);
     emit NotificationBus::shared().showPreflightExport();
     ASSERT_NE(first.preflightSheet(), nullptr);
+    EXPECT_NE(qobject_cast<PreflightExportSheet*>(first.preflightSheet()), nullptr);
     ASSERT_NE(second.preflightSheet(), nullptr);
     EXPECT_TRUE(first.editor().showPreflight());
     EXPECT_TRUE(second.editor().showPreflight());
