@@ -136,6 +136,13 @@ QWidget* ContentView::install(PlumoraDocument* document, ProjectWindow* window) 
     return new ContentView(*document, window);
 }
 
+ProjectModel* ContentView::modelFor(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* view = qobject_cast<const ContentView*>(w))
+            return &view->model();
+    return nullptr;
+}
+
 ProjectModel& ContentView::model() const {
     return m_document.model();
 }

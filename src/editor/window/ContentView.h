@@ -32,6 +32,10 @@ public:
     // no import banner.
     ContentView(PlumoraDocument& document, ProjectWindow* window, QWidget* parent = nullptr);
 
+    // The project of the window a widget sits in, for views placed deep in the
+    // window that are not handed the model; none outside a project window.
+    static ProjectModel* modelFor(const QWidget* widget);
+
     // ProjectWindow's content factory.
     static QWidget* install(PlumoraDocument* document, ProjectWindow* window);
 

@@ -51,8 +51,9 @@ bool SetupChecklistDebugRunner::isRunning() const {
 }
 
 ConfigDict SetupChecklistDebugRunner::debugDict(const ProjectModel& model, Domain domain) {
-    // Setup Manager has its own runner and its own adaptation.
-    Q_ASSERT(domain != Domain::setupManager);
+    // Setup Manager has its own runner and its own adaptation: nothing is written for it here.
+    if (domain == Domain::setupManager)
+        return {};
     ConfigDict dict = PlistExporter::exportDict(model, domain);
     dict.insert(QStringLiteral("DEBUG"), ConfigValue(true));
     for (const QString& key : runtimeKeys(domain))

@@ -49,7 +49,8 @@ public:
     bool reloadPending() const { return m_reload.pending(); }
 
     // The configuration written for setupChecklist or welcome: the export's,
-    // with "DEBUG" true and the tools' run-state keys left out.
+    // with "DEBUG" true and the tools' run-state keys left out. Empty for
+    // setupManager, which this runner does not write.
     static ConfigDict debugDict(const ProjectModel& model, Domain domain);
     // Throws DebugRunError naming the first domain that could not be written.
     void writePreferences(const ProjectModel& model);

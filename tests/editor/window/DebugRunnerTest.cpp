@@ -84,6 +84,7 @@ TEST_F(DebugRunnerTest, DebugKeepsItsPlaceWhenTheProjectAlreadyHasIt) {
     const ConfigDict dict = SetupChecklistDebugRunner::debugDict(model, Domain::setupChecklist);
     EXPECT_EQ(dict.keys().first(), "DEBUG");
     EXPECT_EQ(dict.value("DEBUG"), ConfigValue(true));
+    EXPECT_TRUE(SetupChecklistDebugRunner::debugDict(model, Domain::setupManager).isEmpty());
 }
 
 TEST_F(DebugRunnerTest, NotInstalledWritesNothingAndStopsNothing) {

@@ -18,6 +18,7 @@
 #include "platform/NotificationBus.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
@@ -74,6 +75,10 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
     EXPECT_EQ(view.inspector()->objectName(), "inspector");
     EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.manager.menu");
     EXPECT_EQ(view.editor().xmlDomain(), Domain::setupChecklist);
+    // Views deep in the window reach the project without being handed it.
+    EXPECT_EQ(ContentView::modelFor(find(view.toolbar(), "toolbar.blank")), &model());
+    QWidget outside;
+    EXPECT_EQ(ContentView::modelFor(&outside), nullptr);
 }
 
 TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
@@ -87,6 +92,13 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
     EXPECT_EQ(editor.xmlDomain(), Domain::setupChecklist); // never Welcome after a tab change
     EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.checklist");
     EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.checklist.menu");
+    // Shift-Ctrl-R belongs to the first item of the menu shown, and to nothing else.
+    flush();
+    QStringList bound;
+    for (QAction* action : view.findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(QStringLiteral("Shift+Ctrl+R")))
+            bound << action->text();
+    EXPECT_EQ(bound, QStringList{"Run Welcome, then Setup Checklist"});
 
     editor.setSelectedStep(0);
     model().setActiveTab(ProductTab::setupManager); // whoever changes the tab
