@@ -582,23 +582,6 @@ void PreflightExportSheet::done(int result) {
     m_editor.setShowPreflight(false);
 }
 
-PreflightExportSheet* PreflightExportSheet::present(ProjectModel& model, EditorState& editor, QWidget* window) {
-    auto* sheet = new PreflightExportSheet(model, editor, window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    return sheet;
-}
-
-void PreflightExportSheet::follow(ProjectModel& model, EditorState& editor, QWidget* window) {
-    auto shown = std::make_shared<QPointer<PreflightExportSheet>>();
-    auto sync = [&model, &editor, window, shown] {
-        if (editor.showPreflight() && !(*shown && (*shown)->isVisible()))
-            *shown = present(model, editor, window);
-    };
-    QObject::connect(&editor, &EditorState::showPreflightChanged, window, sync);
-    sync();
-}
-
 void PreflightExportSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

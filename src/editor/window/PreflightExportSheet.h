@@ -27,16 +27,12 @@ class ToneLabel;
 // The sheet that checks a project and writes its files into a folder: the
 // preflight issues (a click takes the user to the item), the domains and
 // formats to write, the metadata the exporters use, Copy XML, and the
-// branding package sheet. Its choices live only as long as it is shown.
+// branding package sheet. Its choices live only as long as it is shown; any
+// way it finishes clears EditorState::showPreflight.
 class PreflightExportSheet : public QDialog {
     Q_OBJECT
 public:
     PreflightExportSheet(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
-
-    // Opens a sheet over `window` whenever the editor state asks for one;
-    // the sheet's dismissal clears the request.
-    static void follow(ProjectModel& model, EditorState& editor, QWidget* window);
-    static PreflightExportSheet* present(ProjectModel& model, EditorState& editor, QWidget* window);
 
     struct SaveResult {
         bool failed = false;

@@ -2,7 +2,9 @@
 #include "app/Scheduler.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
+#include "app/PlumoraDocument.h"
 #include "editor/window/BrandingPackageSheet.h"
+#include "editor/window/ContentView.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "model/ProjectModel.h"
@@ -295,35 +297,58 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
     EXPECT_TRUE(shows(QStringLiteral("export.result")));
 }
 
-TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndFollowReopens) {
+TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandingSheetAlong) {
     QWidget window;
     window.show();
-    PreflightExportSheet::follow(model, editor, &window);
-    editor.setShowPreflight(true);
-    auto* shown = window.findChild<PreflightExportSheet*>();
+    for (const char* how : {"escape", "close", "branding then escape"}) {
+        SCOPED_TRACE(how);
+        editor.setShowPreflight(true);
+        auto* shown = new PreflightExportSheet(model, editor, &window);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->open();
+        EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+        QPointer<BrandingPackageSheet> branding;
+        if (QString::fromLatin1(how).startsWith(QLatin1String("branding"))) {
+            shown->findChild<QAbstractButton*>(QStringLiteral("export.branding"))->click();
+            branding = shown->brandingSheet();
+            ASSERT_TRUE(branding);
+            EXPECT_TRUE(branding->isVisible());
+            EXPECT_EQ(branding->windowModality(), Qt::WindowModal);
+        }
+        if (QString::fromLatin1(how) == QLatin1String("close"))
+            shown->findChild<QAbstractButton*>(QStringLiteral("export.close"))->click();
+        else
+            QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_FALSE(editor.showPreflight());
+        EXPECT_FALSE(branding && branding->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// In a real window the tab change clears the selection; the jump's delayed
+// selection has to land after that, and the sheet the window opened goes.
+TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSelection) {
+    PlumoraDocument document;
+    ContentView view(document, nullptr);
+    view.show();
+    ProjectModel& project = document.model();
+    project.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
+    project.setActiveTab(ProductTab::setupChecklist);
+    view.editor().setShowPreflight(true);
+    auto* shown = qobject_cast<PreflightExportSheet*>(view.preflightSheet());
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-
-    // The branding sheet opens over it and goes with it.
-    shown->findChild<QAbstractButton*>(QStringLiteral("export.branding"))->click();
-    QPointer<BrandingPackageSheet> branding = shown->brandingSheet();
-    ASSERT_TRUE(branding);
-    EXPECT_TRUE(branding->isVisible());
-    branding->findChild<QAbstractButton*>(QStringLiteral("branding.close"))->click();
-    EXPECT_FALSE(branding && branding->isVisible());
-    EXPECT_TRUE(shown->isVisible());
-
-    QTest::keyClick(shown, Qt::Key_Escape);
-    EXPECT_FALSE(shown->isVisible());
-    EXPECT_FALSE(editor.showPreflight());
+    auto* card = shown->findChild<QAbstractButton*>(QStringLiteral("preflight.issue"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->isEnabled());
+    card->click();
+    EXPECT_EQ(project.activeTab(), ProductTab::setupManager);
+    EXPECT_FALSE(view.editor().showPreflight());
+    runPending();
+    EXPECT_EQ(view.editor().selectedAction(), 0);
+    EXPECT_EQ(view.editor().openSetupManagerSection(), QStringLiteral("actions"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    editor.setShowPreflight(true);
-    auto* again = window.findChild<PreflightExportSheet*>();
-    ASSERT_TRUE(again);
-    again->findChild<QAbstractButton*>(QStringLiteral("export.close"))->click();
-    EXPECT_FALSE(editor.showPreflight());
+    EXPECT_EQ(view.preflightSheet(), nullptr);
 }
 
 } // namespace
