@@ -389,7 +389,12 @@ std::int32_t HelperServer::cancelAll(std::uint64_t connection)
             continue;
         ++count;
         PendingKill kill{due, ProcessTree::capture({job.pid, job.pidfd, job.reaped}, ::getpid())};
+        // The tree is frozen while it is signalled, so no process can act on the end of
+        // another: a shell whose children die first would otherwise run on, finish its
+        // script and report a cancelled command as a success before its own signal came.
+        ProcessTree::signal(kill.pidfds, SIGSTOP);
         ProcessTree::signal(kill.pidfds, SIGTERM);
+        ProcessTree::signal(kill.pidfds, SIGCONT);
         kills_.push_back(std::move(kill));
     }
     return count;

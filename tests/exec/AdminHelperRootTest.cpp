@@ -127,6 +127,24 @@ TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor)
     EXPECT_EQ(sleepsRunning(a) + sleepsRunning(b), 0);
 }
 
+// The shell waits only for its first child, which is signalled long before the shell
+// itself (forty siblings come between them): unless the tree holds still while it is
+// signalled, the shell goes on to "exit 0" and a cancelled command reads as a success.
+TEST_F(AdminHelperRoot, ACancelledCommandNeverEndsAsASuccess)
+{
+    const QString first = QStringLiteral("122.%1").arg(::getpid()), others = QStringLiteral("123.%1").arg(::getpid());
+    auto run = Shell::runAsAdmin(
+        *helper, QStringLiteral("/bin/sleep %1 & w=$!; for i in $(seq 40); do /bin/sleep %2 & done; wait $w; exit 0")
+                     .arg(first, others));
+    for (int i = 0; i < 200 && sleepsRunning(others) < 40; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(sleepsRunning(first), 1);
+    ASSERT_EQ(sleepsRunning(others), 40);
+    EXPECT_TRUE(QCoro::waitFor(helper->cancelAll()));
+    EXPECT_EQ(QCoro::waitFor(std::move(run)).status, 15);
+    EXPECT_EQ(sleepsRunning(first) + sleepsRunning(others), 0);
+}
+
 TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered)
 {
     std::vector<QCoro::Task<ShellResult>> runs;
