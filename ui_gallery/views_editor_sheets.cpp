@@ -99,7 +99,7 @@ const bool brandingRows = Gallery::add("branding-rows", [] {
     BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
     return sheet(
         [](ProjectModel& m) {
-            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/Library/Brisvale/logo.png")},
+            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/Library/Application Support/Brisvale/Branding/Enrollment/2026/Spring/logo-large-dark.png")},
                                          {QStringLiteral("background"), ConfigValue("/etc/hostname")}});
         },
         [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });

@@ -103,12 +103,12 @@ public:
         row->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* path = new ToneLabel(reference.targetPath, Tokens::mono(), ToneLabel::primary(), this);
+        auto* path = new MiddleElidedLabel(reference.targetPath, Tokens::mono(), ToneLabel::primary(), this);
         path->setObjectName(QStringLiteral("branding.targetPath"));
         texts->addWidget(path);
         texts->addWidget(new ToneLabel(ImportResultBanner::domainTitle(reference.domain) + QStringLiteral(" · ") + reference.keyPath,
                                        Tokens::rowSubtitle(), ToneLabel::secondary(), this));
-        from = new ToneLabel({}, Tokens::help(), ToneLabel::secondary(), this);
+        from = new MiddleElidedLabel({}, Tokens::help(), ToneLabel::secondary(), this);
         from->setObjectName(QStringLiteral("branding.from"));
         texts->addWidget(from);
         row->addLayout(texts, 1);
@@ -123,12 +123,12 @@ public:
                          : ToneLabel::ColorFor([](bool) { return Tokens::withOpacity(Tokens::warning(), 0.5); }));
         icon->setSource(source);
         from->setVisible(source.has_value());
-        from->setText(source ? QStringLiteral("from ") + *source : QString());
+        from->setFullText(source ? QStringLiteral("from ") + *source : QString());
         choose->setText(source ? QStringLiteral("Change…") : QStringLiteral("Choose…"));
     }
 
     SourceIcon* icon;
-    ToneLabel* from;
+    MiddleElidedLabel* from;
     LookButton* choose;
 };
 
@@ -166,7 +166,6 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(260);
     m_list = scroll;
     auto* rowsHolder = new QWidget(scroll);
     m_rows = new QVBoxLayout(rowsHolder);
@@ -207,6 +206,7 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     m_resultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_resultLabel);
 
+    column->addStretch(1); // a taller sheet keeps its rows together and the buttons at the foot
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* close = new LookButton(QStringLiteral("Close"), LookButton::Style::bordered);
@@ -312,6 +312,8 @@ void BrandingPackageSheet::showRows() {
     }
     m_list->setVisible(!refs.isEmpty());
     m_empty->setVisible(refs.isEmpty());
+    // As tall as its rows, up to the limit; beyond that it scrolls.
+    m_list->setFixedHeight(qMin(260, m_rows->parentWidget()->sizeHint().height()));
     refresh();
 }
 

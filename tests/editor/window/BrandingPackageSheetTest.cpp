@@ -6,6 +6,7 @@
 #include "support/ModelPrinters.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -104,8 +105,10 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
     auto texts = [this](int row) {
         QStringList out;
         for (QLabel* l : rows()[row]->findChildren<QLabel*>())
-            if (l->isVisibleTo(rows()[row]))
-                out.append(l->text());
+            if (l->isVisibleTo(rows()[row])) {
+                auto* elided = qobject_cast<MiddleElidedLabel*>(l);
+                out.append(elided ? elided->fullText() : l->text());
+            }
         return out;
     };
     auto chooseButton = [this](int row) { return rows()[row]->findChild<QAbstractButton*>(QStringLiteral("branding.choose")); };
@@ -125,6 +128,21 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
     EXPECT_EQ(chooseButton(1)->text(), QStringLiteral("Change…"));
     EXPECT_NE(rows()[1]->borderColor(), Tokens::withOpacity(Tokens::warning(), 0.5));
     EXPECT_TRUE(buildButton()->isEnabled());
+}
+
+TEST_F(BrandingPackageSheetTest, ALongPathGivesUpItsMiddleNotTheSheetsWidth) {
+    const QString longPath = QStringLiteral("/Library/") + QString(300, QLatin1Char('x')) + QStringLiteral("/logo.png");
+    referTo(longPath, present);
+    open().show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->width(), 560);
+    auto* path = rows()[0]->findChild<MiddleElidedLabel*>(QStringLiteral("branding.targetPath"));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->fullText(), longPath);
+    EXPECT_TRUE(path->text().startsWith(QStringLiteral("/Library/")));
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("/logo.png")));
+    EXPECT_TRUE(path->text().contains(QChar(0x2026)));
+    EXPECT_LE(path->width(), 560);
 }
 
 TEST_F(BrandingPackageSheetTest, ProposedNameComesFromTheOrganization) {
