@@ -142,6 +142,9 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setTabChangesFocus(false);
+    // The text is indented one tab per level; Qt's default stop of 80 pixels pushed a
+    // few levels out of the panel, so use the Mac text system's 28-point stops.
+    m_text->setTabStopDistance(28);
     {
         QPalette p = m_text->palette();
         p.setColor(QPalette::Base, Tokens::xmlPanel());
