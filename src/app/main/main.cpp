@@ -13,6 +13,8 @@
 #include "exec/AdminHelperSelfTest.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainSelfTest.h"
+#include "tools/shell/BuiltInToolCatalogue.h"
+#include "tools/shell/Scratchpad.h"
 
 #include "exec/AdminHelper.h"
 
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
     // Every project window shows the Ondrel editor.
     ProjectWindow::setContentFactory(&ContentView::install);
+    // Tool pages name their tools and keep outputs through the tools window's own stores.
+    BuiltInToolCatalogue::install();
+    ScratchpadSink::install(&Scratchpad::shared());
 
     PlumoraApp app;
     // The helper's approval sheet comes up on the tools window (where root commands

@@ -1,0 +1,185 @@
+#include "Scratchpad.h"
+
+#include "model/Clock.h"
+#include "model/Uuid.h"
+#include "platform/StandIn.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <cmath>
+#include <optional>
+
+Q_LOGGING_CATEGORY(scratchpadLog, "tessellon.scratchpad")
+
+namespace {
+
+// Dates are stored as seconds since the start of 2001 (UTC), as the file
+// format of earlier releases has them.
+const QDateTime& referenceDate() {
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+std::optional<QString> stringField(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1StringView(key));
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<ScratchOutput> decodeOutput(const QJsonValue& value) {
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const auto id = stringField(object, "id");
+    const auto name = stringField(object, "name");
+    const auto from = stringField(object, "from");
+    const auto text = stringField(object, "text");
+    const QJsonValue savedAt = object.value(QLatin1StringView("savedAt"));
+    if (!id || !name || !from || !text || !savedAt.isDouble() || !std::isfinite(savedAt.toDouble()))
+        return std::nullopt;
+    const QUuid uuid = QUuid::fromString(*id);
+    if (id->size() != 36 || uuid.isNull())
+        return std::nullopt;
+    const qint64 msecs = std::llround(savedAt.toDouble() * 1000.0);
+    return ScratchOutput{uuid.toString(QUuid::WithoutBraces).toUpper(), *name, *from, *text,
+                         referenceDate().addMSecs(msecs)};
+}
+
+QJsonObject encodeOutput(const ScratchOutput& output) {
+    QJsonObject object;
+    object.insert(QStringLiteral("id"), output.id.toUpper());
+    object.insert(QStringLiteral("name"), output.name);
+    object.insert(QStringLiteral("from"), output.from);
+    object.insert(QStringLiteral("text"), output.text);
+    object.insert(QStringLiteral("savedAt"), double(referenceDate().msecsTo(output.savedAt)) / 1000.0);
+    return object;
+}
+
+} // namespace
+
+Scratchpad::Scratchpad(const QString& filePath, QObject* parent) : QObject(parent), m_filePath(filePath) {
+    load();
+}
+
+Scratchpad& Scratchpad::shared() {
+    static Scratchpad* const instance = new Scratchpad(defaultPath());
+    return *instance;
+}
+
+QString Scratchpad::defaultPath(const UserDefaults& defaults) {
+    const QString override = defaults.string(QStringLiteral("scratchpadFile")).value_or(QString());
+    if (!override.isEmpty())
+        return override;
+    return StandIn::appSupport().toLocalFile() + QStringLiteral("/Tessellon/Scratchpad.json");
+}
+
+QString Scratchpad::defaultPath() {
+    return defaultPath(UserDefaults::standard());
+}
+
+void Scratchpad::setOutputs(const QList<ScratchOutput>& outputs) {
+    m_outputs = outputs;
+    emit outputsChanged();
+}
+
+void Scratchpad::setNotes(const QString& notes) {
+    if (notes == m_notes)
+        return;
+    m_notes = notes;
+    emit notesChanged();
+    save();
+}
+
+void Scratchpad::add(const QString& name, const QString& from, const QString& text) {
+    keep(ScratchOutput{Uuid::make(), name, from, text, Clock::now()});
+}
+
+void Scratchpad::keep(const ScratchOutput& output) {
+    m_outputs.prepend(output);
+    emit outputsChanged();
+    save();
+}
+
+void Scratchpad::remove(const QString& id) {
+    m_outputs.removeIf([&](const ScratchOutput& output) { return output.id == id; });
+    emit outputsChanged();
+    save();
+}
+
+void Scratchpad::clear() {
+    m_outputs.clear();
+    emit outputsChanged();
+    setNotes(QString());
+    save();
+}
+
+void Scratchpad::load() {
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    // From here on a file is in the way: unless it decodes, it is kept.
+    m_unreadableFile = true;
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return;
+    const QJsonObject root = document.object();
+    const QJsonValue outputs = root.value(QLatin1StringView("outputs"));
+    const QJsonValue notes = root.value(QLatin1StringView("notes"));
+    if (!outputs.isArray() || !notes.isString())
+        return;
+    QList<ScratchOutput> decoded;
+    for (const QJsonValue& value : outputs.toArray()) {
+        const std::optional<ScratchOutput> output = decodeOutput(value);
+        if (!output)
+            return;
+        decoded.append(*output);
+    }
+    m_outputs = decoded;
+    m_notes = notes.toString();
+    m_unreadableFile = false;
+}
+
+void Scratchpad::save() {
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    if (m_unreadableFile) {
+        // What could not be read may still be the user's; move it aside
+        // rather than replace it. When it cannot be moved, nothing is written.
+        const QString aside = m_filePath + QStringLiteral(".unreadable-") +
+                              Clock::now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        if (QFile::exists(m_filePath)) {
+            if (!QFile::rename(m_filePath, aside)) {
+                qCWarning(scratchpadLog, "The unreadable scratchpad %s could not be moved aside; not saving over it.",
+                          qUtf8Printable(m_filePath));
+                return;
+            }
+            m_setAsidePath = aside;
+            qCWarning(scratchpadLog, "The unreadable scratchpad was moved to %s.", qUtf8Printable(aside));
+        }
+        m_unreadableFile = false;
+    }
+    QJsonArray outputs;
+    for (const ScratchOutput& output : m_outputs)
+        outputs.append(encodeOutput(output));
+    QJsonObject root;
+    root.insert(QStringLiteral("outputs"), outputs);
+    root.insert(QStringLiteral("notes"), m_notes);
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    file.commit();
+}
