@@ -1,0 +1,77 @@
+#include "AppInspector.h"
+
+#include "exec/Shell.h"
+#include "model/Uuid.h"
+#include "platform/PlistFile.h"
+
+#include <QFileInfo>
+
+namespace AppInspector {
+
+namespace {
+
+QString trimmedHorizontally(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+QString teamID(const QString& output)
+{
+    static const QString marker = QStringLiteral("TeamIdentifier=");
+    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(marker))
+            continue;
+        const QString value = line.mid(marker.size());
+        return value == QLatin1String("not set") ? QString() : value;
+    }
+    return {};
+}
+
+std::optional<QString> codeRequirement(const QString& output)
+{
+    static const QString marker = QStringLiteral("designated => ");
+    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(marker);
+        if (at >= 0)
+            return trimmedHorizontally(line.mid(at + marker.size()));
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath)
+{
+    const auto info = PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    if (!info)
+        co_return std::nullopt;
+    const ConfigValue* identifier = info->find(QStringLiteral("CFBundleIdentifier"));
+    if (!identifier || !identifier->asString())
+        co_return std::nullopt;
+
+    QString name = QFileInfo(bundlePath).completeBaseName();
+    if (const ConfigValue* display = info->find(QStringLiteral("CFBundleDisplayName")); display && display->asString())
+        name = *display->asString();
+    else if (const ConfigValue* bundleName = info->find(QStringLiteral("CFBundleName")); bundleName && bundleName->asString())
+        name = *bundleName->asString();
+
+    const QString codesign = QStringLiteral("/usr/bin/codesign");
+    const QStringList teamArgs{QStringLiteral("-dvv"), bundlePath};
+    const QStringList requirementArgs{QStringLiteral("-d"), QStringLiteral("-r-"), bundlePath};
+    auto teamRun = Shell::run(codesign, teamArgs);
+    auto requirementRun = Shell::run(codesign, requirementArgs);
+    const ShellResult team = co_await std::move(teamRun);
+    const ShellResult requirement = co_await std::move(requirementRun);
+
+    co_return AppEntry{Uuid::make(), name, *identifier->asString(), teamID(team.combined()), bundlePath,
+                       codeRequirement(requirement.combined())};
+}
+
+} // namespace AppInspector
