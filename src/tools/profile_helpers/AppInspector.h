@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PayloadBuilderTypes.h"
+#include "AppEntry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,7 +1,9 @@
 #include "PayloadBuilderState.h"
 
+#include "BlueprintBody.h"
+#include "DDM.h"
+
 #include "model/Clock.h"
-#include "model/Uuid.h"
 
 namespace {
 
@@ -19,11 +21,6 @@ QString authorization(Grant grant)
 }
 
 } // namespace
-
-ManualLoginRule ManualLoginRule::fresh()
-{
-    return ManualLoginRule{Uuid::make(), LoginRuleKind::label, QString(), QString()};
-}
 
 std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::built() const
 {

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "BlueprintBody.h"
-#include "DDM.h"
-#include "PayloadBuilderTypes.h"
+#include "AppEntry.h"
+#include "AppLoginRule.h"
+#include "Grant.h"
+#include "ManualLoginRule.h"
+#include "NotifSettings.h"
+#include "PayloadBuilderKind.h"
+#include "PayloadBuilderOutputFormat.h"
 
 #include "model/ConfigDict.h"
 
@@ -14,37 +18,6 @@
 #include <QVariant>
 
 #include <optional>
-
-// The notification settings of one app; the defaults are those of an app never touched.
-struct NotifSettings {
-    bool enabled = true;
-    bool center = true;
-    bool lockScreen = true;
-    int alertType = 1; // 0 none, 1 banner, 2 persistent
-    bool badges = true;
-    bool sounds = true;
-    friend bool operator==(const NotifSettings&, const NotifSettings&) = default;
-};
-
-// The login-item rule of one app; the defaults are those of an app never touched.
-struct AppLoginRule {
-    bool enabled = true;
-    LoginRuleKind kind = LoginRuleKind::bundleID;
-    bool constrainToTeam = false;
-    friend bool operator==(const AppLoginRule&, const AppLoginRule&) = default;
-};
-
-// A login-item rule typed in by hand.
-struct ManualLoginRule {
-    QString id;
-    LoginRuleKind kind = LoginRuleKind::label;
-    QString value;
-    QString comment;
-
-    // What the login-items card adds: a fresh identifier, kind label, nothing typed.
-    static ManualLoginRule fresh();
-    friend bool operator==(const ManualLoginRule&, const ManualLoginRule&) = default;
-};
 
 // Everything the payload builder page holds, and what is computed from it. The
 // per-app maps are keyed by AppEntry::id and outlive the app's removal from the

@@ -1,4 +1,5 @@
 #include "tools/profile_helpers/PayloadBuilderState.h"
+#include "tools/profile_helpers/DDM.h"
 #include "tools/profile_helpers/ProfileEnvelope.h"
 
 #include "Golden.h"

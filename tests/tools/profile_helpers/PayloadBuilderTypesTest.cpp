@@ -1,5 +1,8 @@
 #include "tools/profile_helpers/AppInspector.h"
-#include "tools/profile_helpers/PayloadBuilderTypes.h"
+#include "tools/profile_helpers/LoginRuleKind.h"
+#include "tools/profile_helpers/PPPCService.h"
+#include "tools/profile_helpers/PayloadBuilderKind.h"
+#include "tools/profile_helpers/PayloadBuilderOutputFormat.h"
 
 #include "support/AwaitTask.h"
 
@@ -142,4 +145,15 @@ TEST(AppInspector, RefusesWhatIsNoBundle)
     EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, ".app", QByteArray()))));
     EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, "NoID.app", "<key>CFBundleName</key><string>X</string>"))));
     EXPECT_FALSE(await(AppInspector::inspect(root.filePath("Missing.app"))));
+}
+
+TEST(AppEntry, TypedInEntryIsNamedByItsIdentifier)
+{
+    const AppEntry a = AppEntry::typedIn("com.example.typed");
+    EXPECT_EQ(a.name, "com.example.typed");
+    EXPECT_EQ(a.bundleID, "com.example.typed");
+    EXPECT_TRUE(a.teamID.isEmpty());
+    EXPECT_FALSE(a.path);
+    EXPECT_FALSE(a.codeRequirement);
+    EXPECT_NE(a.id, AppEntry::typedIn("com.example.typed").id);
 }
