@@ -1,9 +1,11 @@
+#include "app/Symbols.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Tool.h"
 #include "tools/shell/ToolGroup.h"
 
 #include "../../support/ModelPrinters.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,13 @@ TEST(ToolCatalogueTest, IdentifiersAreUniqueAndFreeOfTheListSeparator) {
     }
     EXPECT_EQ(ids.size(), 25);
     EXPECT_EQ(tools.size(), 25);
+}
+
+TEST(ToolCatalogueTest, EveryToolIconIsABundledDrawingNotThePlaceholder) {
+    for (Tool tool : Tool::allCases()) {
+        EXPECT_TRUE(Symbols::hasEntry(tool.symbol())) << tool.symbol().toStdString();
+        EXPECT_TRUE(QFile::exists(Symbols::resourcePath(tool.symbol()))) << tool.symbol().toStdString();
+    }
 }
 
 TEST(ToolCatalogueTest, OnlyTheExactIdentifierNamesATool) {
