@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/identity/IdentityRunner.h"
+
+#include <QList>
+#include <QObject>
+
+// Runs a fixed list of commands one after another and gathers their output into one
+// plain-text report, a "== title ==" section per command.
+class CommandReport : public QObject {
+    Q_OBJECT
+
+public:
+    struct Step {
+        QString title;
+        QString path;
+        QStringList args;
+        bool admin = false; // run as root through the admin helper
+    };
+
+    explicit CommandReport(IdentityRunner& runner = IdentityRunner::shell(), QObject* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    bool running() const { return m_running; }
+
+    // Every step gets its section, whatever its exit status; nothing stops the run.
+    QCoro::Task<void> run(QList<Step> steps);
+
+    // The root command line of a step: every word quoted for /bin/sh, error stream joined.
+    static QString adminCommandLine(const Step& step);
+
+signals:
+    void textChanged();
+    void runningChanged();
+
+private:
+    void setRunning(bool running);
+
+    IdentityRunner& m_runner;
+    QString m_text;
+    bool m_running = false;
+};

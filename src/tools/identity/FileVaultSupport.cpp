@@ -1,0 +1,164 @@
+#include "tools/identity/FileVaultSupport.h"
+
+#include "exec/Shell.h"
+#include "model/PlistCodec.h"
+#include "model/Uuid.h"
+#include "platform/BinaryPlist.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace FileVaultSupport {
+
+namespace {
+
+std::function<bool(const QString&, const QString&)>& verifierSlot()
+{
+    static std::function<bool(const QString&, const QString&)> verifier;
+    return verifier;
+}
+
+QString stringOr(const ConfigDict& dict, const QString& key, const QString& fallback)
+{
+    const auto value = dict.value(key);
+    if (value && value->isString())
+        return value->string();
+    return fallback;
+}
+
+// Created with 0600 from the first byte on, so the secret is never readable by others,
+// not even for the moment between creating the file and narrowing its permissions.
+void writePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+std::optional<ConfigValue> parsePropertyList(const QByteArray& bytes)
+{
+    if (BinaryPlist::isBinary(bytes))
+        return BinaryPlist::decode(bytes);
+    try {
+        return PlistCodec::decode(bytes);
+    } catch (const PlistCodec::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist)
+{
+    const auto root = parsePropertyList(diskutilPlist.toUtf8());
+    if (!root || !root->isDict())
+        return std::nullopt;
+    const auto users = root->dict().value(QStringLiteral("Users"));
+    if (!users || !users->isArray())
+        return std::nullopt;
+    QList<CryptoUser> result;
+    for (const ConfigValue& entry : users->array()) {
+        if (!entry.isDict())
+            return std::nullopt;
+        const ConfigDict& d = entry.dict();
+        CryptoUser user;
+        user.uuid = stringOr(d, QStringLiteral("APFSCryptoUserUUID"), QStringLiteral("?"));
+        user.type = stringOr(d, QStringLiteral("APFSCryptoUserType"), QStringLiteral("?"));
+        const auto owner = d.value(QStringLiteral("VolumeOwner"));
+        user.isOwner = owner && owner->isBool() && *owner->asBool();
+        result.append(user);
+    }
+    return result;
+}
+
+QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput)
+{
+    QHash<QString, QString> names;
+    for (const QString& line : dsclOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 2)
+            names.insert(words.at(1).toUpper(), words.at(0));
+    }
+    return names;
+}
+
+QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner)
+{
+    const QStringList diskutilArgs{QStringLiteral("apfs"), QStringLiteral("listCryptoUsers"),
+                                   QStringLiteral("/System/Volumes/Data"), QStringLiteral("-plist")};
+    const ShellResult listed = co_await runner.run(QStringLiteral("/usr/sbin/diskutil"), diskutilArgs);
+    auto users = parseCryptoUsers(listed.out);
+    if (!users)
+        co_return QList<CryptoUser>{};
+    const QStringList dsclArgs{QStringLiteral("."), QStringLiteral("-list"), QStringLiteral("/Users"),
+                               QStringLiteral("GeneratedUID")};
+    const ShellResult records = co_await runner.run(QStringLiteral("/usr/bin/dscl"), dsclArgs);
+    const auto names = parseGeneratedUIDs(records.out);
+    for (CryptoUser& user : *users) {
+        const auto it = names.constFind(user.uuid.toUpper());
+        if (it != names.constEnd())
+            user.name = it.value();
+    }
+    co_return *users;
+}
+
+QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes, IdentityRunner& runner)
+{
+    if (!stdinBytes)
+        co_return co_await runner.runAsAdmin(command);
+
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("brisvale-") + Uuid::make().toUpper() + QStringLiteral(".plist"));
+    writePrivateFile(path, *stdinBytes);
+    const QString quotedPath = Shell::quote(path);
+    QString line = command;
+    line.replace(QLatin1String(placeholder), quotedPath);
+    line += QStringLiteral("; rc=$?; /bin/rm -P ") + quotedPath + QStringLiteral("; exit $rc");
+    const ShellResult result = co_await runner.runAsAdmin(line);
+    QFile::remove(path);
+    co_return result;
+}
+
+QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist, IdentityRunner& runner)
+{
+    std::optional<QByteArray> bytes;
+    if (plist) {
+        const ConfigValue value(*plist);
+        if (!PlistCodec::findUnwritableText(value))
+            bytes = PlistCodec::encodeData(value);
+    }
+    co_return co_await runRoot(command, bytes, runner);
+}
+
+QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, IdentityRunner& runner)
+{
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    co_return co_await runRoot(command, bytes, runner);
+}
+
+bool verifyLocalPassword(const QString& user, const QString& password)
+{
+    if (const auto& verifier = verifierSlot())
+        return verifier(user, password);
+    // This platform has no Open Directory node to ask, so no password can be confirmed.
+    return false;
+}
+
+void setPasswordVerifier(std::function<bool(const QString&, const QString&)> verifier)
+{
+    verifierSlot() = std::move(verifier);
+}
+
+} // namespace FileVaultSupport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ConfigDict.h"
+#include "tools/identity/CryptoUser.h"
+#include "tools/identity/IdentityRunner.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Reading who can unlock the startup disk, and handing secrets to root commands without
+// ever putting them on a command line: the secret goes into a private file that the line
+// names through "%PLIST%", and the file is overwritten and removed once the tool has run.
+namespace FileVaultSupport {
+
+inline constexpr auto placeholder = "%PLIST%";
+
+QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner = IdentityRunner::shell());
+
+QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
+                                 IdentityRunner& runner = IdentityRunner::shell());
+QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
+                                      IdentityRunner& runner = IdentityRunner::shell());
+QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines,
+                                      IdentityRunner& runner = IdentityRunner::shell());
+
+// True only when `password` is the login password of the local account `user`. Blocks
+// while the directory service checks it; every failure answers false.
+bool verifyLocalPassword(const QString& user, const QString& password);
+// Tests only: replace the directory check; an empty function restores the system's.
+void setPasswordVerifier(std::function<bool(const QString& user, const QString& password)> verifier);
+
+// The parsing halves of loadUsers, for recorded output.
+std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist);
+QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput);
+
+// Any property-list form (XML or binary); none when the bytes are neither.
+std::optional<ConfigValue> parsePropertyList(const QByteArray& bytes);
+
+} // namespace FileVaultSupport
