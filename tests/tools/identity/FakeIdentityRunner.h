@@ -26,6 +26,8 @@ public:
         bool secretExisted = false;
     };
 
+    // When set, answers every user run; otherwise `userResults` does.
+    std::function<ShellResult(const QString& path, const QStringList& args)> userHandler;
     // Per executable path (user runs); unmatched paths answer `fallback`.
     QHash<QString, ShellResult> userResults;
     ShellResult fallback{QString(), QStringLiteral("not found"), -1};
@@ -40,6 +42,8 @@ public:
         call.path = path;
         call.args = args;
         calls.append(call);
+        if (userHandler)
+            co_return userHandler(path, args);
         co_return userResults.value(path, fallback);
     }
 
