@@ -19,10 +19,6 @@ bool codePointLess(const QString& a, const QString& b) {
     return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
 }
 
-std::optional<ConfigDict> readInfoPlist(const QString& bundlePath) {
-    return PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
-}
-
 const QString* stringValue(const ConfigDict& dict, const char* key) {
     const ConfigValue* v = dict.find(QLatin1String(key));
     return v ? v->asString() : nullptr;
@@ -30,6 +26,10 @@ const QString* stringValue(const ConfigDict& dict, const char* key) {
 } // namespace
 
 namespace BundleCatalog {
+
+std::optional<ConfigDict> infoDictionary(const QString& bundlePath) {
+    return PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
+}
 
 const QList<BundleEntry>& curated() {
     static const QList<BundleEntry> list{
@@ -97,7 +97,7 @@ QList<BundleEntry> scanInstalledApps(const QStringList& folders) {
         for (const QString& item : names) {
             if (!item.endsWith(QStringLiteral(".app")))
                 continue;
-            const auto info = readInfoPlist(dir.filePath(item));
+            const auto info = infoDictionary(dir.filePath(item));
             if (!info)
                 continue;
             const QString* id = stringValue(*info, "CFBundleIdentifier");

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "BundleEntry.h"
+#include "model/ConfigDict.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Applications offered by bundle identifier: a fixed list of well-known apps
 // joined with the apps installed on this Mac, plus the small fixed tables of
@@ -23,6 +26,10 @@ struct LabelledValue {
 };
 
 const QList<BundleEntry>& curated();
+
+// The Info.plist dictionary of the bundle at `bundlePath`, or none when it
+// cannot be read.
+std::optional<ConfigDict> infoDictionary(const QString& bundlePath);
 
 // Folders scanned for installed apps: "/Applications", then "/System/Applications".
 const QStringList& defaultFolders();

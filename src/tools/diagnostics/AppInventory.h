@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tools/diagnostics/InventoryApp.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where application bundles are looked for, how one is inspected and how the list is
+// written as CSV. Every command runs as the user; nothing on disk changes.
+namespace AppInventory {
+
+// The macOS tools the inventory reads; tests point them at recording stubs.
+struct Commands {
+    QString mdfind = QStringLiteral("/usr/bin/mdfind");
+    QString codesign = QStringLiteral("/usr/bin/codesign");
+    QString spctl = QStringLiteral("/usr/sbin/spctl");
+    QString lipo = QStringLiteral("/usr/bin/lipo");
+};
+
+struct SpctlVerdict {
+    bool accepted = false;
+    QString source;
+};
+
+// The current user's home folder, without a trailing slash.
+QString homePath();
+
+// "/Applications", "/System/Applications", then the home's "Applications".
+QStringList standardFolders(const QString& home = homePath());
+// Bundles directly in each folder or one subfolder level down; synchronous file-system work.
+QStringList appBundles(const QStringList& folders);
+// Spotlight's bundles in the home folder and /Users/Shared outside the standard folders.
+QCoro::Task<QStringList> appsElsewhere(const QString& home = homePath(), const Commands& commands = {});
+QStringList filterSpotlight(const QString& output, const QString& home);
+bool isOutsideApplications(const QString& path, const QString& home);
+QString location(const QString& path, const QString& home);
+
+// None when the path is no bundle folder; no command runs then.
+QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, const Commands& commands = {});
+SpctlVerdict parseSpctl(const QString& text);
+QStringList parseArchs(const QString& text);
+
+QString csv(const QList<InventoryApp>& apps, const QString& home = homePath());
+
+} // namespace AppInventory

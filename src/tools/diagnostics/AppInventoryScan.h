@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tools/diagnostics/AppInventory.h"
+#include "tools/diagnostics/InventoryApp.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+// The App inventory page's scan: lists the standard folders and Spotlight together,
+// inspects every unique bundle twelve at a time and replaces the list in one step.
+class AppInventoryScan : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxInFlight = 12;
+
+    explicit AppInventoryScan(QObject* parent = nullptr);
+
+    const QList<InventoryApp>& apps() const { return m_apps; }
+    bool scanning() const { return m_scanning; }
+    int done() const { return m_done; }
+    int totalCount() const { return m_totalCount; }
+
+    // Tests only: other folders, home and tools than this Mac's.
+    void setSourcesForTesting(const QStringList& folders, const QString& home, const AppInventory::Commands& commands);
+
+    // The page disables its button while scanning() is true, so scans never overlap.
+    QCoro::Task<> scan();
+
+signals:
+    void scanningChanged(bool scanning);
+    void progressChanged(int done, int total);
+    void appsChanged();
+    // The numbers of the tool's badge: apps Gatekeeper rejects, of all the apps listed.
+    void finished(int rejected, int total);
+
+private:
+    QCoro::Task<> inspectNext(QList<QString> urls, qsizetype* next, QList<InventoryApp>* results);
+
+    QList<InventoryApp> m_apps;
+    bool m_scanning = false;
+    int m_done = 0;
+    int m_totalCount = 0;
+    std::optional<QStringList> m_folders;
+    QString m_home = AppInventory::homePath();
+    AppInventory::Commands m_commands;
+};
