@@ -148,20 +148,40 @@ QCoro::Task<QString> PlatformClient::token() {
     throw Failure::http(reply.status, JamfProClient::maskSecret(bodyText(reply.body), m_clientSecret));
 }
 
+QList<QPair<QByteArray, QByteArray>> PlatformClient::bearerHeaders(const QString& bearer,
+                                                                  const QByteArray& accept) const {
+    return {{QByteArrayLiteral("Authorization"), "Bearer " + bearer.toUtf8()},
+            {QByteArrayLiteral("X-Environment-Id"), m_environmentID.toUtf8()},
+            {QByteArrayLiteral("Accept"), accept}};
+}
+
 QCoro::Task<PlatformClient::Reply> PlatformClient::authorised(QByteArray method, QString path,
                                                               std::optional<QJsonObject> json) {
     const auto self = shared_from_this();
     const QUrl url = urlFor(path);
     const QString bearer = co_await token();
-    QList<QPair<QByteArray, QByteArray>> headers{{QByteArrayLiteral("Authorization"), "Bearer " + bearer.toUtf8()},
-                                                 {QByteArrayLiteral("X-Environment-Id"), m_environmentID.toUtf8()},
-                                                 {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+    QList<QPair<QByteArray, QByteArray>> headers = bearerHeaders(bearer, QByteArrayLiteral("application/json"));
     std::optional<QByteArray> body;
     if (json) {
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
         body = QJsonDocument(*json).toJson(QJsonDocument::Compact);
     }
     co_return co_await exchange(method, url, headers, body);
+}
+
+QCoro::Task<PlatformClient::ClassicReply> PlatformClient::classicXML(QByteArray method, QString path,
+                                                                     std::optional<QString> body) {
+    const auto self = shared_from_this();
+    const QUrl url = urlFor(QStringLiteral("/proclassic") + path);
+    const QString bearer = co_await token();
+    QList<QPair<QByteArray, QByteArray>> headers = bearerHeaders(bearer, QByteArrayLiteral("application/xml"));
+    std::optional<QByteArray> bytes;
+    if (body) {
+        headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/xml; charset=utf-8")});
+        bytes = body->toUtf8();
+    }
+    const Reply reply = co_await exchange(method, url, headers, bytes);
+    co_return ClassicReply{reply.status, bodyText(reply.body)};
 }
 
 QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {

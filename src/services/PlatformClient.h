@@ -85,6 +85,15 @@ public:
     QCoro::Task<> deployBlueprint(QString id);
     QCoro::Task<> deleteBlueprint(QString id);
 
+    // One Jamf Pro Classic API call through the platform's gateway ("/proclassic"
+    // followed by `path`), XML both ways. The status (0 when no HTTP reply came)
+    // is the caller's to judge; the body is repaired UTF-8.
+    struct ClassicReply {
+        int status = 0;
+        QString body;
+    };
+    QCoro::Task<ClassicReply> classicXML(QByteArray method, QString path, std::optional<QString> body = std::nullopt);
+
 private:
     PlatformClient(const QString& region, const QString& clientID, const QString& environmentID,
                    const QString& clientSecret, std::optional<QString> baseURL, QNetworkAccessManager* session);
@@ -97,6 +106,7 @@ private:
     QCoro::Task<Reply> exchange(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers,
                                 std::optional<QByteArray> body);
     QCoro::Task<Reply> authorised(QByteArray method, QString path, std::optional<QJsonObject> json);
+    QList<QPair<QByteArray, QByteArray>> bearerHeaders(const QString& bearer, const QByteArray& accept) const;
     static QString bodyText(const QByteArray& body);
     static QString blueprintPath(const QString& id);
 
