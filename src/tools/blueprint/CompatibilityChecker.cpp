@@ -1,6 +1,6 @@
 #include "tools/blueprint/CompatibilityChecker.h"
 
-#include "tools/blueprint/ApplePayloadTypes.h"
+#include "tools/diagnostics/ApplePayloadTypes.h"
 #include "tools/blueprint/ClassicProfileSource.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 
