@@ -3,6 +3,7 @@
 #include "catalog_io/PlistImporter.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "platform/BinaryPlist.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 #include "tools/profile_helpers/DDM.h"
 
@@ -243,7 +244,14 @@ std::optional<SourceProfile> readFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     ConfigValue root;
     try {
-        root = PlistCodec::decode(bytes);
+        if (BinaryPlist::isBinary(bytes)) {
+            const std::optional<ConfigValue> binary = BinaryPlist::decode(bytes);
+            if (!binary)
+                return std::nullopt;
+            root = *binary;
+        } else {
+            root = PlistCodec::decode(bytes);
+        }
     } catch (const PlistCodec::DecodeError&) {
         try {
             const PlistImporter::Unwrapped inner = PlistImporter::unwrapCMSIfSigned(bytes);

@@ -150,11 +150,13 @@ TEST(ProfileConverterTest, ReadFileTakesPlainProfilesAndRefusesOtherFiles) {
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->name, "Plain.profile");
 
-    const QString signedPath = QStringLiteral(TESSELLON_TEST_DATA) + "/blueprint/signed.mobileconfig";
-    const auto fromEnvelope = ProfileConverter::readFile(signedPath);
-    ASSERT_TRUE(fromEnvelope);
-    EXPECT_EQ(fromEnvelope->name, "Signed one");
-    EXPECT_EQ(fromEnvelope->payloads.size(), 1);
+    for (const auto& [file, name] : {std::pair{"signed.mobileconfig", "Signed one"},
+                                     std::pair{"binary.mobileconfig", "Binary one"}}) {
+        const auto read = ProfileConverter::readFile(QStringLiteral(TESSELLON_TEST_DATA) + "/blueprint/" + file);
+        ASSERT_TRUE(read) << file;
+        EXPECT_EQ(read->name, name);
+        EXPECT_EQ(read->payloads.size(), 1);
+    }
 
     EXPECT_FALSE(ProfileConverter::readFile(write("notes.txt", "just text")));
     EXPECT_FALSE(ProfileConverter::readFile(write("list.plist", PlistCodec::encodeData(ConfigArray{"a"}))));
