@@ -31,6 +31,8 @@ public:
     // Per executable path (user runs); unmatched paths answer `fallback`.
     QHash<QString, ShellResult> userResults;
     ShellResult fallback{QString(), QStringLiteral("not found"), -1};
+    // When set, answers every root run (after the secret file has been read).
+    std::function<ShellResult(const Call& call)> adminHandler;
     // Root runs answer in order; once used up they answer `adminFallback`.
     QList<ShellResult> adminResults;
     ShellResult adminFallback;
@@ -62,6 +64,8 @@ public:
             call.secretPermissions = QFileInfo(call.secretPath).permissions();
         }
         calls.append(call);
+        if (adminHandler)
+            co_return adminHandler(call);
         co_return adminResults.isEmpty() ? adminFallback : adminResults.takeFirst();
     }
 
