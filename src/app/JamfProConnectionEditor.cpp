@@ -5,6 +5,7 @@
 #include "app/Symbols.h"
 #include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "model/BlankTrim.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/JamfProError.h"
@@ -81,17 +82,6 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const
     // No completion or correction: these are identifiers and secrets.
     edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     return edit;
-}
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))
-        ++from;
-    while (to > from && (text.at(to - 1) == u' ' || text.at(to - 1) == u'\t'))
-        --to;
-    return text.mid(from, to - from);
 }
 
 QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const QColor& color, QLabel*& text,

@@ -1,0 +1,211 @@
+#include "tools/diagnostics/WiFiRoam.h"
+
+#include "exec/Exporter.h"
+#include "model/BlankTrim.h"
+
+#include <QDir>
+
+namespace WiFiRoam {
+
+namespace {
+
+bool recorded(const QString& field)
+{
+    return !trimmedSpacesAndTabs(field).isEmpty();
+}
+
+} // namespace
+
+QList<Mode> allModes()
+{
+    return {Mode::automatic, Mode::off};
+}
+
+QString rawValue(Mode mode)
+{
+    return mode == Mode::automatic ? QStringLiteral("Automatic") : QStringLiteral("Off");
+}
+
+std::optional<Mode> modeFromRawValue(const QString& raw)
+{
+    for (Mode mode : allModes())
+        if (rawValue(mode) == raw)
+            return mode;
+    return std::nullopt;
+}
+
+QString Info::band() const
+{
+    if (channel.size() < 2 || channel.at(1) != u'g')
+        return {};
+    const QChar digit = channel.at(0);
+    if (digit == u'2')
+        return QStringLiteral("2.4 GHz");
+    if (digit == u'5' || digit == u'6')
+        return digit + QStringLiteral(" GHz");
+    return {};
+}
+
+QString Info::width() const
+{
+    const QStringList parts = channel.split(u'/', Qt::SkipEmptyParts);
+    return parts.size() < 2 ? QString() : parts.at(1) + QStringLiteral(" MHz");
+}
+
+QString Info::summary() const
+{
+    if (ssid.isEmpty() && bssid.isEmpty())
+        return QStringLiteral("not connected");
+    return ssid + QStringLiteral(", AP ") + bssid + QStringLiteral(", ") + band() + QStringLiteral(" channel ") + channel
+           + QStringLiteral(", ") + width() + QStringLiteral(", ") + rssi;
+}
+
+QUrl root()
+{
+    const std::optional<QUrl> desktop = Exporter::desktop();
+    const QString base = desktop ? desktop->toLocalFile() : QDir::homePath() + QStringLiteral("/Desktop");
+    return QUrl::fromLocalFile(QDir(base).filePath(QStringLiteral("WiFi6E-Test")) + u'/');
+}
+
+Info parseInfo(const QString& text)
+{
+    Info info;
+    bool inWiFi = false;
+    for (const QString& rawLine : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString line = trimmedSpacesAndTabs(rawLine);
+        if (line == u"WIFI") {
+            inWiFi = true;
+            continue;
+        }
+        if (!inWiFi)
+            continue;
+        if (line == u"BLUETOOTH")
+            break;
+        qsizetype at = line.indexOf(QStringLiteral(" : "));
+        qsizetype separator = 3;
+        if (at < 0) {
+            at = line.indexOf(QStringLiteral(": "));
+            separator = 2;
+        }
+        if (at < 0)
+            continue;
+        const QString key = trimmedSpacesAndTabs(line.left(at));
+        const QString value = trimmedSpacesAndTabs(line.mid(at + separator));
+        if (key == u"SSID") {
+            info.ssid = value;
+        } else if (key == u"BSSID") {
+            info.bssid = value;
+        } else if (key == u"RSSI") {
+            info.rssi = value;
+        } else if (key == u"Channel") {
+            info.channel = value;
+        } else if (key == u"PHY Mode") {
+            info.phyMode = value;
+        } else if (key == u"MAC Address") {
+            const QStringList parts = value.split(QStringLiteral(" (hw="));
+            info.mac = parts.at(0);
+            if (parts.size() >= 2)
+                info.hardwareMAC = parts.at(1).chopped(parts.at(1).isEmpty() ? 0 : 1);
+        }
+    }
+    return info;
+}
+
+QStringList steps(const QString& chunk)
+{
+    const QString marker = QStringLiteral("STEP: ");
+    QStringList found;
+    for (const QString& line : chunk.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(marker))
+            found.append(line.mid(marker.size()));
+    return found;
+}
+
+QString runFolderName(const QDateTime& start, Mode mode)
+{
+    return start.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm")) + QStringLiteral("-6E-") + rawValue(mode);
+}
+
+QString notes(const Details& details, const QString& model, const QString& os, const QDateTime& start,
+              const QDateTime& end, const QTimeZone& timeZone, const Info& before, const Info& after)
+{
+    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const auto orNotRecorded = [](const QString& field) {
+        return recorded(field) ? field : QStringLiteral("not recorded");
+    };
+
+    QString mac = recorded(before.mac) ? before.mac : after.mac;
+    if (!before.hardwareMAC.isEmpty() && before.hardwareMAC != before.mac)
+        mac += QStringLiteral(" (hardware ") + before.hardwareMAC + u')';
+
+    QString source = QStringLiteral("unknown");
+    if (recorded(details.sourceAP))
+        source = details.sourceAP;
+    else if (!before.bssid.isEmpty())
+        source = QStringLiteral("BSSID ") + before.bssid + QStringLiteral(" (from the Mac at the start)");
+    QString destination = QStringLiteral("unknown");
+    if (recorded(details.destinationAP))
+        destination = details.destinationAP;
+    else if (!after.bssid.isEmpty())
+        destination = QStringLiteral("BSSID ") + after.bssid + QStringLiteral(" (from the Mac at the end)");
+
+    QString width = QStringLiteral("not on 6 GHz at the start or end of the walk");
+    if (before.band() == u"6 GHz")
+        width = before.width();
+    else if (after.band() == u"6 GHz")
+        width = after.width();
+
+    const QStringList lines{
+        QStringLiteral("===== Wi-Fi roam test: Wi-Fi 6E mode ") + rawValue(details.mode) + QStringLiteral(" ====="),
+        QStringLiteral("Mac: ") + model,
+        QStringLiteral("macOS: ") + os,
+        QStringLiteral("Start: ") + start.toTimeZone(timeZone).toString(pattern),
+        QStringLiteral("End: ") + end.toTimeZone(timeZone).toString(pattern),
+        QStringLiteral("Timezone: ") + QString::fromUtf8(timeZone.id()) + QStringLiteral(" (")
+            + timeZone.abbreviation(start) + u')',
+        QStringLiteral("Location / walking path: ") + orNotRecorded(details.path),
+        QStringLiteral("Observed symptom: ") + orNotRecorded(details.symptom),
+        QStringLiteral("SSID: ") + (recorded(before.ssid) ? before.ssid : after.ssid),
+        QStringLiteral("Client Wi-Fi MAC: ") + mac,
+        QStringLiteral("Source AP: ") + source,
+        QStringLiteral("Destination AP: ") + destination,
+        QStringLiteral("Operational 6 GHz channel width: ") + width,
+        QStringLiteral("At start: ") + before.summary(),
+        QStringLiteral("At end: ") + after.summary(),
+        QStringLiteral("Wireless team contact: ") + orNotRecorded(details.wirelessContact),
+    };
+    QString block = QStringLiteral("\n");
+    for (const QString& line : lines)
+        block += line + u'\n';
+    return block;
+}
+
+const QString startScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
+USER_NAME="$1"; DIR="$2"
+mkdir -p "$DIR" || exit 1
+date > "$DIR/test-notes.txt"
+sw_vers >> "$DIR/test-notes.txt"
+wdutil info > "$DIR/wdutil-before.txt" 2>&1
+wdutil log +wifi +eapol +dhcp +dns
+chown -R "$USER_NAME":staff "${DIR:h}"
+echo "STARTED"
+)SCRIPT");
+
+const QString collectScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
+USER_NAME="$1"; DIR="$2"; MINUTES="$3"
+trap 'wdutil log -wifi -eapol -dhcp -dns; chown -R "$USER_NAME":staff "${DIR:h}"' EXIT
+step() { echo "STEP: $1"; }
+date >> "$DIR/test-notes.txt"
+wdutil info > "$DIR/wdutil-after.txt" 2>&1
+step "Saving the Wi-Fi log buffer"
+wdutil dump > "$DIR/wdutil-dump-run.txt" 2>&1
+find /private/tmp -maxdepth 1 -name 'wifi-*.log' -newer "$DIR/wdutil-before.txt" -exec cp {} "$DIR/" \;
+cp /private/var/log/wifi.log "$DIR/" 2>/dev/null
+step "Running Wireless Diagnostics (a few minutes)"
+wdutil diagnose -q -f "$DIR" > "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null || wdutil diagnose -f "$DIR" >> "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null
+step "Collecting the last ${MINUTES} minutes of system logs"
+/usr/bin/log collect --last "${MINUTES}m" --output "$DIR/WiFi-Roam.logarchive" > "$DIR/log-collect-run.txt" 2>&1
+echo "DONE"
+)SCRIPT");
+
+} // namespace WiFiRoam
