@@ -74,7 +74,8 @@ QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword)
     }
     if (!strictPassword)
         co_return true;
-    if (FileVaultSupport::verifyLocalPassword(authUser, authPassword))
+    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(authUser, authPassword);
+    if (matches)
         co_return true;
     output = QStringLiteral("That password doesn't match ") + authUser
         + QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed.");
@@ -89,7 +90,8 @@ QCoro::Task<bool> FileVaultOperations::checkTarget()
         emit changed();
         co_return false;
     }
-    if (FileVaultSupport::verifyLocalPassword(targetUser, targetPassword))
+    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(targetUser, targetPassword);
+    if (matches)
         co_return true;
     output = QStringLiteral("That isn't ") + targetUser + QStringLiteral("'s current login password. Nothing was changed.");
     emit changed();
@@ -137,7 +139,8 @@ QString FileVaultOperations::removeCommand() const
 
 QCoro::Task<void> FileVaultOperations::authRestart()
 {
-    if (!co_await checkAuth(false))
+    const bool authorized = co_await checkAuth(false);
+    if (!authorized)
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
@@ -148,7 +151,12 @@ QCoro::Task<void> FileVaultOperations::authRestart()
 
 QCoro::Task<void> FileVaultOperations::addUser()
 {
-    if (!co_await checkAuth(true) || !co_await checkTarget())
+    // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
+    const bool authorized = co_await checkAuth(true);
+    if (!authorized)
+        co_return;
+    const bool targetOk = co_await checkTarget();
+    if (!targetOk)
         co_return;
     if (authUser == targetUser) {
         output = QStringLiteral("The authorizing user and the target must be different people.");
@@ -179,7 +187,12 @@ QCoro::Task<void> FileVaultOperations::removeUser()
 
 QCoro::Task<void> FileVaultOperations::resync()
 {
-    if (!co_await checkAuth(true) || !co_await checkTarget())
+    // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
+    const bool authorized = co_await checkAuth(true);
+    if (!authorized)
+        co_return;
+    const bool targetOk = co_await checkTarget();
+    if (!targetOk)
         co_return;
     if (authUser == targetUser) {
         output = QStringLiteral("Another FileVault user has to authorize this. Pick a different authorizing user.");
@@ -209,7 +222,8 @@ QCoro::Task<void> FileVaultOperations::resync()
 
 QCoro::Task<void> FileVaultOperations::rotateKey()
 {
-    if (!co_await checkAuth(false))
+    const bool authorized = co_await checkAuth(false);
+    if (!authorized)
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(

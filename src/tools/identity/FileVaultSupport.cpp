@@ -5,7 +5,9 @@
 #include "model/Uuid.h"
 #include "platform/BinaryPlist.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 
 #include <fcntl.h>
@@ -154,6 +156,13 @@ bool verifyLocalPassword(const QString& user, const QString& password)
         return verifier(user, password);
     // This platform has no Open Directory node to ask, so no password can be confirmed.
     return false;
+}
+
+QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password)
+{
+    QFuture<bool> check = QtConcurrent::run([user, password] { return verifyLocalPassword(user, password); });
+    const bool accepted = co_await check;
+    co_return accepted;
 }
 
 void setPasswordVerifier(std::function<bool(const QString&, const QString&)> verifier)

@@ -31,6 +31,8 @@ QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines,
 // True only when `password` is the login password of the local account `user`. Blocks
 // while the directory service checks it; every failure answers false.
 bool verifyLocalPassword(const QString& user, const QString& password);
+// The same check on a worker thread, so the caller's thread stays free while it runs.
+QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password);
 // Tests only: replace the directory check; an empty function restores the system's.
 void setPasswordVerifier(std::function<bool(const QString& user, const QString& password)> verifier);
 

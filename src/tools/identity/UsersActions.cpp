@@ -87,7 +87,7 @@ QCoro::Task<void> UsersActions::refresh()
 
 QCoro::Task<bool> UsersActions::verify(QString user, QString secret)
 {
-    co_return FileVaultSupport::verifyLocalPassword(user, secret);
+    co_return co_await FileVaultSupport::verifyLocalPasswordDetached(user, secret);
 }
 
 void UsersActions::report(const QString& title, const ShellResult& result, bool verified, const QString& detail)
@@ -120,7 +120,8 @@ QCoro::Task<void> UsersActions::run(Action which)
             stop(QStringLiteral("Enter ") + adminUser + QStringLiteral("'s password to approve this."));
             co_return;
         }
-        if (!co_await verify(adminUser, adminPassword)) {
+        const bool approved = co_await verify(adminUser, adminPassword);
+        if (!approved) {
             stop(QStringLiteral("That isn't ") + adminUser + QStringLiteral("'s password. Nothing was changed."));
             co_return;
         }
@@ -205,7 +206,8 @@ QCoro::Task<bool> UsersActions::runAction(Action which, std::optional<LocalUser>
         co_return true;
     }
     case Action::token: {
-        if (!co_await verify(name, password)) {
+        const bool current = co_await verify(name, password);
+        if (!current) {
             stop(QStringLiteral("That isn't ") + name + QStringLiteral("'s current password. Nothing was changed."));
             co_return false;
         }
