@@ -3,7 +3,7 @@
 #include "catalog_io/PlistImporter.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
-#include "platform/BinaryPlist.h"
+#include "platform/PlistFile.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 #include "tools/profile_helpers/DDM.h"
 
@@ -242,26 +242,18 @@ std::optional<SourceProfile> readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    ConfigValue root;
-    try {
-        if (BinaryPlist::isBinary(bytes)) {
-            const std::optional<ConfigValue> binary = BinaryPlist::decode(bytes);
-            if (!binary)
-                return std::nullopt;
-            root = *binary;
-        } else {
-            root = PlistCodec::decode(bytes);
-        }
-    } catch (const PlistCodec::DecodeError&) {
+    std::optional<ConfigValue> plain = PlistFile::decode(bytes);
+    if (!plain) {
         try {
             const PlistImporter::Unwrapped inner = PlistImporter::unwrapCMSIfSigned(bytes);
             if (!inner.wasSigned)
                 return std::nullopt;
-            root = PlistCodec::decode(inner.bytes);
+            plain = PlistCodec::decode(inner.bytes);
         } catch (...) {
             return std::nullopt;
         }
     }
+    const ConfigValue root = *plain;
     const ConfigDict* dict = root.asDict();
     if (!dict)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "tools/diagnostics/ProfileParser.h"
 
 #include "model/PlistCodec.h"
-#include "platform/BinaryPlist.h"
+#include "platform/PlistFile.h"
 
 #include <algorithm>
 
@@ -10,17 +10,6 @@ namespace ProfileParser {
 const QString mask = QStringLiteral("•••• redacted ••••");
 
 namespace {
-
-std::optional<ConfigValue> readPlist(const QByteArray& bytes)
-{
-    if (BinaryPlist::isBinary(bytes))
-        return BinaryPlist::decode(bytes);
-    try {
-        return PlistCodec::decode(bytes);
-    } catch (const PlistCodec::DecodeError&) {
-        return std::nullopt;
-    }
-}
 
 // An array whose every element is a dictionary; none as soon as one element is not.
 std::optional<QList<ConfigDict>> dictArray(const ConfigValue& value)
@@ -59,7 +48,7 @@ std::u32string sortKey(const InstalledProfile& profile)
 Result parse(const QByteArray& output)
 {
     Result result;
-    const std::optional<ConfigValue> root = readPlist(output);
+    const std::optional<ConfigValue> root = PlistFile::decode(output);
     const ConfigDict* top = root ? root->asDict() : nullptr;
     if (!top)
         return result;

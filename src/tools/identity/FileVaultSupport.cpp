@@ -3,7 +3,7 @@
 #include "exec/Shell.h"
 #include "model/PlistCodec.h"
 #include "model/Uuid.h"
-#include "platform/BinaryPlist.h"
+#include "platform/PlistFile.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -53,13 +53,7 @@ void writePrivateFile(const QString& path, const QByteArray& bytes)
 
 std::optional<ConfigValue> parsePropertyList(const QByteArray& bytes)
 {
-    if (BinaryPlist::isBinary(bytes))
-        return BinaryPlist::decode(bytes);
-    try {
-        return PlistCodec::decode(bytes);
-    } catch (const PlistCodec::DecodeError&) {
-        return std::nullopt;
-    }
+    return PlistFile::decode(bytes);
 }
 
 std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist)
