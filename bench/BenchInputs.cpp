@@ -8,20 +8,25 @@ ConfigDict action(int i) {
     const QString n = QString::number(i);
     ConfigDict a{
         {"label", "Install Application " + n},
-        {"icon", i % 3 ? ConfigValue("symbol:shippingbox") : ConfigValue("https://example.com/icons/" + n + ".png")},
+        {"icon",
+         i % 3 ? ConfigValue("symbol:shippingbox") : ConfigValue("https://example.com/icons/" + n + ".png")},
         {"installomator", "application" + n},
-        {"arguments", ConfigValue::strings({"NOTIFY=silent", "BLOCKING_PROCESS_ACTION=kill", "DEBUG=" + QString::number(i % 2)})},
+        {"arguments", ConfigValue::strings({"NOTIFY=silent", "BLOCKING_PROCESS_ACTION=kill",
+                                            "DEBUG=" + QString::number(i % 2)})},
         {"requiresRoot", i % 2 == 0},
         {"priority", i},
         {"weight", 0.25 * i},
         {"validation", ConfigDict{{"path", "/Applications/App " + n + ".app"}, {"minimumVersion", "1." + n}}},
     };
     if (i % 10 == 0)
-        a.insert("title", ConfigDict{{"en", "Welcome " + n}, {"de", "Willkommen, Überprüfung " + n},
-                                     {"ja", QStringLiteral("ようこそ ") + n}, {"fr", QStringLiteral("Bienvenue à l’équipe")}});
+        a.insert("title", ConfigDict{{"en", "Welcome " + n},
+                                     {"de", "Willkommen, Überprüfung " + n},
+                                     {"ja", QStringLiteral("ようこそ ") + n},
+                                     {"fr", QStringLiteral("Bienvenue à l’équipe")}});
     if (i % 25 == 0)
-        a.insert("userEntry", ConfigDict{{"showForUserIDs", ConfigValue::strings({"admin", "helpdesk"})},
-                                         {"department", ConfigDict{{"placeholder", "Department"}, {"required", true}}}});
+        a.insert("userEntry",
+                 ConfigDict{{"showForUserIDs", ConfigValue::strings({"admin", "helpdesk"})},
+                            {"department", ConfigDict{{"placeholder", "Department"}, {"required", true}}}});
     if (i % 50 == 0) {
         a.insert("created", QDateTime(QDate(2024, 3, 5), QTime(14, 7, i % 60), Qt::UTC));
         a.insert("token", QByteArray(48, char('a' + i % 26)));

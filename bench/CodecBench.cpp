@@ -96,8 +96,7 @@ void jsonParseOurs(benchmark::State& state, const std::string& name) {
     setBytes(state, in.jsonUtf8.size());
 }
 
-template <typename Json>
-void jsonParseNlohmann(benchmark::State& state, const std::string& name) {
+template <typename Json> void jsonParseNlohmann(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
         benchmark::DoNotOptimize(Json::parse(in.jsonStd));
@@ -118,8 +117,7 @@ void jsonWriteOurs(benchmark::State& state, const std::string& name) {
     setBytes(state, in.jsonUtf8.size());
 }
 
-template <typename Json>
-void jsonWriteNlohmann(benchmark::State& state, const std::string& name) {
+template <typename Json> void jsonWriteNlohmann(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     const Json doc = Json::parse(in.jsonStd);
     for (auto _ : state)
@@ -153,7 +151,8 @@ void registerAll() {
     };
     for (const char* name : {"small", "large", "large10"})
         for (const auto& [prefix, fn] : benches) {
-            auto* b = benchmark::RegisterBenchmark((std::string(prefix) + "/" + name).c_str(), fn, std::string(name));
+            auto* b = benchmark::RegisterBenchmark((std::string(prefix) + "/" + name).c_str(), fn,
+                                                   std::string(name));
             b->Unit(std::string(name) == "small" ? benchmark::kMicrosecond : benchmark::kMillisecond);
         }
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         value = JSONCodec::decode(text);
     } catch (const JSONCodec::ParseError& e) {
-        if (!e.message().contains(QLatin1StringView(" (line ")) || !e.message().endsWith(QLatin1StringView(").")))
+        if (!e.message().contains(QLatin1StringView(" (line ")) ||
+            !e.message().endsWith(QLatin1StringView(").")))
             std::abort();
         return 0;
     }

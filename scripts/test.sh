@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
+bash scripts/check-format.sh
 [ -f build/ci/CMakeCache.txt ] || cmake --preset ci
 cmake --build --preset ci
 exec bash scripts/with-test-services.sh ctest --preset ci "$@"

@@ -3,20 +3,20 @@
 
 #include "app/AppDefaults.h"
 #include "app/DocumentController.h"
+#include "app/Eyebrow.h"
 #include "app/GlassBackdrop.h"
 #include "app/GlassCard.h"
 #include "app/HomeView.h"
 #include "app/ImportResultBanner.h"
 #include "app/KindBadge.h"
 #include "app/LookButton.h"
-#include "app/Eyebrow.h"
 #include "app/PathSwitcher.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
-#include "app/ToneLabel.h"
 #include "app/Symbols.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 
 #include <QGridLayout>
 
@@ -28,10 +28,11 @@ namespace {
 QWidget* homeWithRecents() {
     auto& docs = PlumoraApp::instance()->documents();
     docs.clearRecents();
-    for (const char* path : {"/home/admin/Projects/Archive/Old Onboarding.plumora", "/home/admin/Desktop/Spring.rollout.plumora",
-                             "/home/admin/Projects/Clients/Northwind/very/deep/folder/structure/Lab Macs.plumora",
-                             "/tmp/Test.plumora", "/home/admin/Staff.plumora", "/home/admin/Students.plumora",
-                             "/home/admin/Kiosk.plumora"})
+    for (const char* path :
+         {"/home/admin/Projects/Archive/Old Onboarding.plumora", "/home/admin/Desktop/Spring.rollout.plumora",
+          "/home/admin/Projects/Clients/Northwind/very/deep/folder/structure/Lab Macs.plumora",
+          "/tmp/Test.plumora", "/home/admin/Staff.plumora", "/home/admin/Students.plumora",
+          "/home/admin/Kiosk.plumora"})
         docs.noteRecent(QString::fromLatin1(path));
     return new HomeView;
 }
@@ -46,7 +47,8 @@ ImportProfileResult warningsResult() {
     r.fileName = QStringLiteral("Onboarding.mobileconfig");
     r.domains.insert(Domain::welcome, {});
     r.domains.insert(Domain::setupManager, {});
-    r.warnings = {QStringLiteral("The profile was signed; the signature was removed for editing. Jamf Pro signs profiles again on upload."),
+    r.warnings = {QStringLiteral("The profile was signed; the signature was removed for editing. Jamf Pro "
+                                 "signs profiles again on upload."),
                   QStringLiteral("Skipped an unknown payload of type com.example.other.")};
     return r;
 }
@@ -93,7 +95,8 @@ QWidget* lookSampler() {
     auto* cl = new QVBoxLayout(card);
     cl->setContentsMargins(16, 12, 16, 12);
     cl->addWidget(new ToneLabel(QStringLiteral("Row title"), Tokens::rowTitle(), ToneLabel::primary()));
-    cl->addWidget(new ToneLabel(QStringLiteral("Row subtitle in the secondary colour"), Tokens::rowSubtitle(), ToneLabel::secondary()));
+    cl->addWidget(new ToneLabel(QStringLiteral("Row subtitle in the secondary colour"), Tokens::rowSubtitle(),
+                                ToneLabel::secondary()));
     cl->addWidget(new ToneLabel(QStringLiteral("<key>mono</key>"), Tokens::mono(), ToneLabel::tertiary()));
     col->addWidget(card);
     col->addStretch();
@@ -123,14 +126,15 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("home-recents"), homeWithRecents);
     Gallery::add(QStringLiteral("look-sampler"), lookSampler);
     Gallery::add(QStringLiteral("project-window"), [] {
-        auto* w = new ProjectWindow(new PlumoraDocument(PlumoraApp::instance()), &PlumoraApp::instance()->documents());
+        auto* w = new ProjectWindow(new PlumoraDocument(PlumoraApp::instance()),
+                                    &PlumoraApp::instance()->documents());
         w->applyImport(warningsResult());
         return w;
     });
     Gallery::add(QStringLiteral("import-banner-warnings"), [] { return banner(warningsResult()); });
     Gallery::add(QStringLiteral("import-banner-failure"), [] {
-        return banner(ImportProfileResult::failed(QStringLiteral("Broken.plist"),
-                                                  QStringLiteral("Expected a <plist> with a top-level <dict>.")));
+        return banner(ImportProfileResult::failed(
+            QStringLiteral("Broken.plist"), QStringLiteral("Expected a <plist> with a top-level <dict>.")));
     });
     return true;
 }();

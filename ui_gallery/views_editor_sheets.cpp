@@ -27,7 +27,8 @@ struct Host {
     EditorState* editor = new EditorState(widget);
 };
 
-QWidget* inspector(InspectorFormat format, ProductTab tab, int width, const std::function<void(XMLInspector&)>& prepare = {}) {
+QWidget* inspector(InspectorFormat format, ProductTab tab, int width,
+                   const std::function<void(XMLInspector&)>& prepare = {}) {
     InspectorFormatSetting::shared().set(format);
     Host host;
     host.model->setSetupManager(sampleManager());
@@ -42,30 +43,31 @@ QWidget* inspector(InspectorFormat format, ProductTab tab, int width, const std:
     return host.widget;
 }
 
-const bool inspectorXML = Gallery::add("inspector-xml", [] {
-    return inspector(InspectorFormat::xml, ProductTab::setupManager, 400);
-});
+const bool inspectorXML = Gallery::add(
+    "inspector-xml", [] { return inspector(InspectorFormat::xml, ProductTab::setupManager, 400); });
 const bool inspectorJSONEdited = Gallery::add("inspector-json-edited", [] {
     return inspector(InspectorFormat::json, ProductTab::setupManager, 400, [](XMLInspector& panel) {
         auto* text = panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"));
-        text->setPlainText(text->toPlainText().replace(QStringLiteral("Brisvale"), QStringLiteral("Brisvale HQ")));
+        text->setPlainText(
+            text->toPlainText().replace(QStringLiteral("Brisvale"), QStringLiteral("Brisvale HQ")));
     });
 });
 const bool inspectorError = Gallery::add("inspector-error", [] {
     return inspector(InspectorFormat::json, ProductTab::setupManager, 400, [](XMLInspector& panel) {
-        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->setPlainText(QStringLiteral("[1, 2]\n"));
+        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))
+            ->setPlainText(QStringLiteral("[1, 2]\n"));
         panel.apply();
     });
 });
 const bool inspectorChecklistNarrow = Gallery::add("inspector-checklist-narrow", [] {
     return inspector(InspectorFormat::xml, ProductTab::setupChecklist, 260, [](XMLInspector& panel) {
-        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->setPlainText(QStringLiteral("<plist/>"));
+        panel.findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))
+            ->setPlainText(QStringLiteral("<plist/>"));
     });
 });
 
 // A sheet drawn on its own, with the model and editor state it was made with as its children.
-template <typename Make>
-QWidget* sheet(const std::function<void(ProjectModel&)>& prepare, Make make) {
+template <typename Make> QWidget* sheet(const std::function<void(ProjectModel&)>& prepare, Make make) {
     auto* model = new ProjectModel;
     auto* editor = new EditorState(model);
     prepare(*model);
@@ -76,13 +78,15 @@ QWidget* sheet(const std::function<void(ProjectModel&)>& prepare, Make make) {
 }
 
 const bool preflightClean = Gallery::add("preflight-clean", [] {
-    return sheet([](ProjectModel&) {}, [](ProjectModel& m, EditorState& e) { return new PreflightExportSheet(m, e); });
+    return sheet([](ProjectModel&) {},
+                 [](ProjectModel& m, EditorState& e) { return new PreflightExportSheet(m, e); });
 });
 const bool preflightIssues = Gallery::add("preflight-issues", [] {
     return sheet(
         [](ProjectModel& m) {
             ConfigDict unlabelled{{QStringLiteral("shell"), ConfigValue("say")}};
-            m.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelled)})}});
+            m.setSetupManager(ConfigDict{
+                {QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelled)})}});
             m.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
         },
         [](ProjectModel& m, EditorState& e) {
@@ -93,14 +97,18 @@ const bool preflightIssues = Gallery::add("preflight-issues", [] {
 });
 const bool brandingEmpty = Gallery::add("branding-empty", [] {
     BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
-    return sheet([](ProjectModel&) {}, [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
+    return sheet([](ProjectModel&) {},
+                 [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
 });
 const bool brandingRows = Gallery::add("branding-rows", [] {
     BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
     return sheet(
         [](ProjectModel& m) {
-            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/Library/Application Support/Brisvale/Branding/Enrollment/2026/Spring/logo-large-dark.png")},
-                                         {QStringLiteral("background"), ConfigValue("/etc/hostname")}});
+            m.setSetupManager(ConfigDict{
+                {QStringLiteral("icon"),
+                 ConfigValue("/Library/Application "
+                             "Support/Brisvale/Branding/Enrollment/2026/Spring/logo-large-dark.png")},
+                {QStringLiteral("background"), ConfigValue("/etc/hostname")}});
         },
         [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
 });

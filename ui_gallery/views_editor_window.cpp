@@ -22,8 +22,9 @@ JamfProConnections& badgeStore(int count) {
     static NoVault vault;
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-editor-defaults.plist")));
     static auto* store = new JamfProConnections(defaults, std::nullopt, vault);
-    QList<JamfProConnection> all{{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
-                                  QStringLiteral("https://prod.jamfcloud.com"), QStringLiteral("c")},
+    QList<JamfProConnection> all{{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"),
+                                  QStringLiteral("Production"), QStringLiteral("https://prod.jamfcloud.com"),
+                                  QStringLiteral("c")},
                                  {QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"), QString(),
                                   QStringLiteral("sandbox.example.com:8443/"), QStringLiteral("c")}};
     store->setConnections(all.mid(0, count));
@@ -59,8 +60,10 @@ QWidget* badge(int count) {
 }
 
 const bool registered = [] {
-    Gallery::add(QStringLiteral("editor-window-setup-manager"), [] { return content(ProductTab::setupManager); });
-    Gallery::add(QStringLiteral("editor-window-setup-checklist"), [] { return content(ProductTab::setupChecklist); });
+    Gallery::add(QStringLiteral("editor-window-setup-manager"),
+                 [] { return content(ProductTab::setupManager); });
+    Gallery::add(QStringLiteral("editor-window-setup-checklist"),
+                 [] { return content(ProductTab::setupChecklist); });
     Gallery::add(QStringLiteral("editor-active-server-none"), [] { return badge(0); });
     Gallery::add(QStringLiteral("editor-active-server-one"), [] { return badge(1); });
     Gallery::add(QStringLiteral("editor-active-server-switch"), [] { return badge(2); });

@@ -17,12 +17,13 @@ JamfProConnections& galleryStore() {
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-defaults.plist")));
     static JamfProConnections* store = [] {
         auto* s = new JamfProConnections(defaults, std::nullopt, vault);
-        s->setConnections({{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
-                            QStringLiteral("https://prod.jamfcloud.com"), QStringLiteral("c")},
-                           {QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"), QString(),
-                            QStringLiteral("sandbox.example.com:8443/"), QStringLiteral("c")},
-                           {QStringLiteral("CCCCCCCC-0000-4000-8000-000000000003"), QStringLiteral("Lab"),
-                            QStringLiteral("https://lab.example.org"), QStringLiteral("c")}});
+        s->setConnections(
+            {{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
+              QStringLiteral("https://prod.jamfcloud.com"), QStringLiteral("c")},
+             {QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"), QString(),
+              QStringLiteral("sandbox.example.com:8443/"), QStringLiteral("c")},
+             {QStringLiteral("CCCCCCCC-0000-4000-8000-000000000003"), QStringLiteral("Lab"),
+              QStringLiteral("https://lab.example.org"), QStringLiteral("c")}});
         return s;
     }();
     return *store;
@@ -35,8 +36,8 @@ const bool registered = [] {
                                        galleryStore(), {}, {});
     });
     Gallery::add(QStringLiteral("project-server-picker-unselected"), [] {
-        return new ProjectServerPicker({QStringLiteral("/home/admin/Spring Rollout.plumora"), std::nullopt}, galleryStore(),
-                                       {}, {});
+        return new ProjectServerPicker({QStringLiteral("/home/admin/Spring Rollout.plumora"), std::nullopt},
+                                       galleryStore(), {}, {});
     });
     return true;
 }();

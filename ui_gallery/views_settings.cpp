@@ -39,21 +39,18 @@ class MemoryVault : public SecretVault {
 public:
     QMap<QString, QString> items;
     bool failWrites = false;
-    QCoro::Task<std::optional<QString>> get(QString account) override
-    {
+    QCoro::Task<std::optional<QString>> get(QString account) override {
         if (!items.contains(account))
             co_return std::nullopt;
         co_return items.value(account);
     }
-    QCoro::Task<> set(QString secret, QString account) override
-    {
+    QCoro::Task<> set(QString secret, QString account) override {
         if (failWrites)
             throw KeychainError::status(-25308, QStringLiteral("User interaction is not allowed."));
         items.insert(account, secret);
         co_return;
     }
-    QCoro::Task<> remove(QString account) override
-    {
+    QCoro::Task<> remove(QString account) override {
         items.remove(account);
         co_return;
     }
@@ -62,7 +59,8 @@ public:
 // A service manager that answers with a fixed status.
 class FixedRegistrar : public ServiceRegistrar {
 public:
-    FixedRegistrar(Status status, std::optional<QString> failure) : m_status(status), m_failure(std::move(failure)) {}
+    FixedRegistrar(Status status, std::optional<QString> failure)
+        : m_status(status), m_failure(std::move(failure)) {}
     Status status() override { return m_status; }
     std::optional<QString> registerService() override { return m_failure; }
     void openApproval() override {}
@@ -72,8 +70,7 @@ private:
     std::optional<QString> m_failure;
 };
 
-QWidget* approvalSheet(ServiceRegistrar::Status status, std::optional<QString> failure)
-{
+QWidget* approvalSheet(ServiceRegistrar::Status status, std::optional<QString> failure) {
     auto* helper = new AdminHelper(std::make_unique<FixedRegistrar>(status, failure), QString());
     if (failure)
         helper->registerHelper();
@@ -83,24 +80,26 @@ QWidget* approvalSheet(ServiceRegistrar::Status status, std::optional<QString> f
     return sheet;
 }
 
-const bool waiting = Gallery::add(QStringLiteral("admin-helper-sheet-waiting"),
-                                  [] { return approvalSheet(ServiceRegistrar::Status::requiresApproval, std::nullopt); });
+const bool waiting = Gallery::add(QStringLiteral("admin-helper-sheet-waiting"), [] {
+    return approvalSheet(ServiceRegistrar::Status::requiresApproval, std::nullopt);
+});
 const bool failed = Gallery::add(QStringLiteral("admin-helper-sheet-failed"), [] {
     return approvalSheet(ServiceRegistrar::Status::notRegistered,
                          QStringLiteral("Could not register the helper: the service unit file is missing."));
 });
-const bool enabled = Gallery::add(QStringLiteral("admin-helper-sheet-enabled"),
-                                  [] { return approvalSheet(ServiceRegistrar::Status::enabled, std::nullopt); });
+const bool enabled = Gallery::add(QStringLiteral("admin-helper-sheet-enabled"), [] {
+    return approvalSheet(ServiceRegistrar::Status::enabled, std::nullopt);
+});
 
-const bool crashQuestion = Gallery::add(QStringLiteral("crash-reports-question"), [] { return new CrashReportsQuestion({}); });
+const bool crashQuestion =
+    Gallery::add(QStringLiteral("crash-reports-question"), [] { return new CrashReportsQuestion({}); });
 
 const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
     return new SettingsView;
 });
 
-bool& failingWrites()
-{
+bool& failingWrites() {
     static bool fail = false;
     return fail;
 }
@@ -113,16 +112,17 @@ struct GalleryStore {
     JamfProConnections store{defaults, std::nullopt, vault};
 };
 
-JamfProSettingsTab* jamfTab(bool withConnections)
-{
+JamfProSettingsTab* jamfTab(bool withConnections) {
     auto* data = new GalleryStore;
     data->vault.failWrites = failingWrites();
     if (withConnections) {
-        data->store.add({QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("Northwind Schools"),
-                         QStringLiteral("https://northwind.jamfcloud.com"), QStringLiteral("4f1c2a9e-client")});
+        data->store.add(
+            {QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("Northwind Schools"),
+             QStringLiteral("https://northwind.jamfcloud.com"), QStringLiteral("4f1c2a9e-client")});
         data->store.add({QStringLiteral("00000000-0000-4000-8000-000000000002"), QString(),
                          QStringLiteral("lab.example.org:8443/"), QString()});
-        data->vault.items.insert(QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("secret"));
+        data->vault.items.insert(QStringLiteral("00000000-0000-4000-8000-000000000001"),
+                                 QStringLiteral("secret"));
     }
     auto* tab = new JamfProSettingsTab(data->store, data->vault);
     tab->setFixedSize(720, 480);
@@ -134,8 +134,7 @@ const bool jamfEmpty = Gallery::add(QStringLiteral("settings-jamf-empty"), [] { 
 const bool jamfList = Gallery::add(QStringLiteral("settings-jamf-connections"), [] { return jamfTab(true); });
 
 // A window with the mascot fully up at one edge.
-QWidget* pobbinWindow(int edge)
-{
+QWidget* pobbinWindow(int edge) {
     auto* root = new QWidget;
     root->setFixedSize(360, 240);
     root->setAutoFillBackground(true);
@@ -158,8 +157,7 @@ const bool pobbinTop = Gallery::add(QStringLiteral("pobbin-top"), [] { return po
 const bool pobbinLeading = Gallery::add(QStringLiteral("pobbin-leading"), [] { return pobbinWindow(2); });
 const bool pobbinTrailing = Gallery::add(QStringLiteral("pobbin-trailing"), [] { return pobbinWindow(3); });
 
-QWidget* editorIn(const QString& name)
-{
+QWidget* editorIn(const QString& name) {
     auto* tab = jamfTab(true);
     if (name == QLatin1String("untitled"))
         tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000002"));
@@ -167,8 +165,7 @@ QWidget* editorIn(const QString& name)
 }
 
 // A save whose keychain write fails and a test that reaches no server.
-QWidget* editorErrors()
-{
+QWidget* editorErrors() {
     auto* tab = jamfTab(true);
     tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000002"));
     JamfProConnectionEditor* editor = tab->editor();
@@ -177,7 +174,8 @@ QWidget* editorErrors()
     editor->findChild<QLineEdit*>(QStringLiteral("jamf.secret"))->setText(QStringLiteral("typed secret"));
     editor->findChild<QPushButton*>(QStringLiteral("jamf.test"))->click();
     const QDeadlineTimer deadline(3000);
-    while (editor->testState().kind == JamfProConnectionEditor::TestState::Kind::testing && !deadline.hasExpired())
+    while (editor->testState().kind == JamfProConnectionEditor::TestState::Kind::testing &&
+           !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return tab;
 }
@@ -192,6 +190,7 @@ const bool jamfErrors = Gallery::add(QStringLiteral("settings-jamf-editor-errors
     return w;
 });
 
-const bool jamfSecondSelected = Gallery::add(QStringLiteral("settings-jamf-entry-mode"), [] { return editorIn(QStringLiteral("untitled")); });
+const bool jamfSecondSelected = Gallery::add(QStringLiteral("settings-jamf-entry-mode"),
+                                             [] { return editorIn(QStringLiteral("untitled")); });
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "app/GlassBackdrop.h"
 #include "app/LookButton.h"
 #include "app/OutputBox.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "app/ToolCatalogue.h"
 #include "app/ToolPage.h"
 #include "platform/UserDefaults.h"
@@ -34,7 +34,8 @@ QWidget* onBackdrop(QWidget* content, int width) {
 }
 
 OutputBox* box(const QString& text, bool searchable = true) {
-    return new OutputBox({text, QStringLiteral("apps-2026-12-31.txt"), QStringLiteral("Run the scan to list the installed apps."),
+    return new OutputBox({text, QStringLiteral("apps-2026-12-31.txt"),
+                          QStringLiteral("Run the scan to list the installed apps."),
                           QStringLiteral("Installed apps"), searchable});
 }
 
@@ -54,28 +55,37 @@ QWidget* cards() {
     rl->addWidget(plain);
     rl->addStretch(1);
     auto* titled = new Card(QStringLiteral("Actions"));
-    titled->addContent(new ToneLabel(QStringLiteral("Restarts unlock FileVault once, then the Mac starts as usual."), Tokens::field(),
-                                     ToneLabel::secondary()));
+    titled->addContent(
+        new ToneLabel(QStringLiteral("Restarts unlock FileVault once, then the Mac starts as usual."),
+                      Tokens::field(), ToneLabel::secondary()));
     titled->addContent(row);
     l->addWidget(titled);
-    l->addWidget(new Card(QString(), new ToneLabel(QStringLiteral("A card without a title starts with its content."), Tokens::field(),
-                                                   ToneLabel::primary())));
+    l->addWidget(
+        new Card(QString(), new ToneLabel(QStringLiteral("A card without a title starts with its content."),
+                                          Tokens::field(), ToneLabel::primary())));
     return onBackdrop(column, 720);
 }
 
 ToolInfo securityPosture() {
-    return {QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
-            QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
-            QStringLiteral("lock.shield"), QStringLiteral("Diagnostics"),
-            QStringLiteral("A ticket asks whether this Mac meets the security baseline."),
-            {QStringLiteral("Click Run Checks; nothing on the Mac changes."),
-             QStringLiteral("Read the red and orange rows first: each names what is off and why it matters."),
-             QStringLiteral("Save the report to the Desktop or the Scratchpad for the ticket.")}};
+    return {
+        QStringLiteral("securityPosture"),
+        QStringLiteral("Security Posture"),
+        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
+        QStringLiteral("lock.shield"),
+        QStringLiteral("Diagnostics"),
+        QStringLiteral("A ticket asks whether this Mac meets the security baseline."),
+        {QStringLiteral("Click Run Checks; nothing on the Mac changes."),
+         QStringLiteral("Read the red and orange rows first: each names what is off and why it matters."),
+         QStringLiteral("Save the report to the Desktop or the Scratchpad for the ticket.")}};
 }
 
 ToolInfo psso() {
-    return {QStringLiteral("psso"), QStringLiteral("Platform SSO"), QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
-            QStringLiteral("person.badge.key"), QStringLiteral("Identity"), QStringLiteral("A user cannot sign in with their identity provider."),
+    return {QStringLiteral("psso"),
+            QStringLiteral("Platform SSO"),
+            QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
+            QStringLiteral("person.badge.key"),
+            QStringLiteral("Identity"),
+            QStringLiteral("A user cannot sign in with their identity provider."),
             {}};
 }
 
@@ -112,7 +122,8 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
 
 const bool registered = [] {
     Gallery::add(QStringLiteral("toolpage-favorite"), [] { return page(securityPosture(), QString()); });
-    Gallery::add(QStringLiteral("toolpage-collapsed"), [] { return page(securityPosture(), QStringLiteral("securityPosture")); });
+    Gallery::add(QStringLiteral("toolpage-collapsed"),
+                 [] { return page(securityPosture(), QStringLiteral("securityPosture")); });
     Gallery::add(QStringLiteral("toolpage-no-steps"), [] { return page(psso(), QString()); });
     Gallery::add(QStringLiteral("toolkit-cards"), cards);
     Gallery::add(QStringLiteral("output-empty"), [] { return onBackdrop(box(QString()), 760); });
@@ -134,7 +145,8 @@ const bool registered = [] {
         b->saveToDesktop();
         return onBackdrop(b, 760);
     });
-    Gallery::add(QStringLiteral("output-unsearchable"), [] { return onBackdrop(box(sampleOutput, false), 760); });
+    Gallery::add(QStringLiteral("output-unsearchable"),
+                 [] { return onBackdrop(box(sampleOutput, false), 760); });
     return true;
 }();
 

@@ -2,13 +2,13 @@
 
 #include "app/LookButton.h"
 #include "app/Symbols.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "exec/AdminHelper.h"
 
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,14 +16,14 @@ namespace {
 constexpr int sheetWidth = 460;
 constexpr int padding = 22;
 
-QWidget* step(int number, const QString& text, QWidget* parent)
-{
+QWidget* step(int number, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     // One digit per row, so proportional digits already line up.
-    auto* digits = new ToneLabel(QString::number(number) + u'.', Tokens::rowTitle(), ToneLabel::primary(), row);
+    auto* digits =
+        new ToneLabel(QString::number(number) + u'.', Tokens::rowTitle(), ToneLabel::primary(), row);
     digits->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* body = new ToneLabel(text, Tokens::field(), ToneLabel::primary(), row);
     body->setWordWrap(true);
@@ -40,8 +40,7 @@ QWidget* step(int number, const QString& text, QWidget* parent)
 
 } // namespace
 
-AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDialog(parent), m_helper(helper)
-{
+AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDialog(parent), m_helper(helper) {
     setObjectName(QStringLiteral("adminHelper.sheet"));
     setWindowTitle(QStringLiteral("Turn on the Tessellon helper"));
     setWindowModality(Qt::WindowModal);
@@ -54,14 +53,16 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(new SymbolView(QStringLiteral("lock.shield"), 30, [](bool) { return Tokens::info(); }, this), 0,
-                      Qt::AlignVCenter);
+    header->addWidget(new SymbolView(
+                          QStringLiteral("lock.shield"), 30, [](bool) { return Tokens::info(); }, this),
+                      0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ToneLabel(QStringLiteral("Turn on the Tessellon helper"), Tokens::system(18, QFont::Bold),
-                                    ToneLabel::primary(), this));
-    titles->addWidget(new ToneLabel(QStringLiteral("Needed once on this Mac for tools that run as an administrator."),
-                                    Tokens::field(), ToneLabel::secondary(), this));
+    titles->addWidget(new ToneLabel(QStringLiteral("Turn on the Tessellon helper"),
+                                    Tokens::system(18, QFont::Bold), ToneLabel::primary(), this));
+    titles->addWidget(
+        new ToneLabel(QStringLiteral("Needed once on this Mac for tools that run as an administrator."),
+                      Tokens::field(), ToneLabel::secondary(), this));
     header->addLayout(titles, 1);
     layout->addLayout(header);
 
@@ -69,12 +70,15 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     steps->setSpacing(6);
     steps->addWidget(step(1, QStringLiteral("Click Open Login Items."), this));
     steps->addWidget(step(2, QStringLiteral("Under Allow in the Background, turn on Tessellon."), this));
-    steps->addWidget(step(3, QStringLiteral("Enter an administrator's password in the macOS prompt. Tessellon never sees it."), this));
+    steps->addWidget(step(
+        3, QStringLiteral("Enter an administrator's password in the macOS prompt. Tessellon never sees it."),
+        this));
     layout->addLayout(steps);
 
     auto* status = new QHBoxLayout;
     status->setSpacing(8);
-    m_statusSymbol = new SymbolView(QStringLiteral("clock"), 16, [](bool) { return Tokens::warning(); }, this);
+    m_statusSymbol = new SymbolView(
+        QStringLiteral("clock"), 16, [](bool) { return Tokens::warning(); }, this);
     m_status = new ToneLabel(QString(), Tokens::rowTitle(), ToneLabel::primary(), this);
     m_status->setObjectName(QStringLiteral("adminHelper.status"));
     status->addWidget(m_statusSymbol, 0, Qt::AlignVCenter);
@@ -107,14 +111,12 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     refresh();
 }
 
-AdminHelperSheet::~AdminHelperSheet()
-{
+AdminHelperSheet::~AdminHelperSheet() {
     if (m_helper.approvalNeeded())
         m_helper.finish(false);
 }
 
-QString AdminHelperSheet::statusText(int state)
-{
+QString AdminHelperSheet::statusText(int state) {
     switch (AdminHelper::State(state)) {
     case AdminHelper::State::requiresApproval:
         return QStringLiteral("Waiting for you to turn it on in Login Items");
@@ -127,8 +129,7 @@ QString AdminHelperSheet::statusText(int state)
     return QStringLiteral("Not installed yet");
 }
 
-void AdminHelperSheet::refresh()
-{
+void AdminHelperSheet::refresh() {
     const bool enabled = m_helper.state() == AdminHelper::State::enabled;
     m_statusSymbol->setSymbol(enabled ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("clock"));
     m_statusSymbol->setColor([enabled](bool) { return enabled ? Tokens::success() : Tokens::warning(); });
@@ -138,8 +139,7 @@ void AdminHelperSheet::refresh()
     m_error->setVisible(error.has_value());
 }
 
-void AdminHelperSheet::cancelWait()
-{
+void AdminHelperSheet::cancelWait() {
     // finish(false) clears approvalNeeded, and the presenter closes the sheet from that.
     if (m_helper.approvalNeeded())
         m_helper.finish(false);
@@ -147,35 +147,31 @@ void AdminHelperSheet::cancelWait()
         QDialog::done(Rejected);
 }
 
-void AdminHelperSheet::reject()
-{
+void AdminHelperSheet::reject() {
     cancelWait();
 }
 
-void AdminHelperSheet::closeEvent(QCloseEvent* event)
-{
+void AdminHelperSheet::closeEvent(QCloseEvent* event) {
     if (m_helper.approvalNeeded())
         m_helper.finish(false);
     QDialog::closeEvent(event);
 }
 
-void AdminHelperSheet::hideEvent(QHideEvent* event)
-{
+void AdminHelperSheet::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     // A window that is only minimised hides its sheet spontaneously; the wait goes on.
     if (!event->spontaneous() && m_helper.approvalNeeded())
         m_helper.finish(false);
 }
 
-AdminHelperSheetPresenter::AdminHelperSheetPresenter(AdminHelper& helper, std::function<QWidget*()> host, QObject* parent)
-    : QObject(parent), m_helper(helper), m_host(std::move(host))
-{
+AdminHelperSheetPresenter::AdminHelperSheetPresenter(AdminHelper& helper, std::function<QWidget*()> host,
+                                                     QObject* parent)
+    : QObject(parent), m_helper(helper), m_host(std::move(host)) {
     connect(&m_helper, &AdminHelper::approvalNeededChanged, this, &AdminHelperSheetPresenter::follow);
     follow(m_helper.approvalNeeded());
 }
 
-void AdminHelperSheetPresenter::follow(bool needed)
-{
+void AdminHelperSheetPresenter::follow(bool needed) {
     if (needed) {
         if (m_sheet)
             return;

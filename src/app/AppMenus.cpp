@@ -95,10 +95,12 @@ void install(QMainWindow* window) {
             app()->documents().saveAs(documentOf(w));
     });
     file->addSeparator();
-    QObject::connect(add(file, QStringLiteral("Import Profile…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+    QObject::connect(add(file, QStringLiteral("Import Profile…"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                          QStringLiteral("menu.importProfile")),
                      &QAction::triggered, window, [w] { ImportCommands::runImportPanel(w); });
-    QObject::connect(add(file, QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("menu.export")),
+    QObject::connect(add(file, QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                         QStringLiteral("menu.export")),
                      &QAction::triggered, window, [] { ImportCommands::runExport(); });
     file->addSeparator();
     QObject::connect(add(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
@@ -107,7 +109,8 @@ void install(QMainWindow* window) {
                          if (app())
                              app()->openWindow(QStringLiteral("settings"));
                      });
-    QAction* quit = add(file, QStringLiteral("Quit Tessellon"), QKeySequence::Quit, QStringLiteral("menu.quit"));
+    QAction* quit =
+        add(file, QStringLiteral("Quit Tessellon"), QKeySequence::Quit, QStringLiteral("menu.quit"));
     quit->setMenuRole(QAction::QuitRole);
     QObject::connect(quit, &QAction::triggered, window, [] {
         if (app())
@@ -117,21 +120,26 @@ void install(QMainWindow* window) {
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     QObject::connect(add(edit, QStringLiteral("Duplicate Item"), QKeySequence(Qt::CTRL | Qt::Key_D),
                          QStringLiteral("menu.duplicateItem")),
-                     &QAction::triggered, window, [] { emit NotificationBus::shared().duplicateSelectedItem(); });
+                     &QAction::triggered, window,
+                     [] { emit NotificationBus::shared().duplicateSelectedItem(); });
     QObject::connect(add(edit, QStringLiteral("Move Item Up"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
                          QStringLiteral("menu.moveItemUp")),
-                     &QAction::triggered, window, [] { emit NotificationBus::shared().moveSelectedItemUp(); });
-    QObject::connect(add(edit, QStringLiteral("Move Item Down"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
-                         QStringLiteral("menu.moveItemDown")),
-                     &QAction::triggered, window, [] { emit NotificationBus::shared().moveSelectedItemDown(); });
+                     &QAction::triggered, window,
+                     [] { emit NotificationBus::shared().moveSelectedItemUp(); });
+    QObject::connect(
+        add(edit, QStringLiteral("Move Item Down"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
+            QStringLiteral("menu.moveItemDown")),
+        &QAction::triggered, window, [] { emit NotificationBus::shared().moveSelectedItemDown(); });
 
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
-    QObject::connect(add(windowMenu, QStringLiteral("Home"), QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("menu.home")),
+    QObject::connect(add(windowMenu, QStringLiteral("Home"), QKeySequence(Qt::CTRL | Qt::Key_0),
+                         QStringLiteral("menu.home")),
                      &QAction::triggered, window, [] {
                          if (app())
                              app()->openWindow(QStringLiteral("home"));
                      });
-    QObject::connect(add(windowMenu, QStringLiteral("Tools"), QKeySequence(Qt::CTRL | Qt::Key_1), QStringLiteral("menu.tools")),
+    QObject::connect(add(windowMenu, QStringLiteral("Tools"), QKeySequence(Qt::CTRL | Qt::Key_1),
+                         QStringLiteral("menu.tools")),
                      &QAction::triggered, window, [] {
                          if (app())
                              app()->openWindow(QStringLiteral("tools"));

@@ -11,4 +11,6 @@ enum class AppPath { tools, ondrel };
 QString rawValue(AppPath path);
 std::optional<AppPath> appPathFromRaw(const QString& raw);
 const QList<AppPath>& allAppPaths();
-inline size_t qHash(AppPath p, size_t seed = 0) { return ::qHash(int(p), seed); }
+inline size_t qHash(AppPath p, size_t seed = 0) {
+    return ::qHash(int(p), seed);
+}

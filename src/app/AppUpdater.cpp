@@ -2,14 +2,12 @@
 
 #include "platform/Updater.h"
 
-AppUpdater& AppUpdater::shared()
-{
+AppUpdater& AppUpdater::shared() {
     static AppUpdater* instance = new AppUpdater([] { return Updater::startStandard(); });
     return *instance;
 }
 
-AppUpdater::AppUpdater(const Factory& factory)
-{
+AppUpdater::AppUpdater(const Factory& factory) {
     if (qEnvironmentVariableIsSet("XCTestConfigurationFilePath"))
         return;
     m_controller = factory();

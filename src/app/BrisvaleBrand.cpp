@@ -2,8 +2,12 @@
 
 namespace BrisvaleBrand {
 
-QColor gradientTop() { return QColor(0x38, 0x7F, 0xBF); }
-QColor gradientBottom() { return QColor(0x22, 0x60, 0x9A); }
+QColor gradientTop() {
+    return QColor(0x38, 0x7F, 0xBF);
+}
+QColor gradientBottom() {
+    return QColor(0x22, 0x60, 0x9A);
+}
 
 QLinearGradient gradient(const QRectF& rect) {
     QLinearGradient g(rect.topLeft(), rect.bottomRight());

@@ -4,7 +4,8 @@
 
 #include <QVBoxLayout>
 
-Card::Card(const QString& title, QWidget* content, QWidget* parent) : GlassCard(14, parent), m_body(new QVBoxLayout(this)) {
+Card::Card(const QString& title, QWidget* content, QWidget* parent)
+    : GlassCard(14, parent), m_body(new QVBoxLayout(this)) {
     m_body->setContentsMargins(14, 14, 14, 14);
     m_body->setSpacing(10);
     m_body->setAlignment(Qt::AlignTop);

@@ -2,8 +2,10 @@
 
 #include "Scheduler.h"
 
-ConfirmButton::ConfirmButton(const QString& title, const QColor& tint, std::function<void()> action, QWidget* parent)
-    : LookButton(title, Style::bordered, Size::regular, parent), m_title(title), m_tint(tint), m_action(std::move(action)) {
+ConfirmButton::ConfirmButton(const QString& title, const QColor& tint, std::function<void()> action,
+                             QWidget* parent)
+    : LookButton(title, Style::bordered, Size::regular, parent), m_title(title), m_tint(tint),
+      m_action(std::move(action)) {
     connect(this, &QPushButton::clicked, this, &ConfirmButton::onClicked);
 }
 

@@ -12,7 +12,8 @@ class ConfirmButton : public LookButton {
 public:
     static constexpr int armedMilliseconds = 4000;
 
-    ConfirmButton(const QString& title, const QColor& tint, std::function<void()> action, QWidget* parent = nullptr);
+    ConfirmButton(const QString& title, const QColor& tint, std::function<void()> action,
+                  QWidget* parent = nullptr);
 
     bool isArmed() const { return m_armed; }
     QString title() const { return m_title; }

@@ -13,8 +13,7 @@
 
 namespace {
 
-bool isNameCharacter(QChar c)
-{
+bool isNameCharacter(QChar c) {
     return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-';
 }
 
@@ -22,18 +21,15 @@ bool isNameCharacter(QChar c)
 
 namespace CrashReporting {
 
-QString buildChannel()
-{
+QString buildChannel() {
     return QStringLiteral(TESSELLON_CRASH_CHANNEL);
 }
 
-std::optional<bool> choice(const UserDefaults& defaults)
-{
+std::optional<bool> choice(const UserDefaults& defaults) {
     return choice(defaults, buildChannel());
 }
 
-std::optional<bool> choice(const UserDefaults& defaults, const QString& channel)
-{
+std::optional<bool> choice(const UserDefaults& defaults, const QString& channel) {
     if (const auto stored = defaults.boolean(defaultsKey))
         return stored;
     if (channel == QLatin1String("coreb"))
@@ -41,8 +37,7 @@ std::optional<bool> choice(const UserDefaults& defaults, const QString& channel)
     return std::nullopt;
 }
 
-void start()
-{
+void start() {
     if (qEnvironmentVariableIsSet("XCTestConfigurationFilePath"))
         return;
     if (choice(UserDefaults::standard()) != true)
@@ -52,13 +47,11 @@ void start()
         CrashBackend::shared().crash();
 }
 
-void close()
-{
+void close() {
     CrashBackend::shared().close();
 }
 
-CrashOptions options()
-{
+CrashOptions options() {
     CrashOptions o;
     o.serviceAddress = QStringLiteral(TESSELLON_CRASH_REPORTS_ADDRESS);
     o.releaseName = releaseName(BundleInfo::main());
@@ -72,27 +65,24 @@ CrashOptions options()
     return o;
 }
 
-QString releaseName(const std::optional<ConfigDict>& info)
-{
-    return QStringLiteral("com.brisvale.Plumora@") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString"))
-        + u'+' + BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion"));
+QString releaseName(const std::optional<ConfigDict>& info) {
+    return QStringLiteral("com.brisvale.Plumora@") +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) + u'+' +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion"));
 }
 
-CrashEvent scrub(CrashEvent event)
-{
+CrashEvent scrub(CrashEvent event) {
     return scrub(std::move(event), qEnvironmentVariable("HOME"));
 }
 
-CrashEvent scrub(CrashEvent event, const QString& home)
-{
+CrashEvent scrub(CrashEvent event, const QString& home) {
     event.user.reset();
     event.serverName.clear();
     event.forEachText([&home](QString& text) { text = replaceHome(text, home); });
     return event;
 }
 
-QString replaceHome(const QString& text, const QString& home)
-{
+QString replaceHome(const QString& text, const QString& home) {
     QString folder = home;
     while (folder.endsWith(u'/'))
         folder.chop(1);

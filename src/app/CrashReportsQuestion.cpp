@@ -2,8 +2,8 @@
 
 #include "app/CrashReporting.h"
 #include "app/LookButton.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "platform/UserDefaults.h"
 
 #include <QCloseEvent>
@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* parent)
-    : QDialog(parent), m_done(std::move(done))
-{
+    : QDialog(parent), m_done(std::move(done)) {
     setObjectName(QStringLiteral("crashReports.question"));
     setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::Sheet, true);
@@ -23,12 +22,13 @@ CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* 
     layout->setSpacing(14);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* title = new ToneLabel(QStringLiteral("Send crash reports to Brisvale?"), Tokens::system(18, QFont::Bold),
-                                ToneLabel::primary(), this);
-    auto* text = new ToneLabel(QStringLiteral("If Tessellon crashes, it can send the crash to Brisvale so we can fix it. "
-                                              "That's what crashed, the app version and the macOS version. No names, files "
-                                              "or Jamf data. You can change this in Settings."),
-                               Tokens::field(), ToneLabel::secondary(), this);
+    auto* title = new ToneLabel(QStringLiteral("Send crash reports to Brisvale?"),
+                                Tokens::system(18, QFont::Bold), ToneLabel::primary(), this);
+    auto* text = new ToneLabel(
+        QStringLiteral("If Tessellon crashes, it can send the crash to Brisvale so we can fix it. "
+                       "That's what crashed, the app version and the macOS version. No names, files "
+                       "or Jamf data. You can change this in Settings."),
+        Tokens::field(), ToneLabel::secondary(), this);
     text->setWordWrap(true);
     text->setFixedWidth(440 - 44);
     layout->addWidget(title);
@@ -51,16 +51,14 @@ CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* 
     connect(send, &QPushButton::clicked, this, [this] { answer(true); });
 }
 
-QDialog* CrashReportsQuestion::askIfUndecided(QWidget* window)
-{
+QDialog* CrashReportsQuestion::askIfUndecided(QWidget* window) {
     if (CrashReporting::choice(UserDefaults::standard()).has_value())
         return nullptr;
     // The sheet closes itself once the answer is stored.
     return new CrashReportsQuestion({}, window);
 }
 
-void CrashReportsQuestion::answer(bool send)
-{
+void CrashReportsQuestion::answer(bool send) {
     if (m_answered)
         return;
     m_answered = true;
@@ -76,13 +74,11 @@ void CrashReportsQuestion::answer(bool send)
         QDialog::done(send ? Accepted : Rejected);
 }
 
-void CrashReportsQuestion::reject()
-{
+void CrashReportsQuestion::reject() {
     answer(false);
 }
 
-void CrashReportsQuestion::closeEvent(QCloseEvent* event)
-{
+void CrashReportsQuestion::closeEvent(QCloseEvent* event) {
     answer(false);
     QDialog::closeEvent(event);
 }

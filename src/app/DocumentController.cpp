@@ -55,24 +55,29 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {
         box.setDefaultButton(QMessageBox::Save);
         box.setWindowModality(Qt::WindowModal);
         switch (box.exec()) {
-        case QMessageBox::Save: return SaveAnswer::save;
-        case QMessageBox::Discard: return SaveAnswer::discard;
-        default: return SaveAnswer::cancel;
+        case QMessageBox::Save:
+            return SaveAnswer::save;
+        case QMessageBox::Discard:
+            return SaveAnswer::discard;
+        default:
+            return SaveAnswer::cancel;
         }
     };
     savePathChooser = [](PlumoraDocument* document) -> std::optional<QString> {
-        QWidget* parent = PlumoraApp::instance() ? PlumoraApp::instance()->documents().windowFor(document) : nullptr;
+        QWidget* parent =
+            PlumoraApp::instance() ? PlumoraApp::instance()->documents().windowFor(document) : nullptr;
         const QString start = document->filePath().isEmpty()
                                   ? QDir::home().filePath(withExtension(document->displayName()))
                                   : document->filePath();
-        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
+        const QString path =
+            QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
         if (path.isEmpty())
             return std::nullopt;
         return path;
     };
     openPathChooser = []() -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                                          QDir::homePath(), fileFilter());
+        const QString path = QFileDialog::getOpenFileName(
+            QApplication::activeWindow(), QStringLiteral("Open"), QDir::homePath(), fileFilter());
         if (path.isEmpty())
             return std::nullopt;
         return path;
@@ -120,7 +125,8 @@ PlumoraDocument* DocumentController::documentFor(const QWidget* window) const {
 
 QString DocumentController::untitledName() {
     ++m_untitledCount;
-    return m_untitledCount == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(m_untitledCount);
+    return m_untitledCount == 1 ? QStringLiteral("Untitled")
+                                : QStringLiteral("Untitled %1").arg(m_untitledCount);
 }
 
 PlumoraDocument* DocumentController::adopt(std::unique_ptr<PlumoraDocument> document) {

@@ -2,8 +2,8 @@
 
 #include "app/CrashReporting.h"
 #include "app/ToggleSwitch.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-ToneLabel* wrapped(const QString& text, const QFont& font, ToneLabel::ColorFor color, QWidget* parent)
-{
+ToneLabel* wrapped(const QString& text, const QFont& font, ToneLabel::ColorFor color, QWidget* parent) {
     auto* label = new ToneLabel(text, font, std::move(color), parent);
     label->setWordWrap(true);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -22,32 +21,36 @@ ToneLabel* wrapped(const QString& text, const QFont& font, ToneLabel::ColorFor c
 
 } // namespace
 
-GeneralSettingsTab::GeneralSettingsTab(QWidget* parent) : QWidget(parent)
-{
+GeneralSettingsTab::GeneralSettingsTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("settings.general"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(10);
 
     // The platform's second title style is 17 points.
-    layout->addWidget(new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(17, QFont::DemiBold), ToneLabel::primary(), this));
+    layout->addWidget(new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(17, QFont::DemiBold),
+                                    ToneLabel::primary(), this));
     m_version = new ToneLabel(versionLine(), Tokens::field(), ToneLabel::secondary(), this);
     m_version->setObjectName(QStringLiteral("settings.version"));
     layout->addWidget(m_version);
-    layout->addWidget(wrapped(QStringLiteral("Two paths in one app. Tools: admin tools for the Mac in front of you and for Jamf Pro. "
-                                             "Ondrel: build Setup Manager, Setup Checklist and Welcome configuration profiles for "
-                                             "Jamf Pro and Jamf School, and export a plist, a mobileconfig, or a Jamf custom schema."),
-                              Tokens::field(), ToneLabel::primary(), this));
-    layout->addWidget(wrapped(QStringLiteral("Icons can be uploaded straight to a Jamf Pro tenant from the icon picker. "
-                                             "Add the tenant's API client under the Jamf Pro tab."),
-                              Tokens::help(), ToneLabel::secondary(), this));
+    layout->addWidget(
+        wrapped(QStringLiteral(
+                    "Two paths in one app. Tools: admin tools for the Mac in front of you and for Jamf Pro. "
+                    "Ondrel: build Setup Manager, Setup Checklist and Welcome configuration profiles for "
+                    "Jamf Pro and Jamf School, and export a plist, a mobileconfig, or a Jamf custom schema."),
+                Tokens::field(), ToneLabel::primary(), this));
+    layout->addWidget(
+        wrapped(QStringLiteral("Icons can be uploaded straight to a Jamf Pro tenant from the icon picker. "
+                               "Add the tenant's API client under the Jamf Pro tab."),
+                Tokens::help(), ToneLabel::secondary(), this));
     layout->addSpacing(6);
     m_crashReports = new ToggleSwitch(QStringLiteral("Send crash reports to Brisvale"), this);
     m_crashReports->setObjectName(QStringLiteral("settings.crashReports"));
     layout->addWidget(m_crashReports);
-    layout->addWidget(wrapped(QStringLiteral("If Tessellon crashes, the crash goes to Brisvale so we can fix it: what crashed, "
-                                             "the app version and the macOS version. No names, files or Jamf data."),
-                              Tokens::help(), ToneLabel::secondary(), this));
+    layout->addWidget(wrapped(
+        QStringLiteral("If Tessellon crashes, the crash goes to Brisvale so we can fix it: what crashed, "
+                       "the app version and the macOS version. No names, files or Jamf data."),
+        Tokens::help(), ToneLabel::secondary(), this));
     layout->addStretch(1);
 
     // `clicked` comes only from the user, never from refresh() setting the state.
@@ -56,37 +59,34 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-QString GeneralSettingsTab::versionLine()
-{
+QString GeneralSettingsTab::versionLine() {
     const auto info = BundleInfo::main();
-    return QStringLiteral("Version ") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString"))
-        + QStringLiteral(" (") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + u')';
+    return QStringLiteral("Version ") +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) + QStringLiteral(" (") +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + u')';
 }
 
-void GeneralSettingsTab::refresh()
-{
+void GeneralSettingsTab::refresh() {
     m_version->setText(versionLine());
     m_crashReports->setChecked(CrashReporting::choice(UserDefaults::standard()) == true);
 }
 
-void GeneralSettingsTab::resizeEvent(QResizeEvent* event)
-{
+void GeneralSettingsTab::resizeEvent(QResizeEvent* event) {
     // Wrapped texts take exactly the lines they need at the width they are given.
-    const int width = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const int width =
+        contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("wrapsToWidth").toBool())
             label->setFixedHeight(label->heightForWidth(width));
     QWidget::resizeEvent(event);
 }
 
-void GeneralSettingsTab::showEvent(QShowEvent* event)
-{
+void GeneralSettingsTab::showEvent(QShowEvent* event) {
     refresh();
     QWidget::showEvent(event);
 }
 
-void GeneralSettingsTab::userFlipped(bool on)
-{
+void GeneralSettingsTab::userFlipped(bool on) {
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(on));
     if (on)
         CrashReporting::start();

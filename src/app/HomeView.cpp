@@ -12,8 +12,8 @@
 #include "PlumoraApp.h"
 #include "ProjectServerFlow.h"
 #include "Symbols.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 #include "WindowOrder.h"
 
 #include "platform/BundleInfo.h"
@@ -109,7 +109,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 2, 0, 2);
         row->setSpacing(8);
-        row->addWidget(new SymbolView(QStringLiteral("doc"), 14, [](bool dark) { return Tokens::secondaryText(dark); }, this));
+        row->addWidget(new SymbolView(
+            QStringLiteral("doc"), 14, [](bool dark) { return Tokens::secondaryText(dark); }, this));
         auto* name = new ToneLabel(info.completeBaseName(), Tokens::field(), ToneLabel::primary(), this);
         name->setObjectName(QStringLiteral("home.recent.name"));
         row->addWidget(name);
@@ -148,25 +149,28 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     // Path cards.
     auto* cards = new QHBoxLayout;
     cards->setSpacing(18);
-    auto* openTools = new LookButton(QStringLiteral("Open Tools"), LookButton::Style::prominent, LookButton::Size::large);
+    auto* openTools =
+        new LookButton(QStringLiteral("Open Tools"), LookButton::Style::prominent, LookButton::Size::large);
     openTools->setObjectName(QStringLiteral("home.openTools"));
     connect(openTools, &QPushButton::clicked, this, [this] {
         if (PlumoraApp::instance())
             PlumoraApp::instance()->openWindow(QStringLiteral("tools"));
         dismissHome();
     });
-    cards->addWidget(card(QStringLiteral("wrench.and.screwdriver"), Tokens::info(), QStringLiteral("Tools"),
-                          QStringLiteral("Admin tools for this Mac and Jamf Pro: look up app and team IDs, build privacy "
-                                         "and login item payloads, check FileVault, users, security and enrollment, "
-                                         "collect logs, and look up computers."),
-                          openTools),
-                     1, Qt::AlignTop);
+    cards->addWidget(
+        card(QStringLiteral("wrench.and.screwdriver"), Tokens::info(), QStringLiteral("Tools"),
+             QStringLiteral("Admin tools for this Mac and Jamf Pro: look up app and team IDs, build privacy "
+                            "and login item payloads, check FileVault, users, security and enrollment, "
+                            "collect logs, and look up computers."),
+             openTools),
+        1, Qt::AlignTop);
 
     auto* ondrelActions = new QWidget;
     auto* actionRow = new QHBoxLayout(ondrelActions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(8);
-    m_resume = new LookButton(QStringLiteral("Resume"), LookButton::Style::prominent, LookButton::Size::large);
+    m_resume =
+        new LookButton(QStringLiteral("Resume"), LookButton::Style::prominent, LookButton::Size::large);
     m_resume->setObjectName(QStringLiteral("home.resumeProject"));
     m_resume->hide();
     connect(m_resume, &QPushButton::clicked, this, [this] {
@@ -174,14 +178,16 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
             WindowOrder::shared().bringToFront(m_resumable);
         dismissHome();
     });
-    auto* newProject = new LookButton(QStringLiteral("New Project"), LookButton::Style::prominent, LookButton::Size::large);
+    auto* newProject =
+        new LookButton(QStringLiteral("New Project"), LookButton::Style::prominent, LookButton::Size::large);
     newProject->setObjectName(QStringLiteral("home.newProject"));
     connect(newProject, &QPushButton::clicked, this, [this] {
         if (PlumoraApp::instance())
             PlumoraApp::instance()->documents().newDocument();
         dismissHome();
     });
-    auto* openProject = new LookButton(QStringLiteral("Open…"), LookButton::Style::bordered, LookButton::Size::large);
+    auto* openProject =
+        new LookButton(QStringLiteral("Open…"), LookButton::Style::bordered, LookButton::Size::large);
     openProject->setObjectName(QStringLiteral("home.openProject"));
     connect(openProject, &QPushButton::clicked, this, [] {
         if (PlumoraApp::instance())
@@ -191,12 +197,13 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     actionRow->addWidget(newProject);
     actionRow->addWidget(openProject);
     actionRow->addStretch();
-    cards->addWidget(card(QStringLiteral("shippingbox"), Tokens::success(), QStringLiteral("Ondrel"),
-                          QStringLiteral("Build Jamf Setup Manager and Setup Checklist profiles: order every action and "
-                                         "step, preview them, run them in the real apps, and export for Jamf Pro or "
-                                         "Jamf School."),
-                          ondrelActions),
-                     1, Qt::AlignTop);
+    cards->addWidget(
+        card(QStringLiteral("shippingbox"), Tokens::success(), QStringLiteral("Ondrel"),
+             QStringLiteral("Build Jamf Setup Manager and Setup Checklist profiles: order every action and "
+                            "step, preview them, run them in the real apps, and export for Jamf Pro or "
+                            "Jamf School."),
+             ondrelActions),
+        1, Qt::AlignTop);
     column->addLayout(cards);
 
     // Recent projects (absent when there are none).
@@ -212,7 +219,8 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
 
     // Footer.
     auto* footer = new QHBoxLayout;
-    auto* settings = new LookButton(QStringLiteral("Jamf Pro connections"), LookButton::Style::bordered, LookButton::Size::small);
+    auto* settings = new LookButton(QStringLiteral("Jamf Pro connections"), LookButton::Style::bordered,
+                                    LookButton::Size::small);
     settings->setObjectName(QStringLiteral("home.jamfProConnections"));
     settings->setSymbol(QStringLiteral("server.rack"));
     connect(settings, &QPushButton::clicked, this, [] {
@@ -253,13 +261,15 @@ QWidget* HomeView::header() {
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
     auto white = [](double opacity) { return ToneLabel::fixed(Tokens::withOpacity(Qt::white, opacity)); };
-    auto* name = new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(28, QFont::Bold), white(1.0), band);
+    auto* name =
+        new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(28, QFont::Bold), white(1.0), band);
     name->setObjectName(QStringLiteral("home.productName"));
     text->addWidget(name);
-    text->addWidget(new ToneLabel(QStringLiteral("by Brisvale"), Tokens::system(13, QFont::Medium), white(0.85), band));
+    text->addWidget(
+        new ToneLabel(QStringLiteral("by Brisvale"), Tokens::system(13, QFont::Medium), white(0.85), band));
     text->addSpacing(4);
-    text->addWidget(new ToneLabel(QStringLiteral("Admin tools and onboarding profiles for Apple fleets"), Tokens::system(13),
-                                  white(0.75), band));
+    text->addWidget(new ToneLabel(QStringLiteral("Admin tools and onboarding profiles for Apple fleets"),
+                                  Tokens::system(13), white(0.75), band));
     row->addLayout(text);
     row->addStretch(1);
     row->addWidget(new ImageView(QStringLiteral(":/images/AppIcon.svg"), 64, band));
@@ -282,7 +292,9 @@ QWidget* HomeView::card(const QString& symbol, const QColor& tint, const QString
             setFixedSize(56, 56);
             auto* l = new QVBoxLayout(this);
             l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(new SymbolView(symbol, 30, [tint](bool) { return tint; }, this), 0, Qt::AlignCenter);
+            l->addWidget(new SymbolView(
+                             symbol, 30, [tint](bool) { return tint; }, this),
+                         0, Qt::AlignCenter);
         }
 
     protected:
@@ -298,7 +310,8 @@ QWidget* HomeView::card(const QString& symbol, const QColor& tint, const QString
         QColor m_tint;
     };
     column->addWidget(new Tile(symbol, tint, surface), 0, Qt::AlignLeft);
-    column->addWidget(new ToneLabel(title, Tokens::system(20, QFont::DemiBold), ToneLabel::primary(), surface));
+    column->addWidget(
+        new ToneLabel(title, Tokens::system(20, QFont::DemiBold), ToneLabel::primary(), surface));
     auto* description = new ToneLabel(text, Tokens::system(13), ToneLabel::secondary(), surface);
     description->setWordWrap(true);
     column->addWidget(description);
@@ -310,8 +323,9 @@ QWidget* HomeView::card(const QString& symbol, const QColor& tint, const QString
 
 QString HomeView::versionText() {
     const std::optional<ConfigDict> info = BundleInfo::main();
-    return QStringLiteral("Version ") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) +
-           QStringLiteral(" (") + BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + QStringLiteral(")");
+    return QStringLiteral("Version ") +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) + QStringLiteral(" (") +
+           BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + QStringLiteral(")");
 }
 
 void HomeView::refresh() {
@@ -390,10 +404,13 @@ void HomeView::showEvent(QShowEvent* event) {
         }
     }
     if (AppDefaults::string(QStringLiteral("startIn")) == QLatin1String("tools")) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (PlumoraApp::instance())
-                PlumoraApp::instance()->openWindow(QStringLiteral("tools"));
-            dismissHome();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (PlumoraApp::instance())
+                    PlumoraApp::instance()->openWindow(QStringLiteral("tools"));
+                dismissHome();
+            },
+            Qt::QueuedConnection);
     }
 }

@@ -51,7 +51,8 @@ private:
     void open(const QString& path);
     void dismissHome();
     QWidget* header();
-    QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text, QWidget* actions);
+    QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text,
+                  QWidget* actions);
     void rebuildRecents();
 
     QStringList m_recents;

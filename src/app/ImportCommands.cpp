@@ -19,7 +19,8 @@ FileChooser& chooser() {
 }
 
 std::optional<QString> runPanel(QWidget* parent) {
-    QFileDialog panel(parent, QStringLiteral("Choose a .plist or .mobileconfig to import."), QDir::homePath());
+    QFileDialog panel(parent, QStringLiteral("Choose a .plist or .mobileconfig to import."),
+                      QDir::homePath());
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setNameFilters({QStringLiteral("Property lists and profiles (*.plist *.mobileconfig)")});
@@ -38,9 +39,10 @@ ImportProfileResult importFile(const QString& path) {
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return ImportProfileResult::failed(
-            fileName, QStringLiteral("The file “%1” couldn’t be opened: %2")
-                          .arg(fileName, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        return ImportProfileResult::failed(fileName, QStringLiteral("The file “%1” couldn’t be opened: %2")
+                                                         .arg(fileName, QFileInfo(path).isDir()
+                                                                            ? QStringLiteral("it is a folder")
+                                                                            : file.errorString()));
     const QByteArray bytes = file.readAll();
     try {
         const PlistImporter::Result imported = PlistImporter::importData(bytes);

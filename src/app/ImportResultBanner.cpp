@@ -2,8 +2,8 @@
 
 #include "LookButton.h"
 #include "Symbols.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,9 +11,12 @@
 
 QString ImportResultBanner::domainTitle(Domain domain) {
     switch (domain) {
-    case Domain::setupManager: return QStringLiteral("Setup Manager");
-    case Domain::setupChecklist: return QStringLiteral("Setup Checklist");
-    case Domain::welcome: return QStringLiteral("Welcome");
+    case Domain::setupManager:
+        return QStringLiteral("Setup Manager");
+    case Domain::setupChecklist:
+        return QStringLiteral("Setup Checklist");
+    case Domain::welcome:
+        return QStringLiteral("Welcome");
     }
     return {};
 }
@@ -24,18 +27,20 @@ QString ImportResultBanner::title(const ImportProfileResult& result) {
     QStringList names;
     for (Domain d : result.orderedDomains())
         names.append(domainTitle(d));
-    return QStringLiteral("Imported ") + names.join(QStringLiteral(", ")) + QStringLiteral(" from ") + result.fileName;
+    return QStringLiteral("Imported ") + names.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+           result.fileName;
 }
 
-ImportResultBanner::ImportResultBanner(const ImportProfileResult& result, std::function<void()> dismiss, QWidget* parent)
+ImportResultBanner::ImportResultBanner(const ImportProfileResult& result, std::function<void()> dismiss,
+                                       QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("import.banner"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 11); // the extra point is the bottom line
     row->setSpacing(10);
 
-    auto* symbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 14,
-                                  [](bool) { return Tokens::warning(); }, this);
+    auto* symbol = new SymbolView(
+        QStringLiteral("exclamationmark.triangle.fill"), 14, [](bool) { return Tokens::warning(); }, this);
     symbol->setContentsMargins(0, 1, 0, 0);
     auto* symbolBox = new QVBoxLayout;
     symbolBox->setContentsMargins(0, 1, 0, 0);
@@ -45,19 +50,22 @@ ImportResultBanner::ImportResultBanner(const ImportProfileResult& result, std::f
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* titleLabel = new ToneLabel(title(result), Tokens::system(13, QFont::DemiBold), ToneLabel::primary(), this);
+    auto* titleLabel =
+        new ToneLabel(title(result), Tokens::system(13, QFont::DemiBold), ToneLabel::primary(), this);
     titleLabel->setObjectName(QStringLiteral("import.banner.title"));
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     for (const QString& warning : result.warnings) {
-        auto* line = new ToneLabel(QStringLiteral("• ") + warning, Tokens::system(12), ToneLabel::secondary(), this);
+        auto* line =
+            new ToneLabel(QStringLiteral("• ") + warning, Tokens::system(12), ToneLabel::secondary(), this);
         line->setObjectName(QStringLiteral("import.banner.warning"));
         line->setWordWrap(true);
         column->addWidget(line);
     }
     row->addLayout(column, 1);
 
-    auto* button = new LookButton(QStringLiteral("Dismiss"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    auto* button = new LookButton(QStringLiteral("Dismiss"), LookButton::Style::bordered,
+                                  LookButton::Size::regular, this);
     button->setObjectName(QStringLiteral("import.banner.dismiss"));
     connect(button, &QPushButton::clicked, this, [dismiss] {
         if (dismiss)

@@ -12,7 +12,8 @@
 class ImportResultBanner : public QWidget {
     Q_OBJECT
 public:
-    ImportResultBanner(const ImportProfileResult& result, std::function<void()> dismiss, QWidget* parent = nullptr);
+    ImportResultBanner(const ImportProfileResult& result, std::function<void()> dismiss,
+                       QWidget* parent = nullptr);
 
     static QString title(const ImportProfileResult& result);
     static QString domainTitle(Domain domain);

@@ -3,8 +3,8 @@
 #include "app/Eyebrow.h"
 #include "app/LookButton.h"
 #include "app/Symbols.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "model/BlankTrim.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
@@ -28,22 +28,19 @@ namespace {
 // The stored secret's mask: 24 bullets on the control background with a field border.
 class SecretMask : public QWidget {
 public:
-    explicit SecretMask(QWidget* parent) : QWidget(parent)
-    {
+    explicit SecretMask(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("jamf.secretMask"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFont(Tokens::field());
     }
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const QFontMetrics fm(font());
         return {fm.horizontalAdvance(text()) + 14, fm.height() + 8};
     }
     static QString text() { return QString(24, QChar(0x2022)); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         const bool dark = Tokens::isDark(palette());
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -54,16 +51,14 @@ protected:
         p.setPen(Tokens::secondaryText(dark));
         p.drawText(rect().adjusted(7, 4, -7, -4), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
-    void changeEvent(QEvent* event) override
-    {
+    void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::PaletteChange)
             update();
     }
 };
 
-QWidget* field(const QString& title, QWidget* control, QWidget* parent)
-{
+QWidget* field(const QString& title, QWidget* control, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,8 +68,8 @@ QWidget* field(const QString& title, QWidget* control, QWidget* parent)
     return box;
 }
 
-QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const QFont& font, QWidget* parent)
-{
+QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const QFont& font,
+                    QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setPlaceholderText(placeholder);
@@ -85,14 +80,15 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const
 }
 
 QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const QColor& color, QLabel*& text,
-                         QWidget* parent)
-{
+                         QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(objectName);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(new SymbolView(symbol, 12, [color](bool) { return color; }, box), 0, Qt::AlignVCenter);
+    layout->addWidget(new SymbolView(
+                          symbol, 12, [color](bool) { return color; }, box),
+                      0, Qt::AlignVCenter);
     auto* label = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(color), box);
     layout->addWidget(label, 1, Qt::AlignVCenter);
     text = label;
@@ -101,16 +97,14 @@ QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const
 
 } // namespace
 
-JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
-                                                 QWidget* parent)
-    : JamfProConnectionEditor(store, connection, KeychainStore::shared(), parent)
-{
-}
+JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
+                                                 const JamfProConnection& connection, QWidget* parent)
+    : JamfProConnectionEditor(store, connection, KeychainStore::shared(), parent) {}
 
-JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
-                                                 SecretVault& vault, QWidget* parent)
-    : QWidget(parent), m_store(store), m_vault(vault), m_connection(connection)
-{
+JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
+                                                 const JamfProConnection& connection, SecretVault& vault,
+                                                 QWidget* parent)
+    : QWidget(parent), m_store(store), m_vault(vault), m_connection(connection) {
     setObjectName(QStringLiteral("jamf.editor"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -127,10 +121,12 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, cons
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
-    m_name = lineEdit(QStringLiteral("jamf.name"), QStringLiteral("Customer or tenant name"), Tokens::field(), content);
-    m_server = lineEdit(QStringLiteral("jamf.url"), QStringLiteral("https://yourcompany.jamfcloud.com"), Tokens::field(), content);
-    m_clientID = lineEdit(QStringLiteral("jamf.clientID"), QStringLiteral("Client ID from API Roles and Clients"),
-                          Tokens::mono(), content);
+    m_name = lineEdit(QStringLiteral("jamf.name"), QStringLiteral("Customer or tenant name"), Tokens::field(),
+                      content);
+    m_server = lineEdit(QStringLiteral("jamf.url"), QStringLiteral("https://yourcompany.jamfcloud.com"),
+                        Tokens::field(), content);
+    m_clientID = lineEdit(QStringLiteral("jamf.clientID"),
+                          QStringLiteral("Client ID from API Roles and Clients"), Tokens::mono(), content);
     m_name->setText(connection.name);
     m_server->setText(connection.serverURL);
     m_clientID->setText(connection.clientID);
@@ -142,9 +138,11 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, cons
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->setSpacing(10);
-    m_save = new LookButton(QStringLiteral("Save"), LookButton::Style::prominent, LookButton::Size::regular, content);
+    m_save = new LookButton(QStringLiteral("Save"), LookButton::Style::prominent, LookButton::Size::regular,
+                            content);
     m_save->setObjectName(QStringLiteral("jamf.save"));
-    m_test = new LookButton(QStringLiteral("Test connection"), LookButton::Style::bordered, LookButton::Size::regular, content);
+    m_test = new LookButton(QStringLiteral("Test connection"), LookButton::Style::bordered,
+                            LookButton::Size::regular, content);
     m_test->setObjectName(QStringLiteral("jamf.test"));
     buttons->addWidget(m_save);
     buttons->addWidget(m_test);
@@ -184,8 +182,7 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store, cons
 
 JamfProConnectionEditor::~JamfProConnectionEditor() = default;
 
-QWidget* JamfProConnectionEditor::buildSecretField()
-{
+QWidget* JamfProConnectionEditor::buildSecretField() {
     m_secretModes = new QStackedWidget(this);
     m_secretModes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -193,13 +190,15 @@ QWidget* JamfProConnectionEditor::buildSecretField()
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(8);
-    m_secret = lineEdit(QStringLiteral("jamf.secret"), QStringLiteral("Client secret"), Tokens::mono(), entry);
+    m_secret =
+        lineEdit(QStringLiteral("jamf.secret"), QStringLiteral("Client secret"), Tokens::mono(), entry);
     m_secret->setEchoMode(QLineEdit::Password);
     m_reveal = new QToolButton(entry);
     m_reveal->setObjectName(QStringLiteral("jamf.reveal"));
     m_reveal->setAutoRaise(true);
     m_reveal->setIconSize(QSize(16, 16));
-    m_replaceCancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered, LookButton::Size::regular, entry);
+    m_replaceCancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered,
+                                     LookButton::Size::regular, entry);
     m_replaceCancel->setObjectName(QStringLiteral("jamf.replaceCancel"));
     entryRow->addWidget(m_secret, 1);
     entryRow->addWidget(m_reveal);
@@ -209,9 +208,11 @@ QWidget* JamfProConnectionEditor::buildSecretField()
     auto* storedRow = new QHBoxLayout(stored);
     storedRow->setContentsMargins(0, 0, 0, 0);
     storedRow->setSpacing(8);
-    auto* replace = new LookButton(QStringLiteral("Replace…"), LookButton::Style::bordered, LookButton::Size::regular, stored);
+    auto* replace = new LookButton(QStringLiteral("Replace…"), LookButton::Style::bordered,
+                                   LookButton::Size::regular, stored);
     replace->setObjectName(QStringLiteral("jamf.replace"));
-    auto* note = new ToneLabel(QStringLiteral("Stored in the Keychain"), Tokens::help(), ToneLabel::tertiary(), stored);
+    auto* note = new ToneLabel(QStringLiteral("Stored in the Keychain"), Tokens::help(),
+                               ToneLabel::tertiary(), stored);
     note->setObjectName(QStringLiteral("jamf.storedNote"));
     storedRow->addWidget(new SecretMask(stored), 1);
     storedRow->addWidget(replace);
@@ -239,8 +240,7 @@ QWidget* JamfProConnectionEditor::buildSecretField()
     return m_secretModes;
 }
 
-QWidget* JamfProConnectionEditor::buildTestStatus()
-{
+QWidget* JamfProConnectionEditor::buildTestStatus() {
     m_testStatus = new QStackedWidget(this);
     m_testStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_testStatus->addWidget(new QWidget(m_testStatus)); // idle: nothing
@@ -258,46 +258,46 @@ QWidget* JamfProConnectionEditor::buildTestStatus()
     m_testStatus->addWidget(spinnerBox);
 
     QLabel* connectedText = nullptr;
-    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testConnected"), QStringLiteral("checkmark.circle.fill"),
-                                            Tokens::success(), connectedText, m_testStatus));
+    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testConnected"),
+                                            QStringLiteral("checkmark.circle.fill"), Tokens::success(),
+                                            connectedText, m_testStatus));
     connectedText->setText(QStringLiteral("Connected"));
-    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testFailed"), QStringLiteral("xmark.circle.fill"),
-                                            Tokens::error(), m_failedText, m_testStatus));
+    m_testStatus->addWidget(labelWithSymbol(QStringLiteral("jamf.testFailed"),
+                                            QStringLiteral("xmark.circle.fill"), Tokens::error(),
+                                            m_failedText, m_testStatus));
     m_failedText->setObjectName(QStringLiteral("jamf.testFailedText"));
     m_failedText->setWordWrap(true);
     m_failedText->setMaximumHeight(2 * QFontMetrics(Tokens::help()).lineSpacing() + 1);
     return m_testStatus;
 }
 
-void JamfProConnectionEditor::setConnection(const JamfProConnection& connection)
-{
+void JamfProConnectionEditor::setConnection(const JamfProConnection& connection) {
     if (connection.id != m_connection.id)
         return;
     m_connection = connection;
     refresh();
 }
 
-bool JamfProConnectionEditor::isDirty() const
-{
-    return m_name->text() != m_connection.name || m_server->text() != m_connection.serverURL
-        || m_clientID->text() != m_connection.clientID || !m_typedSecret.isEmpty();
+bool JamfProConnectionEditor::isDirty() const {
+    return m_name->text() != m_connection.name || m_server->text() != m_connection.serverURL ||
+           m_clientID->text() != m_connection.clientID || !m_typedSecret.isEmpty();
 }
 
-bool JamfProConnectionEditor::canTest() const
-{
-    return !trimmedSpacesAndTabs(m_server->text()).isEmpty() && !m_clientID->text().isEmpty()
-        && (!m_typedSecret.isEmpty() || m_hasSavedSecret) && m_testState.kind != TestState::Kind::testing;
+bool JamfProConnectionEditor::canTest() const {
+    return !trimmedSpacesAndTabs(m_server->text()).isEmpty() && !m_clientID->text().isEmpty() &&
+           (!m_typedSecret.isEmpty() || m_hasSavedSecret) && m_testState.kind != TestState::Kind::testing;
 }
 
-void JamfProConnectionEditor::refresh()
-{
+void JamfProConnectionEditor::refresh() {
     const bool storedMode = m_hasSavedSecret && !m_replacingSecret;
     m_secretModes->setCurrentIndex(storedMode ? 1 : 0);
-    m_secret->setObjectName(m_revealSecret ? QStringLiteral("jamf.secretVisible") : QStringLiteral("jamf.secret"));
+    m_secret->setObjectName(m_revealSecret ? QStringLiteral("jamf.secretVisible")
+                                           : QStringLiteral("jamf.secret"));
     m_secret->setEchoMode(m_revealSecret ? QLineEdit::Normal : QLineEdit::Password);
     const QString eye = m_revealSecret ? QStringLiteral("eye.slash") : QStringLiteral("eye");
     m_reveal->setIcon(QIcon(Symbols::pixmap(eye, 16, Tokens::secondaryText(Tokens::isDark(palette())), 2.0)));
-    m_reveal->setToolTip(m_revealSecret ? QStringLiteral("Hide the secret") : QStringLiteral("Show the secret while typing"));
+    m_reveal->setToolTip(m_revealSecret ? QStringLiteral("Hide the secret")
+                                        : QStringLiteral("Show the secret while typing"));
     m_replaceCancel->setVisible(m_replacingSecret);
 
     m_save->setEnabled(isDirty() && !m_saving);
@@ -322,20 +322,18 @@ void JamfProConnectionEditor::refresh()
     m_saveLine->setVisible(m_saveMessage.has_value());
     if (m_saveMessage) {
         m_saveLine->setText(*m_saveMessage);
-        m_saveLine->setColor(ToneLabel::fixed(m_saveMessage->startsWith(QLatin1String("Saved")) ? Tokens::success()
-                                                                                                 : Tokens::error()));
+        m_saveLine->setColor(ToneLabel::fixed(
+            m_saveMessage->startsWith(QLatin1String("Saved")) ? Tokens::success() : Tokens::error()));
     }
     emit stateChanged();
 }
 
-void JamfProConnectionEditor::setTestState(TestState state)
-{
+void JamfProConnectionEditor::setTestState(TestState state) {
     m_testState = std::move(state);
     refresh();
 }
 
-QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret()
-{
+QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
     QPointer<JamfProConnectionEditor> self(this);
     SecretVault& vault = m_vault;
     const QString account = m_connection.id;
@@ -353,8 +351,7 @@ QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret()
     refresh();
 }
 
-QCoro::Task<> JamfProConnectionEditor::save()
-{
+QCoro::Task<> JamfProConnectionEditor::save() {
     if (m_saving)
         co_return;
     QPointer<JamfProConnectionEditor> self(this);
@@ -402,8 +399,7 @@ QCoro::Task<> JamfProConnectionEditor::save()
     refresh();
 }
 
-QCoro::Task<> JamfProConnectionEditor::test()
-{
+QCoro::Task<> JamfProConnectionEditor::test() {
     if (m_testState.kind == TestState::Kind::testing)
         co_return;
     QPointer<JamfProConnectionEditor> self(this);

@@ -35,9 +35,10 @@ public:
     };
 
     // The vault is where the secret lives: the keychain, unless a test gives another.
-    JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection, SecretVault& vault,
+    JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
+                            SecretVault& vault, QWidget* parent = nullptr);
+    JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
                             QWidget* parent = nullptr);
-    JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection, QWidget* parent = nullptr);
     ~JamfProConnectionEditor() override;
 
     const QString& connectionID() const { return m_connection.id; }

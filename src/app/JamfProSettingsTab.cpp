@@ -4,8 +4,8 @@
 #include "app/JamfProConnectionEditor.h"
 #include "app/LookButton.h"
 #include "app/Symbols.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "model/Uuid.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
@@ -22,13 +22,11 @@
 
 namespace {
 
-QString displayName(const JamfProConnection& c)
-{
+QString displayName(const JamfProConnection& c) {
     return c.name.isEmpty() ? QStringLiteral("Untitled") : c.name;
 }
 
-QFrame* divider(Qt::Orientation orientation, QWidget* parent)
-{
+QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
@@ -36,8 +34,8 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent)
     return line;
 }
 
-QToolButton* symbolButton(const QString& objectName, const QString& symbol, const QString& tip, QWidget* parent)
-{
+QToolButton* symbolButton(const QString& objectName, const QString& symbol, const QString& tip,
+                          QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
@@ -51,9 +49,9 @@ QToolButton* symbolButton(const QString& objectName, const QString& symbol, cons
 // One row of the list: the make-active mark, the name and the server's host.
 class ConnectionRow : public QWidget {
 public:
-    ConnectionRow(const JamfProConnection& connection, bool isActive, std::function<void()> makeActive, QWidget* parent)
-        : QWidget(parent)
-    {
+    ConnectionRow(const JamfProConnection& connection, bool isActive, std::function<void()> makeActive,
+                  QWidget* parent)
+        : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(4, 2, 4, 2);
         layout->setSpacing(8);
@@ -63,13 +61,17 @@ public:
         mark->setFixedWidth(16);
         mark->setIconSize(QSize(14, 14));
         const bool dark = Tokens::isDark();
-        mark->setIcon(QIcon(isActive ? Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 14, Tokens::accent(dark), 2.0)
-                                     : Symbols::pixmap(QStringLiteral("circle"), 14,
-                                                       Tokens::withOpacity(Tokens::secondaryText(dark), 0.5), 2.0)));
+        mark->setIcon(QIcon(
+            isActive ? Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 14, Tokens::accent(dark), 2.0)
+                     : Symbols::pixmap(QStringLiteral("circle"), 14,
+                                       Tokens::withOpacity(Tokens::secondaryText(dark), 0.5), 2.0)));
         mark->setAccessibleDescription(isActive ? QStringLiteral("active") : QStringLiteral("inactive"));
-        mark->setProperty("accessibilityValue", isActive ? QStringLiteral("active") : QStringLiteral("inactive"));
-        mark->setToolTip(isActive ? QStringLiteral("Active connection") : QStringLiteral("Make this the active connection"));
-        QObject::connect(mark, &QToolButton::clicked, this, [makeActive = std::move(makeActive)] { makeActive(); });
+        mark->setProperty("accessibilityValue",
+                          isActive ? QStringLiteral("active") : QStringLiteral("inactive"));
+        mark->setToolTip(isActive ? QStringLiteral("Active connection")
+                                  : QStringLiteral("Make this the active connection"));
+        QObject::connect(mark, &QToolButton::clicked, this,
+                         [makeActive = std::move(makeActive)] { makeActive(); });
         layout->addWidget(mark);
 
         auto* texts = new QVBoxLayout;
@@ -90,13 +92,10 @@ public:
 } // namespace
 
 JamfProSettingsTab::JamfProSettingsTab(QWidget* parent)
-    : JamfProSettingsTab(JamfProConnections::shared(), KeychainStore::shared(), parent)
-{
-}
+    : JamfProSettingsTab(JamfProConnections::shared(), KeychainStore::shared(), parent) {}
 
 JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent)
-    : QWidget(parent), m_store(store), m_vault(vault)
-{
+    : QWidget(parent), m_store(store), m_vault(vault) {
     setObjectName(QStringLiteral("settings.jamfPro"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -126,8 +125,7 @@ JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& v
     refreshButtons();
 }
 
-QWidget* JamfProSettingsTab::connectionList()
-{
+QWidget* JamfProSettingsTab::connectionList() {
     auto* column = new QWidget(this);
     column->setFixedWidth(230);
     auto* layout = new QVBoxLayout(column);
@@ -152,15 +150,18 @@ QWidget* JamfProSettingsTab::connectionList()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
-    m_add = symbolButton(QStringLiteral("jamf.add"), QStringLiteral("plus"), QStringLiteral("Add a Jamf Pro API client"), bar);
+    m_add = symbolButton(QStringLiteral("jamf.add"), QStringLiteral("plus"),
+                         QStringLiteral("Add a Jamf Pro API client"), bar);
     auto* barDivider = divider(Qt::Vertical, bar);
     barDivider->setFixedHeight(16);
-    m_remove = symbolButton(QStringLiteral("jamf.remove"), QStringLiteral("minus"), QStringLiteral("Remove the selected API client"), bar);
+    m_remove = symbolButton(QStringLiteral("jamf.remove"), QStringLiteral("minus"),
+                            QStringLiteral("Remove the selected API client"), bar);
     m_removeConfirm = new LookButton(QString(), LookButton::Style::plain, LookButton::Size::small, bar);
     m_removeConfirm->setObjectName(QStringLiteral("jamf.removeConfirm"));
     m_removeConfirm->setFont(Tokens::help());
     m_removeConfirm->setTint(Tokens::error());
-    m_removeCancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::plain, LookButton::Size::small, bar);
+    m_removeCancel =
+        new LookButton(QStringLiteral("Cancel"), LookButton::Style::plain, LookButton::Size::small, bar);
     m_removeCancel->setObjectName(QStringLiteral("jamf.removeCancel"));
     m_removeCancel->setFont(Tokens::help());
     row->addWidget(m_add);
@@ -189,20 +190,24 @@ QWidget* JamfProSettingsTab::connectionList()
     return column;
 }
 
-QWidget* JamfProSettingsTab::emptyEditor()
-{
+QWidget* JamfProSettingsTab::emptyEditor() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("jamf.emptyEditor"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
     layout->addStretch(1);
-    layout->addWidget(new SymbolView(QStringLiteral("server.rack"), 28, [](bool dark) { return Tokens::tertiaryText(dark); }, box),
-                      0, Qt::AlignHCenter);
-    auto* title = new ToneLabel(QStringLiteral("No Jamf Pro connections"), Tokens::rowTitle(), ToneLabel::secondary(), box);
+    layout->addWidget(
+        new SymbolView(
+            QStringLiteral("server.rack"), 28, [](bool dark) { return Tokens::tertiaryText(dark); }, box),
+        0, Qt::AlignHCenter);
+    auto* title = new ToneLabel(QStringLiteral("No Jamf Pro connections"), Tokens::rowTitle(),
+                                ToneLabel::secondary(), box);
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    auto* help = new ToneLabel(QStringLiteral("Click + to add an API client. The active connection is what the Jamf tools and Ondrel use."),
-                               Tokens::help(), ToneLabel::tertiary(), box);
+    auto* help = new ToneLabel(
+        QStringLiteral(
+            "Click + to add an API client. The active connection is what the Jamf tools and Ondrel use."),
+        Tokens::help(), ToneLabel::tertiary(), box);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignHCenter);
     help->setFixedWidth(300);
@@ -212,20 +217,21 @@ QWidget* JamfProSettingsTab::emptyEditor()
     return box;
 }
 
-QWidget* JamfProSettingsTab::helpText()
-{
+QWidget* JamfProSettingsTab::helpText() {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("jamf.help"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(4);
     layout->addWidget(new Eyebrow(QStringLiteral("Creating the API client in Jamf Pro"), box));
-    auto* text = new ToneLabel(
-        QStringLiteral("In Jamf Pro, open Settings > System > API Roles and Clients. Create an API role with the privileges below "
-                       "for the features you use, then create an API client that uses that role and enable it. Paste the client "
-                       "ID and the client secret above. Jamf Pro shows the secret only once; if it is lost, rotate it and use "
-                       "Replace… here."),
-        Tokens::help(), ToneLabel::secondary(), box);
+    auto* text = new ToneLabel(QStringLiteral("In Jamf Pro, open Settings > System > API Roles and Clients. "
+                                              "Create an API role with the privileges below "
+                                              "for the features you use, then create an API client that uses "
+                                              "that role and enable it. Paste the client "
+                                              "ID and the client secret above. Jamf Pro shows the secret "
+                                              "only once; if it is lost, rotate it and use "
+                                              "Replace… here."),
+                               Tokens::help(), ToneLabel::secondary(), box);
     text->setWordWrap(true);
     layout->addWidget(text);
 
@@ -242,8 +248,10 @@ QWidget* JamfProSettingsTab::helpText()
     };
     int r = 0;
     for (const auto& [feature, privilege] : rows) {
-        grid->addWidget(new ToneLabel(QString::fromUtf8(feature), Tokens::help(), ToneLabel::primary(), box), r, 0);
-        grid->addWidget(new ToneLabel(QString::fromUtf8(privilege), Tokens::mono(), ToneLabel::secondary(), box), r, 1);
+        grid->addWidget(new ToneLabel(QString::fromUtf8(feature), Tokens::help(), ToneLabel::primary(), box),
+                        r, 0);
+        grid->addWidget(
+            new ToneLabel(QString::fromUtf8(privilege), Tokens::mono(), ToneLabel::secondary(), box), r, 1);
         ++r;
     }
     grid->setColumnStretch(2, 1);
@@ -251,8 +259,7 @@ QWidget* JamfProSettingsTab::helpText()
     return box;
 }
 
-QString JamfProSettingsTab::subtitle(const QString& serverURL)
-{
+QString JamfProSettingsTab::subtitle(const QString& serverURL) {
     const QString normalized = JamfProClient::normalize(serverURL);
     if (normalized.isEmpty())
         return QStringLiteral("No server URL");
@@ -262,8 +269,7 @@ QString JamfProSettingsTab::subtitle(const QString& serverURL)
     return normalized;
 }
 
-std::optional<JamfProConnection> JamfProSettingsTab::selected() const
-{
+std::optional<JamfProConnection> JamfProSettingsTab::selected() const {
     if (!m_selectedID)
         return std::nullopt;
     for (const JamfProConnection& c : m_store.connections())
@@ -272,8 +278,7 @@ std::optional<JamfProConnection> JamfProSettingsTab::selected() const
     return std::nullopt;
 }
 
-void JamfProSettingsTab::setSelectedID(const std::optional<QString>& id)
-{
+void JamfProSettingsTab::setSelectedID(const std::optional<QString>& id) {
     if (m_selectedID == id) {
         showDetail();
         return;
@@ -286,14 +291,12 @@ void JamfProSettingsTab::setSelectedID(const std::optional<QString>& id)
     refreshButtons();
 }
 
-void JamfProSettingsTab::setConfirmingRemove(bool confirming)
-{
+void JamfProSettingsTab::setConfirmingRemove(bool confirming) {
     m_confirmingRemove = confirming;
     refreshButtons();
 }
 
-void JamfProSettingsTab::showEvent(QShowEvent* event)
-{
+void JamfProSettingsTab::showEvent(QShowEvent* event) {
     if (!m_selectedID) {
         if (m_store.activeID())
             setSelectedID(m_store.activeID());
@@ -303,8 +306,7 @@ void JamfProSettingsTab::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void JamfProSettingsTab::addConnection()
-{
+void JamfProSettingsTab::addConnection() {
     JamfProConnection record;
     record.id = Uuid::make();
     record.name = QStringLiteral("New connection");
@@ -313,8 +315,7 @@ void JamfProSettingsTab::addConnection()
     setConfirmingRemove(false);
 }
 
-void JamfProSettingsTab::remove(const JamfProConnection& connection)
-{
+void JamfProSettingsTab::remove(const JamfProConnection& connection) {
     // The records go at once; the keychain deletion finishes on its own.
     m_store.remove(connection);
     m_confirmingRemove = false;
@@ -325,8 +326,7 @@ void JamfProSettingsTab::remove(const JamfProConnection& connection)
     refreshButtons();
 }
 
-void JamfProSettingsTab::rebuildRows()
-{
+void JamfProSettingsTab::rebuildRows() {
     const QSignalBlocker block(m_list);
     m_list->clear();
     int selectedRow = -1;
@@ -336,7 +336,8 @@ void JamfProSettingsTab::rebuildRows()
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, c.id);
         const QString id = c.id;
-        auto* row = new ConnectionRow(c, m_store.activeID() == c.id, [this, id] { m_store.setActiveID(id); }, m_list);
+        auto* row = new ConnectionRow(
+            c, m_store.activeID() == c.id, [this, id] { m_store.setActiveID(id); }, m_list);
         item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
         if (m_selectedID == c.id)
@@ -345,8 +346,7 @@ void JamfProSettingsTab::rebuildRows()
     m_list->setCurrentRow(selectedRow);
 }
 
-void JamfProSettingsTab::showDetail()
-{
+void JamfProSettingsTab::showDetail() {
     const auto record = selected();
     if (!record) {
         if (m_editor) {
@@ -370,8 +370,7 @@ void JamfProSettingsTab::showDetail()
     m_detail->setCurrentWidget(m_editor);
 }
 
-void JamfProSettingsTab::refreshButtons()
-{
+void JamfProSettingsTab::refreshButtons() {
     const auto record = selected();
     const bool confirming = m_confirmingRemove && record.has_value();
     m_remove->setVisible(!confirming);

@@ -9,7 +9,9 @@
 #include <QPainter>
 
 namespace {
-QFont badgeFont() { return Tokens::system(10, QFont::DemiBold); }
+QFont badgeFont() {
+    return Tokens::system(10, QFont::DemiBold);
+}
 } // namespace
 
 KindBadge::KindBadge(const QString& text, const QString& colorHex, QWidget* parent)

@@ -10,7 +10,8 @@
 
 LookButton::LookButton(const QString& text, Style style, Size size, QWidget* parent)
     : QPushButton(text, parent), m_style(style), m_size(size) {
-    setFont(Tokens::system(size == Size::small ? 11 : 13, style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFont(Tokens::system(size == Size::small ? 11 : 13,
+                           style == Style::prominent ? QFont::Medium : QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFlat(style == Style::plain);
@@ -20,7 +21,8 @@ void LookButton::setStyle(Style style) {
     if (style == m_style)
         return;
     m_style = style;
-    setFont(Tokens::system(m_size == Size::small ? 11 : 13, style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFont(Tokens::system(m_size == Size::small ? 11 : 13,
+                           style == Style::prominent ? QFont::Medium : QFont::Normal));
     setFlat(style == Style::plain);
     updateGeometry();
     update();
@@ -39,9 +41,12 @@ void LookButton::setSymbol(const QString& name) {
 
 int LookButton::heightFor(Size size) {
     switch (size) {
-    case Size::small: return 19;
-    case Size::regular: return 22;
-    case Size::large: return 28;
+    case Size::small:
+        return 19;
+    case Size::regular:
+        return 22;
+    case Size::large:
+        return 28;
     }
     return 22;
 }
@@ -52,7 +57,8 @@ int LookButton::symbolSize() const {
 
 QSize LookButton::sizeHint() const {
     const QFontMetricsF fm(font());
-    const int pad = m_style == Style::plain ? 2 : (m_size == Size::large ? 14 : (m_size == Size::small ? 7 : 10));
+    const int pad =
+        m_style == Style::plain ? 2 : (m_size == Size::large ? 14 : (m_size == Size::small ? 7 : 10));
     int w = qCeil(fm.horizontalAdvance(text())) + 2 * pad;
     if (!m_symbol.isEmpty())
         w += symbolSize() + (text().isEmpty() ? 0 : 5);
@@ -61,9 +67,12 @@ QSize LookButton::sizeHint() const {
 
 QColor LookButton::fillColor(bool dark) const {
     switch (m_style) {
-    case Style::prominent: return m_tint.value_or(Tokens::accent(dark));
-    case Style::bordered: return dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
-    case Style::plain: return Qt::transparent;
+    case Style::prominent:
+        return m_tint.value_or(Tokens::accent(dark));
+    case Style::bordered:
+        return dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+    case Style::plain:
+        return Qt::transparent;
     }
     return Qt::transparent;
 }
@@ -112,7 +121,8 @@ void LookButton::paintEvent(QPaintEvent*) {
     }
     p.setPen(tc);
     p.setFont(font());
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               text());
 }
 
 void LookButton::changeEvent(QEvent* event) {

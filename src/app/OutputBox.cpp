@@ -50,7 +50,8 @@ protected:
         } else {
             const int s = 14;
             p.drawPixmap(QPointF(width() - s, (height() - s) / 2.0),
-                         Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), s, Tokens::success(), devicePixelRatioF()));
+                         Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), s, Tokens::success(),
+                                         devicePixelRatioF()));
         }
     }
 
@@ -99,7 +100,8 @@ QString stamp(const QDateTime& when) {
     dateFormat.remove(QStringLiteral("dddd, ")).remove(QStringLiteral("dddd "));
     dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     const QDateTime local = when.toLocalTime();
-    return locale.toString(local.date(), dateFormat) + QStringLiteral(", ") + locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local.date(), dateFormat) + QStringLiteral(", ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 LookButton* actionButton(const QString& text, const QString& tip, QWidget* parent) {
@@ -139,7 +141,8 @@ OutputBox::OutputBox(const Options& options, QWidget* parent) : QWidget(parent),
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("output.search"));
     m_search->setPlaceholderText(QStringLiteral("Search"));
-    m_search->setToolTip(QStringLiteral("Shows only the entries that contain this text: a name, bundle ID, Team ID or status."));
+    m_search->setToolTip(QStringLiteral(
+        "Shows only the entries that contain this text: a name, bundle ID, Team ID or status."));
     m_search->setFont(Tokens::system(11));
     m_search->setFixedHeight(19);
     m_search->setMinimumWidth(160);
@@ -154,10 +157,14 @@ OutputBox::OutputBox(const Options& options, QWidget* parent) : QWidget(parent),
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_copy = actionButton(QStringLiteral("Copy"), QStringLiteral("Copies everything shown in this panel to the clipboard."), this);
-    m_saveDesktop = actionButton(QStringLiteral("Save to Desktop"), QStringLiteral("Saves what this panel shows as a file on your Desktop."), this);
-    m_saveScratchpad = actionButton(QStringLiteral("Save to Scratchpad"),
-                                    QStringLiteral("Keeps a copy in the Scratchpad (toolbar) with your notes for this ticket."), this);
+    m_copy = actionButton(QStringLiteral("Copy"),
+                          QStringLiteral("Copies everything shown in this panel to the clipboard."), this);
+    m_saveDesktop =
+        actionButton(QStringLiteral("Save to Desktop"),
+                     QStringLiteral("Saves what this panel shows as a file on your Desktop."), this);
+    m_saveScratchpad = actionButton(
+        QStringLiteral("Save to Scratchpad"),
+        QStringLiteral("Keeps a copy in the Scratchpad (toolbar) with your notes for this ticket."), this);
     m_saveScratchpad->setObjectName(QStringLiteral("output.saveToScratchpad"));
     buttons->addWidget(m_copy);
     buttons->addWidget(m_saveDesktop);
@@ -246,10 +253,12 @@ QString OutputBox::sourceName(const std::optional<QString>& toolTitle, const QSt
     return toolTitle ? *toolTitle : capitalisedWords(caption);
 }
 
-QString OutputBox::desktopText(const QString& source, const QDateTime& when, const QString& hostName, const QString& shown) {
+QString OutputBox::desktopText(const QString& source, const QDateTime& when, const QString& hostName,
+                               const QString& shown) {
     const QString sep = QStringLiteral(" · ");
     const QString host = hostName.isEmpty() ? QStringLiteral("this Mac") : hostName;
-    return QStringLiteral("Tessellon · Brisvale\n") + source + sep + stamp(when) + sep + host + QStringLiteral("\n\n") + shown;
+    return QStringLiteral("Tessellon · Brisvale\n") + source + sep + stamp(when) + sep + host +
+           QStringLiteral("\n\n") + shown;
 }
 
 QString OutputBox::currentSource() const {
@@ -303,7 +312,8 @@ void OutputBox::refresh() {
     } else {
         display = m_options.emptyMessage;
     }
-    m_view->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(colour.name()));
+    m_view->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(colour.name()));
     if (m_view->toPlainText() != display)
         m_view->setPlainText(display);
 }

@@ -48,7 +48,8 @@ public:
     // with every word capitalised.
     static QString sourceName(const std::optional<QString>& toolTitle, const QString& caption);
     // The Desktop file: two header lines, an empty line, then the shown text.
-    static QString desktopText(const QString& source, const QDateTime& when, const QString& hostName, const QString& shown);
+    static QString desktopText(const QString& source, const QDateTime& when, const QString& hostName,
+                               const QString& shown);
 
     void copy();
     void saveToDesktop();

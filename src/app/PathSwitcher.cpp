@@ -19,7 +19,8 @@ public:
     PathPill(AppPath path, bool selected, QWidget* parent) : QAbstractButton(parent), m_selected(selected) {
         setText(rawValue(path));
         setObjectName(QStringLiteral("path.") + rawValue(path));
-        setToolTip((selected ? QStringLiteral("You are in ") : QStringLiteral("Switch to ")) + rawValue(path));
+        setToolTip((selected ? QStringLiteral("You are in ") : QStringLiteral("Switch to ")) +
+                   rawValue(path));
         setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
         setCheckable(false);
         setFont(Tokens::system(12, selected ? QFont::DemiBold : QFont::Normal));
@@ -97,14 +98,16 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     pills->setSpacing(2);
     for (AppPath path : allAppPaths()) {
         auto* pill = new PathPill(path, path == current, well);
-        connect(pill, &QAbstractButton::clicked, this, [this, path] { PathWindows::switchTo(m_current, path); });
+        connect(pill, &QAbstractButton::clicked, this,
+                [this, path] { PathWindows::switchTo(m_current, path); });
         pills->addWidget(pill, 0, Qt::AlignVCenter);
     }
     row->addWidget(well, 0, Qt::AlignVCenter);
 }
 
 void PathSwitcher::updateHomeIcon() {
-    m_home->setIcon(QIcon(Symbols::pixmap(QStringLiteral("house"), 16, Tokens::ink(Tokens::isDark(palette())), 2.0)));
+    m_home->setIcon(
+        QIcon(Symbols::pixmap(QStringLiteral("house"), 16, Tokens::ink(Tokens::isDark(palette())), 2.0)));
 }
 
 void PathSwitcher::changeEvent(QEvent* event) {

@@ -10,5 +10,7 @@ struct PendingProjectOpen {
     QString path;
     std::optional<QString> suggested; // the connection id to preselect
 
-    friend bool operator==(const PendingProjectOpen& a, const PendingProjectOpen& b) { return a.path == b.path; }
+    friend bool operator==(const PendingProjectOpen& a, const PendingProjectOpen& b) {
+        return a.path == b.path;
+    }
 };

@@ -12,8 +12,8 @@
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "SceneWindow.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 #include "WindowOrder.h"
 
 #include "platform/NotificationBus.h"
@@ -62,7 +62,8 @@ void centre(QWidget* window) {
 } // namespace
 
 PlumoraApp::PlumoraApp(QObject* parent)
-    : QObject(parent), m_documents(std::make_unique<DocumentController>()), m_delegate(std::make_unique<AppDelegate>(this)) {
+    : QObject(parent), m_documents(std::make_unique<DocumentController>()),
+      m_delegate(std::make_unique<AppDelegate>(this)) {
     current() = this;
     // No window state is saved at quit or restored at launch: which windows
     // appear is decided by the delegate alone.
@@ -71,10 +72,11 @@ PlumoraApp::PlumoraApp(QObject* parent)
     qRegisterMetaType<ImportProfileResult>();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &PlumoraApp::lastWindowClosed);
-    connect(&NotificationBus::shared(), &NotificationBus::importProfileResult, this, [this](const QVariant& v) {
-        if (v.canConvert<ImportProfileResult>())
-            routeImport(v.value<ImportProfileResult>());
-    });
+    connect(&NotificationBus::shared(), &NotificationBus::importProfileResult, this,
+            [this](const QVariant& v) {
+                if (v.canConvert<ImportProfileResult>())
+                    routeImport(v.value<ImportProfileResult>());
+            });
 }
 
 PlumoraApp::~PlumoraApp() {

@@ -1,14 +1,15 @@
 #include "PlumoraDocument.h"
 
+#include "catalog_io/Templates.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
-#include "catalog_io/Templates.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-PlumoraDocument::PlumoraDocument(QObject* parent) : QObject(parent), m_model(std::make_unique<ProjectModel>()) {
+PlumoraDocument::PlumoraDocument(QObject* parent)
+    : QObject(parent), m_model(std::make_unique<ProjectModel>()) {
     m_model->setSetupManager(Templates::blankSetupManager());
     m_model->setSetupChecklist(Templates::blankChecklist());
     m_model->setWelcome(Templates::blankWelcome());
@@ -36,11 +37,13 @@ void PlumoraDocument::watchModel() {
 std::unique_ptr<PlumoraDocument> PlumoraDocument::read(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
-        throw ProjectDocumentError(QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.")
-                                       .arg(info.fileName()));
+        throw ProjectDocumentError(
+            QStringLiteral("The file “%1” couldn’t be opened because it isn’t in the correct format.")
+                .arg(info.fileName()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProjectDocumentError(QStringLiteral("The file “%1” couldn’t be opened: %2").arg(info.fileName(), file.errorString()));
+        throw ProjectDocumentError(
+            QStringLiteral("The file “%1” couldn’t be opened: %2").arg(info.fileName(), file.errorString()));
     auto document = fromData(file.readAll(), info.fileName());
     document->m_filePath = info.absoluteFilePath();
     return document;
@@ -51,10 +54,10 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::fromData(const QByteArray& byt
     // A later format would lose the fields this build does not know at the
     // next save, so it is refused instead of opened.
     if (snapshot.version != 1)
-        throw ProjectDocumentError(
-            QStringLiteral("“%1” was saved by a newer version of Tessellon (project format %2) and can’t be opened here.")
-                .arg(fileName)
-                .arg(snapshot.version));
+        throw ProjectDocumentError(QStringLiteral("“%1” was saved by a newer version of Tessellon (project "
+                                                  "format %2) and can’t be opened here.")
+                                       .arg(fileName)
+                                       .arg(snapshot.version));
     auto model = std::make_unique<ProjectModel>();
     try {
         model->apply(snapshot);

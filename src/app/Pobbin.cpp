@@ -6,8 +6,7 @@
 
 namespace Pobbin {
 
-QUrl siteURL()
-{
+QUrl siteURL() {
     static const QUrl url = [] {
         QUrl page(QStringLiteral(TESSELLON_POBBIN_PAGE));
         page.setFragment(QStringLiteral("pobbin"));

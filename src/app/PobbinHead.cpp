@@ -10,21 +10,18 @@ const QColor PobbinHead::ear = QColor(0x8E, 0x95, 0x9E);
 
 namespace {
 
-QPen pen(const QColor& color, double width, Qt::PenCapStyle cap = Qt::FlatCap)
-{
+QPen pen(const QColor& color, double width, Qt::PenCapStyle cap = Qt::FlatCap) {
     QPen p(color, width, Qt::SolidLine, cap, Qt::MiterJoin);
     p.setMiterLimit(10);
     return p;
 }
 
-void filledAndStroked(QPainter& painter, const QPainterPath& path, const QColor& fill, const QPen& stroke)
-{
+void filledAndStroked(QPainter& painter, const QPainterPath& path, const QColor& fill, const QPen& stroke) {
     painter.fillPath(path, fill);
     painter.strokePath(path, stroke);
 }
 
-QPainterPath roundedRect(const QRectF& rect, double radius)
-{
+QPainterPath roundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
@@ -32,8 +29,7 @@ QPainterPath roundedRect(const QRectF& rect, double radius)
 
 } // namespace
 
-void PobbinHead::paint(QPainter& painter, const QRectF& frame)
-{
+void PobbinHead::paint(QPainter& painter, const QRectF& frame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(frame.topLeft());

@@ -8,8 +8,7 @@
 
 #include <QPainter>
 
-PobbinPeek::PobbinPeek(double width, QWidget* parent) : QAbstractButton(parent), m_width(width)
-{
+PobbinPeek::PobbinPeek(double width, QWidget* parent) : QAbstractButton(parent), m_width(width) {
     setObjectName(QStringLiteral("pobbin.peek"));
     setAccessibleName(QStringLiteral("Pobbin"));
     setFocusPolicy(Qt::NoFocus);
@@ -19,34 +18,29 @@ PobbinPeek::PobbinPeek(double width, QWidget* parent) : QAbstractButton(parent),
     connect(this, &QAbstractButton::clicked, this, &PobbinPeek::visit);
 }
 
-double PobbinPeek::visibleHeight() const
-{
+double PobbinPeek::visibleHeight() const {
     return PobbinVisits::visibleHeight(m_width);
 }
 
-void PobbinPeek::setUp(bool up)
-{
+void PobbinPeek::setUp(bool up) {
     m_up = up;
     setAttribute(Qt::WA_TransparentForMouseEvents, !up);
 }
 
-void PobbinPeek::setShift(double shift)
-{
+void PobbinPeek::setShift(double shift) {
     if (m_shift == shift)
         return;
     m_shift = shift;
     update();
 }
 
-void PobbinPeek::setPose(QPointF centre, int rotation)
-{
+void PobbinPeek::setPose(QPointF centre, int rotation) {
     m_centre = centre;
     m_rotation = rotation;
     update();
 }
 
-void PobbinPeek::visit()
-{
+void PobbinPeek::visit() {
     const QUrl url = Pobbin::siteURL();
     m_opened = url.toString();
     setAccessibleDescription(m_opened);
@@ -55,8 +49,7 @@ void PobbinPeek::visit()
     StandIn::open(url);
 }
 
-void PobbinPeek::paintEvent(QPaintEvent*)
-{
+void PobbinPeek::paintEvent(QPaintEvent*) {
     const double h = visibleHeight();
     if (m_shift >= h)
         return;

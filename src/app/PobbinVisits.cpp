@@ -14,26 +14,23 @@
 #include <algorithm>
 #include <cmath>
 
-const QList<PobbinVisits::Edge> PobbinVisits::allEdges = {Edge::bottom, Edge::top, Edge::leading, Edge::trailing};
+const QList<PobbinVisits::Edge> PobbinVisits::allEdges = {Edge::bottom, Edge::top, Edge::leading,
+                                                          Edge::trailing};
 
-PobbinVisits::Random PobbinVisits::systemRandom()
-{
+PobbinVisits::Random PobbinVisits::systemRandom() {
     return [](double lo, double hi) { return lo + QRandomGenerator::global()->generateDouble() * (hi - lo); };
 }
 
-double PobbinVisits::visibleHeight(double width)
-{
+double PobbinVisits::visibleHeight(double width) {
     // Only the top 178/220 of the head's 200 : 220 frame ever shows.
     return width * PobbinHead::designHeight / PobbinHead::designWidth * 0.8090909090909091;
 }
 
-double PobbinVisits::hiddenShift(double width)
-{
+double PobbinVisits::hiddenShift(double width) {
     return visibleHeight(width) + 2;
 }
 
-PobbinVisits::Placement PobbinVisits::place(QSizeF window, Edge edge, double spot, double w)
-{
+PobbinVisits::Placement PobbinVisits::place(QSizeF window, Edge edge, double spot, double w) {
     const double h = visibleHeight(w);
     const double x = std::max(window.width() - w, 0.0) * spot + w / 2;
     const double y = std::max(window.height() - w, 0.0) * spot + w / 2;
@@ -58,41 +55,36 @@ PobbinVisits::Placement PobbinVisits::place(QSizeF window, Edge edge, double spo
     }
     const bool upright = p.rotation == 0 || p.rotation == 180;
     const QSizeF size = upright ? QSizeF(w, h) : QSizeF(h, w);
-    p.bounds = QRectF(p.centre.x() - size.width() / 2, p.centre.y() - size.height() / 2, size.width(), size.height());
+    p.bounds = QRectF(p.centre.x() - size.width() / 2, p.centre.y() - size.height() / 2, size.width(),
+                      size.height());
     return p;
 }
 
-PobbinVisits::Edge PobbinVisits::randomEdge(const Random& random)
-{
+PobbinVisits::Edge PobbinVisits::randomEdge(const Random& random) {
     const int index = int(std::floor(random(0, allEdges.size())));
     return allEdges.at(std::clamp(index, 0, int(allEdges.size()) - 1));
 }
 
-double PobbinVisits::randomSpot(const Random& random)
-{
+double PobbinVisits::randomSpot(const Random& random) {
     return random(0.15, 0.85);
 }
 
-double PobbinVisits::firstWait(const Random& random)
-{
+double PobbinVisits::firstWait(const Random& random) {
     return random(6, 14);
 }
 
-double PobbinVisits::nextWait(const Random& random)
-{
+double PobbinVisits::nextWait(const Random& random) {
     return random(35, 90) + moveMilliseconds / 1000.0;
 }
 
-PobbinVisits::Timer PobbinVisits::systemTimer()
-{
+PobbinVisits::Timer PobbinVisits::systemTimer() {
     return [](int milliseconds, QObject* guard, std::function<void()> work) {
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, guard, std::move(work));
     };
 }
 
 PobbinVisits::PobbinVisits(QWidget* root, double width, Random random, Timer timer)
-    : QObject(root), m_root(root), m_random(std::move(random)), m_timer(std::move(timer)), m_width(width)
-{
+    : QObject(root), m_root(root), m_random(std::move(random)), m_timer(std::move(timer)), m_width(width) {
     m_pinned = UserDefaults::standard().boolean(QStringLiteral("pobbinAlways")).value_or(false);
     m_up = m_pinned;
     m_edge = m_pinned ? Edge::bottom : randomEdge(m_random);
@@ -119,8 +111,7 @@ PobbinVisits::PobbinVisits(QWidget* root, double width, Random random, Timer tim
 
 PobbinVisits::~PobbinVisits() = default;
 
-bool PobbinVisits::eventFilter(QObject* watched, QEvent* event)
-{
+bool PobbinVisits::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_root) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -144,8 +135,7 @@ bool PobbinVisits::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void PobbinVisits::layoutPeek()
-{
+void PobbinVisits::layoutPeek() {
     if (!m_root)
         return;
     const Placement p = place(m_root->size(), m_edge, m_spot, m_width);
@@ -155,16 +145,14 @@ void PobbinVisits::layoutPeek()
     m_peek->raise();
 }
 
-void PobbinVisits::startSchedule()
-{
+void PobbinVisits::startSchedule() {
     if (m_pinned || m_running)
         return;
     m_running = true;
     wait(firstWait(m_random));
 }
 
-void PobbinVisits::stopSchedule()
-{
+void PobbinVisits::stopSchedule() {
     if (!m_running)
         return;
     m_running = false;
@@ -173,8 +161,7 @@ void PobbinVisits::stopSchedule()
         sink();
 }
 
-void PobbinVisits::wait(double seconds)
-{
+void PobbinVisits::wait(double seconds) {
     const int generation = m_generation;
     m_timer(int(std::lround(seconds * 1000)), this, [this, generation] {
         if (generation == m_generation)
@@ -182,8 +169,7 @@ void PobbinVisits::wait(double seconds)
     });
 }
 
-void PobbinVisits::rise()
-{
+void PobbinVisits::rise() {
     m_edge = randomEdge(m_random);
     m_spot = randomSpot(m_random);
     layoutPeek();
@@ -200,23 +186,20 @@ void PobbinVisits::rise()
     });
 }
 
-void PobbinVisits::sink()
-{
+void PobbinVisits::sink() {
     m_up = false;
     m_peek->setUp(false);
     animateTo(hiddenShift(m_width));
 }
 
-void PobbinVisits::animateTo(double shift)
-{
+void PobbinVisits::animateTo(double shift) {
     m_animation->stop();
     m_animation->setStartValue(m_peek->shift());
     m_animation->setEndValue(shift);
     m_animation->start();
 }
 
-PobbinVisits* pobbinVisits(QWidget* window)
-{
+PobbinVisits* pobbinVisits(QWidget* window) {
     QWidget* root = window;
     if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
         root = main->centralWidget();

@@ -35,7 +35,8 @@ void openRecent(QWidget* parent, const QString& path, const std::function<void(c
         return;
     }
     const RecentProjectServer recent;
-    const PendingProjectOpen pending{path, recent.suggestion(path, connections.connections(), connections.activeID())};
+    const PendingProjectOpen pending{
+        path, recent.suggestion(path, connections.connections(), connections.activeID())};
     // The answers close the sheet, so they reach it through this holder.
     auto sheet = std::make_shared<QPointer<ProjectServerPicker>>();
     auto onOpen = [sheet, path, open](const QString& id) {
@@ -51,7 +52,8 @@ void openRecent(QWidget* parent, const QString& path, const std::function<void(c
         if (*sheet)
             (*sheet)->finish();
     };
-    *sheet = new ProjectServerPicker(pending, connections, onOpen, onCancel, parent ? parent->window() : nullptr);
+    *sheet =
+        new ProjectServerPicker(pending, connections, onOpen, onCancel, parent ? parent->window() : nullptr);
     (*sheet)->show();
 }
 

@@ -3,8 +3,8 @@
 #include "KindBadge.h"
 #include "LookButton.h"
 #include "Symbols.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
@@ -38,18 +38,20 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(10);
-        auto* mark = new SymbolView(selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"), 16,
-                                    selected ? SymbolView::ColorFor([](bool dark) { return Tokens::accent(dark); })
-                                             : SymbolView::ColorFor([](bool dark) { return Tokens::secondaryText(dark); }),
-                                    this);
+        auto* mark = new SymbolView(
+            selected ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"), 16,
+            selected ? SymbolView::ColorFor([](bool dark) { return Tokens::accent(dark); })
+                     : SymbolView::ColorFor([](bool dark) { return Tokens::secondaryText(dark); }),
+            this);
         mark->setObjectName(QStringLiteral("projectServer.option.mark"));
         row->addWidget(mark);
         auto* text = new QVBoxLayout;
         text->setSpacing(1);
-        auto* title = new ToneLabel(ProjectServerPicker::title(connection), Tokens::rowTitle(), ToneLabel::primary(), this);
+        auto* title = new ToneLabel(ProjectServerPicker::title(connection), Tokens::rowTitle(),
+                                    ToneLabel::primary(), this);
         title->setObjectName(QStringLiteral("projectServer.option.title"));
-        auto* subtitle =
-            new ToneLabel(ProjectServerPicker::subtitle(connection), Tokens::rowSubtitle(), ToneLabel::secondary(), this);
+        auto* subtitle = new ToneLabel(ProjectServerPicker::subtitle(connection), Tokens::rowSubtitle(),
+                                       ToneLabel::secondary(), this);
         subtitle->setObjectName(QStringLiteral("projectServer.option.subtitle"));
         text->addWidget(title);
         text->addWidget(subtitle);
@@ -91,10 +93,10 @@ QString ProjectServerPicker::subtitle(const JamfProConnection& connection) {
 }
 
 ProjectServerPicker::ProjectServerPicker(const PendingProjectOpen& pending, JamfProConnections& store,
-                                         std::function<void(const QString&)> onOpen, std::function<void()> onCancel,
-                                         QWidget* parent)
-    : QDialog(parent), m_pending(pending), m_store(store), m_onOpen(std::move(onOpen)), m_onCancel(std::move(onCancel)),
-      m_selection(pending.suggested) {
+                                         std::function<void(const QString&)> onOpen,
+                                         std::function<void()> onCancel, QWidget* parent)
+    : QDialog(parent), m_pending(pending), m_store(store), m_onOpen(std::move(onOpen)),
+      m_onCancel(std::move(onCancel)), m_selection(pending.suggested) {
     setObjectName(QStringLiteral("projectServer"));
     setWindowTitle(QStringLiteral("Which Jamf Pro server?"));
     setWindowModality(Qt::WindowModal);
@@ -107,10 +109,12 @@ ProjectServerPicker::ProjectServerPicker(const PendingProjectOpen& pending, Jamf
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(new ToneLabel(QStringLiteral("Which Jamf Pro server?"), Tokens::system(18, QFont::Bold), ToneLabel::primary(), this));
-    auto* detail = new ToneLabel(QStringLiteral("Opening ") + QFileInfo(pending.path).completeBaseName() +
-                                     QStringLiteral(". Icon uploads, lookups and Send to Jamf will use the server you pick."),
-                                 Tokens::field(), ToneLabel::secondary(), this);
+    header->addWidget(new ToneLabel(QStringLiteral("Which Jamf Pro server?"), Tokens::system(18, QFont::Bold),
+                                    ToneLabel::primary(), this));
+    auto* detail = new ToneLabel(
+        QStringLiteral("Opening ") + QFileInfo(pending.path).completeBaseName() +
+            QStringLiteral(". Icon uploads, lookups and Send to Jamf will use the server you pick."),
+        Tokens::field(), ToneLabel::secondary(), this);
     detail->setObjectName(QStringLiteral("projectServer.detail"));
     detail->setWordWrap(true);
     detail->setFixedWidth(460 - 44);
@@ -123,11 +127,13 @@ ProjectServerPicker::ProjectServerPicker(const PendingProjectOpen& pending, Jamf
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    auto* cancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered,
+                                  LookButton::Size::regular, this);
     cancel->setObjectName(QStringLiteral("projectServer.cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ProjectServerPicker::reject);
-    m_open = new LookButton(QStringLiteral("Open"), LookButton::Style::prominent, LookButton::Size::regular, this);
+    m_open =
+        new LookButton(QStringLiteral("Open"), LookButton::Style::prominent, LookButton::Size::regular, this);
     m_open->setObjectName(QStringLiteral("projectServer.open"));
     m_open->setDefault(true);
     connect(m_open, &QPushButton::clicked, this, &ProjectServerPicker::accept);

@@ -8,8 +8,8 @@
 #include "PathSwitcher.h"
 #include "PlumoraApp.h"
 #include "PlumoraDocument.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 
 #include "model/ProjectModel.h"
 
@@ -34,7 +34,8 @@ QWidget* placeholderContent(PlumoraDocument* document, ProjectWindow* window) {
 
     auto* body = new GlassBackdrop;
     auto* column = new QVBoxLayout(body);
-    auto* name = new ToneLabel(document->displayName(), Tokens::system(20, QFont::DemiBold), ToneLabel::primary());
+    auto* name =
+        new ToneLabel(document->displayName(), Tokens::system(20, QFont::DemiBold), ToneLabel::primary());
     name->setObjectName(QStringLiteral("project.name"));
     name->setAlignment(Qt::AlignCenter);
     QObject::connect(document, &PlumoraDocument::filePathChanged, name,
@@ -60,7 +61,8 @@ ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* cont
     m_column = new QVBoxLayout(central);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    QWidget* content = contentFactory() ? contentFactory()(document, this) : placeholderContent(document, this);
+    QWidget* content =
+        contentFactory() ? contentFactory()(document, this) : placeholderContent(document, this);
     content->setMinimumSize(minimumContentSize);
     m_column->addWidget(content, 1);
     setCentralWidget(central);
@@ -83,7 +85,8 @@ void ProjectWindow::applyImport(const ImportProfileResult& result) {
         model.setConfiguration(domain, result.domains.value(domain));
     const QList<Domain> ordered = result.orderedDomains();
     if (!ordered.isEmpty()) {
-        model.setActiveTab(ordered.first() == Domain::setupManager ? ProductTab::setupManager : ProductTab::setupChecklist);
+        model.setActiveTab(ordered.first() == Domain::setupManager ? ProductTab::setupManager
+                                                                   : ProductTab::setupChecklist);
         emit importApplied();
     }
     dismissBanner();

@@ -39,7 +39,9 @@ public:
     void dismissBanner();
     // Where the content puts a new banner (below its toolbar); without one the
     // banner goes above the content.
-    void setBannerPlacer(std::function<void(ImportResultBanner*)> placer) { m_placeBanner = std::move(placer); }
+    void setBannerPlacer(std::function<void(ImportResultBanner*)> placer) {
+        m_placeBanner = std::move(placer);
+    }
 
 signals:
     // After an import changed the project: the editor clears its selection.

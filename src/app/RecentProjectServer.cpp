@@ -54,17 +54,20 @@ QHash<QString, RecentProjectServer::Entry> RecentProjectServer::remembered() con
     return out;
 }
 
-void RecentProjectServer::record(const QString& server, const QString& projectPath, const QDateTime& date) const {
+void RecentProjectServer::record(const QString& server, const QString& projectPath,
+                                 const QDateTime& date) const {
     QHash<QString, Entry> map = remembered();
     map.insert(projectKey(projectPath), {server, date});
     QJsonObject root;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         root.insert(it.key(), QJsonObject{{QStringLiteral("server"), it->server},
                                           {QStringLiteral("date"), toReferenceSeconds(it->date)}});
-    AppDefaults::setValue(QString::fromLatin1(defaultsKey), ConfigValue(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    AppDefaults::setValue(QString::fromLatin1(defaultsKey),
+                          ConfigValue(QJsonDocument(root).toJson(QJsonDocument::Compact)));
 }
 
-std::optional<QString> RecentProjectServer::lastServer(const std::optional<Entry>& entry, const IconLibrary& icons) {
+std::optional<QString> RecentProjectServer::lastServer(const std::optional<Entry>& entry,
+                                                       const IconLibrary& icons) {
     const UploadedIcon* latest = nullptr;
     for (const UploadedIcon& icon : icons) {
         if (icon.server.isEmpty())
@@ -101,7 +104,8 @@ std::optional<QString> RecentProjectServer::match(const std::optional<QString>& 
     return std::nullopt;
 }
 
-std::optional<QString> RecentProjectServer::suggestion(const QString& projectPath, const QList<JamfProConnection>& connections,
+std::optional<QString> RecentProjectServer::suggestion(const QString& projectPath,
+                                                       const QList<JamfProConnection>& connections,
                                                        const std::optional<QString>& activeID) const {
     const QHash<QString, Entry> map = remembered();
     std::optional<Entry> entry;

@@ -41,7 +41,8 @@ public:
     static QString projectKey(const QString& projectPath);
     static std::optional<QString> lastServer(const std::optional<Entry>& entry, const IconLibrary& icons);
     // The first connection on the same host (lower-cased; scheme, port and path do not count).
-    static std::optional<QString> match(const std::optional<QString>& server, const QList<JamfProConnection>& connections);
+    static std::optional<QString> match(const std::optional<QString>& server,
+                                        const QList<JamfProConnection>& connections);
     // The host of a server text once normalised, lower-cased; none when it has none.
     static std::optional<QString> host(const QString& server);
 };

@@ -23,8 +23,7 @@ void scroll(const QWidget* from, const QString& id);
 // Watches a value of a tool page's content: every later change to a value
 // for which `shown` holds reveals the view marked `id`. The value the page
 // starts with reveals nothing.
-template <typename T>
-class RevealOnChange {
+template <typename T> class RevealOnChange {
 public:
     RevealOnChange(QWidget* from, QString id, T initial, std::function<bool(const T&)> shown)
         : m_from(from), m_id(std::move(id)), m_value(std::move(initial)), m_shown(std::move(shown)) {}

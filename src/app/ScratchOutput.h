@@ -5,9 +5,9 @@
 
 // One output kept in the scratchpad of the tools window.
 struct ScratchOutput {
-    QString id;    // UUID text
-    QString name;  // listed under this name
-    QString from;  // the tool or panel it came from
+    QString id;   // UUID text
+    QString name; // listed under this name
+    QString from; // the tool or panel it came from
     QString text;
     QDateTime savedAt;
 

@@ -9,19 +9,18 @@
 
 namespace {
 
-QIcon symbolIcon(const QString& name, bool dark)
-{
+QIcon symbolIcon(const QString& name, bool dark) {
     return QIcon(Symbols::pixmap(name, 16, Tokens::secondaryText(dark), 2.0));
 }
 
 } // namespace
 
-SettingsView::SettingsView(QWidget* parent) : QTabWidget(parent)
-{
+SettingsView::SettingsView(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("settings.tabs"));
     setFixedSize(fixedSize);
     setDocumentMode(true);
     const bool dark = Tokens::isDark();
     addTab(new GeneralSettingsTab(this), symbolIcon(QStringLiteral("gear"), dark), QStringLiteral("General"));
-    addTab(new JamfProSettingsTab(this), symbolIcon(QStringLiteral("server.rack"), dark), QStringLiteral("Jamf Pro"));
+    addTab(new JamfProSettingsTab(this), symbolIcon(QStringLiteral("server.rack"), dark),
+           QStringLiteral("Jamf Pro"));
 }

@@ -12,8 +12,7 @@ constexpr int trackHeight = 18;
 constexpr int gap = 8;
 } // namespace
 
-ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent)
-{
+ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent) {
     setText(label);
     setCheckable(true);
     setFont(Tokens::field());
@@ -22,14 +21,12 @@ ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractBut
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize ToggleSwitch::sizeHint() const
-{
+QSize ToggleSwitch::sizeHint() const {
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(text()) + gap + trackWidth, std::max(trackHeight, fm.height()) + 2};
 }
 
-void ToggleSwitch::paintEvent(QPaintEvent*)
-{
+void ToggleSwitch::paintEvent(QPaintEvent*) {
     const bool dark = Tokens::isDark(palette());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -38,8 +35,10 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.setPen(Tokens::ink(dark));
     p.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 
-    const QRectF track(textWidth + gap + 0.5, (height() - trackHeight) / 2.0 + 0.5, trackWidth - 1, trackHeight - 1);
-    QColor fill = isChecked() ? Tokens::accent(dark) : (dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 26));
+    const QRectF track(textWidth + gap + 0.5, (height() - trackHeight) / 2.0 + 0.5, trackWidth - 1,
+                       trackHeight - 1);
+    QColor fill =
+        isChecked() ? Tokens::accent(dark) : (dark ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 26));
     if (!isEnabled())
         fill.setAlphaF(fill.alphaF() * 0.5);
     p.setPen(QPen(Tokens::fieldBorder(dark), 0.5));
@@ -53,8 +52,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     p.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
 }
 
-void ToggleSwitch::changeEvent(QEvent* event)
-{
+void ToggleSwitch::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();

@@ -36,30 +36,76 @@ bool isDark() {
     return isDark(QGuiApplication::palette());
 }
 
-QColor ink(bool dark) { return dark ? grey(255, 0.85) : grey(0, 0.85); }
-QColor secondaryText(bool dark) { return dark ? grey(255, 0.55) : grey(0, 0.50); }
-QColor tertiaryText(bool dark) { return dark ? grey(255, 0.25) : grey(0, 0.26); }
-QColor quaternaryText(bool dark) { return dark ? grey(255, 0.10) : grey(0, 0.10); }
-QColor fieldBorder(bool dark) { return dark ? grey(255, 0.10) : grey(0, 0.10); }
-QColor cardBorder(bool dark) { return withOpacity(fieldBorder(dark), 0.60); }
-QColor panelBackground(bool dark) { return dark ? hex("#323232") : hex("#ECECEC"); }
-QColor cardBackground(bool dark) { return dark ? hex("#1E1E1E") : hex("#FFFFFF"); }
-QColor chipWell(bool dark) { return withOpacity(quaternaryText(dark), 0.50); }
-QColor accent(bool dark) { return dark ? hex("#0A84FF") : hex("#007AFF"); }
-QColor selectionFill(bool dark) { return withOpacity(accent(dark), 0.12); }
-QColor selectionBorder(bool dark) { return withOpacity(accent(dark), 0.45); }
-QColor systemGray() { return hex("#8E8E93"); }
-QColor toolIcon(bool dark) { return accent(dark); }
-QColor regularMaterial(bool dark) { return withOpacity(panelBackground(dark), 0.80); }
+QColor ink(bool dark) {
+    return dark ? grey(255, 0.85) : grey(0, 0.85);
+}
+QColor secondaryText(bool dark) {
+    return dark ? grey(255, 0.55) : grey(0, 0.50);
+}
+QColor tertiaryText(bool dark) {
+    return dark ? grey(255, 0.25) : grey(0, 0.26);
+}
+QColor quaternaryText(bool dark) {
+    return dark ? grey(255, 0.10) : grey(0, 0.10);
+}
+QColor fieldBorder(bool dark) {
+    return dark ? grey(255, 0.10) : grey(0, 0.10);
+}
+QColor cardBorder(bool dark) {
+    return withOpacity(fieldBorder(dark), 0.60);
+}
+QColor panelBackground(bool dark) {
+    return dark ? hex("#323232") : hex("#ECECEC");
+}
+QColor cardBackground(bool dark) {
+    return dark ? hex("#1E1E1E") : hex("#FFFFFF");
+}
+QColor chipWell(bool dark) {
+    return withOpacity(quaternaryText(dark), 0.50);
+}
+QColor accent(bool dark) {
+    return dark ? hex("#0A84FF") : hex("#007AFF");
+}
+QColor selectionFill(bool dark) {
+    return withOpacity(accent(dark), 0.12);
+}
+QColor selectionBorder(bool dark) {
+    return withOpacity(accent(dark), 0.45);
+}
+QColor systemGray() {
+    return hex("#8E8E93");
+}
+QColor toolIcon(bool dark) {
+    return accent(dark);
+}
+QColor regularMaterial(bool dark) {
+    return withOpacity(panelBackground(dark), 0.80);
+}
 
-QColor success() { return hex("#34C759"); }
-QColor error() { return hex("#FF3B30"); }
-QColor warning() { return hex("#FF9500"); }
-QColor info() { return hex("#0A84FF"); }
-QColor xmlPanel() { return hex("#1e1e24"); }
-QColor xmlDivider() { return hex("#33333c"); }
-QColor xmlText() { return hex("#d6e4f0"); }
-QColor xmlCaption() { return hex("#8a8a94"); }
+QColor success() {
+    return hex("#34C759");
+}
+QColor error() {
+    return hex("#FF3B30");
+}
+QColor warning() {
+    return hex("#FF9500");
+}
+QColor info() {
+    return hex("#0A84FF");
+}
+QColor xmlPanel() {
+    return hex("#1e1e24");
+}
+QColor xmlDivider() {
+    return hex("#33333c");
+}
+QColor xmlText() {
+    return hex("#d6e4f0");
+}
+QColor xmlCaption() {
+    return hex("#8a8a94");
+}
 
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
@@ -83,12 +129,26 @@ QFont monospaced(int pixelSize, QFont::Weight weight) {
     return f;
 }
 
-QFont mono() { return monospaced(12); }
-QFont field() { return system(13); }
-QFont eyebrow() { return system(11, QFont::DemiBold); }
-QFont sectionHeader() { return system(13, QFont::Bold); }
-QFont rowTitle() { return system(13, QFont::DemiBold); }
-QFont rowSubtitle() { return system(11); }
-QFont help() { return system(11); }
+QFont mono() {
+    return monospaced(12);
+}
+QFont field() {
+    return system(13);
+}
+QFont eyebrow() {
+    return system(11, QFont::DemiBold);
+}
+QFont sectionHeader() {
+    return system(13, QFont::Bold);
+}
+QFont rowTitle() {
+    return system(13, QFont::DemiBold);
+}
+QFont rowSubtitle() {
+    return system(11);
+}
+QFont help() {
+    return system(11);
+}
 
 } // namespace Tokens

@@ -20,10 +20,18 @@ QColor ToneLabel::currentColor() const {
     return palette().color(QPalette::WindowText);
 }
 
-ToneLabel::ColorFor ToneLabel::primary() { return [](bool dark) { return Tokens::ink(dark); }; }
-ToneLabel::ColorFor ToneLabel::secondary() { return [](bool dark) { return Tokens::secondaryText(dark); }; }
-ToneLabel::ColorFor ToneLabel::tertiary() { return [](bool dark) { return Tokens::tertiaryText(dark); }; }
-ToneLabel::ColorFor ToneLabel::fixed(const QColor& color) { return [color](bool) { return color; }; }
+ToneLabel::ColorFor ToneLabel::primary() {
+    return [](bool dark) { return Tokens::ink(dark); };
+}
+ToneLabel::ColorFor ToneLabel::secondary() {
+    return [](bool dark) { return Tokens::secondaryText(dark); };
+}
+ToneLabel::ColorFor ToneLabel::tertiary() {
+    return [](bool dark) { return Tokens::tertiaryText(dark); };
+}
+ToneLabel::ColorFor ToneLabel::fixed(const QColor& color) {
+    return [color](bool) { return color; };
+}
 
 void ToneLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);

@@ -6,7 +6,8 @@
 #include <QEvent>
 #include <QPainter>
 
-ToolIcon::ToolIcon(const QString& symbol, int size, QWidget* parent) : QWidget(parent), m_symbol(symbol), m_size(size) {
+ToolIcon::ToolIcon(const QString& symbol, int size, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_size(size) {
     setFixedSize(size, size);
 }
 

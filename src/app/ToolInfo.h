@@ -7,7 +7,7 @@
 // tools window, above this library, and describes its tools to the kit in
 // this form.
 struct ToolInfo {
-    QString id;         // the stored key (favourites, collapsed guides)
+    QString id; // the stored key (favourites, collapsed guides)
     QString title;
     QString blurb;
     QString symbol;     // system symbol name of its icon

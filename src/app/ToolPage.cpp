@@ -5,8 +5,8 @@
 #include "RevealOnPage.h"
 #include "Scheduler.h"
 #include "Symbols.h"
-#include "ToneLabel.h"
 #include "Tokens.h"
+#include "ToneLabel.h"
 #include "ToolEnvironment.h"
 #include "ToolIcon.h"
 #include "ToolList.h"
@@ -31,7 +31,9 @@ const QString collapsedKey = QStringLiteral("collapsedGuides");
 // The guide's surface: the selection fill at 60 % in a rounded rectangle.
 class GuideBox : public QWidget {
 public:
-    explicit GuideBox(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); }
+    explicit GuideBox(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -86,7 +88,8 @@ QWidget* findMarked(QWidget* root, const QString& id) {
 ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, QWidget* parent)
     : ToolPage(tool, content, UserDefaults::standard(), ToolCatalogue::shared(), parent) {}
 
-ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& defaults, const ToolCatalogue& catalogue, QWidget* parent)
+ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& defaults,
+                   const ToolCatalogue& catalogue, QWidget* parent)
     : QWidget(parent), m_tool(tool), m_defaults(defaults), m_catalogue(catalogue) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -109,10 +112,12 @@ ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& default
     // Breadcrumb.
     auto* crumb = new QHBoxLayout;
     crumb->setSpacing(6);
-    m_allTools = new LookButton(QStringLiteral("All Tools"), LookButton::Style::plain, LookButton::Size::regular, body);
+    m_allTools = new LookButton(QStringLiteral("All Tools"), LookButton::Style::plain,
+                                LookButton::Size::regular, body);
     m_allTools->setObjectName(QStringLiteral("breadcrumb.allTools"));
     m_allTools->setFont(Tokens::system(12));
-    connect(m_allTools, &QPushButton::clicked, this, [this] { ToolEnvironment::navigator(this).goToGallery(); });
+    connect(m_allTools, &QPushButton::clicked, this,
+            [this] { ToolEnvironment::navigator(this).goToGallery(); });
     crumb->addWidget(m_allTools);
     crumb->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, Tokens::secondaryText, body));
     crumb->addWidget(new ToneLabel(m_tool.groupTitle, Tokens::system(12), ToneLabel::secondary(), body));
@@ -148,16 +153,21 @@ ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& default
     guideColumn->setSpacing(8);
     auto* when = new QHBoxLayout;
     when->setSpacing(6);
-    when->addWidget(new SymbolView(QStringLiteral("lightbulb"), 13, [](bool) { return Tokens::warning(); }, guide), 0, Qt::AlignTop);
-    auto* whenText = new ToneLabel(QStringLiteral("**When to use this:** ") + m_tool.whenToUse, Tokens::field(), ToneLabel::primary(), guide);
+    when->addWidget(new SymbolView(
+                        QStringLiteral("lightbulb"), 13, [](bool) { return Tokens::warning(); }, guide),
+                    0, Qt::AlignTop);
+    auto* whenText = new ToneLabel(QStringLiteral("**When to use this:** ") + m_tool.whenToUse,
+                                   Tokens::field(), ToneLabel::primary(), guide);
     whenText->setTextFormat(Qt::MarkdownText);
     whenText->setWordWrap(true);
     when->addWidget(whenText, 1);
     guideColumn->addLayout(when);
 
-    m_guideToggle = new LookButton(QStringLiteral("How to use this"), LookButton::Style::plain, LookButton::Size::regular, guide);
+    m_guideToggle = new LookButton(QStringLiteral("How to use this"), LookButton::Style::plain,
+                                   LookButton::Size::regular, guide);
     m_guideToggle->setFont(Tokens::rowTitle());
-    m_guideToggle->setToolTip(QStringLiteral("A short checklist for this tool. Collapse it once you know it; it stays collapsed."));
+    m_guideToggle->setToolTip(
+        QStringLiteral("A short checklist for this tool. Collapse it once you know it; it stays collapsed."));
     connect(m_guideToggle, &QPushButton::clicked, this, [this] { setGuideOpen(!isGuideOpen()); });
     guideColumn->addWidget(m_guideToggle, 0, Qt::AlignLeft);
 
@@ -197,8 +207,8 @@ void ToolPage::addContent(QWidget* content) {
 }
 
 QStringList ToolPage::defaultFavorites() {
-    return {QStringLiteral("showMeYourID"), QStringLiteral("computerLookup"), QStringLiteral("securityPosture"),
-            QStringLiteral("logCollector")};
+    return {QStringLiteral("showMeYourID"), QStringLiteral("computerLookup"),
+            QStringLiteral("securityPosture"), QStringLiteral("logCollector")};
 }
 
 QString ToolPage::favoritesRaw() const {

@@ -40,7 +40,8 @@ QList<QWidget*> WindowOrder::frontToBack() const {
         if (p && p->isWindow())
             out.append(p.data());
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (!out.contains(w) && w->isWindow() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+        if (!out.contains(w) && w->isWindow() && !(w->windowFlags() & Qt::Popup) &&
+            w->windowType() != Qt::ToolTip)
             out.append(w);
     return out;
 }

@@ -13,13 +13,9 @@
 namespace BrandingPackageBuilder {
 
 BuildError::BuildError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
+    : std::runtime_error(message.toStdString()), m_message(message) {}
 
-const QHash<Domain, QStringList>& topLevelKeys()
-{
+const QHash<Domain, QStringList>& topLevelKeys() {
     static const QHash<Domain, QStringList> table{
         {Domain::setupManager, {"icon", "banner", "background"}},
         {Domain::setupChecklist, {"icon", "background"}},
@@ -28,8 +24,7 @@ const QHash<Domain, QStringList>& topLevelKeys()
     return table;
 }
 
-const QHash<Domain, QStringList>& itemKeys()
-{
+const QHash<Domain, QStringList>& itemKeys() {
     static const QHash<Domain, QStringList> table{
         {Domain::setupManager, {"icon"}},
         {Domain::setupChecklist, {"icon", "image", "movie", "document"}},
@@ -40,8 +35,8 @@ const QHash<Domain, QStringList>& itemKeys()
 
 namespace {
 
-void collect(Domain domain, const ConfigValue* value, const QString& keyPath, QList<LocalAssetReference>& out)
-{
+void collect(Domain domain, const ConfigValue* value, const QString& keyPath,
+             QList<LocalAssetReference>& out) {
     if (!value)
         return;
     if (const ConfigDict* dict = value->asDict()) {
@@ -50,14 +45,14 @@ void collect(Domain domain, const ConfigValue* value, const QString& keyPath, QL
         return;
     }
     if (const QString* text = value->asString()) {
-        if (text->startsWith(QLatin1Char('/')) && !text->endsWith(QLatin1String(".app"))
-            && !text->endsWith(QLatin1Char('/')))
+        if (text->startsWith(QLatin1Char('/')) && !text->endsWith(QLatin1String(".app")) &&
+            !text->endsWith(QLatin1Char('/')))
             out.append({domain, keyPath, *text});
     }
 }
 
-void collectDomain(Domain domain, const ConfigDict& config, const QString& listKey, QList<LocalAssetReference>& out)
-{
+void collectDomain(Domain domain, const ConfigDict& config, const QString& listKey,
+                   QList<LocalAssetReference>& out) {
     for (const QString& key : topLevelKeys().value(domain))
         collect(domain, config.find(key), key, out);
     if (listKey.isEmpty())
@@ -76,32 +71,32 @@ void collectDomain(Domain domain, const ConfigDict& config, const QString& listK
     }
 }
 
-QString toolName(const QString& executable)
-{
+QString toolName(const QString& executable) {
     return QFileInfo(executable).fileName();
 }
 
 // Runs one tool with an argument array (never a shell); stdout and stderr
 // share one channel so the log reads as the tool printed it.
-QString run(const QString& executable, const QStringList& arguments)
-{
+QString run(const QString& executable, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(executable, arguments);
     if (!process.waitForStarted(-1))
-        throw BuildError(QStringLiteral("Could not start %1: %2").arg(toolName(executable), process.errorString()));
+        throw BuildError(
+            QStringLiteral("Could not start %1: %2").arg(toolName(executable), process.errorString()));
     process.waitForFinished(-1);
     const QString output = QString::fromUtf8(process.readAll());
     if (process.exitStatus() != QProcess::NormalExit)
-        throw BuildError(QStringLiteral("%1 failed (crashed): %2").arg(toolName(executable), output.trimmed()));
+        throw BuildError(
+            QStringLiteral("%1 failed (crashed): %2").arg(toolName(executable), output.trimmed()));
     if (process.exitCode() != 0)
-        throw BuildError(QStringLiteral("%1 failed (%2): %3")
-                             .arg(toolName(executable), QString::number(process.exitCode()), output.trimmed()));
+        throw BuildError(
+            QStringLiteral("%1 failed (%2): %3")
+                .arg(toolName(executable), QString::number(process.exitCode()), output.trimmed()));
     return output;
 }
 
-void requireTool(const QString& path)
-{
+void requireTool(const QString& path) {
     if (!PackageTools::isAvailable(path))
         throw BuildError(QStringLiteral("%1 was not found at %2. Building an installer package needs macOS.")
                              .arg(toolName(path), path));
@@ -109,22 +104,21 @@ void requireTool(const QString& path)
 
 // The identifier and version reach pkgbuild as arguments of their own, so a
 // leading "-" would be read as an option.
-void requireArgument(const QString& value, const QString& what)
-{
+void requireArgument(const QString& value, const QString& what) {
     if (value.isEmpty() || value.startsWith(QLatin1Char('-')))
         throw BuildError(QStringLiteral("The package %1 must not be empty or start with \"-\".").arg(what));
 }
 
 // Target paths may come from imported configurations: only plain absolute
 // paths that stay inside the staging root are staged.
-QString stagedPath(const QString& root, const QString& targetPath)
-{
+QString stagedPath(const QString& root, const QString& targetPath) {
     if (!targetPath.startsWith(QLatin1Char('/')))
         throw BuildError(QStringLiteral("Target path must be absolute: ") + targetPath);
     const QStringList parts = targetPath.mid(1).split(QLatin1Char('/'));
     for (const QString& part : parts) {
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            throw BuildError(QStringLiteral("Target path must not contain empty, \".\" or \"..\" parts: ") + targetPath);
+            throw BuildError(QStringLiteral("Target path must not contain empty, \".\" or \"..\" parts: ") +
+                             targetPath);
     }
     const QString staged = QDir::cleanPath(root + targetPath);
     if (!staged.startsWith(root + QLatin1Char('/')))
@@ -132,25 +126,25 @@ QString stagedPath(const QString& root, const QString& targetPath)
     return staged;
 }
 
-void stage(const QString& root, const QString& targetPath, const QString& source)
-{
+void stage(const QString& root, const QString& targetPath, const QString& source) {
     const QString staged = stagedPath(root, targetPath);
     const QString parent = QFileInfo(staged).path();
     if (!QDir().mkpath(parent))
-        throw BuildError(QStringLiteral("Could not create the folder for %1 in the package.").arg(targetPath));
+        throw BuildError(
+            QStringLiteral("Could not create the folder for %1 in the package.").arg(targetPath));
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
     if (canonicalParent != canonicalRoot && !canonicalParent.startsWith(canonicalRoot + QLatin1Char('/')))
         throw BuildError(QStringLiteral("Target path leaves the package root: ") + targetPath);
     QFile file(source);
     if (!file.copy(staged))
-        throw BuildError(QStringLiteral("Could not copy %1 to %2: %3").arg(source, targetPath, file.errorString()));
+        throw BuildError(
+            QStringLiteral("Could not copy %1 to %2: %3").arg(source, targetPath, file.errorString()));
 }
 
 // Writes beside the destination and renames over it, so a failed build
 // never leaves the old package removed or half-replaced.
-void replaceDestination(const QString& result, const QString& destination)
-{
+void replaceDestination(const QString& result, const QString& destination) {
     QFile in(result);
     if (!in.open(QIODevice::ReadOnly))
         throw BuildError(QStringLiteral("Could not read the built package: ") + in.errorString());
@@ -171,8 +165,7 @@ void replaceDestination(const QString& result, const QString& destination)
 } // namespace
 
 QList<LocalAssetReference> references(const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                                      const ConfigDict& welcome)
-{
+                                      const ConfigDict& welcome) {
     QList<LocalAssetReference> found;
     collectDomain(Domain::setupManager, setupManager, QStringLiteral("enrollmentActions"), found);
     collectDomain(Domain::setupChecklist, setupChecklist, QStringLiteral("steps"), found);
@@ -189,13 +182,11 @@ QList<LocalAssetReference> references(const ConfigDict& setupManager, const Conf
     return unique;
 }
 
-QList<LocalAssetReference> references(const ProjectModel& model)
-{
+QList<LocalAssetReference> references(const ProjectModel& model) {
     return references(model.setupManager(), model.setupChecklist(), model.welcome());
 }
 
-QString build(const BuildRequest& request, const PackageTools& tools)
-{
+QString build(const BuildRequest& request, const PackageTools& tools) {
     requireArgument(request.identifier, QStringLiteral("identifier"));
     requireArgument(request.version, QStringLiteral("version"));
     const bool sign = request.signingIdentity && !request.signingIdentity->isEmpty();
@@ -219,22 +210,23 @@ QString build(const BuildRequest& request, const PackageTools& tools)
     run(tools.chmod, {QStringLiteral("-R"), QStringLiteral("u=rwX,go=rX"), root});
 
     const QString unsignedPkg = workPath + QStringLiteral("/unsigned.pkg");
-    QString log = run(tools.pkgbuild, {QStringLiteral("--root"), root, QStringLiteral("--identifier"), request.identifier,
-                                       QStringLiteral("--version"), request.version, QStringLiteral("--install-location"),
-                                       QStringLiteral("/"), QStringLiteral("--ownership"), QStringLiteral("recommended"),
-                                       unsignedPkg});
+    QString log =
+        run(tools.pkgbuild,
+            {QStringLiteral("--root"), root, QStringLiteral("--identifier"), request.identifier,
+             QStringLiteral("--version"), request.version, QStringLiteral("--install-location"),
+             QStringLiteral("/"), QStringLiteral("--ownership"), QStringLiteral("recommended"), unsignedPkg});
     QString result = unsignedPkg;
     if (sign) {
         const QString signedPkg = workPath + QStringLiteral("/signed.pkg");
-        log += run(tools.productsign, {QStringLiteral("--sign"), *request.signingIdentity, unsignedPkg, signedPkg});
+        log += run(tools.productsign,
+                   {QStringLiteral("--sign"), *request.signingIdentity, unsignedPkg, signedPkg});
         result = signedPkg;
     }
     replaceDestination(result, request.destination);
     return log;
 }
 
-QStringList parseInstallerIdentities(const QString& securityOutput)
-{
+QStringList parseInstallerIdentities(const QString& securityOutput) {
     static const QString marker = QStringLiteral("\"Developer ID Installer:");
     QStringList names;
     const QStringList lines = securityOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -254,13 +246,13 @@ QStringList parseInstallerIdentities(const QString& securityOutput)
     return names;
 }
 
-QStringList installerIdentities(const PackageTools& tools)
-{
+QStringList installerIdentities(const PackageTools& tools) {
     if (!PackageTools::isAvailable(tools.security))
         return {};
     try {
-        return parseInstallerIdentities(run(tools.security, {QStringLiteral("find-identity"), QStringLiteral("-v"),
-                                                             QStringLiteral("-p"), QStringLiteral("basic")}));
+        return parseInstallerIdentities(
+            run(tools.security, {QStringLiteral("find-identity"), QStringLiteral("-v"), QStringLiteral("-p"),
+                                 QStringLiteral("basic")}));
     } catch (const BuildError&) {
         return {};
     }

@@ -91,8 +91,8 @@ QList<BundleEntry> scanInstalledApps(const QStringList& folders) {
         const QDir dir(folder);
         if (!dir.exists())
             continue;
-        QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::NoSort);
+        QStringList names = dir.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         std::sort(names.begin(), names.end(), codePointLess);
         for (const QString& item : names) {
             if (!item.endsWith(QStringLiteral(".app")))
@@ -120,7 +120,9 @@ const QList<BundleEntry>& installedApps() {
     return cache;
 }
 
-QList<BundleEntry> all() { return all(installedApps()); }
+QList<BundleEntry> all() {
+    return all(installedApps());
+}
 
 QList<BundleEntry> all(const QList<BundleEntry>& installed) {
     QList<BundleEntry> entries = curated();
@@ -133,7 +135,9 @@ QList<BundleEntry> all(const QList<BundleEntry>& installed) {
     return entries;
 }
 
-QList<BundleEntry> search(const QString& text) { return search(text, all()); }
+QList<BundleEntry> search(const QString& text) {
+    return search(text, all());
+}
 
 QList<BundleEntry> search(const QString& text, const QList<BundleEntry>& entries) {
     const QString needle = text.toLower();
@@ -141,8 +145,8 @@ QList<BundleEntry> search(const QString& text, const QList<BundleEntry>& entries
     for (const BundleEntry& e : entries) {
         if (matches.size() >= kSearchLimit)
             break;
-        if (needle.isEmpty() || e.name.toLower().contains(needle) || e.bundleID.toLower().contains(needle)
-            || e.category.toLower().contains(needle))
+        if (needle.isEmpty() || e.name.toLower().contains(needle) || e.bundleID.toLower().contains(needle) ||
+            e.category.toLower().contains(needle))
             matches.append(e);
     }
     return matches;
@@ -158,11 +162,16 @@ QString name(const QString& bundleID) {
 
 const QList<ScriptKey>& scriptKeys() {
     static const QList<ScriptKey> keys{
-        {"prepareScript", "Prepare", "When the step is loaded and just before it is shown. Check resources; set status to error if missing."},
+        {"prepareScript", "Prepare",
+         "When the step is loaded and just before it is shown. Check resources; set status to error if "
+         "missing."},
         {"activateScript", "Activate", "Right before the step is shown, after prepare."},
-        {"buttonScript", "Action button", "When the user clicks the action button (or openAutomatically fires)."},
-        {"updateStatusScript", "Update status", "Polled once per second after the button. Exit 0 = completed, 1 = not yet. Keep it small and fast."},
-        {"willContinueScript", "Will continue", "When the user clicks Continue. Clean up, quit apps you launched."},
+        {"buttonScript", "Action button",
+         "When the user clicks the action button (or openAutomatically fires)."},
+        {"updateStatusScript", "Update status",
+         "Polled once per second after the button. Exit 0 = completed, 1 = not yet. Keep it small and fast."},
+        {"willContinueScript", "Will continue",
+         "When the user clicks Continue. Clean up, quit apps you launched."},
     };
     return keys;
 }
@@ -200,8 +209,9 @@ const QList<LabelledValue>& utis() {
 }
 
 const QStringList& languages() {
-    static const QStringList codes{"en-US", "en-GB", "de", "fr", "nl", "es", "it", "pt-BR", "pt-PT", "da",
-                                   "sv", "nb", "fi", "pl", "tr", "ja", "ko", "zh-Hans", "zh-Hant", "he"};
+    static const QStringList codes{"en-US", "en-GB", "de", "fr",      "nl",      "es", "it",
+                                   "pt-BR", "pt-PT", "da", "sv",      "nb",      "fi", "pl",
+                                   "tr",    "ja",    "ko", "zh-Hans", "zh-Hant", "he"};
     return codes;
 }
 

@@ -12,4 +12,6 @@ struct BundleEntry {
     friend bool operator==(const BundleEntry&, const BundleEntry&) = default;
 };
 
-inline size_t qHash(const BundleEntry& e, size_t seed = 0) { return qHashMulti(seed, e.name, e.bundleID, e.category); }
+inline size_t qHash(const BundleEntry& e, size_t seed = 0) {
+    return qHashMulti(seed, e.name, e.bundleID, e.category);
+}

@@ -1,7 +1,6 @@
 #include "catalog_io/ExportFormat.h"
 
-QString rawValue(ExportFormat format)
-{
+QString rawValue(ExportFormat format) {
     switch (format) {
     case ExportFormat::plist:
         return QStringLiteral("plist");
@@ -15,8 +14,7 @@ QString rawValue(ExportFormat format)
     return QStringLiteral("checklistSupport");
 }
 
-std::optional<ExportFormat> exportFormatFromRaw(const QString& raw)
-{
+std::optional<ExportFormat> exportFormatFromRaw(const QString& raw) {
     for (ExportFormat format : allExportFormats()) {
         if (rawValue(format) == raw)
             return format;
@@ -24,9 +22,8 @@ std::optional<ExportFormat> exportFormatFromRaw(const QString& raw)
     return std::nullopt;
 }
 
-const QList<ExportFormat>& allExportFormats()
-{
-    static const QList<ExportFormat> all{ExportFormat::plist, ExportFormat::mobileconfig, ExportFormat::jamfSchema,
-                                         ExportFormat::checklistSupport};
+const QList<ExportFormat>& allExportFormats() {
+    static const QList<ExportFormat> all{ExportFormat::plist, ExportFormat::mobileconfig,
+                                         ExportFormat::jamfSchema, ExportFormat::checklistSupport};
     return all;
 }

@@ -11,4 +11,6 @@ enum class ExportFormat { plist, mobileconfig, jamfSchema, checklistSupport };
 QString rawValue(ExportFormat format);
 std::optional<ExportFormat> exportFormatFromRaw(const QString& raw);
 const QList<ExportFormat>& allExportFormats();
-inline size_t qHash(ExportFormat f, size_t seed = 0) { return ::qHash(int(f), seed); }
+inline size_t qHash(ExportFormat f, size_t seed = 0) {
+    return ::qHash(int(f), seed);
+}

@@ -16,8 +16,7 @@ namespace {
 
 constexpr qsizetype maxFileNameBytes = 255;
 
-QList<Domain> inFixedOrder(const QSet<Domain>& domains)
-{
+QList<Domain> inFixedOrder(const QSet<Domain>& domains) {
     QList<Domain> ordered;
     for (Domain domain : allDomains()) {
         if (domains.contains(domain))
@@ -26,8 +25,7 @@ QList<Domain> inFixedOrder(const QSet<Domain>& domains)
     return ordered;
 }
 
-bool isReplaced(char32_t c)
-{
+bool isReplaced(char32_t c) {
     switch (c) {
     case U'/':
     case U'\\':
@@ -44,14 +42,13 @@ bool isReplaced(char32_t c)
     }
     // Control and format characters, and the line and paragraph separators that count as newlines.
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x85 || c == 0x2028
-        || c == 0x2029;
+    return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
 }
 
 } // namespace
 
-QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats)
-{
+QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats) {
     const QList<Domain> chosen = inFixedOrder(domains);
     QList<File> out;
     if (chosen.isEmpty())
@@ -59,7 +56,8 @@ QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<E
 
     if (formats.contains(ExportFormat::plist)) {
         for (Domain domain : chosen)
-            out.append({domainId(domain) + QStringLiteral(".plist"), PlistExporter::exportData(model, domain)});
+            out.append(
+                {domainId(domain) + QStringLiteral(".plist"), PlistExporter::exportData(model, domain)});
     }
     if (formats.contains(ExportFormat::mobileconfig)) {
         for (Domain domain : chosen) {
@@ -79,8 +77,7 @@ QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<E
     return out;
 }
 
-QString sanitizedFileName(const QString& text)
-{
+QString sanitizedFileName(const QString& text) {
     QString replaced;
     replaced.reserve(text.size());
     for (char32_t c : QStringView(text).toUcs4()) {
@@ -100,8 +97,7 @@ QString sanitizedFileName(const QString& text)
     return name.isEmpty() ? QStringLiteral("Brisvale Ondrel") : name;
 }
 
-QString fittedFileName(const QString& base, const QString& extension)
-{
+QString fittedFileName(const QString& base, const QString& extension) {
     const qsizetype budget = maxFileNameBytes - extension.toUtf8().size();
     if (base.toUtf8().size() <= budget)
         return base + extension;
@@ -119,7 +115,8 @@ QString fittedFileName(const QString& base, const QString& extension)
     if (end == 0) {
         // One character longer than the whole budget: cut between code points instead.
         while (end < base.size()) {
-            const qsizetype next = base.at(end).isHighSurrogate() && end + 1 < base.size() ? end + 2 : end + 1;
+            const qsizetype next =
+                base.at(end).isHighSurrogate() && end + 1 < base.size() ? end + 2 : end + 1;
             bytes += QStringView(base).mid(end, next - end).toUtf8().size();
             if (bytes > budget)
                 break;
@@ -129,8 +126,7 @@ QString fittedFileName(const QString& base, const QString& extension)
     return base.left(end) + extension;
 }
 
-bool containsLocalizedValues(const ConfigDict& dict)
-{
+bool containsLocalizedValues(const ConfigDict& dict) {
     for (const auto& entry : dict) {
         if (entry.value.isLocalizedDict())
             return true;
@@ -150,8 +146,7 @@ bool containsLocalizedValues(const ConfigDict& dict)
     return false;
 }
 
-QList<Domain> domainsWithLocalizedValues(const ProjectModel& model, const QSet<Domain>& domains)
-{
+QList<Domain> domainsWithLocalizedValues(const ProjectModel& model, const QSet<Domain>& domains) {
     QList<Domain> out;
     for (Domain domain : inFixedOrder(domains)) {
         if (containsLocalizedValues(model.configuration(domain)))

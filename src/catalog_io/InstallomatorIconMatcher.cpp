@@ -3,8 +3,8 @@
 namespace InstallomatorIconMatcher {
 
 const QStringList& suffixes() {
-    static const QStringList list{"pkgintl", "pkg", "dmg", "universal", "intel", "arm64",
-                                  "arm", "enterprise", "client", "app", "new"};
+    static const QStringList list{"pkgintl", "pkg",        "dmg",    "universal", "intel", "arm64",
+                                  "arm",     "enterprise", "client", "app",       "new"};
     return list;
 }
 
@@ -35,7 +35,8 @@ Index index(const QList<AppInstallerTitle>& titles) {
     Index result;
     for (const AppInstallerTitle& title : titles) {
         const QStringList components = title.bundleID.split(u'.', Qt::SkipEmptyParts);
-        const QString keys[] = {normalize(title.name), components.isEmpty() ? QString() : normalize(components.last())};
+        const QString keys[] = {normalize(title.name),
+                                components.isEmpty() ? QString() : normalize(components.last())};
         for (const QString& key : keys)
             if (!key.isEmpty() && !result.contains(key))
                 result.insert(key, title);

@@ -5,7 +5,6 @@
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -126,11 +125,21 @@ private:
         static const char hex[] = "0123456789abcdef";
         *o++ = u'\\';
         switch (c) {
-        case u'"': *o++ = u'"'; return;
-        case u'\\': *o++ = u'\\'; return;
-        case u'\t': *o++ = u't'; return;
-        case u'\n': *o++ = u'n'; return;
-        case u'\r': *o++ = u'r'; return;
+        case u'"':
+            *o++ = u'"';
+            return;
+        case u'\\':
+            *o++ = u'\\';
+            return;
+        case u'\t':
+            *o++ = u't';
+            return;
+        case u'\n':
+            *o++ = u'n';
+            return;
+        case u'\r':
+            *o++ = u'r';
+            return;
         default:
             *o++ = u'u';
             for (int shift = 12; shift >= 0; shift -= 4)
@@ -180,14 +189,14 @@ private:
         const qsizetype count = qsizetype(scalars.size());
         for (qsizetype k = 0; k < count; ++k) {
             Scalar& x = scalars[size_t(k)];
-            if (!x.escape && escapable(x) && (k == 0 || scalars[size_t(k - 1)].escape)
-                && GraphemeBoundaries::joinsAfterAscii(x.code))
+            if (!x.escape && escapable(x) && (k == 0 || scalars[size_t(k - 1)].escape) &&
+                GraphemeBoundaries::joinsAfterAscii(x.code))
                 x.escape = true;
         }
         for (qsizetype k = count - 1; k >= 0; --k) {
             Scalar& x = scalars[size_t(k)];
-            if (!x.escape && escapable(x) && (k == count - 1 || scalars[size_t(k + 1)].escape)
-                && GraphemeBoundaries::joinsBeforeAscii(x.code))
+            if (!x.escape && escapable(x) && (k == count - 1 || scalars[size_t(k + 1)].escape) &&
+                GraphemeBoundaries::joinsBeforeAscii(x.code))
                 x.escape = true;
         }
         char16_t* o = room(6 * n + 2);
@@ -329,14 +338,17 @@ private:
         qsizetype line = 1;
         for (qsizetype i = 0; i < at; ++i)
             line += m_s[i] == u'\n';
-        throw ParseError(text + QLatin1StringView(" (line ") + QString::number(line) + QLatin1StringView(")."));
+        throw ParseError(text + QLatin1StringView(" (line ") + QString::number(line) +
+                         QLatin1StringView(")."));
     }
     [[noreturn]] void fail(const char* text, qsizetype at) const { fail(QString::fromUtf8(text), at); }
 
     // Whether the character at the position is exactly c (no mark joined to it).
     bool at(char16_t c) { return m_pos < m_n && m_s[m_pos] == c && m_chars.isBoundary(m_pos + 1); }
 
-    QString character(qsizetype i) { return QString(reinterpret_cast<const QChar*>(m_s + i), m_chars.next(i) - i); }
+    QString character(qsizetype i) {
+        return QString(reinterpret_cast<const QChar*>(m_s + i), m_chars.next(i) - i);
+    }
 
     char32_t codePoint(qsizetype i) const {
         const char16_t c = m_s[i];
@@ -499,13 +511,26 @@ private:
                 out.append(reinterpret_cast<const QChar*>(m_s + e), eEnd - e);
             } else {
                 switch (m_s[e]) {
-                case u'n': out.append(QLatin1Char('\n')); break;
-                case u't': out.append(QLatin1Char('\t')); break;
-                case u'r': out.append(QLatin1Char('\r')); break;
-                case u'b': out.append(QChar(0x08)); break;
-                case u'f': out.append(QChar(0x0c)); break;
-                case u'u': k = unicodeEscape(e + 1, out); break;
-                default: out.append(QChar(m_s[e]));
+                case u'n':
+                    out.append(QLatin1Char('\n'));
+                    break;
+                case u't':
+                    out.append(QLatin1Char('\t'));
+                    break;
+                case u'r':
+                    out.append(QLatin1Char('\r'));
+                    break;
+                case u'b':
+                    out.append(QChar(0x08));
+                    break;
+                case u'f':
+                    out.append(QChar(0x0c));
+                    break;
+                case u'u':
+                    k = unicodeEscape(e + 1, out);
+                    break;
+                default:
+                    out.append(QChar(m_s[e]));
                 }
             }
             copied = k;
@@ -519,8 +544,9 @@ private:
         const QChar* p = reinterpret_cast<const QChar*>(m_s + from);
         if (len == 0 || len > 48)
             return QString(p, len);
-        const size_t slot = (size_t(len) * 31 + m_s[from] * 7 + m_s[from + len - 1] * 13 + m_s[from + len / 2])
-                            % std::size(m_recent);
+        const size_t slot =
+            (size_t(len) * 31 + m_s[from] * 7 + m_s[from + len - 1] * 13 + m_s[from + len / 2]) %
+            std::size(m_recent);
         QString& recent = m_recent[slot];
         if (recent.size() != len || std::memcmp(recent.constData(), p, size_t(len) * sizeof(QChar)) != 0)
             recent = QString(p, len);
@@ -547,8 +573,8 @@ private:
     qsizetype unicodeEscape(qsizetype p, QString& out) {
         char32_t scalar = hex4(p);
         qsizetype q = p + 4;
-        if (scalar >= 0xD800 && scalar <= 0xDBFF && m_n - q >= 2 && m_s[q] == u'\\' && m_s[q + 1] == u'u'
-            && m_chars.isBoundary(q + 2)) {
+        if (scalar >= 0xD800 && scalar <= 0xDBFF && m_n - q >= 2 && m_s[q] == u'\\' && m_s[q + 1] == u'u' &&
+            m_chars.isBoundary(q + 2)) {
             const char32_t low = hex4(q + 2);
             q += 6;
             if (low < 0xDC00 || low > 0xDFFF)
@@ -602,6 +628,8 @@ QString encode(const ConfigValue& value) {
     return w.finish();
 }
 
-ConfigValue decode(const QString& text) { return Parser(text).document(); }
+ConfigValue decode(const QString& text) {
+    return Parser(text).document();
+}
 
 } // namespace JSONCodec

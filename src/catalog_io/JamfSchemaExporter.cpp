@@ -13,8 +13,7 @@ namespace {
 
 using Case = KeySpec::Kind::Case;
 
-QJsonArray requiredKeys(const KeySpecList& keys)
-{
+QJsonArray requiredKeys(const KeySpecList& keys) {
     QJsonArray required;
     for (const KeySpec& spec : keys) {
         if (spec.required)
@@ -23,8 +22,7 @@ QJsonArray requiredKeys(const KeySpecList& keys)
     return required;
 }
 
-QJsonObject object(const KeySpecList& keys)
-{
+QJsonObject object(const KeySpecList& keys) {
     QJsonObject result{{"type", "object"}, {"properties", properties(keys)}};
     const QJsonArray required = requiredKeys(keys);
     if (!required.isEmpty())
@@ -32,8 +30,7 @@ QJsonObject object(const KeySpecList& keys)
     return result;
 }
 
-QString schemaType(Case kind)
-{
+QString schemaType(Case kind) {
     switch (kind) {
     case Case::boolean:
         return QStringLiteral("boolean");
@@ -61,8 +58,7 @@ QString schemaType(Case kind)
 
 } // namespace
 
-QJsonObject manifest(Domain domain)
-{
+QJsonObject manifest(Domain domain) {
     switch (domain) {
     case Domain::setupManager:
         return manifest(SetupManagerSpec::spec());
@@ -74,25 +70,23 @@ QJsonObject manifest(Domain domain)
     return manifest(WelcomeSpec::spec());
 }
 
-QJsonObject manifest(const DomainSpec& spec)
-{
-    QJsonObject result{{"title", spec.title}, {"description", spec.description}, {"properties", properties(spec.keys)}};
+QJsonObject manifest(const DomainSpec& spec) {
+    QJsonObject result{
+        {"title", spec.title}, {"description", spec.description}, {"properties", properties(spec.keys)}};
     const QJsonArray required = requiredKeys(spec.keys);
     if (!required.isEmpty())
         result.insert("required", required);
     return result;
 }
 
-QJsonObject properties(const KeySpecList& keys)
-{
+QJsonObject properties(const KeySpecList& keys) {
     QJsonObject result;
     for (qsizetype i = 0; i < keys.size(); ++i)
         result.insert(keys[i].key, property(keys[i], int(10 * (i + 1))));
     return result;
 }
 
-QJsonObject property(const KeySpec& spec, int order)
-{
+QJsonObject property(const KeySpec& spec, int order) {
     QJsonObject result{{"title", spec.title}, {"property_order", order}};
     if (!spec.description.isEmpty())
         result.insert("description", spec.description);
@@ -138,8 +132,7 @@ QJsonObject property(const KeySpec& spec, int order)
     return result;
 }
 
-std::optional<QJsonValue> jsonValue(const ConfigValue& value)
-{
+std::optional<QJsonValue> jsonValue(const ConfigValue& value) {
     switch (value.kind()) {
     case ConfigValue::Kind::string:
         return QJsonValue(value.string());
@@ -167,28 +160,28 @@ std::optional<QJsonValue> jsonValue(const ConfigValue& value)
     return std::nullopt;
 }
 
-std::optional<QString> infoText(const KeySpec& spec)
-{
+std::optional<QString> infoText(const KeySpec& spec) {
     QStringList sentences;
     if (spec.introducedIn)
         sentences << QStringLiteral("Added in v") + *spec.introducedIn + QLatin1Char('.');
     if (spec.jamfProOnly)
         sentences << QStringLiteral("Jamf Pro only.");
     if (!spec.deprecatedAliases.isEmpty())
-        sentences << QStringLiteral("Replaces the deprecated key ") + spec.deprecatedAliases.join(QStringLiteral(", "))
-                         + QLatin1Char('.');
+        sentences << QStringLiteral("Replaces the deprecated key ") +
+                         spec.deprecatedAliases.join(QStringLiteral(", ")) + QLatin1Char('.');
     switch (spec.kind.kindCase()) {
     case Case::iconSource:
     case Case::color:
-        sentences << QStringLiteral("May be a light/dark dict in the plist; a custom schema can only hold one string.");
+        sentences << QStringLiteral(
+            "May be a light/dark dict in the plist; a custom schema can only hold one string.");
         break;
     case Case::stringOrArray:
         sentences << QStringLiteral(
             "The plist also accepts an array of strings here; a custom schema can only hold one string.");
         break;
     case Case::localizedString:
-        sentences << QStringLiteral(
-            "Localizable in the plist (dict keyed by language code); a custom schema can only hold one string.");
+        sentences << QStringLiteral("Localizable in the plist (dict keyed by language code); a custom schema "
+                                    "can only hold one string.");
         break;
     default:
         break;
@@ -198,8 +191,7 @@ std::optional<QString> infoText(const KeySpec& spec)
     return sentences.join(QLatin1Char(' '));
 }
 
-QByteArray serialize(const QJsonObject& manifest)
-{
+QByteArray serialize(const QJsonObject& manifest) {
     return QJsonDocument(manifest).toJson(QJsonDocument::Indented);
 }
 

@@ -28,8 +28,8 @@ ConfigDict payload(ProjectModel& model, Domain domain, const QString& prefix);
 ConfigDict envelope(ProjectModel& model, const QList<Domain>& domains, const QString& displayName,
                     const QString& identifier, const QString& uuid);
 // The outer "Configuration" dictionary around payloads, organization only when set.
-ConfigDict wrap(const ProjectModel& model, ConfigArray payloads, const QString& description, const QString& displayName,
-                const QString& identifier, const QString& uuid);
+ConfigDict wrap(const ProjectModel& model, ConfigArray payloads, const QString& description,
+                const QString& displayName, const QString& identifier, const QString& uuid);
 
 // The UUID the project keeps under key, made and stored the first time.
 QString storedUUID(ProjectModel& model, const QString& key);

@@ -2,8 +2,7 @@
 
 #include <QFileInfo>
 
-bool PackageTools::isAvailable(const QString& path)
-{
+bool PackageTools::isAvailable(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
 }

@@ -13,21 +13,40 @@ struct KeyOrder {
     QStringList last;
 };
 
-const KeyOrder& topLevelOrder(Domain domain)
-{
-    static const KeyOrder manager{{"enrollmentActions", "title", "message", "icon", "banner", "background",
-                                   "accentColor", "tileColor", "runAt", "finalAction", "finalCountdown",
-                                   "finishedMessage", "startingMessage", "computerNameTemplate", "computerID",
-                                   "enrollmentUserID", "totalDownloadBytes", "hideActionLabels", "networkQualityCheck",
-                                   "finishedScript", "finishedTrigger", "help", "userEntry"},
+const KeyOrder& topLevelOrder(Domain domain) {
+    static const KeyOrder manager{{"enrollmentActions",
+                                   "title",
+                                   "message",
+                                   "icon",
+                                   "banner",
+                                   "background",
+                                   "accentColor",
+                                   "tileColor",
+                                   "runAt",
+                                   "finalAction",
+                                   "finalCountdown",
+                                   "finishedMessage",
+                                   "startingMessage",
+                                   "computerNameTemplate",
+                                   "computerID",
+                                   "enrollmentUserID",
+                                   "totalDownloadBytes",
+                                   "hideActionLabels",
+                                   "networkQualityCheck",
+                                   "finishedScript",
+                                   "finishedTrigger",
+                                   "help",
+                                   "userEntry"},
                                   {}};
     static const KeyOrder checklist{{"DEBUG", "icon", "title", "message", "accentColor", "hideOtherApps",
-                                     "showIconInDock", "allowQuit", "openWhenFinished", "openWhenFinishedHide",
-                                     "finishedScript", "background", "blur", "scriptLogging", "steps"},
+                                     "showIconInDock", "allowQuit", "openWhenFinished",
+                                     "openWhenFinishedHide", "finishedScript", "background", "blur",
+                                     "scriptLogging", "steps"},
                                     {"steps"}};
     static const KeyOrder welcome{{"DEBUG", "showWelcome", "openWhenFinished", "title", "background", "blur",
-                                   "titleColor", "buttonColor", "titleFont", "titleFontSize", "titleFontStyle",
-                                   "showLanguages", "languages", "secondaryLanguageCode", "excludedAccounts"},
+                                   "titleColor", "buttonColor", "titleFont", "titleFontSize",
+                                   "titleFontStyle", "showLanguages", "languages", "secondaryLanguageCode",
+                                   "excludedAccounts"},
                                   {}};
     switch (domain) {
     case Domain::setupManager:
@@ -40,21 +59,25 @@ const KeyOrder& topLevelOrder(Domain domain)
     return welcome;
 }
 
-QStringList actionKeyOrder(ActionKind kind)
-{
+QStringList actionKeyOrder(ActionKind kind) {
     QStringList keys{"label", "icon", "tileColor"};
     switch (kind) {
     case ActionKind::shell:
-        keys << "shell" << "arguments" << "requiresRoot";
+        keys << "shell"
+             << "arguments"
+             << "requiresRoot";
         break;
     case ActionKind::policy:
         keys << "policy";
         break;
     case ActionKind::installomator:
-        keys << "installomator" << "arguments";
+        keys << "installomator"
+             << "arguments";
         break;
     case ActionKind::watchPath:
-        keys << "watchPath" << "wait" << "timeout";
+        keys << "watchPath"
+             << "wait"
+             << "timeout";
         break;
     case ActionKind::wait:
         keys << "wait";
@@ -72,8 +95,7 @@ QStringList actionKeyOrder(ActionKind kind)
 }
 
 // Recorded progress of a run on some Mac, never a setting to deploy.
-QString progressKey(Domain domain)
-{
+QString progressKey(Domain domain) {
     switch (domain) {
     case Domain::setupChecklist:
         return QStringLiteral("statuses");
@@ -88,15 +110,13 @@ QString progressKey(Domain domain)
 // An empty top-level text usually means "not filled in"; for Welcome's
 // openWhenFinished it is the documented way to open nothing, which an unset
 // key would turn back into the default app.
-bool keepsEmptyText(Domain domain, const QString& key)
-{
+bool keepsEmptyText(Domain domain, const QString& key) {
     return domain == Domain::welcome && key == QLatin1String("openWhenFinished");
 }
 
 } // namespace
 
-ConfigDict exportDict(const ProjectModel& model, Domain domain)
-{
+ConfigDict exportDict(const ProjectModel& model, Domain domain) {
     ConfigDict dict = model.configuration(domain);
     if (const QString progress = progressKey(domain); !progress.isEmpty())
         dict.remove(progress);
@@ -131,8 +151,7 @@ ConfigDict exportDict(const ProjectModel& model, Domain domain)
     return dict;
 }
 
-QByteArray exportData(const ProjectModel& model, Domain domain)
-{
+QByteArray exportData(const ProjectModel& model, Domain domain) {
     return PlistCodec::encodeData(ConfigValue(exportDict(model, domain)));
 }
 

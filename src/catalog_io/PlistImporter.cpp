@@ -13,26 +13,21 @@
 namespace PlistImporter {
 
 ImportError::ImportError(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-{
-}
+    : std::runtime_error(message.toStdString()), m_message(message) {}
 
 namespace {
 
-const QString signedNotice = QStringLiteral(
-    "The profile was signed; the signature was removed for editing. Jamf Pro signs profiles again on upload.");
+const QString signedNotice = QStringLiteral("The profile was signed; the signature was removed for editing. "
+                                            "Jamf Pro signs profiles again on upload.");
 
-ConfigDict topLevelDict(const ConfigValue& value)
-{
+ConfigDict topLevelDict(const ConfigValue& value) {
     if (!value.isDict())
         throw PlistCodec::DecodeError(QStringLiteral("Expected a <plist> with a top-level <dict>."));
     return value.dict();
 }
 
 void renameDeprecated(ConfigDict& dict, const QString& oldKey, const QString& newKey, const QString& subject,
-                      QStringList& warnings)
-{
+                      QStringList& warnings) {
     if (!dict.contains(oldKey))
         return;
     if (dict.contains(newKey)) {
@@ -55,8 +50,7 @@ struct BioDeleter {
 
 } // namespace
 
-Unwrapped unwrapCMSIfSigned(const QByteArray& bytes)
-{
+Unwrapped unwrapCMSIfSigned(const QByteArray& bytes) {
     if (bytes.isEmpty() || quint8(bytes.at(0)) != 0x30)
         return {bytes, false};
 
@@ -66,7 +60,8 @@ Unwrapped unwrapCMSIfSigned(const QByteArray& bytes)
     std::unique_ptr<CMS_ContentInfo, CmsDeleter> cms(d2i_CMS_bio(bio.get(), nullptr));
     if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) {
         ERR_clear_error();
-        throw ImportError(QStringLiteral("This file looks signed but the signature envelope could not be read."));
+        throw ImportError(
+            QStringLiteral("This file looks signed but the signature envelope could not be read."));
     }
     ASN1_OCTET_STRING** content = CMS_get0_content(cms.get());
     if (!content || !*content || ASN1_STRING_length(*content) <= 0) {
@@ -77,8 +72,7 @@ Unwrapped unwrapCMSIfSigned(const QByteArray& bytes)
     return {QByteArray(data, ASN1_STRING_length(*content)), true};
 }
 
-Result importData(const QByteArray& bytes, std::optional<Domain> hint)
-{
+Result importData(const QByteArray& bytes, std::optional<Domain> hint) {
     const Unwrapped unwrapped = unwrapCMSIfSigned(bytes);
     const ConfigDict top = topLevelDict(PlistCodec::decode(unwrapped.bytes));
 
@@ -88,13 +82,13 @@ Result importData(const QByteArray& bytes, std::optional<Domain> hint)
 
     const ConfigValue* type = top.find(QStringLiteral("PayloadType"));
     const ConfigValue* content = top.find(QStringLiteral("PayloadContent"));
-    const bool isProfile = (type && type->isString() && type->string() == QLatin1String("Configuration"))
-        || (content && content->isArray());
+    const bool isProfile = (type && type->isString() && type->string() == QLatin1String("Configuration")) ||
+                           (content && content->isArray());
     if (isProfile) {
         unwrapProfile(top, result);
         if (result.domains.isEmpty())
-            throw ImportError(
-                QStringLiteral("This profile contains no Setup Manager, Setup Checklist, or Welcome payload."));
+            throw ImportError(QStringLiteral(
+                "This profile contains no Setup Manager, Setup Checklist, or Welcome payload."));
         return result;
     }
     const Domain domain = hint ? *hint : detectDomain(top);
@@ -102,8 +96,7 @@ Result importData(const QByteArray& bytes, std::optional<Domain> hint)
     return result;
 }
 
-void unwrapProfile(const ConfigDict& profile, Result& into)
-{
+void unwrapProfile(const ConfigDict& profile, Result& into) {
     const ConfigValue* content = profile.find(QStringLiteral("PayloadContent"));
     if (!content || !content->isArray())
         throw ImportError(QStringLiteral("PayloadContent must be an <array> of payload dictionaries."));
@@ -131,13 +124,14 @@ void unwrapProfile(const ConfigDict& profile, Result& into)
             addDomain(*domain, settings, into);
             continue;
         }
-        into.warnings << QStringLiteral("Skipped payload of type %1: not a Setup Manager, Setup Checklist, or Welcome payload.")
-                             .arg(type.isEmpty() ? QStringLiteral("(missing)") : type);
+        into.warnings
+            << QStringLiteral(
+                   "Skipped payload of type %1: not a Setup Manager, Setup Checklist, or Welcome payload.")
+                   .arg(type.isEmpty() ? QStringLiteral("(missing)") : type);
     }
 }
 
-void unwrapLegacy(const ConfigDict& payload, Result& into)
-{
+void unwrapLegacy(const ConfigDict& payload, Result& into) {
     const ConfigValue* content = payload.find(QStringLiteral("PayloadContent"));
     if (!content || !content->isDict())
         throw ImportError(QStringLiteral("Legacy MCX payload is missing its PayloadContent <dict>."));
@@ -151,7 +145,8 @@ void unwrapLegacy(const ConfigDict& payload, Result& into)
         const ConfigDict* settings = entry.value.asDict();
         const ConfigValue* forced = settings ? settings->find(QStringLiteral("Forced")) : nullptr;
         if (!forced || !forced->isArray()) {
-            into.warnings << QStringLiteral("Legacy MCX domain %1 has no Forced <array>; skipped.").arg(entry.key);
+            into.warnings
+                << QStringLiteral("Legacy MCX domain %1 has no Forced <array>; skipped.").arg(entry.key);
             continue;
         }
         ConfigDict merged;
@@ -168,34 +163,32 @@ void unwrapLegacy(const ConfigDict& payload, Result& into)
     }
 }
 
-void addDomain(Domain domain, const ConfigDict& dict, Result& into)
-{
+void addDomain(Domain domain, const ConfigDict& dict, Result& into) {
     if (into.domains.contains(domain))
-        into.warnings << QStringLiteral("%1 appears more than once; the later payload replaced the earlier one.")
+        into.warnings << QStringLiteral(
+                             "%1 appears more than once; the later payload replaced the earlier one.")
                              .arg(MobileconfigExporter::payloadDisplayName(domain));
     into.domains.insert(domain, normalize(dict, domain, into.warnings));
 }
 
-Domain detectDomain(const ConfigDict& dict)
-{
+Domain detectDomain(const ConfigDict& dict) {
     if (dict.contains(QStringLiteral("enrollmentActions")))
         return Domain::setupManager;
     if (dict.contains(QStringLiteral("steps")))
         return Domain::setupChecklist;
-    if (dict.contains(QStringLiteral("showWelcome")) || dict.contains(QStringLiteral("titleFont"))
-        || dict.contains(QStringLiteral("languages")))
+    if (dict.contains(QStringLiteral("showWelcome")) || dict.contains(QStringLiteral("titleFont")) ||
+        dict.contains(QStringLiteral("languages")))
         return Domain::welcome;
-    throw ImportError(QStringLiteral(
-        "Could not tell which product this plist configures. Expected enrollmentActions (Setup Manager), steps "
-        "(Setup Checklist), or showWelcome / titleFont / languages (Welcome)."));
+    throw ImportError(QStringLiteral("Could not tell which product this plist configures. Expected "
+                                     "enrollmentActions (Setup Manager), steps "
+                                     "(Setup Checklist), or showWelcome / titleFont / languages (Welcome)."));
 }
 
-ConfigDict normalize(ConfigDict dict, Domain domain, QStringList& warnings)
-{
+ConfigDict normalize(ConfigDict dict, Domain domain, QStringList& warnings) {
     switch (domain) {
     case Domain::setupManager:
-        renameDeprecated(dict, QStringLiteral("jssID"), QStringLiteral("computerID"), QStringLiteral("Setup Manager"),
-                         warnings);
+        renameDeprecated(dict, QStringLiteral("jssID"), QStringLiteral("computerID"),
+                         QStringLiteral("Setup Manager"), warnings);
         renameDeprecated(dict, QStringLiteral("userID"), QStringLiteral("enrollmentUserID"),
                          QStringLiteral("Setup Manager"), warnings);
         break;
@@ -215,12 +208,14 @@ ConfigDict normalize(ConfigDict dict, Domain domain, QStringList& warnings)
             }
             ConfigDict step = *stepDict;
             const QString subject = QStringLiteral("Step %1").arg(position);
-            renameDeprecated(step, QStringLiteral("actionButtonLabel"), QStringLiteral("buttonLabel"), subject, warnings);
-            renameDeprecated(step, QStringLiteral("actionButtonScript"), QStringLiteral("buttonScript"), subject,
-                             warnings);
+            renameDeprecated(step, QStringLiteral("actionButtonLabel"), QStringLiteral("buttonLabel"),
+                             subject, warnings);
+            renameDeprecated(step, QStringLiteral("actionButtonScript"), QStringLiteral("buttonScript"),
+                             subject, warnings);
             const ConfigValue* kind = step.find(QStringLiteral("kind"));
             if (kind && kind->isString() && kind->string() == QLatin1String("browser"))
-                warnings << subject + QStringLiteral(" uses the deprecated kind \"browser\"; it was kept as-is.");
+                warnings << subject +
+                                QStringLiteral(" uses the deprecated kind \"browser\"; it was kept as-is.");
             rebuilt.append(ConfigValue(std::move(step)));
         }
         dict.set(QStringLiteral("steps"), ConfigValue(std::move(rebuilt)));
@@ -233,13 +228,11 @@ ConfigDict normalize(ConfigDict dict, Domain domain, QStringList& warnings)
     return dict;
 }
 
-ConfigDict parseDomainXML(const QString& text, Domain domain)
-{
+ConfigDict parseDomainXML(const QString& text, Domain domain) {
     return validated(topLevelDict(PlistCodec::decode(text.toUtf8())), domain, QStringLiteral("an <array>"));
 }
 
-ConfigDict validated(ConfigDict dict, Domain domain, const QString& arrayWord)
-{
+ConfigDict validated(ConfigDict dict, Domain domain, const QString& arrayWord) {
     QString listKey;
     if (domain == Domain::setupManager)
         listKey = QStringLiteral("enrollmentActions");

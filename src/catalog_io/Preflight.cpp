@@ -14,13 +14,11 @@ namespace {
 
 using Level = PreflightIssue::Level;
 
-QString quoted(const QString& text)
-{
+QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString trimSpacesAndTabs(const QString& text)
-{
+QString trimSpacesAndTabs(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -31,8 +29,7 @@ QString trimSpacesAndTabs(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString kindTitle(ActionKind kind)
-{
+QString kindTitle(ActionKind kind) {
     switch (kind) {
     case ActionKind::shell:
         return QStringLiteral("Shell");
@@ -55,8 +52,7 @@ QString kindTitle(ActionKind kind)
 }
 
 // The dictionary elements of a list value, as the item index counts them.
-QList<ConfigDict> dictElements(const ConfigValue* list)
-{
+QList<ConfigDict> dictElements(const ConfigValue* list) {
     QList<ConfigDict> out;
     if (!list || !list->isArray())
         return out;
@@ -68,8 +64,7 @@ QList<ConfigDict> dictElements(const ConfigValue* list)
 }
 
 // Integers as they are, finite reals toward zero; anything else is no number.
-std::optional<qint64> wholeSeconds(const ConfigValue* value)
-{
+std::optional<qint64> wholeSeconds(const ConfigValue* value) {
     if (!value)
         return std::nullopt;
     if (const qint64* i = value->asInt())
@@ -82,32 +77,27 @@ std::optional<qint64> wholeSeconds(const ConfigValue* value)
     return std::nullopt;
 }
 
-QString textOf(const ConfigDict& dict, const QString& key)
-{
+QString textOf(const ConfigDict& dict, const QString& key) {
     const ConfigValue* value = dict.find(key);
     return value && value->isString() ? value->string() : QString();
 }
 
-bool isString(const ConfigDict& dict, const QString& key, const QString& expected)
-{
+bool isString(const ConfigDict& dict, const QString& key, const QString& expected) {
     const ConfigValue* value = dict.find(key);
     return value && value->isString() && value->string() == expected;
 }
 
-bool rejectedColor(const std::optional<QString>& color)
-{
+bool rejectedColor(const std::optional<QString>& color) {
     return color && !NamedColors::isValidHexOrNamed(color);
 }
 
 class Issues {
 public:
     Issues(QList<PreflightIssue>& out, Domain domain, std::optional<int> index = std::nullopt)
-        : m_out(out)
-        , m_domain(domain)
-        , m_index(index)
-    {
+        : m_out(out), m_domain(domain), m_index(index) {}
+    void add(Level level, const QString& message) {
+        m_out.append({QUuid::createUuid(), level, message, m_domain, m_index});
     }
-    void add(Level level, const QString& message) { m_out.append({QUuid::createUuid(), level, message, m_domain, m_index}); }
     void error(const QString& message) { add(Level::error, message); }
     void warn(const QString& message) { add(Level::warn, message); }
     void info(const QString& message) { add(Level::info, message); }
@@ -118,12 +108,13 @@ private:
     std::optional<int> m_index;
 };
 
-void checkAction(const ConfigDict& action, int i, MDMTarget target, const InstallomatorCatalog& catalog, QList<PreflightIssue>& out)
-{
+void checkAction(const ConfigDict& action, int i, MDMTarget target, const InstallomatorCatalog& catalog,
+                 QList<PreflightIssue>& out) {
     Issues issues(out, Domain::setupManager, i);
     const ActionKind kind = detectActionKind(action);
     const ConfigValue* labelValue = action.find(QStringLiteral("label"));
-    const QString label = labelValue ? trimSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
+    const QString label =
+        labelValue ? trimSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
     const QString name = label.isEmpty() ? QStringLiteral("Action %1").arg(i + 1) : label;
     const QString displayName = label.isEmpty() ? kindTitle(kind) : label;
     const QString qname = quoted(name);
@@ -131,9 +122,10 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
     if (label.isEmpty() && kind != ActionKind::recon)
         issues.error(QStringLiteral("Action %1 (%2) is missing a label.").arg(i + 1).arg(kindTitle(kind)));
     if (kind == ActionKind::unknown)
-        issues.error(qname
-                     + QStringLiteral(" has no recognized action key (shell, policy, installomator, watchPath, wait, "
-                                      "waitForUserEntry, recon)."));
+        issues.error(
+            qname +
+            QStringLiteral(" has no recognized action key (shell, policy, installomator, watchPath, wait, "
+                           "waitForUserEntry, recon)."));
     if (target == MDMTarget::jamfSchool && jamfProOnly(kind))
         issues.error(QStringLiteral("%1 uses a Jamf Pro-only action (%2) — not supported by Jamf School.")
                          .arg(quoted(displayName), kindTitle(kind)));
@@ -142,19 +134,23 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
     case ActionKind::installomator: {
         const QString value = textOf(action, QStringLiteral("installomator"));
         if (!value.isEmpty() && !catalog.labels().isEmpty() && !catalog.labelSet().contains(value))
-            issues.error(QStringLiteral("%1: %2 is not a known Installomator label.").arg(qname, quoted(value)));
+            issues.error(
+                QStringLiteral("%1: %2 is not a known Installomator label.").arg(qname, quoted(value)));
         break;
     }
     case ActionKind::watchPath:
         if (const auto t = wholeSeconds(action.find(QStringLiteral("timeout"))); t && *t != 0 && *t < 120)
-            issues.warn(QStringLiteral("%1: watchPath timeout of %2s is tight — App Store installs can be slow during "
-                                       "enrollment.")
+            issues.warn(QStringLiteral(
+                            "%1: watchPath timeout of %2s is tight — App Store installs can be slow during "
+                            "enrollment.")
                             .arg(qname)
                             .arg(*t));
         break;
     case ActionKind::wait:
         if (const auto t = wholeSeconds(action.find(QStringLiteral("wait"))); t && *t > 300)
-            issues.warn(QStringLiteral("%1: waiting %2s is a long time to stare at a progress bar.").arg(qname).arg(*t));
+            issues.warn(QStringLiteral("%1: waiting %2s is a long time to stare at a progress bar.")
+                            .arg(qname)
+                            .arg(*t));
         break;
     case ActionKind::shell: {
         const QString shell = textOf(action, QStringLiteral("shell"));
@@ -168,21 +164,21 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
 
     const QString icon = textOf(action, QStringLiteral("icon"));
     if (icon.startsWith(QLatin1Char('#')) && !NamedColors::isValidHexOrNamed(icon))
-        issues.warn(QStringLiteral("%1: icon color %2 is not a valid hex or ##named color.").arg(qname, quoted(icon)));
+        issues.warn(QStringLiteral("%1: icon color %2 is not a valid hex or ##named color.")
+                        .arg(qname, quoted(icon)));
     if (const auto tile = colorString(action.value(QStringLiteral("tileColor"))); rejectedColor(tile))
         issues.warn(QStringLiteral("%1: tileColor %2 is not valid.").arg(qname, quoted(*tile)));
     out.append(localizedWithoutEnglish(action, Domain::setupManager, i));
 }
 
-const QStringList& scriptKeys()
-{
+const QStringList& scriptKeys() {
     static const QStringList keys{"prepareScript", "activateScript", "buttonScript", "updateStatusScript",
                                   "willContinueScript"};
     return keys;
 }
 
-void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel, const QString& position, Issues& issues)
-{
+void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel, const QString& position,
+                   Issues& issues) {
     const bool focus = position == QLatin1String("focus");
     auto truthy = [&](const char* key) { return isTruthy(step.value(QString::fromLatin1(key))); };
     auto list = [&](const char* key) {
@@ -198,7 +194,8 @@ void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel,
         if (!truthy("item"))
             issues.error(qlabel + QStringLiteral(": open needs an item (path, URL or bundle id)."));
         if (focus)
-            issues.warn(qlabel + QStringLiteral(": focus will cover the app you are asking the user to open."));
+            issues.warn(qlabel +
+                        QStringLiteral(": focus will cover the app you are asking the user to open."));
         break;
     case StepKind::defaultApp: {
         const QStringList schemes = list("urlScheme");
@@ -208,25 +205,29 @@ void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel,
         if (schemes.isEmpty() && types.isEmpty())
             issues.error(qlabel + QStringLiteral(": defaultApp needs a urlScheme or uniformTypeIdentifier."));
         if (focus && ((!schemes.isEmpty() && schemes.first() == QLatin1String("http")) || !types.isEmpty()))
-            issues.info(qlabel
-                        + QStringLiteral(": focus is ignored here because macOS shows a confirmation dialog — center "
-                                         "will be used."));
+            issues.info(
+                qlabel +
+                QStringLiteral(": focus is ignored here because macOS shows a confirmation dialog — center "
+                               "will be used."));
         break;
     }
     case StepKind::screensharing:
         if (list("bundle-id").isEmpty())
             issues.error(qlabel + QStringLiteral(": screensharing needs at least one bundle-id."));
         if (focus)
-            issues.info(qlabel
-                        + QStringLiteral(": focus is ignored for screensharing — center will be used. left/right works "
-                                         "best."));
+            issues.info(
+                qlabel +
+                QStringLiteral(": focus is ignored for screensharing — center will be used. left/right works "
+                               "best."));
         break;
     case StepKind::dock:
         if (list("dockItems").isEmpty())
             issues.warn(qlabel + QStringLiteral(": dock step has no dockItems."));
         for (const QString& action : list("dockAction")) {
-            if (action != QLatin1String("keep") && action != QLatin1String("add") && action != QLatin1String("replace"))
-                issues.error(QStringLiteral("%1: dockAction %2 must be keep, add or replace.").arg(qlabel, quoted(action)));
+            if (action != QLatin1String("keep") && action != QLatin1String("add") &&
+                action != QLatin1String("replace"))
+                issues.error(QStringLiteral("%1: dockAction %2 must be keep, add or replace.")
+                                 .arg(qlabel, quoted(action)));
         }
         break;
     case StepKind::script: {
@@ -234,7 +235,8 @@ void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel,
         for (const QString& key : scriptKeys())
             anyScript = anyScript || isTruthy(step.value(key));
         if (!anyScript && !truthy("item"))
-            issues.warn(qlabel + QStringLiteral(": script step has no scripts and no item — it will do nothing."));
+            issues.warn(qlabel +
+                        QStringLiteral(": script step has no scripts and no item — it will do nothing."));
         if (focus)
             issues.warn(qlabel + QStringLiteral(": focus will cover any app the script opens."));
         break;
@@ -245,30 +247,34 @@ void checkStepKind(StepKind kind, const ConfigDict& step, const QString& qlabel,
     }
 }
 
-void checkStep(const ConfigDict& step, int i, QSet<QString>& seenIdentifiers, QList<PreflightIssue>& out)
-{
+void checkStep(const ConfigDict& step, int i, QSet<QString>& seenIdentifiers, QList<PreflightIssue>& out) {
     Issues issues(out, Domain::setupChecklist, i);
     const ConfigValue* titleValue = step.find(QStringLiteral("title"));
     const QString title = titleValue ? titleValue->displayString().value_or(QString()) : QString();
     const QString identifier = textOf(step, QStringLiteral("identifier"));
-    const QString label = !title.isEmpty() ? title : !identifier.isEmpty() ? identifier : QStringLiteral("Step %1").arg(i + 1);
+    const QString label = !title.isEmpty()        ? title
+                          : !identifier.isEmpty() ? identifier
+                                                  : QStringLiteral("Step %1").arg(i + 1);
     const QString qlabel = quoted(label);
     const QString kindText = textOf(step, QStringLiteral("kind"));
     const std::optional<StepKind> kind = stepKindFromRaw(kindText);
     const QString position = textOf(step, QStringLiteral("windowPosition"));
 
     if (kindText == QLatin1String("browser")) {
-        issues.error(QStringLiteral("browser steps were removed in Setup Checklist 0.4 — use a defaultApp step with urlScheme http."));
+        issues.error(QStringLiteral("browser steps were removed in Setup Checklist 0.4 — use a defaultApp "
+                                    "step with urlScheme http."));
     } else if (!kind) {
         QStringList kinds;
         for (StepKind k : allStepKinds())
             kinds << rawValue(k);
-        issues.error(QStringLiteral("%1: kind %2 is not one of %3.").arg(qlabel, quoted(kindText), kinds.join(QStringLiteral(", "))));
+        issues.error(QStringLiteral("%1: kind %2 is not one of %3.")
+                         .arg(qlabel, quoted(kindText), kinds.join(QStringLiteral(", "))));
     }
 
     if (!identifier.isEmpty()) {
         if (seenIdentifiers.contains(identifier))
-            issues.error(QStringLiteral("Duplicate identifier %1 — only the first step will be used.").arg(quoted(identifier)));
+            issues.error(QStringLiteral("Duplicate identifier %1 — only the first step will be used.")
+                             .arg(quoted(identifier)));
         else
             seenIdentifiers.insert(identifier);
     } else {
@@ -286,15 +292,15 @@ void checkStep(const ConfigDict& step, int i, QSet<QString>& seenIdentifiers, QL
         issues.info(qlabel + QStringLiteral(": image takes precedence over movie."));
     if (const auto color = colorString(step.value(QStringLiteral("iconColor"))); rejectedColor(color))
         issues.warn(QStringLiteral("%1: iconColor %2 is not valid.").arg(qlabel, quoted(*color)));
-    if (step.contains(QStringLiteral("actionButtonLabel")) || step.contains(QStringLiteral("actionButtonScript")))
-        issues.warn(qlabel
-                    + QStringLiteral(": actionButtonLabel and actionButtonScript were renamed to buttonLabel and "
-                                     "buttonScript in Setup Checklist 0.4."));
+    if (step.contains(QStringLiteral("actionButtonLabel")) ||
+        step.contains(QStringLiteral("actionButtonScript")))
+        issues.warn(qlabel + QStringLiteral(
+                                 ": actionButtonLabel and actionButtonScript were renamed to buttonLabel and "
+                                 "buttonScript in Setup Checklist 0.4."));
     out.append(localizedWithoutEnglish(step, Domain::setupChecklist, i));
 }
 
-void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out)
-{
+void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out) {
     Issues issues(out, Domain::welcome);
     if (const ConfigValue* size = welcome.find(QStringLiteral("titleFontSize")); size && !size->intValue())
         issues.error(QStringLiteral("Welcome: titleFontSize must be an integer."));
@@ -303,32 +309,32 @@ void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out)
     if (const auto color = colorString(welcome.value(QStringLiteral("buttonColor"))); rejectedColor(color))
         issues.warn(QStringLiteral("Welcome: buttonColor %1 is not valid.").arg(quoted(*color)));
     const ConfigValue* show = welcome.find(QStringLiteral("showWelcome"));
-    if (show && show->isBool() && !*show->asBool() && isString(welcome, QStringLiteral("openWhenFinished"), QString()))
-        issues.warn(QStringLiteral("Welcome is skipped and openWhenFinished is empty — nothing will launch at login."));
+    if (show && show->isBool() && !*show->asBool() &&
+        isString(welcome, QStringLiteral("openWhenFinished"), QString()))
+        issues.warn(QStringLiteral(
+            "Welcome is skipped and openWhenFinished is empty — nothing will launch at login."));
     out.append(localizedWithoutEnglish(welcome, Domain::welcome, std::nullopt));
 }
 
 } // namespace
 
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const InstallomatorCatalog& installomator)
-{
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator) {
     QList<PreflightIssue> issues;
     if (!setupManager.isEmpty())
         issues.append(validateSetupManager(setupManager, target, installomator));
     if (!setupChecklist.isEmpty() || !welcome.isEmpty())
-        issues.append(validateChecklist(setupChecklist, welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
+        issues.append(validateChecklist(setupChecklist,
+                                        welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
     issues.append(localAssetIssues(setupManager, setupChecklist, welcome));
     return issues;
 }
 
-QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator)
-{
+QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator) {
     return run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
 }
 
-QString summary(const QList<PreflightIssue>& issues)
-{
+QString summary(const QList<PreflightIssue>& issues) {
     if (issues.isEmpty())
         return QStringLiteral("No issues found");
     int counts[3] = {0, 0, 0};
@@ -337,8 +343,8 @@ QString summary(const QList<PreflightIssue>& issues)
     return QStringLiteral("%1 errors · %2 warnings · %3 notes").arg(counts[2]).arg(counts[1]).arg(counts[0]);
 }
 
-QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target, const InstallomatorCatalog& installomator)
-{
+QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
+                                           const InstallomatorCatalog& installomator) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupManager);
     const QList<ConfigDict> actions = dictElements(config.find(QStringLiteral("enrollmentActions")));
@@ -359,35 +365,43 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
         anyUserEntryAction = anyUserEntryAction || kind == ActionKind::waitForUserEntry;
     }
     if (firstWatchPath >= 0 && firstWatchPath < lastInstallomator)
-        issues.warn(QStringLiteral("watchPath actions work best at the end of the list — install order of App Store / "
-                                   "App Installer apps is unpredictable."));
+        issues.warn(QStringLiteral(
+            "watchPath actions work best at the end of the list — install order of App Store / "
+            "App Installer apps is unpredictable."));
 
     if (const auto accent = colorString(config.value(QStringLiteral("accentColor"))); rejectedColor(accent))
-        issues.warn(QStringLiteral("accentColor %1 is not a valid hex or ##named color.").arg(quoted(*accent)));
+        issues.warn(
+            QStringLiteral("accentColor %1 is not a valid hex or ##named color.").arg(quoted(*accent)));
     if (const auto tile = colorString(config.value(QStringLiteral("tileColor"))); rejectedColor(tile))
         issues.warn(QStringLiteral("tileColor %1 is not valid.").arg(quoted(*tile)));
 
-    if (const ConfigValue* userEntry = config.find(QStringLiteral("userEntry")); userEntry && userEntry->isDict()) {
+    if (const ConfigValue* userEntry = config.find(QStringLiteral("userEntry"));
+        userEntry && userEntry->isDict()) {
         for (const auto& field : userEntry->dict()) {
             const ConfigDict* spec = field.value.asDict();
             if (field.key == QLatin1String("showForUserIDs") || !spec)
                 continue;
-            if (!spec->contains(QStringLiteral("default")) && !spec->contains(QStringLiteral("placeholder"))
-                && !spec->contains(QStringLiteral("options")))
-                issues.warn(QStringLiteral("User entry field %1 has no default, placeholder, or options.").arg(quoted(field.key)));
+            if (!spec->contains(QStringLiteral("default")) &&
+                !spec->contains(QStringLiteral("placeholder")) && !spec->contains(QStringLiteral("options")))
+                issues.warn(QStringLiteral("User entry field %1 has no default, placeholder, or options.")
+                                .arg(quoted(field.key)));
         }
         if (!actions.isEmpty() && !anyUserEntryAction)
-            issues.info(QStringLiteral("User entry is submitted after all actions finish. Add a \"Submit User Entry\" "
-                                       "action for two-phase workflows."));
+            issues.info(QStringLiteral(
+                "User entry is submitted after all actions finish. Add a \"Submit User Entry\" "
+                "action for two-phase workflows."));
     }
 
     if (isString(config, QStringLiteral("finalAction"), QStringLiteral("none")))
-        issues.warn(QStringLiteral("finalAction 'none' can leave users stuck — make sure a finishedScript restarts or "
-                                   "quits Setup Manager."));
-    if (const ConfigValue* countdown = config.find(QStringLiteral("finalCountdown")); countdown && !countdown->intValue())
+        issues.warn(QStringLiteral(
+            "finalAction 'none' can leave users stuck — make sure a finishedScript restarts or "
+            "quits Setup Manager."));
+    if (const ConfigValue* countdown = config.find(QStringLiteral("finalCountdown"));
+        countdown && !countdown->intValue())
         issues.error(QStringLiteral("finalCountdown must be an integer (watch the plist type)."));
 
-    if (const ConfigValue* computerID = config.find(QStringLiteral("computerID")); computerID && computerID->isString()) {
+    if (const ConfigValue* computerID = config.find(QStringLiteral("computerID"));
+        computerID && computerID->isString()) {
         if (target == MDMTarget::jamfSchool && computerID->string() == QLatin1String("$JSSID"))
             issues.warn(QStringLiteral("computerID for Jamf School should be %udid%, not $JSSID."));
         if (target == MDMTarget::jamfPro && computerID->string() == QLatin1String("%udid%"))
@@ -402,8 +416,9 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
             continue;
         for (const ConfigDict& hook : dictElements(&*hooks)) {
             if (textOf(hook, QStringLiteral("url")).contains(QLatin1String("&amp;")))
-                issues.warn(QStringLiteral("Webhook URL contains &amp; — type a plain & instead; the exported profile "
-                                           "escapes it for you."));
+                issues.warn(QStringLiteral(
+                    "Webhook URL contains &amp; — type a plain & instead; the exported profile "
+                    "escapes it for you."));
         }
     }
 
@@ -416,8 +431,7 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
 }
 
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
-                                        MDMTarget target)
-{
+                                        MDMTarget target) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupChecklist);
     const QList<ConfigDict> steps = dictElements(checklist.find(QStringLiteral("steps")));
@@ -427,19 +441,22 @@ QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::
     for (int i = 0; i < steps.size(); ++i)
         checkStep(steps[i], i, seenIdentifiers, out);
 
-    if (const auto accent = colorString(checklist.value(QStringLiteral("accentColor"))); rejectedColor(accent))
+    if (const auto accent = colorString(checklist.value(QStringLiteral("accentColor")));
+        rejectedColor(accent))
         issues.warn(QStringLiteral("accentColor %1 is not valid.").arg(quoted(*accent)));
     for (const ConfigDict& step : steps) {
         const QString kind = textOf(step, QStringLiteral("kind"));
         if (kind == rawValue(StepKind::screensharing) || kind == rawValue(StepKind::script)) {
-            issues.info(QStringLiteral("screensharing (macOS 26 and earlier) and most script steps need Full Disk Access "
-                                       "— export the \"Setup Checklist PPPC + Login Items\" profile from Preflight & "
-                                       "Export and deploy it with the checklist."));
+            issues.info(QStringLiteral(
+                "screensharing (macOS 26 and earlier) and most script steps need Full Disk Access "
+                "— export the \"Setup Checklist PPPC + Login Items\" profile from Preflight & "
+                "Export and deploy it with the checklist."));
             break;
         }
     }
     if (target == MDMTarget::jamfSchool)
-        issues.info(QStringLiteral("Jamf School: enable Jamf School Scripting or Setup Checklist will not run."));
+        issues.info(
+            QStringLiteral("Jamf School: enable Jamf School Scripting or Setup Checklist will not run."));
     out.append(localizedWithoutEnglish(checklist, Domain::setupChecklist, std::nullopt));
     if (welcome)
         checkWelcome(*welcome, out);
@@ -447,25 +464,26 @@ QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::
 }
 
 QList<PreflightIssue> localAssetIssues(const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                                       const ConfigDict& welcome)
-{
-    const QList<LocalAssetReference> refs = BrandingPackageBuilder::references(setupManager, setupChecklist, welcome);
+                                       const ConfigDict& welcome) {
+    const QList<LocalAssetReference> refs =
+        BrandingPackageBuilder::references(setupManager, setupChecklist, welcome);
     if (refs.isEmpty())
         return {};
     QStringList shown;
     for (qsizetype i = 0; i < refs.size() && i < 3; ++i)
         shown << refs[i].targetPath;
-    QString message = refs.size() == 1 ? QStringLiteral("1 file is") : QStringLiteral("%1 files are").arg(refs.size());
+    QString message =
+        refs.size() == 1 ? QStringLiteral("1 file is") : QStringLiteral("%1 files are").arg(refs.size());
     message += QStringLiteral(" referenced by a local path (") + shown.join(QStringLiteral(", "));
     if (refs.size() > 3)
         message += QStringLiteral(" and %1 more").arg(refs.size() - 3);
-    message += QStringLiteral("). Ship them in a branding package installed before Setup Manager or Setup Checklist: "
-                              "Preflight & Export > Branding PKG…");
+    message += QStringLiteral(
+        "). Ship them in a branding package installed before Setup Manager or Setup Checklist: "
+        "Preflight & Export > Branding PKG…");
     return {{QUuid::createUuid(), Level::info, message, refs.first().domain, std::nullopt}};
 }
 
-std::optional<QString> colorString(const std::optional<ConfigValue>& value)
-{
+std::optional<QString> colorString(const std::optional<ConfigValue>& value) {
     if (!value)
         return std::nullopt;
     if (const QString* text = value->asString())
@@ -483,8 +501,7 @@ std::optional<QString> colorString(const std::optional<ConfigValue>& value)
     return chosen->string();
 }
 
-bool isTruthy(const std::optional<ConfigValue>& value)
-{
+bool isTruthy(const std::optional<ConfigValue>& value) {
     if (!value)
         return false;
     switch (value->kind()) {
@@ -501,8 +518,8 @@ bool isTruthy(const std::optional<ConfigValue>& value)
     }
 }
 
-QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain domain, std::optional<int> index)
-{
+QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain domain,
+                                              std::optional<int> index) {
     QList<PreflightIssue> out;
     for (const auto& entry : dict) {
         if (entry.value.isLocalizedDict() && !entry.value.dict().contains(QStringLiteral("en")))

@@ -18,15 +18,18 @@ class ProjectModel;
 // tools. Pure functions: nothing here changes the project.
 namespace Preflight {
 
-QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+QList<PreflightIssue> run(const ProjectModel& model,
+                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+                          const ConfigDict& welcome,
+                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 // "No issues found", or "{errors} errors · {warnings} warnings · {notes} notes".
 QString summary(const QList<PreflightIssue>& issues);
 
 // A catalogue without labels (not loaded) skips the Installomator label check.
-QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
-                                           const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+QList<PreflightIssue>
+validateSetupManager(const ConfigDict& config, MDMTarget target,
+                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
                                         MDMTarget target);
 // At most one note about files named by a local path.
@@ -37,6 +40,7 @@ QList<PreflightIssue> localAssetIssues(const ConfigDict& setupManager, const Con
 // "light" text, else its "dark" text.
 std::optional<QString> colorString(const std::optional<ConfigValue>& value);
 bool isTruthy(const std::optional<ConfigValue>& value);
-QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain domain, std::optional<int> index);
+QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain domain,
+                                              std::optional<int> index);
 
 } // namespace Preflight

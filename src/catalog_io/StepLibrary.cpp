@@ -20,8 +20,13 @@ ConfigDict installomator(const char* label, const char* name, const char* icon) 
     return {{"label", label}, {"installomator", name}, {"icon", icon}};
 }
 
-ConfigDict shellSnippet(const char* label, const char* icon, const char* shell, const QStringList& arguments, bool root) {
-    return {{"label", label}, {"icon", icon}, {"shell", shell}, {"arguments", ConfigValue::strings(arguments)}, {"requiresRoot", root}};
+ConfigDict shellSnippet(const char* label, const char* icon, const char* shell, const QStringList& arguments,
+                        bool root) {
+    return {{"label", label},
+            {"icon", icon},
+            {"shell", shell},
+            {"arguments", ConfigValue::strings(arguments)},
+            {"requiresRoot", root}};
 }
 
 ConfigDict policy(const char* label, const char* trigger, const char* icon) {
@@ -32,10 +37,16 @@ ConfigDict watchPath(const char* label, const char* path, int timeout) {
     return {{"label", label}, {"watchPath", path}, {"timeout", timeout}, {"icon", path}};
 }
 
-ConfigDict defaultApp(const char* identifier, const char* title, const char* message, const QStringList& bundleIDs,
-                      const char* typeKey, const char* typeValue, bool mayKeepCurrent, const char* icon) {
-    return {{"kind", "defaultApp"}, {"identifier", identifier}, {"title", title}, {"message", message},
-            {"bundle-id", ConfigValue::strings(bundleIDs)}, {typeKey, typeValue}, {"mayKeepCurrent", mayKeepCurrent},
+ConfigDict defaultApp(const char* identifier, const char* title, const char* message,
+                      const QStringList& bundleIDs, const char* typeKey, const char* typeValue,
+                      bool mayKeepCurrent, const char* icon) {
+    return {{"kind", "defaultApp"},
+            {"identifier", identifier},
+            {"title", title},
+            {"message", message},
+            {"bundle-id", ConfigValue::strings(bundleIDs)},
+            {typeKey, typeValue},
+            {"mayKeepCurrent", mayKeepCurrent},
             {"icon", icon}};
 }
 
@@ -44,10 +55,10 @@ LibraryItem actionFromLabel(const ConfigDict& dict) {
 }
 
 const QString& slackSignInStatusScript() {
-    static const QString script = QStringLiteral(
-        "#!/bin/sh\n"
-        "test -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\n"
-        "exit 1");
+    static const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "test -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\n"
+                       "exit 1");
     return script;
 }
 } // namespace
@@ -63,14 +74,22 @@ QString defaultStepIcon(std::optional<StepKind> kind) {
     if (!kind)
         return QStringLiteral("symbol:gearshape");
     switch (*kind) {
-    case StepKind::message: return QStringLiteral("symbol:doc.text");
-    case StepKind::agreement: return QStringLiteral("symbol:checkmark.circle");
-    case StepKind::open: return QStringLiteral("symbol:app.badge");
-    case StepKind::defaultApp: return QStringLiteral("symbol:globe");
-    case StepKind::screensharing: return QStringLiteral("symbol:dock.rectangle");
-    case StepKind::dock: return QStringLiteral("symbol:dock.rectangle");
-    case StepKind::wallpaper: return QStringLiteral("symbol:paintbrush");
-    case StepKind::script: return QStringLiteral("symbol:terminal");
+    case StepKind::message:
+        return QStringLiteral("symbol:doc.text");
+    case StepKind::agreement:
+        return QStringLiteral("symbol:checkmark.circle");
+    case StepKind::open:
+        return QStringLiteral("symbol:app.badge");
+    case StepKind::defaultApp:
+        return QStringLiteral("symbol:globe");
+    case StepKind::screensharing:
+        return QStringLiteral("symbol:dock.rectangle");
+    case StepKind::dock:
+        return QStringLiteral("symbol:dock.rectangle");
+    case StepKind::wallpaper:
+        return QStringLiteral("symbol:paintbrush");
+    case StepKind::script:
+        return QStringLiteral("symbol:terminal");
     }
     return QStringLiteral("symbol:gearshape");
 }
@@ -94,127 +113,163 @@ const QList<LibraryCategory>& actionLibrary() {
     static const QList<LibraryCategory> library{
         category("Installomator",
                  {
-                     actionFromLabel(installomator("Google Chrome", "googlechromepkg", "/Applications/Google Chrome.app")),
+                     actionFromLabel(installomator("Google Chrome", "googlechromepkg",
+                                                   "/Applications/Google Chrome.app")),
                      actionFromLabel(installomator("Firefox", "firefoxpkg", "/Applications/Firefox.app")),
                      actionFromLabel(installomator("Slack", "slack", "/Applications/Slack.app")),
                      actionFromLabel(installomator("Zoom", "zoom", "/Applications/zoom.us.app")),
-                     actionFromLabel(installomator("Microsoft Teams", "microsoftteams", "/Applications/Microsoft Teams.app")),
+                     actionFromLabel(installomator("Microsoft Teams", "microsoftteams",
+                                                   "/Applications/Microsoft Teams.app")),
                      actionFromLabel(installomator("1Password", "1password8", "/Applications/1Password.app")),
                  }),
         category("Shell snippets",
                  {
                      actionFromLabel(shellSnippet("Set Time Zone", "symbol:clock", "/usr/sbin/systemsetup",
                                                   {"-setTimeZone", "America/Chicago"}, true)),
-                     actionFromLabel(shellSnippet("Configure Dock", "symbol:dock.rectangle", "/usr/local/bin/dockutil",
+                     actionFromLabel(shellSnippet("Configure Dock", "symbol:dock.rectangle",
+                                                  "/usr/local/bin/dockutil",
                                                   {"--remove", "all", "--no-restart"}, false)),
-                     actionFromLabel(shellSnippet("Rename Mac", "symbol:wrench.and.screwdriver", "/usr/sbin/scutil",
+                     actionFromLabel(shellSnippet("Rename Mac", "symbol:wrench.and.screwdriver",
+                                                  "/usr/sbin/scutil",
                                                   {"--set", "ComputerName", "Mac-%serial:=6%"}, true)),
                  }),
-        category("Jamf policy triggers",
-                 {
-                     actionItem("Blank policy", policy("Jamf Policy", "", "symbol:arrow.triangle.2.circlepath")),
-                     actionFromLabel(policy("Microsoft Office", "install_office", "symbol:doc.text")),
-                     actionFromLabel(policy("Security Baseline", "security_baseline", "symbol:shield")),
-                     actionFromLabel(policy("Check-in", "", "symbol:arrow.triangle.2.circlepath")),
-                 }),
+        category(
+            "Jamf policy triggers",
+            {
+                actionItem("Blank policy", policy("Jamf Policy", "", "symbol:arrow.triangle.2.circlepath")),
+                actionFromLabel(policy("Microsoft Office", "install_office", "symbol:doc.text")),
+                actionFromLabel(policy("Security Baseline", "security_baseline", "symbol:shield")),
+                actionFromLabel(policy("Check-in", "", "symbol:arrow.triangle.2.circlepath")),
+            }),
         category("Watch path",
                  {
                      actionFromLabel(watchPath("Jamf Protect", "/Applications/JamfProtect.app", 300)),
                      actionFromLabel(watchPath("Self Service", "/Applications/Self Service.app", 600)),
                      actionFromLabel(watchPath("Xcode", "/Applications/Xcode.app", 3600)),
                  }),
-        category("Flow",
-                 {
-                     actionFromLabel({{"label", "Wait 20s"}, {"wait", 20}, {"icon", "symbol:hourglass"}}),
-                     actionFromLabel({{"label", "Submit User Entry"}, {"waitForUserEntry", ""}, {"icon", "symbol:person.crop.circle"}}),
-                     actionFromLabel({{"label", "Inventory Update"}, {"recon", ""}, {"icon", "symbol:doc.text"}}),
-                 }),
+        category(
+            "Flow",
+            {
+                actionFromLabel({{"label", "Wait 20s"}, {"wait", 20}, {"icon", "symbol:hourglass"}}),
+                actionFromLabel({{"label", "Submit User Entry"},
+                                 {"waitForUserEntry", ""},
+                                 {"icon", "symbol:person.crop.circle"}}),
+                actionFromLabel({{"label", "Inventory Update"}, {"recon", ""}, {"icon", "symbol:doc.text"}}),
+            }),
     };
     return library;
 }
 
 const QList<LibraryCategory>& stepLibrary() {
     static const QList<LibraryCategory> library{
-        category("Messages",
-                 {
-                     stepItem("Welcome message",
-                              {{"kind", "message"}, {"identifier", "welcome-message"}, {"title", "Welcome"},
-                               {"message", "A few quick steps and your Mac is ready to go."},
-                               {"icon", "symbol:sparkles"}, {"windowPosition", "focus"}}),
-                     stepItem("Thank you",
-                              {{"kind", "message"}, {"identifier", "message-thankyou"}, {"title", "Thank you"},
-                               {"message", "The configuration is complete. Enjoy your Mac!"},
-                               {"icon", "symbol:checkmark.circle"}}),
-                 }),
+        category(
+            "Messages",
+            {
+                stepItem("Welcome message", {{"kind", "message"},
+                                             {"identifier", "welcome-message"},
+                                             {"title", "Welcome"},
+                                             {"message", "A few quick steps and your Mac is ready to go."},
+                                             {"icon", "symbol:sparkles"},
+                                             {"windowPosition", "focus"}}),
+                stepItem("Thank you", {{"kind", "message"},
+                                       {"identifier", "message-thankyou"},
+                                       {"title", "Thank you"},
+                                       {"message", "The configuration is complete. Enjoy your Mac!"},
+                                       {"icon", "symbol:checkmark.circle"}}),
+            }),
         category("Policies",
                  {
                      stepItem("Acceptable Use Policy",
-                              {{"kind", "agreement"}, {"identifier", "acceptable-use"}, {"title", "Acceptable Use Policy"},
+                              {{"kind", "agreement"},
+                               {"identifier", "acceptable-use"},
+                               {"title", "Acceptable Use Policy"},
                                {"message", "Please read the policy and click 'I agree' to continue."},
-                               {"document", "/Library/Legal/AUP.pdf"}, {"windowPosition", "focus"},
+                               {"document", "/Library/Legal/AUP.pdf"},
+                               {"windowPosition", "focus"},
                                {"icon", "symbol:doc.text"}}),
                  }),
-        category("Default apps",
-                 {
-                     stepItem("Browser → Chrome",
-                              defaultApp("default-app-browser", "Confirm Default Browser",
-                                         "Confirm Google Chrome as your default browser.", {"com.google.Chrome"},
-                                         "urlScheme", "http", false, "symbol:globe")),
-                     stepItem("Browser → Edge",
-                              defaultApp("default-app-browser", "Confirm Default Browser",
-                                         "Confirm Microsoft Edge as your default browser.", {"com.microsoft.edgemac"},
-                                         "urlScheme", "http", false, "symbol:globe")),
-                     stepItem("Mail → Outlook or keep",
-                              defaultApp("default-app-mail", "Choose Mail App", "Choose your preferred app for email.",
-                                         {"com.microsoft.Outlook"}, "urlScheme", "mailto", true, "symbol:envelope")),
-                     stepItem("PDF → Preview or Acrobat",
-                              defaultApp("default-app-pdf", "Choose PDF App", "Choose your preferred app for PDF.",
-                                         {"com.apple.Preview", "com.adobe.Acrobat.Pro"}, "uniformTypeIdentifier",
-                                         "com.adobe.pdf", true, "symbol:doc.text")),
-                 }),
-        category("Permissions",
-                 {
-                     stepItem("Screen recording: Teams + Zoom",
-                              {{"kind", "screensharing"}, {"identifier", "screensharing"},
-                               {"title", "Configure Screen Sharing"},
-                               {"message", "Enable Screen & System Audio Recording for Microsoft Teams and Zoom."},
-                               {"bundle-id", ConfigValue::strings({"com.microsoft.teams2", "us.zoom.xos"})},
-                               {"openAutomatically", true}, {"windowPosition", "right"},
-                               {"icon", "symbol:dock.rectangle"}}),
-                 }),
-        category("Desktop",
-                 {
-                     stepItem("Recommended Dock",
-                              {{"kind", "dock"}, {"identifier", "dock"}, {"title", "Set up your Dock"},
-                               {"message", "For convenient access, we recommend adding these apps to your Dock."},
-                               {"dockAction", ConfigValue::strings({"add", "replace"})},
-                               {"dockItems", ConfigValue::strings({"com.apple.systempreferences", "com.apple.apps.launcher",
-                                                                   "com.jamf.selfserviceplus", "/Applications/Google Chrome.app",
-                                                                   "com.microsoft.Outlook", "com.microsoft.teams2",
-                                                                   "Downloads"})},
-                               {"mayKeepCurrent", true}, {"icon", "symbol:dock.rectangle"}}),
-                     stepItem("Company wallpapers",
-                              {{"kind", "wallpaper"}, {"identifier", "wallpaper"}, {"title", "Pick a wallpaper"},
-                               {"path", "/Library/Desktop Pictures/Company"}, {"mayKeepCurrent", true},
-                               {"icon", "symbol:paintbrush"}}),
-                 }),
-        category("Open & sign in",
-                 {
-                     stepItem("Open Company Portal",
-                              {{"kind", "open"}, {"identifier", "open-company-portal"},
-                               {"title", "Sign in to Company Portal"},
-                               {"message", "Sign in with your work account to finish device registration."},
-                               {"item", "/Applications/Company Portal.app"}, {"openAutomatically", true}}),
-                     stepItem("Open Self Service+",
-                              {{"kind", "open"}, {"identifier", "open-self-service"}, {"title", "Open Self Service+"},
-                               {"message", "Browse optional apps and tools."}, {"item", "com.jamf.selfserviceplus"}}),
-                     stepItem("Sign in to Slack (script)",
-                              {{"kind", "script"}, {"identifier", "script-slack-signin"}, {"title", "Sign in to Slack"},
-                               {"message", "Open Slack and sign in to your workspace. This step completes automatically."},
-                               {"item", "/Applications/Slack.app"}, {"buttonLabel", "Open Slack"},
-                               {"updateStatusScript", slackSignInStatusScript()},
-                               {"willContinueScript", "#!/bin/sh\nosascript -e 'tell application \"Slack\" to activate'"}}),
-                 }),
+        category(
+            "Default apps",
+            {
+                stepItem("Browser → Chrome",
+                         defaultApp("default-app-browser", "Confirm Default Browser",
+                                    "Confirm Google Chrome as your default browser.", {"com.google.Chrome"},
+                                    "urlScheme", "http", false, "symbol:globe")),
+                stepItem("Browser → Edge",
+                         defaultApp("default-app-browser", "Confirm Default Browser",
+                                    "Confirm Microsoft Edge as your default browser.",
+                                    {"com.microsoft.edgemac"}, "urlScheme", "http", false, "symbol:globe")),
+                stepItem("Mail → Outlook or keep",
+                         defaultApp("default-app-mail", "Choose Mail App",
+                                    "Choose your preferred app for email.", {"com.microsoft.Outlook"},
+                                    "urlScheme", "mailto", true, "symbol:envelope")),
+                stepItem("PDF → Preview or Acrobat",
+                         defaultApp("default-app-pdf", "Choose PDF App", "Choose your preferred app for PDF.",
+                                    {"com.apple.Preview", "com.adobe.Acrobat.Pro"}, "uniformTypeIdentifier",
+                                    "com.adobe.pdf", true, "symbol:doc.text")),
+            }),
+        category(
+            "Permissions",
+            {
+                stepItem("Screen recording: Teams + Zoom",
+                         {{"kind", "screensharing"},
+                          {"identifier", "screensharing"},
+                          {"title", "Configure Screen Sharing"},
+                          {"message", "Enable Screen & System Audio Recording for Microsoft Teams and Zoom."},
+                          {"bundle-id", ConfigValue::strings({"com.microsoft.teams2", "us.zoom.xos"})},
+                          {"openAutomatically", true},
+                          {"windowPosition", "right"},
+                          {"icon", "symbol:dock.rectangle"}}),
+            }),
+        category(
+            "Desktop",
+            {
+                stepItem("Recommended Dock",
+                         {{"kind", "dock"},
+                          {"identifier", "dock"},
+                          {"title", "Set up your Dock"},
+                          {"message", "For convenient access, we recommend adding these apps to your Dock."},
+                          {"dockAction", ConfigValue::strings({"add", "replace"})},
+                          {"dockItems", ConfigValue::strings(
+                                            {"com.apple.systempreferences", "com.apple.apps.launcher",
+                                             "com.jamf.selfserviceplus", "/Applications/Google Chrome.app",
+                                             "com.microsoft.Outlook", "com.microsoft.teams2", "Downloads"})},
+                          {"mayKeepCurrent", true},
+                          {"icon", "symbol:dock.rectangle"}}),
+                stepItem("Company wallpapers", {{"kind", "wallpaper"},
+                                                {"identifier", "wallpaper"},
+                                                {"title", "Pick a wallpaper"},
+                                                {"path", "/Library/Desktop Pictures/Company"},
+                                                {"mayKeepCurrent", true},
+                                                {"icon", "symbol:paintbrush"}}),
+            }),
+        category(
+            "Open & sign in",
+            {
+                stepItem("Open Company Portal",
+                         {{"kind", "open"},
+                          {"identifier", "open-company-portal"},
+                          {"title", "Sign in to Company Portal"},
+                          {"message", "Sign in with your work account to finish device registration."},
+                          {"item", "/Applications/Company Portal.app"},
+                          {"openAutomatically", true}}),
+                stepItem("Open Self Service+", {{"kind", "open"},
+                                                {"identifier", "open-self-service"},
+                                                {"title", "Open Self Service+"},
+                                                {"message", "Browse optional apps and tools."},
+                                                {"item", "com.jamf.selfserviceplus"}}),
+                stepItem("Sign in to Slack (script)",
+                         {{"kind", "script"},
+                          {"identifier", "script-slack-signin"},
+                          {"title", "Sign in to Slack"},
+                          {"message",
+                           "Open Slack and sign in to your workspace. This step completes automatically."},
+                          {"item", "/Applications/Slack.app"},
+                          {"buttonLabel", "Open Slack"},
+                          {"updateStatusScript", slackSignInStatusScript()},
+                          {"willContinueScript",
+                           "#!/bin/sh\nosascript -e 'tell application \"Slack\" to activate'"}}),
+            }),
     };
     return library;
 }
@@ -280,11 +335,12 @@ ConfigDict newStep(StepKind kind) {
         break;
     case StepKind::script:
         d.set("item", ConfigValue("/Applications/Slack.app"));
-        d.set("updateStatusScript", ConfigValue(QStringLiteral(
-                                        "#!/bin/sh\n"
-                                        "# exit 0 when done\n"
-                                        "test -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\n"
-                                        "exit 1")));
+        d.set("updateStatusScript",
+              ConfigValue(
+                  QStringLiteral("#!/bin/sh\n"
+                                 "# exit 0 when done\n"
+                                 "test -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\n"
+                                 "exit 1")));
         break;
     }
     return d;

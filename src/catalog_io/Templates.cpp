@@ -51,7 +51,8 @@ ConfigDict sampleSetupManager(MDMTarget target) {
     };
     const ConfigDict userEntry{
         {"realname", ConfigDict{{"placeholder", "Jane Appleseed"}}},
-        {"department", ConfigDict{{"options", ConfigValue::strings({"IT", "Engineering", "Sales", "Marketing"})}}},
+        {"department",
+         ConfigDict{{"options", ConfigValue::strings({"IT", "Engineering", "Sales", "Marketing"})}}},
         {"assetTag", ConfigDict{{"default", "ACME12345"},
                                 {"placeholder", "ACME12345"},
                                 {"validation", "[A-Z]{4}\\d{5}"},
@@ -64,7 +65,9 @@ ConfigDict sampleSetupManager(MDMTarget target) {
          {"shell", "/usr/sbin/systemsetup"},
          {"arguments", ConfigValue::strings({"-setTimeZone", "America/Chicago"})},
          {"requiresRoot", true}},
-        {{"label", "Google Chrome"}, {"icon", "/Applications/Google Chrome.app"}, {"installomator", "googlechromepkg"}},
+        {{"label", "Google Chrome"},
+         {"icon", "/Applications/Google Chrome.app"},
+         {"installomator", "googlechromepkg"}},
         {{"label", "Slack"}, {"icon", "/Applications/Slack.app"}, {"installomator", "slack"}},
         {{"label", "Zoom"}, {"icon", "/Applications/zoom.us.app"}, {"installomator", "zoom"}},
         {{"label", "Microsoft Office"}, {"icon", "symbol:doc.text"}, {"policy", "install_office"}},
@@ -91,7 +94,7 @@ ConfigDict sampleSetupManager(MDMTarget target) {
 
 ConfigDict sampleChecklist() {
     static const std::pair<const char*, int> picks[] = {
-        {"Messages", 0}, {"Policies", 0}, {"Default apps", 0}, {"Default apps", 2}, {"Permissions", 0},
+        {"Messages", 0}, {"Policies", 0}, {"Default apps", 0},   {"Default apps", 2},   {"Permissions", 0},
         {"Desktop", 0},  {"Desktop", 1},  {"Open & sign in", 0}, {"Open & sign in", 2}, {"Messages", 1},
     };
     QList<ConfigDict> steps;

@@ -14,21 +14,18 @@ struct SharedSetup {
     QString socketPath = QString::fromLatin1(HelperProtocol::installedSocketPath);
 };
 
-SharedSetup& sharedSetup()
-{
+SharedSetup& sharedSetup() {
     static SharedSetup setup;
     return setup;
 }
 
-QString trimOneLineFeed(QString text)
-{
+QString trimOneLineFeed(QString text) {
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
 }
 
-QString fromWire(const std::string& bytes)
-{
+QString fromWire(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -36,8 +33,7 @@ const QString didNotAnswer = QStringLiteral("The admin helper didn't answer: ");
 
 } // namespace
 
-QString AdminHelper::rawValue(State state)
-{
+QString AdminHelper::rawValue(State state) {
     switch (state) {
     case State::notRegistered:
         return QStringLiteral("notRegistered");
@@ -51,34 +47,30 @@ QString AdminHelper::rawValue(State state)
     return QStringLiteral("notRegistered");
 }
 
-std::optional<AdminHelper::State> AdminHelper::stateFromRawValue(const QString& raw)
-{
+std::optional<AdminHelper::State> AdminHelper::stateFromRawValue(const QString& raw) {
     for (State s : {State::notRegistered, State::requiresApproval, State::enabled, State::notFound})
         if (rawValue(s) == raw)
             return s;
     return std::nullopt;
 }
 
-void AdminHelper::configureShared(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath)
-{
+void AdminHelper::configureShared(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath) {
     sharedSetup().registrar = std::move(registrar);
     sharedSetup().socketPath = std::move(socketPath);
 }
 
-AdminHelper& AdminHelper::shared()
-{
+AdminHelper& AdminHelper::shared() {
     static AdminHelper* instance = [] {
         SharedSetup& setup = sharedSetup();
-        std::unique_ptr<ServiceRegistrar> registrar = setup.registrar ? std::move(setup.registrar)
-                                                                      : std::make_unique<SystemdServiceRegistrar>();
+        std::unique_ptr<ServiceRegistrar> registrar =
+            setup.registrar ? std::move(setup.registrar) : std::make_unique<SystemdServiceRegistrar>();
         return new AdminHelper(std::move(registrar), setup.socketPath);
     }();
     return *instance;
 }
 
 AdminHelper::AdminHelper(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath, QObject* parent)
-    : QObject(parent), registrar_(std::move(registrar)), socketPath_(std::move(socketPath))
-{
+    : QObject(parent), registrar_(std::move(registrar)), socketPath_(std::move(socketPath)) {
     poll_.setInterval(std::chrono::seconds(1));
     poll_.setTimerType(Qt::PreciseTimer);
     connect(&poll_, &QTimer::timeout, this, [this] {
@@ -92,32 +84,28 @@ AdminHelper::AdminHelper(std::unique_ptr<ServiceRegistrar> registrar, QString so
 
 AdminHelper::~AdminHelper() = default;
 
-void AdminHelper::setApprovalNeeded(bool needed)
-{
+void AdminHelper::setApprovalNeeded(bool needed) {
     if (approvalNeeded_ == needed)
         return;
     approvalNeeded_ = needed;
     emit approvalNeededChanged(needed);
 }
 
-void AdminHelper::setState(State state)
-{
+void AdminHelper::setState(State state) {
     if (state_ == state)
         return;
     state_ = state;
     emit stateChanged(state);
 }
 
-void AdminHelper::setLastError(const std::optional<QString>& error)
-{
+void AdminHelper::setLastError(const std::optional<QString>& error) {
     if (lastError_ == error)
         return;
     lastError_ = error;
     emit lastErrorChanged(error);
 }
 
-void AdminHelper::refresh()
-{
+void AdminHelper::refresh() {
     switch (registrar_->status()) {
     case ServiceRegistrar::Status::notRegistered:
         setState(State::notRegistered);
@@ -134,16 +122,14 @@ void AdminHelper::refresh()
     }
 }
 
-void AdminHelper::registerHelper()
-{
+void AdminHelper::registerHelper() {
     setLastError(std::nullopt);
     if (const std::optional<QString> failure = registrar_->registerService())
         setLastError(failure);
     refresh();
 }
 
-QCoro::Task<bool> AdminHelper::ready()
-{
+QCoro::Task<bool> AdminHelper::ready() {
     refresh();
     if (state_ == State::enabled)
         co_return true;
@@ -159,14 +145,12 @@ QCoro::Task<bool> AdminHelper::ready()
     co_return result;
 }
 
-void AdminHelper::startPolling()
-{
+void AdminHelper::startPolling() {
     // Every new waiter restarts the poll, so its first check is a full period away.
     poll_.start();
 }
 
-void AdminHelper::finish(bool approved)
-{
+void AdminHelper::finish(bool approved) {
     poll_.stop();
     setApprovalNeeded(false);
     std::vector<Completion<bool>> waiters;
@@ -175,13 +159,11 @@ void AdminHelper::finish(bool approved)
         w.complete(approved);
 }
 
-void AdminHelper::openApproval()
-{
+void AdminHelper::openApproval() {
     registrar_->openApproval();
 }
 
-std::shared_ptr<HelperConnection> AdminHelper::currentConnection()
-{
+std::shared_ptr<HelperConnection> AdminHelper::currentConnection() {
     if (connection_ && !connection_->isClosed())
         return connection_;
     auto connection = std::make_shared<HelperConnection>(
@@ -201,16 +183,15 @@ std::shared_ptr<HelperConnection> AdminHelper::currentConnection()
     return connection;
 }
 
-void AdminHelper::deliver(const QString& runId, const QString& chunk)
-{
+void AdminHelper::deliver(const QString& runId, const QString& chunk) {
     const auto found = handlers_.constFind(runId);
     if (found != handlers_.constEnd() && *found)
         (*found)(chunk);
 }
 
-QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText, const std::shared_ptr<HelperConnection>& connectionRef,
-                                               const Shell::OutputHandler& onOutputRef)
-{
+QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
+                                               const std::shared_ptr<HelperConnection>& connectionRef,
+                                               const Shell::OutputHandler& onOutputRef) {
     const QString command = commandText;
     const std::shared_ptr<HelperConnection> connection = connectionRef;
     const Shell::OutputHandler onOutput = onOutputRef;
@@ -223,25 +204,27 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText, const
         done.complete({QString(), QStringLiteral("The admin helper isn't available."), -1});
     } else {
         const QByteArray commandBytes = command.toUtf8();
-        std::vector<std::string> args{std::string(commandBytes.constData(), std::size_t(commandBytes.size())), runId.toStdString()};
-        connection->request(HelperProtocol::runMessage, std::move(args),
-                            [done](const std::optional<HelperProtocol::Message>& answer, const QString& failure) {
-                                if (!answer) {
-                                    done.complete({QString(), didNotAnswer + failure, -1});
-                                    return;
-                                }
-                                std::int32_t status = 0;
-                                if (answer->name != HelperProtocol::replyMessage || answer->args.size() != 3
-                                    || !HelperProtocol::parseInt32(answer->args[0], status)) {
-                                    const QString why = answer->name == HelperProtocol::errorMessage && !answer->args.empty()
-                                                          ? fromWire(answer->args[0])
-                                                          : QStringLiteral("its reply could not be read");
-                                    done.complete({QString(), didNotAnswer + why, -1});
-                                    return;
-                                }
-                                done.complete({trimOneLineFeed(fromWire(answer->args[1])),
-                                               trimOneLineFeed(fromWire(answer->args[2])), status});
-                            });
+        std::vector<std::string> args{std::string(commandBytes.constData(), std::size_t(commandBytes.size())),
+                                      runId.toStdString()};
+        connection->request(
+            HelperProtocol::runMessage, std::move(args),
+            [done](const std::optional<HelperProtocol::Message>& answer, const QString& failure) {
+                if (!answer) {
+                    done.complete({QString(), didNotAnswer + failure, -1});
+                    return;
+                }
+                std::int32_t status = 0;
+                if (answer->name != HelperProtocol::replyMessage || answer->args.size() != 3 ||
+                    !HelperProtocol::parseInt32(answer->args[0], status)) {
+                    const QString why = answer->name == HelperProtocol::errorMessage && !answer->args.empty()
+                                            ? fromWire(answer->args[0])
+                                            : QStringLiteral("its reply could not be read");
+                    done.complete({QString(), didNotAnswer + why, -1});
+                    return;
+                }
+                done.complete({trimOneLineFeed(fromWire(answer->args[1])),
+                               trimOneLineFeed(fromWire(answer->args[2])), status});
+            });
     }
     const ShellResult result = co_await done;
     // Chunks that come shortly after the reply still reach the caller.
@@ -249,8 +232,7 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText, const
     co_return result;
 }
 
-QCoro::Task<bool> AdminHelper::cancelAll()
-{
+QCoro::Task<bool> AdminHelper::cancelAll() {
     if (state_ != State::enabled)
         co_return false;
     const std::shared_ptr<HelperConnection> connection = currentConnection();
@@ -263,12 +245,10 @@ QCoro::Task<bool> AdminHelper::cancelAll()
     co_return result;
 }
 
-void AdminHelper::setPollInterval(std::chrono::milliseconds interval)
-{
+void AdminHelper::setPollInterval(std::chrono::milliseconds interval) {
     poll_.setInterval(interval);
 }
 
-void AdminHelper::setOutputGrace(std::chrono::milliseconds grace)
-{
+void AdminHelper::setOutputGrace(std::chrono::milliseconds grace) {
     outputGrace_ = grace;
 }

@@ -61,7 +61,8 @@ public:
     std::shared_ptr<HelperConnection> currentConnection();
     // Sends one command with a fresh run identifier; `onOutput` gets its chunks on the
     // main thread. Never fails: a broken connection gives status -1.
-    QCoro::Task<ShellResult> exchange(const QString& command, const std::shared_ptr<HelperConnection>& connection,
+    QCoro::Task<ShellResult> exchange(const QString& command,
+                                      const std::shared_ptr<HelperConnection>& connection,
                                       const Shell::OutputHandler& onOutput);
     // Asks the helper to stop every command it runs for us; false when the helper is not
     // enabled (nothing is sent) or did not answer.

@@ -16,7 +16,8 @@
 namespace {
 
 // Stands in for the Mac's background-items dump: what is set to run in the background.
-const QString firstCommand = QStringLiteral("/usr/bin/systemctl list-unit-files --state=enabled --no-pager 2>&1");
+const QString firstCommand =
+    QStringLiteral("/usr/bin/systemctl list-unit-files --state=enabled --no-pager 2>&1");
 const QString longCommand = QStringLiteral("/bin/sleep 120 & /bin/sleep 121; wait");
 const QString survivorCheck = QStringLiteral("/usr/bin/pgrep -f '^/bin/sleep 12[01]$' || true");
 
@@ -24,8 +25,7 @@ class Report {
 public:
     explicit Report(QString path) : path_(std::move(path)) {}
     void set(const QString& key, const QString& value) { values_.insert(key, value); }
-    void write() const
-    {
+    void write() const {
         QSaveFile file(QDir::current().absoluteFilePath(path_));
         if (!file.open(QIODevice::WriteOnly))
             return;
@@ -35,23 +35,20 @@ public:
 
 private:
     QString path_;
-    QJsonObject values_;  // sorted keys, as the report is read
+    QJsonObject values_; // sorted keys, as the report is read
 };
 
-[[noreturn]] void endProcess(int code)
-{
+[[noreturn]] void endProcess(int code) {
     std::fflush(nullptr);
     ::_exit(code);
 }
 
-QCoro::Task<void> sleepSeconds(int seconds)
-{
+QCoro::Task<void> sleepSeconds(int seconds) {
     QCoro::Task<void> sleep = QCoro::sleepFor(std::chrono::seconds(seconds));
     co_await std::move(sleep);
 }
 
-QCoro::Task<void> run(const QString& reportPathRef)
-{
+QCoro::Task<void> run(const QString& reportPathRef) {
     const QString reportPath = reportPathRef;
     AdminHelper& helper = AdminHelper::shared();
     Report report(reportPath);
@@ -60,7 +57,8 @@ QCoro::Task<void> run(const QString& reportPathRef)
     for (int i = 0; i < 600; ++i) {
         if (helper.state() == AdminHelper::State::enabled)
             continue;
-        report.set(QStringLiteral("state"), QStringLiteral("waiting: ") + AdminHelper::rawValue(helper.state()));
+        report.set(QStringLiteral("state"),
+                   QStringLiteral("waiting: ") + AdminHelper::rawValue(helper.state()));
         report.set(QStringLiteral("registerError"), helper.lastError().value_or(QString()));
         report.write();
         QCoro::Task<void> wait = sleepSeconds(1);
@@ -74,7 +72,8 @@ QCoro::Task<void> run(const QString& reportPathRef)
     }
 
     int chunks = 0;
-    QCoro::Task<ShellResult> firstRun = Shell::runAsAdmin(firstCommand, [&chunks](const QString&) { ++chunks; });
+    QCoro::Task<ShellResult> firstRun =
+        Shell::runAsAdmin(firstCommand, [&chunks](const QString&) { ++chunks; });
     const ShellResult first = co_await std::move(firstRun);
     QCoro::Task<void> settle = sleepSeconds(1);
     co_await std::move(settle);
@@ -95,13 +94,15 @@ QCoro::Task<void> run(const QString& reportPathRef)
     report.set(QStringLiteral("cancelReached"), reached ? QStringLiteral("true") : QStringLiteral("false"));
     const ShellResult stopped = co_await std::move(longRun);
     report.set(QStringLiteral("cancelStatus"), QString::number(stopped.status));
-    report.set(QStringLiteral("cancelSeconds"), QString::asprintf("%.1f", double(elapsed.elapsed()) / 1000.0));
+    report.set(QStringLiteral("cancelSeconds"),
+               QString::asprintf("%.1f", double(elapsed.elapsed()) / 1000.0));
 
     QCoro::Task<void> beforeCheck = sleepSeconds(2);
     co_await std::move(beforeCheck);
     QCoro::Task<ShellResult> survivorRun = Shell::runAsAdmin(survivorCheck);
     const ShellResult survivors = co_await std::move(survivorRun);
-    report.set(QStringLiteral("sleepsLeft"), survivors.out.isEmpty() ? QStringLiteral("none") : survivors.out);
+    report.set(QStringLiteral("sleepsLeft"),
+               survivors.out.isEmpty() ? QStringLiteral("none") : survivors.out);
 
     report.set(QStringLiteral("finished"), QStringLiteral("yes, no crash"));
     report.write();
@@ -112,8 +113,7 @@ QCoro::Task<void> run(const QString& reportPathRef)
 
 namespace AdminHelperSelfTest {
 
-bool runIfRequested()
-{
+bool runIfRequested() {
     if (!qEnvironmentVariableIsSet("BRISVALE_HELPER_SELFTEST"))
         return false;
     const QString path = qEnvironmentVariable("BRISVALE_HELPER_SELFTEST");

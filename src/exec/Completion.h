@@ -11,8 +11,7 @@
 // `complete` wins, later ones are ignored. The waiter is resumed from the event loop,
 // never from inside the code that completes it, so a socket handler or a timer that
 // delivers a result is never re-entered by the coroutine it wakes.
-template <typename T>
-class Completion {
+template <typename T> class Completion {
     struct State {
         std::optional<T> value;
         std::coroutine_handle<> waiter;
@@ -21,8 +20,7 @@ class Completion {
 public:
     Completion() : state_(std::make_shared<State>()) {}
 
-    bool complete(T value) const
-    {
+    bool complete(T value) const {
         if (state_->value)
             return false;
         state_->value = std::move(value);
@@ -33,8 +31,7 @@ public:
 
     bool isComplete() const { return state_->value.has_value(); }
 
-    auto operator co_await() const
-    {
+    auto operator co_await() const {
         struct Awaiter {
             std::shared_ptr<State> state;
             bool await_ready() const { return state->value.has_value(); }

@@ -6,22 +6,19 @@
 
 namespace Exporter {
 
-std::optional<QUrl> desktop()
-{
+std::optional<QUrl> desktop() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (path.isEmpty())
         return std::nullopt;
     return QUrl::fromLocalFile(path);
 }
 
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-std::optional<QUrl> saveToDesktop(const QString& name, const QString& text)
-{
+std::optional<QUrl> saveToDesktop(const QString& name, const QString& text) {
     // Names reach here from tool pages that build them from outside data (a computer
     // name, a profile's display name); a separator must never move the file elsewhere.
     if (!isPlainFileName(name))

@@ -8,27 +8,24 @@
 using HelperProtocol::Message;
 
 HelperConnection::HelperConnection(QString socketPath, OutputSink sink, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)), sink_(std::move(sink))
-{
+    : QObject(parent), socketPath_(std::move(socketPath)), sink_(std::move(sink)) {
     connect(&socket_, &QLocalSocket::connected, this, &HelperConnection::onConnected);
     connect(&socket_, &QLocalSocket::readyRead, this, &HelperConnection::onReadyRead);
     connect(&socket_, &QLocalSocket::errorOccurred, this, &HelperConnection::onError);
-    connect(&socket_, &QLocalSocket::disconnected, this, [this] { fail(QStringLiteral("the helper closed the connection")); });
+    connect(&socket_, &QLocalSocket::disconnected, this,
+            [this] { fail(QStringLiteral("the helper closed the connection")); });
 }
 
-HelperConnection::~HelperConnection()
-{
+HelperConnection::~HelperConnection() {
     socket_.disconnect(this);
     socket_.abort();
 }
 
-void HelperConnection::open()
-{
+void HelperConnection::open() {
     socket_.connectToServer(socketPath_);
 }
 
-void HelperConnection::onConnected()
-{
+void HelperConnection::onConnected() {
     // Only root may answer for the helper: anybody else who got hold of the socket path
     // never sees a command.
     struct ucred cred {};
@@ -49,18 +46,20 @@ void HelperConnection::onConnected()
     }
 }
 
-void HelperConnection::request(const std::string& name, std::vector<std::string> args, Done done)
-{
+void HelperConnection::request(const std::string& name, std::vector<std::string> args, Done done) {
     if (closed_) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, why = failure_] { done(std::nullopt, why); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done, why = failure_] { done(std::nullopt, why); },
+            Qt::QueuedConnection);
         return;
     }
     const std::uint64_t number = nextRequest_++;
     const std::string frame = HelperProtocol::encode({name, number, std::move(args)});
     if (frame.size() - 4 > HelperProtocol::maxRequestFrame) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done(std::nullopt, QStringLiteral("the command is too long to send")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [done] { done(std::nullopt, QStringLiteral("the command is too long to send")); },
+            Qt::QueuedConnection);
         return;
     }
     pending_.emplace(number, std::move(done));
@@ -70,8 +69,7 @@ void HelperConnection::request(const std::string& name, std::vector<std::string>
         outbox_ += frame;
 }
 
-void HelperConnection::onReadyRead()
-{
+void HelperConnection::onReadyRead() {
     const QByteArray data = socket_.readAll();
     inbox_.append(data.constData(), std::size_t(data.size()));
     if (!verified_)
@@ -82,7 +80,8 @@ void HelperConnection::onReadyRead()
         case HelperProtocol::Take::incomplete:
             return;
         case HelperProtocol::Take::tooLarge:
-            fail(QStringLiteral("the helper sent a message larger than %1 bytes").arg(HelperProtocol::maxReplyFrame));
+            fail(QStringLiteral("the helper sent a message larger than %1 bytes")
+                     .arg(HelperProtocol::maxReplyFrame));
             return;
         case HelperProtocol::Take::malformed:
             fail(QStringLiteral("the helper sent a message that could not be read"));
@@ -96,7 +95,8 @@ void HelperConnection::onReadyRead()
                 const QString chunk = QString::fromUtf8(m.args[0].data(), qsizetype(m.args[0].size()));
                 // Each chunk reaches its handler from the event loop, in arrival order, and
                 // before the reply's waiter (resumed the same way) runs.
-                QMetaObject::invokeMethod(this, [sink = sink_, runId, chunk] { sink(runId, chunk); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [sink = sink_, runId, chunk] { sink(runId, chunk); }, Qt::QueuedConnection);
             }
             continue;
         }
@@ -114,8 +114,7 @@ void HelperConnection::onReadyRead()
     }
 }
 
-void HelperConnection::onError(QLocalSocket::LocalSocketError error)
-{
+void HelperConnection::onError(QLocalSocket::LocalSocketError error) {
     switch (error) {
     case QLocalSocket::ServerNotFoundError:
         fail(QStringLiteral("its socket %1 does not exist").arg(socketPath_));
@@ -135,8 +134,7 @@ void HelperConnection::onError(QLocalSocket::LocalSocketError error)
     }
 }
 
-void HelperConnection::fail(const QString& why)
-{
+void HelperConnection::fail(const QString& why) {
     if (closed_)
         return;
     closed_ = true;

@@ -21,7 +21,8 @@ class HelperConnection : public QObject {
 public:
     // Called once per request: with the helper's "reply" or "error" message, or with none
     // and the reason the connection failed.
-    using Done = std::function<void(const std::optional<HelperProtocol::Message>& answer, const QString& failure)>;
+    using Done =
+        std::function<void(const std::optional<HelperProtocol::Message>& answer, const QString& failure)>;
     using OutputSink = std::function<void(const QString& runId, const QString& chunk)>;
 
     HelperConnection(QString socketPath, OutputSink sink, QObject* parent = nullptr);
@@ -45,7 +46,7 @@ private:
     OutputSink sink_;
     QLocalSocket socket_;
     std::string inbox_;
-    std::string outbox_;  // frames held back until the peer is verified
+    std::string outbox_; // frames held back until the peer is verified
     std::map<std::uint64_t, Done> pending_;
     std::uint64_t nextRequest_ = 1;
     bool verified_ = false;

@@ -22,8 +22,7 @@ namespace {
 
 // Runs as the user live on their own pool, so a long command (a log collection, a
 // network check) never holds up anything else the application does in the background.
-QThreadPool& shellPool()
-{
+QThreadPool& shellPool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setObjectName(QStringLiteral("com.brisvale.plumora.shell"));
@@ -41,8 +40,7 @@ public:
     ~FileDescriptor() { reset(); }
     int get() const { return fd_; }
     int* out() { return &fd_; }
-    void reset()
-    {
+    void reset() {
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
@@ -52,10 +50,10 @@ private:
     int fd_;
 };
 
-ShellResult launchFailure(const QString& path, int error)
-{
+ShellResult launchFailure(const QString& path, int error) {
     ShellResult result;
-    result.err = QStringLiteral("Could not run “%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    result.err =
+        QStringLiteral("Could not run “%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
     result.status = -1;
     return result;
 }
@@ -63,8 +61,7 @@ ShellResult launchFailure(const QString& path, int error)
 // Reads both streams at once until each reaches end of file, so a command that fills
 // one pipe while nobody reads it never stalls, and background children that keep a
 // pipe open are waited for.
-void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
-{
+void drain(int outFd, int errFd, QByteArray& out, QByteArray& err) {
     struct Stream {
         int fd;
         QByteArray* into;
@@ -105,16 +102,14 @@ void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
 
 namespace Shell {
 
-QString decodeOutput(const QByteArray& bytes)
-{
+QString decodeOutput(const QByteArray& bytes) {
     QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
-ShellResult runSync(const QString& path, const QStringList& args)
-{
+ShellResult runSync(const QString& path, const QStringList& args) {
     const QByteArray program = path.toLocal8Bit();
     if (program.contains('\0'))
         return launchFailure(path, EINVAL);
@@ -185,34 +180,32 @@ ShellResult runSync(const QString& path, const QStringList& args)
 
 // g++ 12 mishandles temporaries of class type inside a co_await expression (they are
 // released twice), so the future is made in a statement of its own.
-QCoro::Task<ShellResult> run(const QString& path, const QStringList& args)
-{
+QCoro::Task<ShellResult> run(const QString& path, const QStringList& args) {
     QFuture<ShellResult> future = QtConcurrent::run(&shellPool(), runSync, path, args);
     co_return co_await future;
 }
 
-QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput)
-{
+QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput) {
     const QString line = command;
     const OutputHandler handler = onOutput;
     QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler);
     co_return co_await std::move(run);
 }
 
-QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command, const OutputHandler& onOutput)
-{
+QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
+                                    const OutputHandler& onOutput) {
     const QString line = command;
     const OutputHandler handler = onOutput;
     QCoro::Task<bool> ready = helper.ready();
     if (!co_await std::move(ready))
-        co_return ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
+        co_return ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."),
+                              -128};
     const std::shared_ptr<HelperConnection> connection = helper.currentConnection();
     QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler);
     co_return co_await std::move(exchange);
 }
 
-QString quote(const QString& value)
-{
+QString quote(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');

@@ -27,7 +27,8 @@ ShellResult runSync(const QString& path, const QStringList& args);
 // the helper streams, on the main thread, before the result is returned. When the helper
 // is not turned on, nothing is sent and the status is -128.
 QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {});
-QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command, const OutputHandler& onOutput = {});
+QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
+                                    const OutputHandler& onOutput = {});
 
 // One /bin/sh word that stands for `value` literally. Every value a caller interpolates
 // into a root command line goes through this.

@@ -1,7 +1,6 @@
 #include "exec/ShellResult.h"
 
-QString ShellResult::combined() const
-{
+QString ShellResult::combined() const {
     if (out.isEmpty())
         return err;
     if (err.isEmpty())

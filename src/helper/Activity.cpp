@@ -2,26 +2,22 @@
 
 #include <algorithm>
 
-Activity::Activity(std::chrono::milliseconds idle, Clock::time_point started) : idle_(idle)
-{
+Activity::Activity(std::chrono::milliseconds idle, Clock::time_point started) : idle_(idle) {
     checks_.push_back({started + idle_, generation_});
 }
 
-void Activity::jobStarted()
-{
+void Activity::jobStarted() {
     ++running_;
     ++generation_;
 }
 
-void Activity::jobEnded(Clock::time_point now)
-{
+void Activity::jobEnded(Clock::time_point now) {
     --running_;
     ++generation_;
     checks_.push_back({now + idle_, generation_});
 }
 
-bool Activity::exitDue(Clock::time_point now)
-{
+bool Activity::exitDue(Clock::time_point now) {
     bool exit = false;
     auto due = [now](const Check& c) { return c.due <= now; };
     for (const Check& c : checks_)
@@ -31,9 +27,10 @@ bool Activity::exitDue(Clock::time_point now)
     return exit;
 }
 
-std::optional<Activity::Clock::time_point> Activity::nextCheck() const
-{
+std::optional<Activity::Clock::time_point> Activity::nextCheck() const {
     if (checks_.empty())
         return std::nullopt;
-    return std::min_element(checks_.begin(), checks_.end(), [](const Check& a, const Check& b) { return a.due < b.due; })->due;
+    return std::min_element(checks_.begin(), checks_.end(),
+                            [](const Check& a, const Check& b) { return a.due < b.due; })
+        ->due;
 }

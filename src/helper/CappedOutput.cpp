@@ -4,8 +4,7 @@
 
 CappedOutput::CappedOutput(std::size_t cap) : headCap_(cap / 2), tailCap_(cap - cap / 2) {}
 
-void CappedOutput::append(const char* data, std::size_t size)
-{
+void CappedOutput::append(const char* data, std::size_t size) {
     const std::size_t toHead = std::min(size, headCap_ - head_.size());
     head_.append(data, toHead);
     data += toHead;
@@ -33,8 +32,7 @@ void CappedOutput::append(const char* data, std::size_t size)
     }
 }
 
-std::string CappedOutput::bytes() const
-{
+std::string CappedOutput::bytes() const {
     std::string all = head_;
     if (omitted_ > 0)
         all += "\n[… " + std::to_string(omitted_) + " bytes of output left out …]\n";

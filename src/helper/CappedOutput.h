@@ -17,7 +17,7 @@ private:
     std::size_t headCap_;
     std::size_t tailCap_;
     std::string head_;
-    std::string tail_;  // ring buffer once full
+    std::string tail_; // ring buffer once full
     std::size_t tailStart_ = 0;
     std::size_t omitted_ = 0;
 };

@@ -37,6 +37,7 @@ inline constexpr unsigned long outputCap = HELPER_OUTPUT_CAP;
 inline constexpr char version[] = "1.8.6";
 inline constexpr char buildNumber[] = "31";
 
-static_assert(outputCap <= HelperProtocol::maxCollectedOutput, "the application refuses replies above its frame limit");
+static_assert(outputCap <= HelperProtocol::maxCollectedOutput,
+              "the application refuses replies above its frame limit");
 
 } // namespace HelperConfig

@@ -59,22 +59,20 @@ struct Message {
 
 namespace detail {
 
-inline void putU32(std::string& out, std::uint32_t v)
-{
+inline void putU32(std::string& out, std::uint32_t v) {
     out.push_back(char((v >> 24) & 0xff));
     out.push_back(char((v >> 16) & 0xff));
     out.push_back(char((v >> 8) & 0xff));
     out.push_back(char(v & 0xff));
 }
 
-inline std::uint32_t getU32(const char* p)
-{
+inline std::uint32_t getU32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) | std::uint32_t(u[3]);
+    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) |
+           std::uint32_t(u[3]);
 }
 
-inline void putField(std::string& out, std::string_view field)
-{
+inline void putField(std::string& out, std::string_view field) {
     putU32(out, std::uint32_t(field.size()));
     out.append(field);
 }
@@ -82,8 +80,7 @@ inline void putField(std::string& out, std::string_view field)
 } // namespace detail
 
 // The whole frame, length prefix included.
-inline std::string encode(const Message& m)
-{
+inline std::string encode(const Message& m) {
     std::string body;
     detail::putU32(body, std::uint32_t(2 + m.args.size()));
     detail::putField(body, m.name);
@@ -98,8 +95,7 @@ inline std::string encode(const Message& m)
 }
 
 // Decimal text of a signed 32-bit integer, or false.
-inline bool parseInt32(std::string_view text, std::int32_t& value)
-{
+inline bool parseInt32(std::string_view text, std::int32_t& value) {
     if (text.empty() || text.size() > 11)
         return false;
     std::size_t i = 0;
@@ -123,8 +119,7 @@ enum class Take { incomplete, message, tooLarge, malformed };
 
 // Takes the first frame out of `buffer`. `incomplete` leaves the buffer as it is;
 // `tooLarge` and `malformed` mean the stream cannot be trusted any further.
-inline Take take(std::string& buffer, std::uint32_t limit, Message& out)
-{
+inline Take take(std::string& buffer, std::uint32_t limit, Message& out) {
     if (buffer.size() < 4)
         return Take::incomplete;
     const std::uint32_t length = detail::getU32(buffer.data());

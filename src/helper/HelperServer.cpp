@@ -11,9 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,14 +27,12 @@ constexpr std::size_t readSize = 65536;
 // instead of growing the helper's memory.
 constexpr std::size_t maxUnsentBytes = 8u << 20;
 
-void logLine(const std::string& line)
-{
+void logLine(const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", HelperProtocol::serviceName, line.c_str());
     std::fflush(stderr);
 }
 
-int statusOf(int wstatus)
-{
+int statusOf(int wstatus) {
     if (WIFEXITED(wstatus))
         return WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus))
@@ -45,8 +43,7 @@ int statusOf(int wstatus)
 } // namespace
 
 HelperServer::HelperServer(int listenFd, Settings settings)
-    : listenFd_(listenFd), settings_(std::move(settings)), activity_(settings_.idle, Clock::now())
-{
+    : listenFd_(listenFd), settings_(std::move(settings)), activity_(settings_.idle, Clock::now()) {
     // Background processes that outlive a command's shell come to us instead of init, so
     // cancel-all still finds them (by the command's process group) and we reap them.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -57,8 +54,7 @@ HelperServer::HelperServer(int listenFd, Settings settings)
     childFd_ = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-std::vector<std::string> HelperServer::commandEnvironment()
-{
+std::vector<std::string> HelperServer::commandEnvironment() {
 #ifdef __APPLE__
     const char* home = "HOME=/var/root";
 #else
@@ -67,8 +63,7 @@ std::vector<std::string> HelperServer::commandEnvironment()
     return {"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LANG=en_US.UTF-8", home, "USER=root"};
 }
 
-int HelperServer::run()
-{
+int HelperServer::run() {
     enum class Kind { listener, connection, jobOut, jobErr, children };
     struct Entry {
         Kind kind;
@@ -156,8 +151,7 @@ int HelperServer::run()
     }
 }
 
-void HelperServer::acceptPeers()
-{
+void HelperServer::acceptPeers() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
@@ -175,8 +169,7 @@ void HelperServer::acceptPeers()
     }
 }
 
-void HelperServer::readFrom(std::uint64_t id)
-{
+void HelperServer::readFrom(std::uint64_t id) {
     Connection& conn = connections_.at(id);
     char buffer[readSize];
     const ssize_t n = ::recv(conn.fd, buffer, sizeof buffer, 0);
@@ -202,9 +195,10 @@ void HelperServer::readFrom(std::uint64_t id)
         case HelperProtocol::Take::tooLarge:
             found->second.closing = true;
             found->second.in.clear();
-            send(id, {HelperProtocol::errorMessage, 0,
-                      {"The message is larger than the " + std::to_string(HelperProtocol::maxRequestFrame)
-                       + " bytes the helper accepts."}});
+            send(id, {HelperProtocol::errorMessage,
+                      0,
+                      {"The message is larger than the " + std::to_string(HelperProtocol::maxRequestFrame) +
+                       " bytes the helper accepts."}});
             return;
         case HelperProtocol::Take::malformed:
             found->second.closing = true;
@@ -215,22 +209,25 @@ void HelperServer::readFrom(std::uint64_t id)
     }
 }
 
-void HelperServer::dispatch(std::uint64_t id, Message& m)
-{
+void HelperServer::dispatch(std::uint64_t id, Message& m) {
     if (m.name == HelperProtocol::runMessage && m.args.size() == 2) {
         startJob(id, m.request, m.args[0], m.args[1]);
     } else if (m.name == HelperProtocol::cancelAllMessage && m.args.empty()) {
         const std::int32_t count = cancelAll(id);
         send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
     } else if (m.name == HelperProtocol::versionMessage && m.args.empty()) {
-        send(id, {HelperProtocol::replyMessage, m.request, {settings_.version.empty() ? "0" : settings_.version}});
+        send(
+            id,
+            {HelperProtocol::replyMessage, m.request, {settings_.version.empty() ? "0" : settings_.version}});
     } else {
-        send(id, {HelperProtocol::errorMessage, m.request, {"The helper does not know the message “" + Utf8::sanitize(m.name) + "”."}});
+        send(id, {HelperProtocol::errorMessage,
+                  m.request,
+                  {"The helper does not know the message “" + Utf8::sanitize(m.name) + "”."}});
     }
 }
 
-void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command, const std::string& runId)
-{
+void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
+                            const std::string& runId) {
     activity_.jobStarted();
     auto fail = [&](const std::string& why) {
         send(connection, {HelperProtocol::replyMessage, request, {"-1", "", why}});
@@ -306,13 +303,21 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     }
     ::fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
     ::fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
-    Job job{connection, request, runId, pid, pidfd, outPipe[0], errPipe[0],
-            CappedOutput(settings_.outputCap), CappedOutput(settings_.outputCap), false, 0};
+    Job job{connection,
+            request,
+            runId,
+            pid,
+            pidfd,
+            outPipe[0],
+            errPipe[0],
+            CappedOutput(settings_.outputCap),
+            CappedOutput(settings_.outputCap),
+            false,
+            0};
     jobs_.emplace(nextId_++, std::move(job));
 }
 
-void HelperServer::readJob(std::uint64_t id, bool errorStream)
-{
+void HelperServer::readJob(std::uint64_t id, bool errorStream) {
     auto found = jobs_.find(id);
     if (found == jobs_.end())
         return;
@@ -333,12 +338,12 @@ void HelperServer::readJob(std::uint64_t id, bool errorStream)
     (errorStream ? job.err : job.out).append(buffer, std::size_t(n));
     // What is read after the shell has ended is only part of the reply.
     if (!job.reaped)
-        send(job.connection, {HelperProtocol::outputMessage, job.request,
+        send(job.connection, {HelperProtocol::outputMessage,
+                              job.request,
                               {Utf8::sanitize(std::string_view(buffer, std::size_t(n))), job.runId}});
 }
 
-void HelperServer::reapChildren()
-{
+void HelperServer::reapChildren() {
     signalfd_siginfo info;
     while (::read(childFd_, &info, sizeof info) == sizeof info) {
     }
@@ -359,8 +364,7 @@ void HelperServer::reapChildren()
     }
 }
 
-void HelperServer::finishIfDone(std::uint64_t id)
-{
+void HelperServer::finishIfDone(std::uint64_t id) {
     auto found = jobs_.find(id);
     if (found == jobs_.end())
         return;
@@ -370,16 +374,17 @@ void HelperServer::finishIfDone(std::uint64_t id)
     // Everything of the job is released before its reply leaves, so a client that counts
     // on the reply finds nothing of it left in the helper.
     const std::uint64_t connection = job.connection;
-    const Message reply{HelperProtocol::replyMessage, job.request,
-                        {std::to_string(job.status), Utf8::sanitize(job.out.bytes()), Utf8::sanitize(job.err.bytes())}};
+    const Message reply{
+        HelperProtocol::replyMessage,
+        job.request,
+        {std::to_string(job.status), Utf8::sanitize(job.out.bytes()), Utf8::sanitize(job.err.bytes())}};
     ::close(job.pidfd);
     jobs_.erase(found);
     activity_.jobEnded(Clock::now());
     send(connection, reply);
 }
 
-std::int32_t HelperServer::cancelAll(std::uint64_t connection)
-{
+std::int32_t HelperServer::cancelAll(std::uint64_t connection) {
     std::int32_t count = 0;
     const Clock::time_point due = Clock::now() + settings_.killGrace;
     // Every command of this connection that has not been answered yet: also one whose shell
@@ -400,8 +405,7 @@ std::int32_t HelperServer::cancelAll(std::uint64_t connection)
     return count;
 }
 
-void HelperServer::fireKills(Clock::time_point now)
-{
+void HelperServer::fireKills(Clock::time_point now) {
     for (auto it = kills_.begin(); it != kills_.end();) {
         if (it->due > now) {
             ++it;
@@ -413,8 +417,7 @@ void HelperServer::fireKills(Clock::time_point now)
     }
 }
 
-void HelperServer::send(std::uint64_t id, const Message& message)
-{
+void HelperServer::send(std::uint64_t id, const Message& message) {
     auto found = connections_.find(id);
     if (found == connections_.end())
         return;
@@ -422,8 +425,7 @@ void HelperServer::send(std::uint64_t id, const Message& message)
     flush(id);
 }
 
-void HelperServer::flush(std::uint64_t id)
-{
+void HelperServer::flush(std::uint64_t id) {
     Connection& conn = connections_.at(id);
     while (!conn.out.empty()) {
         const ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -440,8 +442,7 @@ void HelperServer::flush(std::uint64_t id)
         closeConnection(id);
 }
 
-void HelperServer::closeConnection(std::uint64_t id)
-{
+void HelperServer::closeConnection(std::uint64_t id) {
     auto found = connections_.find(id);
     if (found == connections_.end())
         return;

@@ -65,7 +65,8 @@ private:
     void readFrom(std::uint64_t connection);
     void flush(std::uint64_t connection);
     void dispatch(std::uint64_t connection, HelperProtocol::Message& message);
-    void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command, const std::string& runId);
+    void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
+                  const std::string& runId);
     void readJob(std::uint64_t job, bool errorStream);
     void reapChildren();
     void finishIfDone(std::uint64_t job);

@@ -1,11 +1,11 @@
 #include "helper/PeerCheck.h"
 
+#include "helper/Pidfd.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <grp.h>
 #include <pwd.h>
-#include "helper/Pidfd.h"
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,14 +17,13 @@
 
 namespace PeerCheck {
 
-bool uidInGroup(uid_t uid, const std::string& group)
-{
+bool uidInGroup(uid_t uid, const std::string& group) {
     std::vector<char> buffer(16384);
     struct group gr {};
     struct group* found = nullptr;
     int rc = 0;
-    while ((rc = ::getgrnam_r(group.c_str(), &gr, buffer.data(), buffer.size(), &found)) == ERANGE
-           && buffer.size() < (1u << 22))
+    while ((rc = ::getgrnam_r(group.c_str(), &gr, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 22))
         buffer.resize(buffer.size() * 2);
     if (rc != 0 || !found)
         return false;
@@ -43,8 +42,7 @@ bool uidInGroup(uid_t uid, const std::string& group)
 
 namespace {
 
-bool trusted(const std::string& path, bool directory, std::string& reason)
-{
+bool trusted(const std::string& path, bool directory, std::string& reason) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         reason = path + ": " + std::strerror(errno);
@@ -67,18 +65,15 @@ bool trusted(const std::string& path, bool directory, std::string& reason)
 
 } // namespace
 
-bool isTrustedExecutable(const std::string& path, std::string& reason)
-{
+bool isTrustedExecutable(const std::string& path, std::string& reason) {
     return trusted(path, false, reason);
 }
 
-bool isTrustedDirectory(const std::string& path, std::string& reason)
-{
+bool isTrustedDirectory(const std::string& path, std::string& reason) {
     return trusted(path, true, reason);
 }
 
-Verdict check(int fd, const Policy& policy)
-{
+Verdict check(int fd, const Policy& policy) {
     Verdict v;
     struct ucred cred {};
     socklen_t len = sizeof cred;
@@ -112,7 +107,8 @@ Verdict check(int fd, const Policy& policy)
         v.reason = "the application is not trustworthy: " + why;
         return v;
     }
-    struct stat app {}, exe {};
+    struct stat app {
+    }, exe{};
     const std::string exeLink = "/proc/" + std::to_string(cred.pid) + "/exe";
     if (::stat(policy.appPath.c_str(), &app) != 0 || ::stat(exeLink.c_str(), &exe) != 0) {
         v.reason = who + ": its executable cannot be read";

@@ -15,7 +15,7 @@ struct Policy {
 
 struct Verdict {
     bool accepted = false;
-    std::string reason;  // why a peer was refused, for the log
+    std::string reason; // why a peer was refused, for the log
 };
 
 // Checks the peer of a connected Unix-domain socket before anything is read from it.

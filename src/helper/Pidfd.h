@@ -10,13 +10,11 @@
 
 namespace Pidfd {
 
-inline int open(pid_t pid)
-{
+inline int open(pid_t pid) {
     return int(::syscall(SYS_pidfd_open, pid, 0u));
 }
 
-inline int sendSignal(int pidfd, int signal)
-{
+inline int sendSignal(int pidfd, int signal) {
     return int(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0u));
 }
 

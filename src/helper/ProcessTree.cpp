@@ -14,8 +14,7 @@
 
 namespace ProcessTree {
 
-bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group)
-{
+bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -40,8 +39,7 @@ bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group)
     return true;
 }
 
-pid_t parentOf(pid_t pid)
-{
+pid_t parentOf(pid_t pid) {
     pid_t parent = -1, group = -1;
     return parentAndGroup(pid, parent, group) ? parent : -1;
 }
@@ -53,8 +51,7 @@ struct Snapshot {
     std::map<pid_t, std::pair<pid_t, pid_t>> parentAndGroup;
 };
 
-Snapshot snapshot()
-{
+Snapshot snapshot() {
     Snapshot s;
     DIR* proc = ::opendir("/proc");
     if (!proc)
@@ -74,8 +71,8 @@ Snapshot snapshot()
     return s;
 }
 
-void walk(const std::multimap<pid_t, pid_t>& children, pid_t pid, std::set<pid_t>& seen, std::vector<pid_t>& out)
-{
+void walk(const std::multimap<pid_t, pid_t>& children, pid_t pid, std::set<pid_t>& seen,
+          std::vector<pid_t>& out) {
     std::vector<pid_t> direct;
     const auto range = children.equal_range(pid);
     for (auto it = range.first; it != range.second; ++it)
@@ -91,16 +88,14 @@ void walk(const std::multimap<pid_t, pid_t>& children, pid_t pid, std::set<pid_t
 
 } // namespace
 
-std::vector<pid_t> descendants(pid_t pid)
-{
+std::vector<pid_t> descendants(pid_t pid) {
     std::vector<pid_t> out;
     std::set<pid_t> seen{pid};
     walk(snapshot().children, pid, seen, out);
     return out;
 }
 
-std::vector<int> capture(const Command& command, pid_t adopter)
-{
+std::vector<int> capture(const Command& command, pid_t adopter) {
     const Snapshot s = snapshot();
     std::vector<pid_t> order;
     std::set<pid_t> seen{command.shell, adopter};
@@ -131,7 +126,8 @@ std::vector<int> capture(const Command& command, pid_t adopter)
         // process that still has the parent and group we saw is the one we saw (its parent
         // is held or is ourselves, so that cannot have been reused either).
         pid_t parent = -1, group = -1;
-        if (!parentAndGroup(pid, parent, group) || std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
+        if (!parentAndGroup(pid, parent, group) ||
+            std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
             ::close(fd);
             continue;
         }
@@ -143,14 +139,12 @@ std::vector<int> capture(const Command& command, pid_t adopter)
     return fds;
 }
 
-void signal(const std::vector<int>& pidfds, int sig)
-{
+void signal(const std::vector<int>& pidfds, int sig) {
     for (int fd : pidfds)
         Pidfd::sendSignal(fd, sig);
 }
 
-void close(std::vector<int>& pidfds)
-{
+void close(std::vector<int>& pidfds) {
     for (int fd : pidfds)
         ::close(fd);
     pidfds.clear();

@@ -2,8 +2,7 @@
 
 namespace Utf8 {
 
-std::string sanitize(std::string_view in)
-{
+std::string sanitize(std::string_view in) {
     static constexpr char replacement[] = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(in.size());

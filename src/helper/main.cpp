@@ -20,16 +20,14 @@ namespace {
 
 constexpr int firstListenFd = 3;
 
-int refuse(const std::string& why)
-{
+int refuse(const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", HelperProtocol::serviceName, why.c_str());
     return 1;
 }
 
 // The socket systemd passed must be ours: a listening Unix stream socket inside the
 // helper's folder, which only root can change.
-bool checkListener(int fd, std::string& why)
-{
+bool checkListener(int fd, std::string& why) {
     int type = 0, listening = 0;
     socklen_t len = sizeof type;
     if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_STREAM) {
@@ -43,8 +41,8 @@ bool checkListener(int fd, std::string& why)
     }
     sockaddr_un address{};
     len = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &len) != 0 || address.sun_family != AF_UNIX
-        || address.sun_path[0] == '\0') {
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &len) != 0 ||
+        address.sun_family != AF_UNIX || address.sun_path[0] == '\0') {
         why = "the passed socket is not a Unix-domain socket with a path";
         return false;
     }
@@ -59,13 +57,12 @@ bool checkListener(int fd, std::string& why)
 
 } // namespace
 
-int main()
-{
+int main() {
     std::signal(SIGPIPE, SIG_IGN);
     const char* listenPid = std::getenv("LISTEN_PID");
     const char* listenFds = std::getenv("LISTEN_FDS");
-    if (!listenPid || !listenFds || std::strtol(listenPid, nullptr, 10) != long(::getpid())
-        || std::strtol(listenFds, nullptr, 10) < 1)
+    if (!listenPid || !listenFds || std::strtol(listenPid, nullptr, 10) != long(::getpid()) ||
+        std::strtol(listenFds, nullptr, 10) < 1)
         return refuse("must be started by systemd through its socket unit");
     ::unsetenv("LISTEN_PID");
     ::unsetenv("LISTEN_FDS");
@@ -77,11 +74,10 @@ int main()
     ::fcntl(firstListenFd, F_SETFD, FD_CLOEXEC);
     ::fcntl(firstListenFd, F_SETFL, ::fcntl(firstListenFd, F_GETFL) | O_NONBLOCK);
 
-    HelperServer server(firstListenFd,
-                        {{HelperConfig::appPath, HelperConfig::adminGroup},
-                         std::chrono::milliseconds(HelperConfig::idleMilliseconds),
-                         std::chrono::milliseconds(HelperConfig::killGraceMilliseconds),
-                         HelperConfig::outputCap,
-                         HelperConfig::version});
+    HelperServer server(firstListenFd, {{HelperConfig::appPath, HelperConfig::adminGroup},
+                                        std::chrono::milliseconds(HelperConfig::idleMilliseconds),
+                                        std::chrono::milliseconds(HelperConfig::killGraceMilliseconds),
+                                        HelperConfig::outputCap,
+                                        HelperConfig::version});
     return server.run();
 }

@@ -2,14 +2,22 @@
 
 QString rawValue(ActionKind kind) {
     switch (kind) {
-    case ActionKind::shell: return QStringLiteral("shell");
-    case ActionKind::policy: return QStringLiteral("policy");
-    case ActionKind::installomator: return QStringLiteral("installomator");
-    case ActionKind::watchPath: return QStringLiteral("watchPath");
-    case ActionKind::wait: return QStringLiteral("wait");
-    case ActionKind::waitForUserEntry: return QStringLiteral("waitForUserEntry");
-    case ActionKind::recon: return QStringLiteral("recon");
-    case ActionKind::unknown: return QStringLiteral("unknown");
+    case ActionKind::shell:
+        return QStringLiteral("shell");
+    case ActionKind::policy:
+        return QStringLiteral("policy");
+    case ActionKind::installomator:
+        return QStringLiteral("installomator");
+    case ActionKind::watchPath:
+        return QStringLiteral("watchPath");
+    case ActionKind::wait:
+        return QStringLiteral("wait");
+    case ActionKind::waitForUserEntry:
+        return QStringLiteral("waitForUserEntry");
+    case ActionKind::recon:
+        return QStringLiteral("recon");
+    case ActionKind::unknown:
+        return QStringLiteral("unknown");
     }
     return {};
 }
@@ -22,9 +30,9 @@ std::optional<ActionKind> actionKindFromRaw(const QString& raw) {
 }
 
 const QList<ActionKind>& allActionKinds() {
-    static const QList<ActionKind> all{ActionKind::shell, ActionKind::policy, ActionKind::installomator,
-                                       ActionKind::watchPath, ActionKind::wait, ActionKind::waitForUserEntry,
-                                       ActionKind::recon, ActionKind::unknown};
+    static const QList<ActionKind> all{
+        ActionKind::shell, ActionKind::policy,           ActionKind::installomator, ActionKind::watchPath,
+        ActionKind::wait,  ActionKind::waitForUserEntry, ActionKind::recon,         ActionKind::unknown};
     return all;
 }
 
@@ -37,14 +45,29 @@ std::optional<QString> definingKey(ActionKind kind) {
 QString menuTitle(ActionKind kind) {
     QString name;
     switch (kind) {
-    case ActionKind::shell: name = QStringLiteral("Shell"); break;
-    case ActionKind::policy: name = QStringLiteral("Policy"); break;
-    case ActionKind::installomator: name = QStringLiteral("Installomator"); break;
-    case ActionKind::watchPath: name = QStringLiteral("Watch Path"); break;
-    case ActionKind::wait: name = QStringLiteral("Wait (seconds)"); break;
-    case ActionKind::waitForUserEntry: name = QStringLiteral("Wait for User Entry"); break;
-    case ActionKind::recon: name = QStringLiteral("Inventory"); break;
-    case ActionKind::unknown: return QStringLiteral("Unknown");
+    case ActionKind::shell:
+        name = QStringLiteral("Shell");
+        break;
+    case ActionKind::policy:
+        name = QStringLiteral("Policy");
+        break;
+    case ActionKind::installomator:
+        name = QStringLiteral("Installomator");
+        break;
+    case ActionKind::watchPath:
+        name = QStringLiteral("Watch Path");
+        break;
+    case ActionKind::wait:
+        name = QStringLiteral("Wait (seconds)");
+        break;
+    case ActionKind::waitForUserEntry:
+        name = QStringLiteral("Wait for User Entry");
+        break;
+    case ActionKind::recon:
+        name = QStringLiteral("Inventory");
+        break;
+    case ActionKind::unknown:
+        return QStringLiteral("Unknown");
     }
     return name + QStringLiteral("  \u00B7  ") + *definingKey(kind);
 }
@@ -54,9 +77,10 @@ bool jamfProOnly(ActionKind kind) {
 }
 
 ActionKind detectActionKind(const ConfigDict& action) {
-    static const QList<ActionKind> order{ActionKind::shell, ActionKind::policy, ActionKind::installomator,
-                                         ActionKind::watchPath, ActionKind::waitForUserEntry, ActionKind::recon,
-                                         ActionKind::wait};
+    static const QList<ActionKind> order{
+        ActionKind::shell,     ActionKind::policy,           ActionKind::installomator,
+        ActionKind::watchPath, ActionKind::waitForUserEntry, ActionKind::recon,
+        ActionKind::wait};
     for (ActionKind k : order)
         if (action.contains(rawValue(k)))
             return k;
@@ -66,17 +90,22 @@ ActionKind detectActionKind(const ConfigDict& action) {
 ConfigDict blankAction(ActionKind kind) {
     switch (kind) {
     case ActionKind::shell:
-        return {{"label", "Shell"}, {"icon", "symbol:terminal"}, {"shell", "/usr/bin/"}, {"requiresRoot", true}};
+        return {
+            {"label", "Shell"}, {"icon", "symbol:terminal"}, {"shell", "/usr/bin/"}, {"requiresRoot", true}};
     case ActionKind::policy:
         return {{"label", "Jamf Policy"}, {"icon", "symbol:arrow.triangle.2.circlepath"}, {"policy", ""}};
     case ActionKind::installomator:
         return {{"label", "Installomator"}, {"icon", "symbol:arrow.down.circle"}, {"installomator", ""}};
     case ActionKind::watchPath:
-        return {{"label", "Watch Path"}, {"icon", "symbol:folder"}, {"watchPath", "/Applications/"}, {"timeout", 600}};
+        return {{"label", "Watch Path"},
+                {"icon", "symbol:folder"},
+                {"watchPath", "/Applications/"},
+                {"timeout", 600}};
     case ActionKind::wait:
         return {{"label", "Wait"}, {"icon", "symbol:hourglass"}, {"wait", 20}};
     case ActionKind::waitForUserEntry:
-        return {{"label", "Submit User Entry"}, {"icon", "symbol:person.crop.circle"}, {"waitForUserEntry", ""}};
+        return {
+            {"label", "Submit User Entry"}, {"icon", "symbol:person.crop.circle"}, {"waitForUserEntry", ""}};
     case ActionKind::recon:
         return {{"label", "Inventory Update"}, {"icon", "symbol:doc.text"}, {"recon", ""}};
     case ActionKind::unknown:

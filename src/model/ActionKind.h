@@ -28,4 +28,6 @@ ActionKind detectActionKind(const ConfigDict& action);
 // The starting dictionary of a new action; detectActionKind gives the kind back.
 ConfigDict blankAction(ActionKind kind);
 
-inline size_t qHash(ActionKind k, size_t seed = 0) { return ::qHash(rawValue(k), seed); }
+inline size_t qHash(ActionKind k, size_t seed = 0) {
+    return ::qHash(rawValue(k), seed);
+}

@@ -1,7 +1,6 @@
 #include "model/BlankTrim.h"
 
-QString trimmedSpacesAndTabs(const QString& text)
-{
+QString trimmedSpacesAndTabs(const QString& text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && (text.at(from) == u' ' || text.at(from) == u'\t'))

@@ -101,7 +101,8 @@ void ConfigDict::setPath(const QString& keyPath, const std::optional<ConfigValue
         setPathSegments(segments, 0, value);
 }
 
-void ConfigDict::setPathSegments(const QStringList& segments, qsizetype from, const std::optional<ConfigValue>& value) {
+void ConfigDict::setPathSegments(const QStringList& segments, qsizetype from,
+                                 const std::optional<ConfigValue>& value) {
     const QString& head = segments.at(from);
     if (from == segments.size() - 1) {
         set(head, value);

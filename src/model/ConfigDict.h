@@ -25,8 +25,15 @@ public:
         const_iterator() = default;
         const_iterator(const ConfigDict* d, qsizetype i) : m_d(d), m_i(i) {}
         Entry operator*() const { return {m_d->m_keys.at(m_i), m_d->m_values.at(m_i)}; }
-        const_iterator& operator++() { ++m_i; return *this; }
-        const_iterator operator++(int) { auto t = *this; ++m_i; return t; }
+        const_iterator& operator++() {
+            ++m_i;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto t = *this;
+            ++m_i;
+            return t;
+        }
         bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
         bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
 
@@ -72,7 +79,8 @@ public:
     friend bool operator!=(const ConfigDict& a, const ConfigDict& b) { return !(a == b); }
 
 private:
-    void setPathSegments(const QStringList& segments, qsizetype from, const std::optional<ConfigValue>& value);
+    void setPathSegments(const QStringList& segments, qsizetype from,
+                         const std::optional<ConfigValue>& value);
     qsizetype indexOf(const QString& key) const;
     void rebuildIndex();
 

@@ -160,12 +160,18 @@ bool ConfigValue::isLightDarkDict() const {
 
 QVariant ConfigValue::plistObject() const {
     switch (kind()) {
-    case Kind::string: return string();
-    case Kind::boolean: return *asBool();
-    case Kind::integer: return *asInt();
-    case Kind::real: return *asReal();
-    case Kind::date: return *asDate();
-    case Kind::data: return *asData();
+    case Kind::string:
+        return string();
+    case Kind::boolean:
+        return *asBool();
+    case Kind::integer:
+        return *asInt();
+    case Kind::real:
+        return *asReal();
+    case Kind::date:
+        return *asDate();
+    case Kind::data:
+        return *asData();
     case Kind::array: {
         QVariantList l;
         for (const ConfigValue& v : array())
@@ -186,12 +192,18 @@ bool operator==(const ConfigValue& a, const ConfigValue& b) {
     if (a.kind() != b.kind())
         return false;
     switch (a.kind()) {
-    case ConfigValue::Kind::string: return *a.asString() == *b.asString();
-    case ConfigValue::Kind::boolean: return *a.asBool() == *b.asBool();
-    case ConfigValue::Kind::integer: return *a.asInt() == *b.asInt();
-    case ConfigValue::Kind::real: return *a.asReal() == *b.asReal();
-    case ConfigValue::Kind::date: return *a.asDate() == *b.asDate();
-    case ConfigValue::Kind::data: return *a.asData() == *b.asData();
+    case ConfigValue::Kind::string:
+        return *a.asString() == *b.asString();
+    case ConfigValue::Kind::boolean:
+        return *a.asBool() == *b.asBool();
+    case ConfigValue::Kind::integer:
+        return *a.asInt() == *b.asInt();
+    case ConfigValue::Kind::real:
+        return *a.asReal() == *b.asReal();
+    case ConfigValue::Kind::date:
+        return *a.asDate() == *b.asDate();
+    case ConfigValue::Kind::data:
+        return *a.asData() == *b.asData();
     case ConfigValue::Kind::array: {
         auto pa = a.asArray(), pb = b.asArray();
         return pa == pb || *pa == *pb;
@@ -208,20 +220,26 @@ size_t qHash(const ConfigValue& value, size_t seed) {
     QtPrivate::QHashCombine combine;
     seed = combine(seed, int(value.kind()));
     switch (value.kind()) {
-    case ConfigValue::Kind::string: return combine(seed, *value.asString());
-    case ConfigValue::Kind::boolean: return combine(seed, *value.asBool());
-    case ConfigValue::Kind::integer: return combine(seed, *value.asInt());
+    case ConfigValue::Kind::string:
+        return combine(seed, *value.asString());
+    case ConfigValue::Kind::boolean:
+        return combine(seed, *value.asBool());
+    case ConfigValue::Kind::integer:
+        return combine(seed, *value.asInt());
     case ConfigValue::Kind::real: {
         double r = *value.asReal();
         return combine(seed, r == 0.0 ? 0.0 : r); // -0.0 hashes like 0.0
     }
-    case ConfigValue::Kind::date: return combine(seed, value.asDate()->toMSecsSinceEpoch());
-    case ConfigValue::Kind::data: return combine(seed, *value.asData());
+    case ConfigValue::Kind::date:
+        return combine(seed, value.asDate()->toMSecsSinceEpoch());
+    case ConfigValue::Kind::data:
+        return combine(seed, *value.asData());
     case ConfigValue::Kind::array:
         for (const ConfigValue& v : value.array())
             seed = combine(seed, qHash(v, 0));
         return seed;
-    case ConfigValue::Kind::dict: return combine(seed, qHash(value.dict(), 0));
+    case ConfigValue::Kind::dict:
+        return combine(seed, qHash(value.dict(), 0));
     }
     return seed;
 }

@@ -2,9 +2,12 @@
 
 QString rawValue(Domain domain) {
     switch (domain) {
-    case Domain::setupManager: return QStringLiteral("com.jamf.setupmanager");
-    case Domain::setupChecklist: return QStringLiteral("com.jamf.setupchecklist");
-    case Domain::welcome: return QStringLiteral("com.jamf.setup.welcome");
+    case Domain::setupManager:
+        return QStringLiteral("com.jamf.setupmanager");
+    case Domain::setupChecklist:
+        return QStringLiteral("com.jamf.setupchecklist");
+    case Domain::welcome:
+        return QStringLiteral("com.jamf.setup.welcome");
     }
     return {};
 }

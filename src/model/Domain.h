@@ -12,5 +12,9 @@ enum class Domain { setupManager, setupChecklist, welcome };
 QString rawValue(Domain domain);
 std::optional<Domain> domainFromRaw(const QString& raw);
 const QList<Domain>& allDomains();
-inline QString domainId(Domain domain) { return rawValue(domain); }
-inline size_t qHash(Domain d, size_t seed = 0) { return ::qHash(int(d), seed); }
+inline QString domainId(Domain domain) {
+    return rawValue(domain);
+}
+inline size_t qHash(Domain d, size_t seed = 0) {
+    return ::qHash(int(d), seed);
+}

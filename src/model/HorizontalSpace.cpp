@@ -1,6 +1,8 @@
 #include "HorizontalSpace.h"
 
-bool isHorizontalSpace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+bool isHorizontalSpace(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
 
 QString trimmedHorizontally(QStringView text) {
     qsizetype begin = 0;

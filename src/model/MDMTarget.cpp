@@ -2,8 +2,10 @@
 
 QString rawValue(MDMTarget target) {
     switch (target) {
-    case MDMTarget::jamfPro: return QStringLiteral("Jamf Pro");
-    case MDMTarget::jamfSchool: return QStringLiteral("Jamf School");
+    case MDMTarget::jamfPro:
+        return QStringLiteral("Jamf Pro");
+    case MDMTarget::jamfSchool:
+        return QStringLiteral("Jamf School");
     }
     return {};
 }

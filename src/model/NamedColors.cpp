@@ -17,7 +17,8 @@ bool allHexDigits(QStringView text) {
 
 // "#" and three or six hexadecimal digits, the whole text.
 bool isHexColor(const QString& text) {
-    return (text.size() == 4 || text.size() == 7) && text.startsWith(u'#') && allHexDigits(QStringView(text).mid(1));
+    return (text.size() == 4 || text.size() == 7) && text.startsWith(u'#') &&
+           allHexDigits(QStringView(text).mid(1));
 }
 
 } // namespace
@@ -46,8 +47,8 @@ const QStringList& names() {
 }
 
 const QStringList& pickerSwatches() {
-    static const QStringList s{"blue", "indigo", "purple", "pink", "red", "orange",
-                               "yellow", "green", "mint", "teal", "cyan", "gray"};
+    static const QStringList s{"blue",   "indigo", "purple", "pink", "red",  "orange",
+                               "yellow", "green",  "mint",   "teal", "cyan", "gray"};
     return s;
 }
 
@@ -84,7 +85,8 @@ bool isValidHexOrNamed(const std::optional<QString>& text) {
         return true;
     if (text->startsWith(QStringLiteral("##"))) {
         const QString name = text->mid(2);
-        return names().contains(name) || name == QStringLiteral("accentColor") || name == QStringLiteral("automatic");
+        return names().contains(name) || name == QStringLiteral("accentColor") ||
+               name == QStringLiteral("automatic");
     }
     return isHexColor(*text);
 }

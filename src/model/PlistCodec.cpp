@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstring>
 
-const char PlistCodec::header[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
+const char PlistCodec::header[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                  "<plist version=\"1.0\">\n";
 
 PlistCodec::DecodeError::DecodeError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
@@ -168,10 +168,7 @@ private:
         std::memcpy(m_d + m_len, s, size_t(n));
         m_len += n;
     }
-    template <size_t N>
-    void lit(const char (&s)[N]) {
-        put(s, qsizetype(N - 1));
-    }
+    template <size_t N> void lit(const char (&s)[N]) { put(s, qsizetype(N - 1)); }
     void tabs(int depth) {
         reserve(depth);
         std::memset(m_d + m_len, '\t', size_t(depth));
@@ -189,11 +186,24 @@ private:
             char16_t c = u[i];
             if (c < 0x80) {
                 switch (c) {
-                case '&': std::memcpy(o, "&amp;", 5); o += 5; break;
-                case '<': std::memcpy(o, "&lt;", 4); o += 4; break;
-                case '>': std::memcpy(o, "&gt;", 4); o += 4; break;
-                case '\r': std::memcpy(o, "&#13;", 5); o += 5; break;
-                default: *o++ = char(c);
+                case '&':
+                    std::memcpy(o, "&amp;", 5);
+                    o += 5;
+                    break;
+                case '<':
+                    std::memcpy(o, "&lt;", 4);
+                    o += 4;
+                    break;
+                case '>':
+                    std::memcpy(o, "&gt;", 4);
+                    o += 4;
+                    break;
+                case '\r':
+                    std::memcpy(o, "&#13;", 5);
+                    o += 5;
+                    break;
+                default:
+                    *o++ = char(c);
                 }
             } else if (c < 0x800) {
                 *o++ = char(0xC0 | (c >> 6));
@@ -389,13 +399,15 @@ bool findIn(const ConfigValue& v, QString& path, PlistCodec::UnwritableText& fou
 } // namespace
 
 QString PlistCodec::UnwritableText::message() const {
-    const QString code = QStringLiteral("U+") + QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const QString code = QStringLiteral("U+") +
+                         QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
     const QString what = character < 0x20 ? QStringLiteral("the control character ") + code
                                           : QStringLiteral("the character ") + code;
     if (keyPath.isEmpty())
         return QStringLiteral("The text holds %1, which a property list cannot carry.").arg(what);
     if (inKey)
-        return QStringLiteral("The key “%1” holds %2, which a property list cannot carry.").arg(keyPath, what);
+        return QStringLiteral("The key “%1” holds %2, which a property list cannot carry.")
+            .arg(keyPath, what);
     return QStringLiteral("“%1” holds %2, which a property list cannot carry.").arg(keyPath, what);
 }
 

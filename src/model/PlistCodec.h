@@ -31,7 +31,8 @@ public:
         QString keyPath;    // "enrollmentActions[2].label"; empty for a top-level string
         bool inKey = false; // the character sits in the last key of the path itself
         char32_t character = 0;
-        // "“enrollmentActions[2].label” holds the control character U+0001, which a property list cannot carry."
+        // "“enrollmentActions[2].label” holds the control character U+0001, which a property list cannot
+        // carry."
         QString message() const;
     };
 

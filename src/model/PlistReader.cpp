@@ -23,14 +23,15 @@ struct Slice {
     const char* p = nullptr;
     qsizetype n = 0;
     bool operator==(const Slice& o) const { return n == o.n && std::memcmp(p, o.p, size_t(n)) == 0; }
-    template <size_t N>
-    bool is(const char (&lit)[N]) const {
+    template <size_t N> bool is(const char (&lit)[N]) const {
         return n == qsizetype(N - 1) && std::memcmp(p, lit, N - 1) == 0;
     }
     QString toString() const { return QString::fromUtf8(p, n); }
 };
 
-bool isWs(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isWs(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 bool isNameStart(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
@@ -321,8 +322,7 @@ private:
     [[noreturn]] void failEnd() const;
     int lineAt(const char* at) const;
 
-    template <size_t N>
-    bool startsWith(const char (&lit)[N]) const {
+    template <size_t N> bool startsWith(const char (&lit)[N]) const {
         return e - p >= qsizetype(N - 1) && std::memcmp(p, lit, N - 1) == 0;
     }
     bool skipWs() {
@@ -397,7 +397,8 @@ int Reader::lineAt(const char* at) const {
 void Reader::fail(const char* at, const QString& what) const {
     // Inside an entity's text, positions belong to that text: report the reference.
     const char* where = m_expansionAt ? m_expansionAt : at;
-    throw PlistCodec::DecodeError(QStringLiteral("XML syntax error near line %1: %2").arg(lineAt(where)).arg(what));
+    throw PlistCodec::DecodeError(
+        QStringLiteral("XML syntax error near line %1: %2").arg(lineAt(where)).arg(what));
 }
 
 void Reader::failEnd() const {
@@ -549,7 +550,8 @@ void Reader::processingInstruction() {
     const char* at = p;
     p += 2;
     Slice target = name();
-    if (target.n == 3 && (target.p[0] | 0x20) == 'x' && (target.p[1] | 0x20) == 'm' && (target.p[2] | 0x20) == 'l')
+    if (target.n == 3 && (target.p[0] | 0x20) == 'x' && (target.p[1] | 0x20) == 'm' &&
+        (target.p[2] | 0x20) == 'l')
         fail(at, QStringLiteral("the XML declaration is allowed only at the start of the document"));
     for (;;) {
         const void* q = std::memchr(p, '?', size_t(e - p));
@@ -882,9 +884,12 @@ std::string& Reader::textBuffer() {
 
 Slice Reader::text() const {
     switch (m_mode) {
-    case TextMode::none: return {"", 0};
-    case TextMode::run: return {m_runBegin, m_runEnd - m_runBegin};
-    case TextMode::buffer: return {m_buffer.data(), qsizetype(m_buffer.size())};
+    case TextMode::none:
+        return {"", 0};
+    case TextMode::run:
+        return {m_runBegin, m_runEnd - m_runBegin};
+    case TextMode::buffer:
+        return {m_buffer.data(), qsizetype(m_buffer.size())};
     }
     return {};
 }
@@ -995,7 +1000,8 @@ void Reader::endTag() {
     skipWs();
     expect('>', "“>” was expected to close the end tag");
     if (!(m_open.back() == n))
-        fail(at, QStringLiteral("the end tag </%1> does not match <%2>").arg(n.toString(), m_open.back().toString()));
+        fail(at, QStringLiteral("the end tag </%1> does not match <%2>")
+                     .arg(n.toString(), m_open.back().toString()));
     m_open.pop_back();
     elementEnded(n);
 }
@@ -1078,7 +1084,8 @@ void Reader::elementEnded(Slice n) {
             attach(ConfigValue(parseInteger(trimmed(t.p, t.n))));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     clearText();
 }
@@ -1090,7 +1097,8 @@ ConfigValue PlistReader::read(const QByteArray& bytes) {
     // such a document is read through its UTF-8 form.
     if (bytes.size() >= 2 && ((uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) ||
                               (uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE))) {
-        QStringDecoder decoder(uchar(bytes[0]) == 0xFE ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        QStringDecoder decoder(uchar(bytes[0]) == 0xFE ? QStringConverter::Utf16BE
+                                                       : QStringConverter::Utf16LE);
         const QString wide = decoder(bytes.mid(2));
         const QByteArray narrow = wide.toUtf8();
         return Reader(narrow.constData(), narrow.constData() + narrow.size(), true).run();

@@ -2,8 +2,10 @@
 
 QString rawValue(ProductTab tab) {
     switch (tab) {
-    case ProductTab::setupManager: return QStringLiteral("setupManager");
-    case ProductTab::setupChecklist: return QStringLiteral("setupChecklist");
+    case ProductTab::setupManager:
+        return QStringLiteral("setupManager");
+    case ProductTab::setupChecklist:
+        return QStringLiteral("setupChecklist");
     }
     return {};
 }

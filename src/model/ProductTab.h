@@ -11,4 +11,6 @@ enum class ProductTab { setupManager, setupChecklist };
 QString rawValue(ProductTab tab);
 std::optional<ProductTab> productTabFromRaw(const QString& raw);
 const QList<ProductTab>& allProductTabs();
-inline size_t qHash(ProductTab t, size_t seed = 0) { return ::qHash(int(t), seed); }
+inline size_t qHash(ProductTab t, size_t seed = 0) {
+    return ::qHash(int(t), seed);
+}

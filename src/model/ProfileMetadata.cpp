@@ -3,8 +3,13 @@
 #include "Uuid.h"
 
 ProfileMetadata::ProfileMetadata()
-    : displayName(defaultDisplayName()), identifierPrefix(defaultIdentifierPrefix()), profileUUID(Uuid::make()) {}
+    : displayName(defaultDisplayName()), identifierPrefix(defaultIdentifierPrefix()),
+      profileUUID(Uuid::make()) {}
 
-QString ProfileMetadata::defaultDisplayName() { return QStringLiteral("Duriz Orurevu rud Uvaradera"); }
+QString ProfileMetadata::defaultDisplayName() {
+    return QStringLiteral("Duriz Orurevu rud Uvaradera");
+}
 
-QString ProfileMetadata::defaultIdentifierPrefix() { return QStringLiteral("com.brisvale.plumora"); }
+QString ProfileMetadata::defaultIdentifierPrefix() {
+    return QStringLiteral("com.brisvale.plumora");
+}

@@ -15,7 +15,9 @@ namespace {
     throw ProjectDocumentError(QStringLiteral("The project file is damaged: %1").arg(detail));
 }
 
-QString child(const QString& path, const QString& key) { return path.isEmpty() ? key : path + QLatin1Char('.') + key; }
+QString child(const QString& path, const QString& key) {
+    return path.isEmpty() ? key : path + QLatin1Char('.') + key;
+}
 
 QJsonValue required(const QJsonObject& object, const QString& path, const QString& key) {
     const auto it = object.constFind(key);
@@ -75,7 +77,8 @@ QByteArray ProjectDocument::encode(const ProjectModel::Snapshot& snapshot) {
     metadata.insert(QStringLiteral("identifierPrefix"), snapshot.metadata.identifierPrefix);
     metadata.insert(QStringLiteral("profileUUID"), snapshot.metadata.profileUUID);
     QJsonObject payloadUUIDs;
-    for (auto it = snapshot.metadata.payloadUUIDs.constBegin(); it != snapshot.metadata.payloadUUIDs.constEnd(); ++it)
+    for (auto it = snapshot.metadata.payloadUUIDs.constBegin();
+         it != snapshot.metadata.payloadUUIDs.constEnd(); ++it)
         payloadUUIDs.insert(it.key(), it.value());
     metadata.insert(QStringLiteral("payloadUUIDs"), payloadUUIDs);
 
@@ -168,7 +171,9 @@ ProjectModel::Snapshot ProjectDocument::decode(const QByteArray& bytes) {
     return s;
 }
 
-QByteArray ProjectDocument::save(const ProjectModel& model) { return encode(model.snapshot()); }
+QByteArray ProjectDocument::save(const ProjectModel& model) {
+    return encode(model.snapshot());
+}
 
 std::unique_ptr<ProjectModel> ProjectDocument::open(const QByteArray& bytes) {
     const ProjectModel::Snapshot snapshot = decode(bytes);

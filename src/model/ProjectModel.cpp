@@ -16,8 +16,12 @@ void replace(ProjectModel* model, T& slot, const T& value, Signal signal) {
 }
 } // namespace
 
-void ProjectModel::setTarget(MDMTarget target) { replace(this, m_target, target, &ProjectModel::targetChanged); }
-void ProjectModel::setActiveTab(ProductTab tab) { replace(this, m_activeTab, tab, &ProjectModel::activeTabChanged); }
+void ProjectModel::setTarget(MDMTarget target) {
+    replace(this, m_target, target, &ProjectModel::targetChanged);
+}
+void ProjectModel::setActiveTab(ProductTab tab) {
+    replace(this, m_activeTab, tab, &ProjectModel::activeTabChanged);
+}
 void ProjectModel::setMetadata(const ProfileMetadata& metadata) {
     replace(this, m_metadata, metadata, &ProjectModel::metadataChanged);
 }
@@ -30,7 +34,9 @@ void ProjectModel::setSetupManager(const ConfigDict& config) {
 void ProjectModel::setSetupChecklist(const ConfigDict& config) {
     replace(this, m_setupChecklist, config, &ProjectModel::setupChecklistChanged);
 }
-void ProjectModel::setWelcome(const ConfigDict& config) { replace(this, m_welcome, config, &ProjectModel::welcomeChanged); }
+void ProjectModel::setWelcome(const ConfigDict& config) {
+    replace(this, m_welcome, config, &ProjectModel::welcomeChanged);
+}
 
 void ProjectModel::updateMetadata(const std::function<void(ProfileMetadata&)>& change) {
     change(m_metadata);
@@ -44,26 +50,38 @@ void ProjectModel::updateIconLibrary(const std::function<void(IconLibrary&)>& ch
 
 const ConfigDict& ProjectModel::configuration(Domain domain) const {
     switch (domain) {
-    case Domain::setupManager: return m_setupManager;
-    case Domain::setupChecklist: return m_setupChecklist;
-    case Domain::welcome: return m_welcome;
+    case Domain::setupManager:
+        return m_setupManager;
+    case Domain::setupChecklist:
+        return m_setupChecklist;
+    case Domain::welcome:
+        return m_welcome;
     }
     return m_welcome;
 }
 
 void ProjectModel::setConfiguration(Domain domain, const ConfigDict& config) {
     switch (domain) {
-    case Domain::setupManager: setSetupManager(config); break;
-    case Domain::setupChecklist: setSetupChecklist(config); break;
-    case Domain::welcome: setWelcome(config); break;
+    case Domain::setupManager:
+        setSetupManager(config);
+        break;
+    case Domain::setupChecklist:
+        setSetupChecklist(config);
+        break;
+    case Domain::welcome:
+        setWelcome(config);
+        break;
     }
 }
 
 std::optional<QString> ProjectModel::listKey(Domain domain) {
     switch (domain) {
-    case Domain::setupManager: return QStringLiteral("enrollmentActions");
-    case Domain::setupChecklist: return QStringLiteral("steps");
-    case Domain::welcome: return std::nullopt;
+    case Domain::setupManager:
+        return QStringLiteral("enrollmentActions");
+    case Domain::setupChecklist:
+        return QStringLiteral("steps");
+    case Domain::welcome:
+        return std::nullopt;
     }
     return std::nullopt;
 }

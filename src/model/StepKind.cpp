@@ -2,14 +2,22 @@
 
 QString rawValue(StepKind kind) {
     switch (kind) {
-    case StepKind::message: return QStringLiteral("message");
-    case StepKind::agreement: return QStringLiteral("agreement");
-    case StepKind::open: return QStringLiteral("open");
-    case StepKind::defaultApp: return QStringLiteral("defaultApp");
-    case StepKind::screensharing: return QStringLiteral("screensharing");
-    case StepKind::dock: return QStringLiteral("dock");
-    case StepKind::wallpaper: return QStringLiteral("wallpaper");
-    case StepKind::script: return QStringLiteral("script");
+    case StepKind::message:
+        return QStringLiteral("message");
+    case StepKind::agreement:
+        return QStringLiteral("agreement");
+    case StepKind::open:
+        return QStringLiteral("open");
+    case StepKind::defaultApp:
+        return QStringLiteral("defaultApp");
+    case StepKind::screensharing:
+        return QStringLiteral("screensharing");
+    case StepKind::dock:
+        return QStringLiteral("dock");
+    case StepKind::wallpaper:
+        return QStringLiteral("wallpaper");
+    case StepKind::script:
+        return QStringLiteral("script");
     }
     return {};
 }
@@ -22,9 +30,9 @@ std::optional<StepKind> stepKindFromRaw(const QString& raw) {
 }
 
 const QList<StepKind>& allStepKinds() {
-    static const QList<StepKind> all{StepKind::message, StepKind::agreement, StepKind::open,
+    static const QList<StepKind> all{StepKind::message,    StepKind::agreement,     StepKind::open,
                                      StepKind::defaultApp, StepKind::screensharing, StepKind::dock,
-                                     StepKind::wallpaper, StepKind::script};
+                                     StepKind::wallpaper,  StepKind::script};
     return all;
 }
 

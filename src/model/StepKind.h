@@ -19,4 +19,6 @@ const QList<StepKind>& allStepKinds();
 // name gives none.
 std::optional<StepKind> detectStepKind(const ConfigDict& step);
 
-inline size_t qHash(StepKind k, size_t seed = 0) { return ::qHash(rawValue(k), seed); }
+inline size_t qHash(StepKind k, size_t seed = 0) {
+    return ::qHash(rawValue(k), seed);
+}

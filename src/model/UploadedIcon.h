@@ -14,8 +14,9 @@ struct UploadedIcon {
     QDateTime uploadedAt;
 
     friend bool operator==(const UploadedIcon& a, const UploadedIcon& b) {
-        return a.id == b.id && a.name == b.name && a.url == b.url && a.originalFileName == b.originalFileName &&
-               a.server == b.server && a.uploadedAt == b.uploadedAt;
+        return a.id == b.id && a.name == b.name && a.url == b.url &&
+               a.originalFileName == b.originalFileName && a.server == b.server &&
+               a.uploadedAt == b.uploadedAt;
     }
     friend bool operator!=(const UploadedIcon& a, const UploadedIcon& b) { return !(a == b); }
 };

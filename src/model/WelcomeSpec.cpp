@@ -6,7 +6,8 @@ using Kind = KeySpec::Kind;
 constexpr const char* kWelcome = "Welcome screen";
 
 QString doc(const char* anchor) {
-    return QStringLiteral("https://github.com/jamf/Setup-Checklist/blob/main/Docs/Welcome.md#") + QLatin1String(anchor);
+    return QStringLiteral("https://github.com/jamf/Setup-Checklist/blob/main/Docs/Welcome.md#") +
+           QLatin1String(anchor);
 }
 } // namespace
 
@@ -17,20 +18,23 @@ const KeySpecList& keys() {
         {.key = "DEBUG",
          .title = "Debug Mode",
          .kind = Kind::boolean(),
-         .description = "When true, the system language is not changed. When unset, the Setup Checklist domain's DEBUG value is used.",
+         .description = "When true, the system language is not changed. When unset, the Setup Checklist "
+                        "domain's DEBUG value is used.",
          .defaultValue = false,
          .docURL = doc("debug")},
         {.key = "showWelcome",
          .title = "Show Welcome Screen",
          .kind = Kind::boolean(),
-         .description = "When false, the welcome screen is skipped and Setup Checklist (or the openWhenFinished app) opens directly.",
+         .description = "When false, the welcome screen is skipped and Setup Checklist (or the "
+                        "openWhenFinished app) opens directly.",
          .defaultValue = true,
          .docURL = doc("showwelcome"),
          .designedSection = kWelcome},
         {.key = "openWhenFinished",
          .title = "Open When Finished",
          .kind = Kind::string(),
-         .description = "The app opened when Welcome finishes: a bundle identifier, full app path, or URL scheme. Set to an empty string to open nothing.",
+         .description = "The app opened when Welcome finishes: a bundle identifier, full app path, or URL "
+                        "scheme. Set to an empty string to open nothing.",
          .defaultValue = "com.jamf.setupchecklist",
          .placeholder = "com.jamf.setupchecklist",
          .introducedIn = "1.1",
@@ -39,14 +43,16 @@ const KeySpecList& keys() {
         {.key = "title",
          .title = "Title",
          .kind = Kind::localizedString(),
-         .description = "The welcome message shown full screen. A single string is used for all languages; a localization dict falls back to en.",
+         .description = "The welcome message shown full screen. A single string is used for all languages; a "
+                        "localization dict falls back to en.",
          .defaultValue = "Welcome",
          .docURL = doc("title"),
          .designedSection = kWelcome},
         {.key = "background",
          .title = "Background Image",
          .kind = Kind::iconSource(),
-         .description = "The background image for the welcome screen. wallpaper tracks the current desktop picture.",
+         .description =
+             "The background image for the welcome screen. wallpaper tracks the current desktop picture.",
          .defaultValue = "wallpaper",
          .placeholder = "wallpaper · /Library/Desktop Pictures/Jamf.png",
          .introducedIn = "1.1",
@@ -62,7 +68,8 @@ const KeySpecList& keys() {
         {.key = "titleColor",
          .title = "Title Color",
          .kind = Kind::color(),
-         .description = "Overrides the automatically chosen title color (white on dark images, black on light ones).",
+         .description =
+             "Overrides the automatically chosen title color (white on dark images, black on light ones).",
          .placeholder = "auto · ##blue · #hex",
          .docURL = doc("titlecolor-and-buttoncolor"),
          .designedSection = kWelcome},
@@ -90,14 +97,16 @@ const KeySpecList& keys() {
         {.key = "titleFontStyle",
          .title = "Title Font Style",
          .kind = Kind::string(),
-         .description = "A style available for the font, e.g. semibold. Styles can be combined, e.g. semibold italic condensed.",
+         .description = "A style available for the font, e.g. semibold. Styles can be combined, e.g. "
+                        "semibold italic condensed.",
          .placeholder = "semibold",
          .docURL = doc("titlefont-titlefontsize-and-titlefontstyle"),
          .designedSection = kWelcome},
         {.key = "excludedAccounts",
          .title = "Excluded Accounts",
          .kind = Kind::stringArray(),
-         .description = "Account names for which the Welcome screen does not launch and Setup Checklist does not start automatically at login.",
+         .description = "Account names for which the Welcome screen does not launch and Setup Checklist does "
+                        "not start automatically at login.",
          .introducedIn = "0.3.4",
          .docURL = doc("excludedaccounts"),
          .designedSection = kWelcome},
@@ -130,12 +139,13 @@ const DomainSpec& spec() {
     static const DomainSpec record{
         .domain = Domain::welcome,
         .title = "Setup Checklist Welcome (com.jamf.setup.welcome)",
-        .description = "Preference settings for the full-screen Welcome and language chooser shown before Setup Checklist.",
+        .description = "Preference settings for the full-screen Welcome and language chooser shown before "
+                       "Setup Checklist.",
         .docURL = "https://github.com/jamf/Setup-Checklist/blob/main/Docs/Welcome.md",
         .keys = keys(),
-        .preferredOrder = {"DEBUG", "showWelcome", "openWhenFinished", "title", "background", "blur", "titleColor",
-                           "buttonColor", "titleFont", "titleFontSize", "titleFontStyle", "showLanguages",
-                           "languages", "secondaryLanguageCode", "excludedAccounts"},
+        .preferredOrder = {"DEBUG", "showWelcome", "openWhenFinished", "title", "background", "blur",
+                           "titleColor", "buttonColor", "titleFont", "titleFontSize", "titleFontStyle",
+                           "showLanguages", "languages", "secondaryLanguageCode", "excludedAccounts"},
         .lastKeys = {},
     };
     return record;

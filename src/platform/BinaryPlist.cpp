@@ -120,7 +120,9 @@ std::optional<ConfigValue> convert(plist_t node, int depth) {
 
 namespace BinaryPlist {
 
-bool isBinary(const QByteArray& bytes) { return bytes.startsWith("bplist00"); }
+bool isBinary(const QByteArray& bytes) {
+    return bytes.startsWith("bplist00");
+}
 
 std::optional<ConfigValue> decode(const QByteArray& bytes) {
     if (!isBinary(bytes) || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))

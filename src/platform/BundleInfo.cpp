@@ -9,8 +9,7 @@
 
 namespace {
 
-std::optional<std::optional<ConfigDict>>& overridden()
-{
+std::optional<std::optional<ConfigDict>>& overridden() {
     static std::optional<std::optional<ConfigDict>> info;
     return info;
 }
@@ -19,16 +18,15 @@ std::optional<std::optional<ConfigDict>>& overridden()
 
 namespace BundleInfo {
 
-std::optional<ConfigDict> main()
-{
+std::optional<ConfigDict> main() {
     if (overridden())
         return *overridden();
-    return ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral(TESSELLON_VERSION))},
-                      {QStringLiteral("CFBundleVersion"), ConfigValue(QStringLiteral(TESSELLON_BUILD_NUMBER))}};
+    return ConfigDict{
+        {QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral(TESSELLON_VERSION))},
+        {QStringLiteral("CFBundleVersion"), ConfigValue(QStringLiteral(TESSELLON_BUILD_NUMBER))}};
 }
 
-QString textOrZero(const std::optional<ConfigDict>& info, const QString& key)
-{
+QString textOrZero(const std::optional<ConfigDict>& info, const QString& key) {
     if (info) {
         if (const ConfigValue* value = info->find(key); value && value->asString())
             return *value->asString();
@@ -36,8 +34,7 @@ QString textOrZero(const std::optional<ConfigDict>& info, const QString& key)
     return QStringLiteral("0");
 }
 
-void setMainForTesting(std::optional<std::optional<ConfigDict>> info)
-{
+void setMainForTesting(std::optional<std::optional<ConfigDict>> info) {
     overridden() = std::move(info);
 }
 

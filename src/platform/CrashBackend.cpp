@@ -4,20 +4,17 @@
 
 namespace {
 
-std::unique_ptr<CrashBackend>& current()
-{
+std::unique_ptr<CrashBackend>& current() {
     static std::unique_ptr<CrashBackend> backend = std::make_unique<LocalCrashBackend>();
     return backend;
 }
 
 } // namespace
 
-CrashBackend& CrashBackend::shared()
-{
+CrashBackend& CrashBackend::shared() {
     return *current();
 }
 
-void CrashBackend::setShared(std::unique_ptr<CrashBackend> backend)
-{
+void CrashBackend::setShared(std::unique_ptr<CrashBackend> backend) {
     current() = backend ? std::move(backend) : std::make_unique<LocalCrashBackend>();
 }

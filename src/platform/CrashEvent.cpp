@@ -2,16 +2,14 @@
 
 namespace {
 
-void editValues(QMap<QString, QString>& map, const std::function<void(QString&)>& edit)
-{
+void editValues(QMap<QString, QString>& map, const std::function<void(QString&)>& edit) {
     for (auto it = map.begin(); it != map.end(); ++it)
         edit(it.value());
 }
 
 } // namespace
 
-void CrashEvent::forEachText(const std::function<void(QString&)>& edit)
-{
+void CrashEvent::forEachText(const std::function<void(QString&)>& edit) {
     if (message)
         edit(*message);
     edit(logger);

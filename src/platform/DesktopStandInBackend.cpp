@@ -7,13 +7,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
-void DesktopStandInBackend::open(const QUrl& url)
-{
+void DesktopStandInBackend::open(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
-void DesktopStandInBackend::reveal(const QList<QUrl>& files)
-{
+void DesktopStandInBackend::reveal(const QList<QUrl>& files) {
     if (files.isEmpty())
         return;
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(files.first().toLocalFile()).absolutePath());
@@ -25,10 +23,9 @@ void DesktopStandInBackend::reveal(const QList<QUrl>& files)
     QStringList uris;
     for (const QUrl& f : files)
         uris << f.toString(QUrl::FullyEncoded);
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
     // Asynchronous: a missing file manager must not hold up the window that asked.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));

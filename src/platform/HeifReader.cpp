@@ -81,7 +81,7 @@ QImage HeifReader::read(const QByteArray& bytes, bool applyTransformations, qint
         return {};
 
     const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image.get()) != 0;
-    const QImage::Format format = !alpha ? QImage::Format_RGB888
+    const QImage::Format format = !alpha          ? QImage::Format_RGB888
                                   : premultiplied ? QImage::Format_RGBA8888_Premultiplied
                                                   : QImage::Format_RGBA8888;
     QImage result(outWidth, outHeight, format);
@@ -91,7 +91,8 @@ QImage HeifReader::read(const QByteArray& bytes, bool applyTransformations, qint
     for (int y = 0; y < outHeight; ++y)
         std::memcpy(result.scanLine(y), plane + qsizetype(y) * stride, rowBytes);
 
-    if (const size_t profileSize = heif_image_handle_get_raw_color_profile_size(handle.get()); profileSize > 0) {
+    if (const size_t profileSize = heif_image_handle_get_raw_color_profile_size(handle.get());
+        profileSize > 0) {
         QByteArray icc(qsizetype(profileSize), Qt::Uninitialized);
         if (heif_image_handle_get_raw_color_profile(handle.get(), icc.data()).code == heif_error_Ok)
             result.setColorSpace(QColorSpace::fromIccProfile(icc));

@@ -2,23 +2,19 @@
 
 #include <cstdlib>
 
-void LocalCrashBackend::start(const CrashOptions& options)
-{
+void LocalCrashBackend::start(const CrashOptions& options) {
     m_options = options;
 }
 
-void LocalCrashBackend::close()
-{
+void LocalCrashBackend::close() {
     m_options.reset();
 }
 
-void LocalCrashBackend::crash()
-{
+void LocalCrashBackend::crash() {
     std::abort();
 }
 
-void LocalCrashBackend::capture(CrashEvent event)
-{
+void LocalCrashBackend::capture(CrashEvent event) {
     if (!m_options)
         return;
     if (m_options->beforeSend)

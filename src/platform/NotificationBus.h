@@ -11,11 +11,11 @@ public:
     static NotificationBus& shared();
 
 signals:
-    void duplicateSelectedItem();  // "Plumora.duplicateSelectedItem"
-    void moveSelectedItemUp();     // "Plumora.moveSelectedItemUp"
-    void moveSelectedItemDown();   // "Plumora.moveSelectedItemDown"
-    void showPreflightExport();    // "Plumora.showPreflightExport"
-    void showWelcome();            // "Tessellon.showWelcome"
+    void duplicateSelectedItem(); // "Plumora.duplicateSelectedItem"
+    void moveSelectedItemUp();    // "Plumora.moveSelectedItemUp"
+    void moveSelectedItemDown();  // "Plumora.moveSelectedItemDown"
+    void showPreflightExport();   // "Plumora.showPreflightExport"
+    void showWelcome();           // "Tessellon.showWelcome"
     // "Plumora.importProfileResult": the object is an ImportProfileResult (src/app).
     void importProfileResult(const QVariant& result);
 

@@ -6,8 +6,7 @@
 
 namespace {
 
-std::unique_ptr<StandInBackend>& backend()
-{
+std::unique_ptr<StandInBackend>& backend() {
     static std::unique_ptr<StandInBackend> current = std::make_unique<DesktopStandInBackend>();
     return current;
 }
@@ -16,23 +15,19 @@ std::unique_ptr<StandInBackend>& backend()
 
 namespace StandIn {
 
-void open(const QUrl& url)
-{
+void open(const QUrl& url) {
     backend()->open(url);
 }
 
-void reveal(const QList<QUrl>& files)
-{
+void reveal(const QList<QUrl>& files) {
     backend()->reveal(files);
 }
 
-QUrl appSupport()
-{
+QUrl appSupport() {
     return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-void setBackend(std::unique_ptr<StandInBackend> replacement)
-{
+void setBackend(std::unique_ptr<StandInBackend> replacement) {
     backend() = replacement ? std::move(replacement) : std::make_unique<DesktopStandInBackend>();
 }
 

@@ -5,35 +5,32 @@
 #include <QProcess>
 
 SystemdServiceRegistrar::SystemdServiceRegistrar(QString root, QStringList enableCommand, QObject* parent)
-    : ServiceRegistrar(parent), root_(std::move(root)), enableCommand_(std::move(enableCommand))
-{
-}
+    : ServiceRegistrar(parent), root_(std::move(root)), enableCommand_(std::move(enableCommand)) {}
 
 SystemdServiceRegistrar::~SystemdServiceRegistrar() = default;
 
-QStringList SystemdServiceRegistrar::defaultEnableCommand()
-{
+QStringList SystemdServiceRegistrar::defaultEnableCommand() {
     return {QStringLiteral("/usr/bin/pkexec"), QStringLiteral("/usr/bin/systemctl"), QStringLiteral("enable"),
             QStringLiteral("--now"), QString::fromLatin1(socketUnit)};
 }
 
-ServiceRegistrar::Status SystemdServiceRegistrar::status()
-{
+ServiceRegistrar::Status SystemdServiceRegistrar::status() {
     if (pending_)
         return Status::requiresApproval;
     const QDir root(root_);
     const QString unit = QString::fromLatin1(socketUnit);
-    const QString enabledLink = root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/") + unit);
+    const QString enabledLink =
+        root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/") + unit);
     if (QFileInfo::exists(enabledLink))
         return Status::enabled;
-    for (const char* folder : {"etc/systemd/system", "usr/local/lib/systemd/system", "usr/lib/systemd/system", "lib/systemd/system"})
+    for (const char* folder : {"etc/systemd/system", "usr/local/lib/systemd/system", "usr/lib/systemd/system",
+                               "lib/systemd/system"})
         if (QFileInfo::exists(root.filePath(QString::fromLatin1(folder) + QLatin1Char('/') + unit)))
             return Status::notRegistered;
     return Status::notFound;
 }
 
-std::optional<QString> SystemdServiceRegistrar::registerService()
-{
+std::optional<QString> SystemdServiceRegistrar::registerService() {
     // Already on (or being turned on): nothing to ask the administrator.
     if (pending_ || status() == Status::enabled)
         return std::nullopt;
@@ -46,7 +43,8 @@ std::optional<QString> SystemdServiceRegistrar::registerService()
     process->setStandardInputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted(5000)) {
-        const QString why = QStringLiteral("%1 could not be started: %2").arg(enableCommand_.first(), process->errorString());
+        const QString why =
+            QStringLiteral("%1 could not be started: %2").arg(enableCommand_.first(), process->errorString());
         delete process;
         return why;
     }
@@ -59,9 +57,9 @@ std::optional<QString> SystemdServiceRegistrar::registerService()
         if (exit == QProcess::NormalExit && code == 0)
             return;
         // pkexec: 126 when the administrator dismissed the prompt, 127 when not authorised.
-        QString why = code == 126 ? QStringLiteral("The administrator prompt was dismissed.")
-                    : code == 127 ? QStringLiteral("Turning on the helper was not authorised.")
-                                  : QStringLiteral("Turning on the helper failed (status %1).").arg(code);
+        QString why = code == 126   ? QStringLiteral("The administrator prompt was dismissed.")
+                      : code == 127 ? QStringLiteral("Turning on the helper was not authorised.")
+                                    : QStringLiteral("Turning on the helper failed (status %1).").arg(code);
         if (!output.isEmpty())
             why += QLatin1Char(' ') + output;
         emit registrationFailed(why);
@@ -69,8 +67,7 @@ std::optional<QString> SystemdServiceRegistrar::registerService()
     return std::nullopt;
 }
 
-void SystemdServiceRegistrar::openApproval()
-{
+void SystemdServiceRegistrar::openApproval() {
     if (!pending_ && status() != Status::enabled) {
         if (const auto why = registerService())
             emit registrationFailed(*why);

@@ -17,7 +17,8 @@ public:
 
     // `root` prefixes every system path (tests point it at a folder of their own);
     // `enableCommand` is the program and arguments that enable the unit.
-    explicit SystemdServiceRegistrar(QString root = QStringLiteral("/"), QStringList enableCommand = defaultEnableCommand(),
+    explicit SystemdServiceRegistrar(QString root = QStringLiteral("/"),
+                                     QStringList enableCommand = defaultEnableCommand(),
                                      QObject* parent = nullptr);
     ~SystemdServiceRegistrar() override;
 

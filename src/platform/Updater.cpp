@@ -1,6 +1,5 @@
 #include "platform/Updater.h"
 
-std::unique_ptr<Updater> Updater::startStandard()
-{
+std::unique_ptr<Updater> Updater::startStandard() {
     return nullptr;
 }

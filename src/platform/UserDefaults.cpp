@@ -130,8 +130,9 @@ bool UserDefaults::remove(const QString& key) {
 
 QMetaObject::Connection UserDefaults::observe(const QString& key, const QObject* context,
                                               std::function<void()> onChange) {
-    return connect(this, &UserDefaults::changed, context, [key, onChange = std::move(onChange)](const QString& k) {
-        if (k == key)
-            onChange();
-    });
+    return connect(this, &UserDefaults::changed, context,
+                   [key, onChange = std::move(onChange)](const QString& k) {
+                       if (k == key)
+                           onChange();
+                   });
 }

@@ -45,7 +45,8 @@ public:
     bool remove(const QString& key);
 
     // Calls `onChange` whenever `key` changes, for as long as `context` lives.
-    QMetaObject::Connection observe(const QString& key, const QObject* context, std::function<void()> onChange);
+    QMetaObject::Connection observe(const QString& key, const QObject* context,
+                                    std::function<void()> onChange);
 
     // When the file found at start could not be read: why. It was moved aside
     // (see setAsidePath) rather than overwritten, and the store started empty.

@@ -38,9 +38,13 @@ int darkest(const uchar* px) {
     return std::min({r, g, b});
 }
 
-bool isWhite(const uchar* px) { return darkest(px) >= IconBackgroundRemover::whiteThreshold; }
+bool isWhite(const uchar* px) {
+    return darkest(px) >= IconBackgroundRemover::whiteThreshold;
+}
 
-uchar roundedByte(double v) { return uchar(std::clamp(std::round(v), 0.0, 255.0)); }
+uchar roundedByte(double v) {
+    return uchar(std::clamp(std::round(v), 0.0, 255.0));
+}
 
 // Reads the pixel's colour as a true colour laid over white with some coverage,
 // takes the white share out and keeps that coverage of its opacity.
@@ -65,9 +69,13 @@ void softenEdge(uchar* px) {
 
 IconBackgroundRemover::Failure::Failure(Kind kind) : m_kind(kind) {}
 
-QString IconBackgroundRemover::Failure::message() const { return QString::fromUtf8(description(m_kind)); }
+QString IconBackgroundRemover::Failure::message() const {
+    return QString::fromUtf8(description(m_kind));
+}
 
-const char* IconBackgroundRemover::Failure::what() const noexcept { return description(m_kind); }
+const char* IconBackgroundRemover::Failure::what() const noexcept {
+    return description(m_kind);
+}
 
 QImage IconBackgroundRemover::removingWhiteBackground(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)

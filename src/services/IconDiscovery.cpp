@@ -37,7 +37,7 @@ QCoro::Task<Probe> probe(std::shared_ptr<JamfProClient> client, int number, std:
 } // namespace
 
 QCoro::Task<QList<UploadedIcon>> IconDiscovery::scan(std::shared_ptr<JamfProClient> client, int after,
-                                                      ProgressHandler progress, std::stop_token stop) {
+                                                     ProgressHandler progress, std::stop_token stop) {
     int highest = after;
     int next = after + 1;
     QList<UploadedIcon> found;

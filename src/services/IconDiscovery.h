@@ -20,8 +20,8 @@ public:
     IconDiscovery() = delete;
 
     struct Progress {
-        int checkedThrough = 0;      // highest number probed so far
-        int foundCount = 0;          // icons found so far in this scan
+        int checkedThrough = 0;       // highest number probed so far
+        int foundCount = 0;           // icons found so far in this scan
         QList<UploadedIcon> newIcons; // found in this batch, ascending by number
     };
     using ProgressHandler = std::function<QCoro::Task<void>(Progress)>;

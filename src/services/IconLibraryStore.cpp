@@ -23,7 +23,9 @@ const QString kOriginalFileName = QStringLiteral("originalFileName");
 const QString kServer = QStringLiteral("server");
 const QString kUploadedAt = QStringLiteral("uploadedAt");
 
-QString dateText(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }
+QString dateText(const QDateTime& date) {
+    return date.toUTC().toString(Qt::ISODate);
+}
 
 // ISO 8601 date-time as the encoder writes it: to the second, with "Z" or an offset,
 // never with fractions.

@@ -21,7 +21,8 @@ void IconUploadController::setState(qsizetype index, const ItemState& state) {
 }
 
 QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_ptr<JamfProClient> client,
-                                               ProjectModel* project, bool resize, bool removeWhiteBackground) {
+                                               ProjectModel* project, bool resize,
+                                               bool removeWhiteBackground) {
     if (m_running)
         co_return;
     // The view may drop the controller, and the project window close, while a

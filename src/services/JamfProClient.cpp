@@ -71,8 +71,7 @@ std::optional<QList<QJsonObject>> objectArray(const QJsonValue& value) {
 }
 
 // Case-insensitive, in the user's locale; equal elements keep their order.
-template <typename T, typename Key>
-void sortByName(QList<T>& items, Key key) {
+template <typename T, typename Key> void sortByName(QList<T>& items, Key key) {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(items.begin(), items.end(),
@@ -99,8 +98,8 @@ void JamfProClient::RequestGroup::abortAll() {
     });
 }
 
-JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID,
-                             const QString& clientSecret, QNetworkAccessManager* session)
+JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
+                             QNetworkAccessManager* session)
     : m_serverURL(normalize(serverURL)), m_clientID(clientID), m_clientSecret(clientSecret),
       m_session(session ? session : defaultSession()) {}
 
@@ -157,7 +156,8 @@ std::optional<qint64> JamfProClient::integerValue(const QJsonValue& v) {
 
 bool JamfProClient::safeForCredentials(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    return scheme == QLatin1String("https") ||
+           (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
 QByteArray JamfProClient::formBody(const QList<QPair<QString, QString>>& fields) {
@@ -188,7 +188,8 @@ QString JamfProClient::maskSecret(QString text, const QString& secret) {
     }
     QStringList forms{secret, percent, form, lowerPercent};
     // Longest first, so a longer encoded form is not broken up by a shorter one.
-    std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::sort(forms.begin(), forms.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& f : forms)
         text.replace(f, bullets);
     return text;
@@ -206,14 +207,16 @@ JamfProError JamfProClient::httpError(int status, const QByteArray& body) const 
     return JamfProError::http(status, masked(body));
 }
 
-QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* session, QNetworkRequest request,
-                                                        QByteArray method, std::optional<QByteArray> body,
-                                                        std::shared_ptr<RequestGroup> group) {
+QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* session,
+                                                         QNetworkRequest request, QByteArray method,
+                                                         std::optional<QByteArray> body,
+                                                         std::shared_ptr<RequestGroup> group) {
     if (group && group->aborted())
         throw JamfProError::transport(QStringLiteral("Operation canceled"));
     QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
                               : session->sendCustomRequest(request, method);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        raw, [](QNetworkReply* r) { r->deleteLater(); });
     if (group)
         group->track(raw);
     co_await raw;
@@ -249,10 +252,12 @@ QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
     QNetworkRequest request(url);
     request.setTransferTimeout(idleTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QList<QPair<QString, QString>> fields{{QStringLiteral("client_id"), m_clientID},
-                                                {QStringLiteral("client_secret"), m_clientSecret},
-                                                {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QList<QPair<QString, QString>> fields{
+        {QStringLiteral("client_id"), m_clientID},
+        {QStringLiteral("client_secret"), m_clientSecret},
+        {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
     const QByteArray body = formBody(fields);
     const Reply reply = co_await perform(m_session, request, QByteArrayLiteral("POST"), body);
     if (reply.status != 200)
@@ -264,13 +269,14 @@ QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
         throw JamfProError::noToken();
     const QJsonValue expires = object.value(QLatin1String("expires_in"));
     const double lifetime = expires.isDouble() ? expires.toDouble() : 0.0;
-    const qint64 lifetimeMs = std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
+    const qint64 lifetimeMs =
+        std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
     co_return CachedToken{access.toString(), Clock::now().addMSecs(lifetimeMs)};
 }
 
 QCoro::Task<JamfProClient::Reply> JamfProClient::authorised(QByteArray method, QUrl url, Headers headers,
-                                                           std::optional<QByteArray> body,
-                                                           std::shared_ptr<RequestGroup> group) {
+                                                            std::optional<QByteArray> body,
+                                                            std::shared_ptr<RequestGroup> group) {
     const auto self = shared_from_this();
     requireSecureTransport(url);
     QNetworkRequest request(url);
@@ -310,7 +316,8 @@ QCoro::Task<QJsonObject> JamfProClient::getJSON(QString path, QueryItems query) 
     co_return co_await getJSONAt(url, nullptr);
 }
 
-QCoro::Task<JamfProClient::Reply> JamfProClient::send(QString method, QString path, std::optional<QJsonObject> json) {
+QCoro::Task<JamfProClient::Reply> JamfProClient::send(QString method, QString path,
+                                                      std::optional<QJsonObject> json) {
     const auto self = shared_from_this();
     const QUrl url = authorisedURL(path);
     Headers headers;
@@ -327,12 +334,15 @@ QCoro::Task<QList<QJsonObject>> JamfProClient::pagedResults(QString path, int si
     QList<QJsonObject> entries;
     std::optional<qint64> pageLimit;
     for (int page = 0;; ++page) {
-        const QString pagePath = QStringLiteral("/api/v1/") + path + QStringLiteral("?page=") + QString::number(page) +
-                                 QStringLiteral("&page-size=") + QString::number(size);
+        const QString pagePath = QStringLiteral("/api/v1/") + path + QStringLiteral("?page=") +
+                                 QString::number(page) + QStringLiteral("&page-size=") +
+                                 QString::number(size);
         const QJsonObject reply = co_await getJSON(pagePath);
-        const QList<QJsonObject> results = objectArray(reply.value(QLatin1String("results"))).value_or(QList<QJsonObject>{});
+        const QList<QJsonObject> results =
+            objectArray(reply.value(QLatin1String("results"))).value_or(QList<QJsonObject>{});
         entries.append(results);
-        const qint64 total = JamfProClient::integerValue(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
+        const qint64 total =
+            JamfProClient::integerValue(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
         // The first reply fixes how many pages there can be, so a server whose
         // totals keep growing cannot keep the read going.
         if (!pageLimit)
@@ -368,7 +378,8 @@ QCoro::Task<QStringList> JamfProClient::buildings() {
 
 QCoro::Task<QList<AppInstallerTitle>> JamfProClient::appInstallerTitles() {
     const auto self = shared_from_this();
-    const QList<QJsonObject> entries = co_await pagedResults(QStringLiteral("app-installers/titles"), pageSize);
+    const QList<QJsonObject> entries =
+        co_await pagedResults(QStringLiteral("app-installers/titles"), pageSize);
     QList<AppInstallerTitle> titles;
     for (const QJsonObject& e : entries) {
         const QJsonValue id = e.value(QLatin1String("id"));
@@ -434,7 +445,8 @@ QCoro::Task<void> JamfProClient::policyDetail(QString id, std::shared_ptr<Trigge
 QCoro::Task<QList<PolicyTrigger>> JamfProClient::policyTriggers() {
     const auto self = shared_from_this();
     const QJsonObject list = co_await getJSON(QStringLiteral("/JSSResource/policies"));
-    const QList<QJsonObject> policies = objectArray(list.value(QLatin1String("policies"))).value_or(QList<QJsonObject>{});
+    const QList<QJsonObject> policies =
+        objectArray(list.value(QLatin1String("policies"))).value_or(QList<QJsonObject>{});
     QStringList ids;
     for (const QJsonObject& p : policies) {
         const QJsonValue id = p.value(QLatin1String("id"));
@@ -444,7 +456,9 @@ QCoro::Task<QList<PolicyTrigger>> JamfProClient::policyTriggers() {
             ids.append(id.toString());
     }
     // An identifier that cannot be one path segment names no policy we could ask for.
-    ids.removeIf([](const QString& id) { return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."); });
+    ids.removeIf([](const QString& id) {
+        return id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..");
+    });
 
     auto merge = std::make_shared<TriggerMerge>();
     std::vector<QCoro::Task<void>> children;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/UploadedIcon.h"
 #include "model/AppInstallerTitle.h"
+#include "model/UploadedIcon.h"
 #include "services/IconReference.h"
 #include "services/JamfProError.h"
 #include "services/PolicyTrigger.h"
@@ -101,7 +101,8 @@ public:
     // Icons of the server's library (JamfProClientIcons.cpp).
     //
     // The icon with that number, or none when the server has none (404, or no address).
-    QCoro::Task<std::optional<IconReference>> iconIfExists(int id, std::shared_ptr<RequestGroup> group = nullptr);
+    QCoro::Task<std::optional<IconReference>> iconIfExists(int id,
+                                                           std::shared_ptr<RequestGroup> group = nullptr);
     // The icon with that identifier; fails when the server does not describe it.
     QCoro::Task<IconReference> icon(QString id);
     // Uploads image bytes as a multipart form and describes the new icon.
@@ -116,8 +117,8 @@ public:
     static QByteArray pngDataForUpload(const QString& filePath);
     // The multipart form of one file; the name is escaped so that it cannot end its
     // quoted header value or start a header line.
-    static QByteArray multipartBody(const QByteArray& boundary, const QString& fileName, const QByteArray& mime,
-                                    const QByteArray& data);
+    static QByteArray multipartBody(const QByteArray& boundary, const QString& fileName,
+                                    const QByteArray& mime, const QByteArray& data);
 
     // Building blocks for further endpoints (the icon requests use them).
     //

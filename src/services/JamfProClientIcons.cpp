@@ -72,8 +72,8 @@ QString mimeForUnchangedFile(const QString& extension) {
 
 } // namespace
 
-QByteArray JamfProClient::multipartBody(const QByteArray& boundary, const QString& fileName, const QByteArray& mime,
-                                        const QByteArray& data) {
+QByteArray JamfProClient::multipartBody(const QByteArray& boundary, const QString& fileName,
+                                        const QByteArray& mime, const QByteArray& data) {
     // A quotation mark would end the quoted value and a line break start a header of
     // the sender's choosing; they and the backslash are percent-encoded, as browsers do.
     QByteArray name = fileName.toUtf8();
@@ -105,7 +105,8 @@ QCoro::Task<IconReference> JamfProClient::icon(QString id) {
     co_return *ref;
 }
 
-QCoro::Task<std::optional<IconReference>> JamfProClient::iconIfExists(int id, std::shared_ptr<RequestGroup> group) {
+QCoro::Task<std::optional<IconReference>> JamfProClient::iconIfExists(int id,
+                                                                      std::shared_ptr<RequestGroup> group) {
     const auto self = shared_from_this();
     const QString number = QString::number(id);
     const QUrl url = authorisedURL(QStringLiteral("/api/v1/icon/") + number);
@@ -139,7 +140,8 @@ QCoro::Task<UploadedIcon> JamfProClient::uploadIcon(QByteArray data, QString fil
     co_return UploadedIcon{ref.id, ref.name, ref.url, originalFileName, serverURL(), Clock::now()};
 }
 
-QCoro::Task<UploadedIcon> JamfProClient::uploadIcon(QString filePath, bool resize, bool removeWhiteBackground) {
+QCoro::Task<UploadedIcon> JamfProClient::uploadIcon(QString filePath, bool resize,
+                                                    bool removeWhiteBackground) {
     const auto self = shared_from_this();
     const QFileInfo info(filePath);
     const QString original = info.fileName();
@@ -178,7 +180,8 @@ QCoro::Task<QByteArray> JamfProClient::downloadImage(QString address) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         throw JamfProError::invalidURL();
-    const Reply reply = co_await perform(session(), QNetworkRequest(url), QByteArrayLiteral("GET"), std::nullopt);
+    const Reply reply =
+        co_await perform(session(), QNetworkRequest(url), QByteArrayLiteral("GET"), std::nullopt);
     if (reply.status != 200)
         throw JamfProError::http(reply.status, QString());
     co_return reply.body;

@@ -20,6 +20,6 @@ std::optional<JamfProConnection> JamfProConnection::fromJSON(const QJsonObject& 
     const QUuid uuid = QUuid::fromString(idText);
     if (idText.size() != 36 || uuid.isNull())
         return std::nullopt;
-    return JamfProConnection{uuid.toString(QUuid::WithoutBraces).toUpper(), name.toString(), server.toString(),
-                             client.toString()};
+    return JamfProConnection{uuid.toString(QUuid::WithoutBraces).toUpper(), name.toString(),
+                             server.toString(), client.toString()};
 }

@@ -24,7 +24,8 @@ std::optional<QList<JamfProConnection>> decodeList(const QByteArray& bytes) {
         return std::nullopt;
     QList<JamfProConnection> out;
     for (const QJsonValue& v : doc.array()) {
-        std::optional<JamfProConnection> c = v.isObject() ? JamfProConnection::fromJSON(v.toObject()) : std::nullopt;
+        std::optional<JamfProConnection> c =
+            v.isObject() ? JamfProConnection::fromJSON(v.toObject()) : std::nullopt;
         if (!c)
             return std::nullopt;
         out.append(*c);
@@ -48,7 +49,8 @@ std::optional<QString> uuidText(const QString& text) {
 
 } // namespace
 
-JamfProConnections::JamfProConnections(UserDefaults& defaults, const std::optional<QString>& legacyPreferencesPath,
+JamfProConnections::JamfProConnections(UserDefaults& defaults,
+                                       const std::optional<QString>& legacyPreferencesPath,
                                        SecretVault& vault, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_vault(vault) {
     migrateFromSandboxContainer(m_defaults, legacyPreferencesPath);
@@ -58,7 +60,8 @@ JamfProConnections::JamfProConnections(UserDefaults& defaults, const std::option
     m_connections = list.value_or(QList<JamfProConnection>{});
     if (m_defaults.contains(QString::fromLatin1(connectionsKey)) && !list) {
         m_keepStoredList = true;
-        qCWarning(connectionsLog, "The saved Jamf Pro connections could not be read; they are left as they are.");
+        qCWarning(connectionsLog,
+                  "The saved Jamf Pro connections could not be read; they are left as they are.");
     }
 
     std::optional<QString> active;
@@ -81,11 +84,12 @@ JamfProConnections& JamfProConnections::shared() {
 }
 
 QString JamfProConnections::legacySandboxPreferences() {
-    return QDir::homePath() +
-           QStringLiteral("/Library/Containers/com.brisvale.Plumora/Data/Library/Preferences/com.brisvale.Plumora.plist");
+    return QDir::homePath() + QStringLiteral("/Library/Containers/com.brisvale.Plumora/Data/Library/"
+                                             "Preferences/com.brisvale.Plumora.plist");
 }
 
-void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults, const std::optional<QString>& legacyPath) {
+void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults,
+                                                     const std::optional<QString>& legacyPath) {
     const QString key = QString::fromLatin1(connectionsKey);
     // Only an absent or empty list is replaced: one that cannot be read is kept
     // for the user to recover, not overwritten with another build's list.
@@ -138,9 +142,13 @@ void JamfProConnections::assignActive(const std::optional<QString>& id) {
         emit activeIDChanged();
 }
 
-void JamfProConnections::setConnections(const QList<JamfProConnection>& connections) { assignConnections(connections); }
+void JamfProConnections::setConnections(const QList<JamfProConnection>& connections) {
+    assignConnections(connections);
+}
 
-void JamfProConnections::setActiveID(const std::optional<QString>& id) { assignActive(id); }
+void JamfProConnections::setActiveID(const std::optional<QString>& id) {
+    assignActive(id);
+}
 
 std::optional<JamfProConnection> JamfProConnections::active() const {
     if (!m_activeID)
@@ -175,7 +183,8 @@ QCoro::Task<> JamfProConnections::remove(JamfProConnection connection) {
     list.removeIf([&](const JamfProConnection& c) { return c.id == connection.id; });
     assignConnections(list);
     if (m_activeID == connection.id)
-        assignActive(m_connections.isEmpty() ? std::nullopt : std::optional<QString>(m_connections.first().id));
+        assignActive(m_connections.isEmpty() ? std::nullopt
+                                             : std::optional<QString>(m_connections.first().id));
     try {
         co_await m_vault.remove(connection.id);
     } catch (const KeychainError& e) {

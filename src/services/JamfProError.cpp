@@ -36,14 +36,30 @@ JamfProError::JamfProError(Kind kind, int status, QString body)
     m_utf8 = m_message.toUtf8();
 }
 
-JamfProError JamfProError::http(int status, const QString& body) { return {Kind::http, status, body}; }
-JamfProError JamfProError::imageConversion(const QString& sentence) { return {Kind::imageConversion, 0, sentence}; }
-JamfProError JamfProError::invalidURL() { return {Kind::invalidURL, 0, {}}; }
-JamfProError JamfProError::noToken() { return {Kind::noToken, 0, {}}; }
-JamfProError JamfProError::noIconID() { return {Kind::noIconID, 0, {}}; }
-JamfProError JamfProError::insecureURL() { return {Kind::insecureURL, 0, {}}; }
-JamfProError JamfProError::transport(const QString& platformText) { return {Kind::transport, 0, platformText}; }
-JamfProError JamfProError::json(const QString& parserText) { return {Kind::json, 0, parserText}; }
+JamfProError JamfProError::http(int status, const QString& body) {
+    return {Kind::http, status, body};
+}
+JamfProError JamfProError::imageConversion(const QString& sentence) {
+    return {Kind::imageConversion, 0, sentence};
+}
+JamfProError JamfProError::invalidURL() {
+    return {Kind::invalidURL, 0, {}};
+}
+JamfProError JamfProError::noToken() {
+    return {Kind::noToken, 0, {}};
+}
+JamfProError JamfProError::noIconID() {
+    return {Kind::noIconID, 0, {}};
+}
+JamfProError JamfProError::insecureURL() {
+    return {Kind::insecureURL, 0, {}};
+}
+JamfProError JamfProError::transport(const QString& platformText) {
+    return {Kind::transport, 0, platformText};
+}
+JamfProError JamfProError::json(const QString& parserText) {
+    return {Kind::json, 0, parserText};
+}
 
 JamfProError JamfProError::noHTTPResponse() {
     return http(0, QStringLiteral("No HTTP response from Jamf Pro."));

@@ -4,8 +4,9 @@ KeychainError::KeychainError(Kind kind, QString message)
     : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
 KeychainError KeychainError::status(int code, const QString& systemMessage) {
-    const QString detail = systemMessage.trimmed().isEmpty() ? QStringLiteral("OSStatus ") + QString::number(code)
-                                                             : systemMessage.trimmed();
+    const QString detail = systemMessage.trimmed().isEmpty()
+                               ? QStringLiteral("OSStatus ") + QString::number(code)
+                               : systemMessage.trimmed();
     return {Kind::status, QStringLiteral("Keychain error: ") + detail};
 }
 

@@ -13,7 +13,9 @@
 #include <cstdlib>
 
 namespace {
-QString shown(const std::optional<QString>& secret) { return secret ? *secret : QStringLiteral("nil"); }
+QString shown(const std::optional<QString>& secret) {
+    return secret ? *secret : QStringLiteral("nil");
+}
 
 QString errorText(std::exception_ptr error) {
     try {
@@ -51,7 +53,8 @@ QCoro::Task<QString> moveFromLoginKeychain(SecretVault& store, QString account) 
     const std::optional<QString> got = co_await store.get(account);
     const bool left = (co_await store.get(account)).has_value();
     co_await store.remove(account);
-    co_return shown(got) + QStringLiteral(", legacyLeft=") + (left ? QStringLiteral("true") : QStringLiteral("false"));
+    co_return shown(got) + QStringLiteral(", legacyLeft=") +
+        (left ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QCoro::Task<QString> recorded(QCoro::Task<QString> step) {
@@ -73,7 +76,8 @@ QCoro::Task<QByteArray> KeychainSelfTest::report(SecretVault& store) {
     out.insert(QStringLiteral("saveAndRead"), co_await recorded(saveAndRead(store, account)));
     out.insert(QStringLiteral("replace"), co_await recorded(replace(store, account)));
     out.insert(QStringLiteral("delete"), co_await recorded(removeAndRead(store, account)));
-    out.insert(QStringLiteral("moveFromLoginKeychain"), co_await recorded(moveFromLoginKeychain(store, account)));
+    out.insert(QStringLiteral("moveFromLoginKeychain"),
+               co_await recorded(moveFromLoginKeychain(store, account)));
     co_return QJsonDocument(out).toJson(QJsonDocument::Indented);
 }
 

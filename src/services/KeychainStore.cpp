@@ -8,8 +8,8 @@
 #ifdef Q_OS_LINUX
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 
@@ -27,8 +27,7 @@ struct JobDeleter {
     void operator()(QKeychain::Job* job) const { job->deleteLater(); }
 };
 
-template <typename Job>
-std::unique_ptr<Job, JobDeleter> makeJob(const QString& account) {
+template <typename Job> std::unique_ptr<Job, JobDeleter> makeJob(const QString& account) {
     std::unique_ptr<Job, JobDeleter> job(new Job(QString::fromLatin1(KeychainStore::service)));
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
@@ -72,7 +71,7 @@ QCoro::Task<bool> lockedItemExists(QString account) {
     static const bool registered = (qDBusRegisterMetaType<Attributes>(), true);
     Q_UNUSED(registered);
     const Attributes attributes{{QStringLiteral("user"), account},
-                                            {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)}};
+                                {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)}};
     search << QVariant::fromValue(attributes);
     const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(search);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)

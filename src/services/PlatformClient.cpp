@@ -30,7 +30,8 @@ QString describe(PlatformClient::Failure::Kind kind, int status, const QString& 
         return body;
     QString text = QStringLiteral("HTTP ") + QString::number(status) + QLatin1Char('.');
     if (status == 403)
-        text += QStringLiteral(" Check the integration's permissions and that it's scoped to a Platform environment.");
+        text += QStringLiteral(
+            " Check the integration's permissions and that it's scoped to a Platform environment.");
     return text + QLatin1Char(' ') + JamfProError::firstCharacters(body, 300);
 }
 
@@ -43,13 +44,19 @@ PlatformClient::Failure::Failure(Kind kind, int status, QString body, QString me
 PlatformClient::Failure PlatformClient::Failure::http(int status, const QString& body) {
     return {Kind::http, status, body, describe(Kind::http, status, body)};
 }
-PlatformClient::Failure PlatformClient::Failure::transport(const QString& text) { return {Kind::transport, 0, text, text}; }
-PlatformClient::Failure PlatformClient::Failure::json(const QString& text) { return {Kind::json, 0, text, text}; }
+PlatformClient::Failure PlatformClient::Failure::transport(const QString& text) {
+    return {Kind::transport, 0, text, text};
+}
+PlatformClient::Failure PlatformClient::Failure::json(const QString& text) {
+    return {Kind::json, 0, text, text};
+}
 PlatformClient::Failure PlatformClient::Failure::invalid(const QString& sentence) {
     return {Kind::invalid, 0, sentence, sentence};
 }
 
-QString PlatformClient::hostSuffix() { return QStringLiteral(TESSELLON_PLATFORM_HOST_SUFFIX); }
+QString PlatformClient::hostSuffix() {
+    return QStringLiteral(TESSELLON_PLATFORM_HOST_SUFFIX);
+}
 
 std::optional<QString> PlatformClient::baseURLFor(const QString& region) {
     // One DNS label, so the region can only ever pick a host under Jamf's domain.
@@ -75,8 +82,10 @@ PlatformClient::PlatformClient(const QString& region, const QString& clientID, c
       m_baseURL(std::move(baseURL)), m_session(session ? session : defaultSession()) {}
 
 std::shared_ptr<PlatformClient> PlatformClient::create(const QString& region, const QString& clientID,
-                                                       const QString& environmentID, const QString& clientSecret,
-                                                       std::optional<QString> baseURL, QNetworkAccessManager* session) {
+                                                       const QString& environmentID,
+                                                       const QString& clientSecret,
+                                                       std::optional<QString> baseURL,
+                                                       QNetworkAccessManager* session) {
     return std::shared_ptr<PlatformClient>(
         new PlatformClient(region, clientID, environmentID, clientSecret, std::move(baseURL), session));
 }
@@ -92,11 +101,14 @@ QUrl PlatformClient::urlFor(const QString& path) const {
     return url;
 }
 
-QString PlatformClient::bodyText(const QByteArray& body) { return QString::fromUtf8(body); }
+QString PlatformClient::bodyText(const QByteArray& body) {
+    return QString::fromUtf8(body);
+}
 
 QString PlatformClient::blueprintPath(const QString& id) {
     if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
-        throw Failure::invalid(QStringLiteral("The blueprint identifier “") + id + QStringLiteral("” is not valid."));
+        throw Failure::invalid(QStringLiteral("The blueprint identifier “") + id +
+                               QStringLiteral("” is not valid."));
     return QStringLiteral("/blueprints/v1/blueprints/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
@@ -127,12 +139,14 @@ QCoro::Task<QString> PlatformClient::token() {
         co_return cached->token;
 
     const QUrl url = urlFor(QStringLiteral("/auth/token"));
-    const QList<QPair<QString, QString>> fields{{QStringLiteral("client_id"), m_clientID},
-                                                {QStringLiteral("client_secret"), m_clientSecret},
-                                                {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
+    const QList<QPair<QString, QString>> fields{
+        {QStringLiteral("client_id"), m_clientID},
+        {QStringLiteral("client_secret"), m_clientSecret},
+        {QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
     const QList<QPair<QByteArray, QByteArray>> headers{
         {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")}};
-    const Reply reply = co_await exchange(QByteArrayLiteral("POST"), url, headers, JamfProClient::formBody(fields));
+    const Reply reply =
+        co_await exchange(QByteArrayLiteral("POST"), url, headers, JamfProClient::formBody(fields));
     if (reply.status == 200) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
@@ -140,7 +154,8 @@ QCoro::Task<QString> PlatformClient::token() {
         if (error.error == QJsonParseError::NoError && doc.isObject() && access.isString()) {
             const QJsonValue expiresIn = doc.object().value(QLatin1String("expires_in"));
             const double lifetime = expiresIn.isDouble() ? expiresIn.toDouble() : defaultLifetimeSeconds;
-            const qint64 ms = std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
+            const qint64 ms =
+                std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
             m_cache = CachedToken{access.toString(), Clock::now().addMSecs(ms)};
             co_return access.toString();
         }
@@ -149,7 +164,7 @@ QCoro::Task<QString> PlatformClient::token() {
 }
 
 QList<QPair<QByteArray, QByteArray>> PlatformClient::bearerHeaders(const QString& bearer,
-                                                                  const QByteArray& accept) const {
+                                                                   const QByteArray& accept) const {
     return {{QByteArrayLiteral("Authorization"), "Bearer " + bearer.toUtf8()},
             {QByteArrayLiteral("X-Environment-Id"), m_environmentID.toUtf8()},
             {QByteArrayLiteral("Accept"), accept}};
@@ -160,7 +175,8 @@ QCoro::Task<PlatformClient::Reply> PlatformClient::authorised(QByteArray method,
     const auto self = shared_from_this();
     const QUrl url = urlFor(path);
     const QString bearer = co_await token();
-    QList<QPair<QByteArray, QByteArray>> headers = bearerHeaders(bearer, QByteArrayLiteral("application/json"));
+    QList<QPair<QByteArray, QByteArray>> headers =
+        bearerHeaders(bearer, QByteArrayLiteral("application/json"));
     std::optional<QByteArray> body;
     if (json) {
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
@@ -174,10 +190,12 @@ QCoro::Task<PlatformClient::ClassicReply> PlatformClient::classicXML(QByteArray 
     const auto self = shared_from_this();
     const QUrl url = urlFor(QStringLiteral("/proclassic") + path);
     const QString bearer = co_await token();
-    QList<QPair<QByteArray, QByteArray>> headers = bearerHeaders(bearer, QByteArrayLiteral("application/xml"));
+    QList<QPair<QByteArray, QByteArray>> headers =
+        bearerHeaders(bearer, QByteArrayLiteral("application/xml"));
     std::optional<QByteArray> bytes;
     if (body) {
-        headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/xml; charset=utf-8")});
+        headers.append(
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/xml; charset=utf-8")});
         bytes = body->toUtf8();
     }
     const Reply reply = co_await exchange(method, url, headers, bytes);
@@ -186,8 +204,8 @@ QCoro::Task<PlatformClient::ClassicReply> PlatformClient::classicXML(QByteArray 
 
 QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {
     const auto self = shared_from_this();
-    const Reply reply = co_await authorised(QByteArrayLiteral("GET"), QStringLiteral("/device-groups/v1/device-groups"),
-                                            std::nullopt);
+    const Reply reply = co_await authorised(QByteArrayLiteral("GET"),
+                                            QStringLiteral("/device-groups/v1/device-groups"), std::nullopt);
     if (reply.status != 200)
         throw Failure::http(reply.status, bodyText(reply.body));
     QJsonParseError error;
@@ -197,7 +215,8 @@ QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {
     QList<DeviceGroup> groups;
     const QJsonValue results = doc.object().value(QLatin1String("results"));
     const QJsonArray array = results.toArray();
-    const bool allObjects = std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
+    const bool allObjects =
+        std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
     if (doc.isObject() && results.isArray() && allObjects) {
         for (const QJsonValue& v : array) {
             const QJsonObject o = v.toObject();
@@ -212,15 +231,16 @@ QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {
     }
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&](const DeviceGroup& a, const DeviceGroup& b) { return collator.compare(a.name, b.name) < 0; });
+    std::stable_sort(groups.begin(), groups.end(), [&](const DeviceGroup& a, const DeviceGroup& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     co_return groups;
 }
 
 QCoro::Task<QString> PlatformClient::createBlueprint(QJsonObject blueprint) {
     const auto self = shared_from_this();
-    const Reply reply =
-        co_await authorised(QByteArrayLiteral("POST"), QStringLiteral("/blueprints/v1/blueprints"), blueprint);
+    const Reply reply = co_await authorised(QByteArrayLiteral("POST"),
+                                            QStringLiteral("/blueprints/v1/blueprints"), blueprint);
     if (reply.status == 201) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);

@@ -92,11 +92,13 @@ public:
         int status = 0;
         QString body;
     };
-    QCoro::Task<ClassicReply> classicXML(QByteArray method, QString path, std::optional<QString> body = std::nullopt);
+    QCoro::Task<ClassicReply> classicXML(QByteArray method, QString path,
+                                         std::optional<QString> body = std::nullopt);
 
 private:
     PlatformClient(const QString& region, const QString& clientID, const QString& environmentID,
-                   const QString& clientSecret, std::optional<QString> baseURL, QNetworkAccessManager* session);
+                   const QString& clientSecret, std::optional<QString> baseURL,
+                   QNetworkAccessManager* session);
 
     struct Reply {
         int status = 0;

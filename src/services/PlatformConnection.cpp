@@ -20,7 +20,8 @@ PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vaul
       m_environmentID(defaults.string(QString::fromLatin1(environmentIDKey)).value_or(QString())) {}
 
 PlatformConnection& PlatformConnection::shared() {
-    static PlatformConnection* const instance = new PlatformConnection(UserDefaults::standard(), KeychainStore::shared());
+    static PlatformConnection* const instance =
+        new PlatformConnection(UserDefaults::standard(), KeychainStore::shared());
     return *instance;
 }
 

@@ -7,7 +7,7 @@
 // One custom policy trigger in use on a Jamf Pro server, with the policies
 // that answer to it.
 struct PolicyTrigger {
-    QString trigger;     // trimmed, never empty
+    QString trigger;      // trimmed, never empty
     QStringList policies; // display names, sorted, never empty
     bool enabled = false; // at least one of the policies is enabled
 

@@ -15,8 +15,7 @@ namespace {
 
 class AdminHelperSheetFixture : public ::testing::Test {
 protected:
-    AdminHelperSheetFixture()
-    {
+    AdminHelperSheetFixture() {
         auto fake = std::make_unique<FakeServiceRegistrar>();
         registrar = fake.get();
         // Registration leaves the helper waiting for the user.
@@ -29,11 +28,12 @@ protected:
         host.show();
     }
 
-    QString status(AdminHelperSheet* sheet) const
-    {
+    QString status(AdminHelperSheet* sheet) const {
         return sheet->findChild<QLabel*>(QStringLiteral("adminHelper.status"))->text();
     }
-    QLabel* error(AdminHelperSheet* sheet) const { return sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error")); }
+    QLabel* error(AdminHelperSheet* sheet) const {
+        return sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error"));
+    }
 
     FakeServiceRegistrar* registrar = nullptr;
     std::unique_ptr<AdminHelper> helper;
@@ -42,13 +42,14 @@ protected:
 
 } // namespace
 
-TEST_F(AdminHelperSheetFixture, StatusFollowsTheHelperStateAndShowsTheLastError)
-{
+TEST_F(AdminHelperSheetFixture, StatusFollowsTheHelperStateAndShowsTheLastError) {
     AdminHelperSheet sheet(*helper, &host);
     EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
     EXPECT_TRUE(error(&sheet)->isHidden());
 
-    registrar->onRegister = [](FakeServiceRegistrar&) { return std::optional<QString>(QStringLiteral("Registration failed: denied.")); };
+    registrar->onRegister = [](FakeServiceRegistrar&) {
+        return std::optional<QString>(QStringLiteral("Registration failed: denied."));
+    };
     helper->registerHelper();
     EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
     EXPECT_FALSE(error(&sheet)->isHidden());
@@ -68,10 +69,11 @@ TEST_F(AdminHelperSheetFixture, StatusFollowsTheHelperStateAndShowsTheLastError)
     EXPECT_EQ(status(&sheet), QStringLiteral("Not installed yet"));
 }
 
-TEST_F(AdminHelperSheetFixture, EveryWayOfDismissingEndsTheWaitLikeCancel)
-{
+TEST_F(AdminHelperSheetFixture, EveryWayOfDismissingEndsTheWaitLikeCancel) {
     const std::function<void(AdminHelperSheet*)> dismissals[] = {
-        [](AdminHelperSheet* s) { s->findChild<QPushButton*>(QStringLiteral("adminHelper.cancel"))->click(); },
+        [](AdminHelperSheet* s) {
+            s->findChild<QPushButton*>(QStringLiteral("adminHelper.cancel"))->click();
+        },
         [](AdminHelperSheet* s) { QTest::keyClick(s, Qt::Key_Escape); },
         [](AdminHelperSheet* s) { s->close(); },
     };
@@ -94,8 +96,7 @@ TEST_F(AdminHelperSheetFixture, EveryWayOfDismissingEndsTheWaitLikeCancel)
     }
 }
 
-TEST_F(AdminHelperSheetFixture, TheSheetGoingAwayWithItsWindowEndsTheWait)
-{
+TEST_F(AdminHelperSheetFixture, TheSheetGoingAwayWithItsWindowEndsTheWait) {
     for (bool destroyHost : {false, true}) {
         auto window = std::make_unique<QWidget>();
         window->show();
@@ -112,8 +113,7 @@ TEST_F(AdminHelperSheetFixture, TheSheetGoingAwayWithItsWindowEndsTheWait)
     }
 }
 
-TEST_F(AdminHelperSheetFixture, ReturnOpensLoginItemsAndTheSheetStays)
-{
+TEST_F(AdminHelperSheetFixture, ReturnOpensLoginItemsAndTheSheetStays) {
     AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
     QCoro::Task<bool> wait = helper->ready();
     AdminHelperSheet* sheet = presenter.sheet();
@@ -128,8 +128,7 @@ TEST_F(AdminHelperSheetFixture, ReturnOpensLoginItemsAndTheSheetStays)
     EXPECT_FALSE(await(std::move(wait)));
 }
 
-TEST_F(AdminHelperSheetFixture, TurningTheHelperOnClosesTheSheetAndTheCommandGoesAhead)
-{
+TEST_F(AdminHelperSheetFixture, TurningTheHelperOnClosesTheSheetAndTheCommandGoesAhead) {
     helper->setPollInterval(std::chrono::milliseconds(0));
     AdminHelperSheetPresenter presenter(*helper, [this] { return &host; });
     QCoro::Task<bool> wait = helper->ready();

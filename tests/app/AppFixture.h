@@ -61,8 +61,7 @@ protected:
     std::optional<QString> openPath;
 };
 
-template <typename T = QWidget>
-T* findIn(QWidget* root, const QString& name) {
+template <typename T = QWidget> T* findIn(QWidget* root, const QString& name) {
     return root ? root->findChild<T*>(name) : nullptr;
 }
 

@@ -48,7 +48,8 @@ TEST_F(ConfirmButtonTest, SecondClickRunsOnceAndEachArmingNeedsItsOwnConfirmatio
 
 TEST_F(ConfirmButtonTest, AnEarlierArmingsTimeoutDoesNotCutALaterArmingShort) {
     QList<std::function<void()>> timeouts;
-    Scheduler::setSource([&](int, QObject*, std::function<void()> work) { timeouts.append(std::move(work)); });
+    Scheduler::setSource(
+        [&](int, QObject*, std::function<void()> work) { timeouts.append(std::move(work)); });
     button.click();
     button.click(); // confirmed; the first arming's timeout is still pending
     button.click(); // armed anew

@@ -13,15 +13,14 @@ namespace {
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
+    ScopedEnv(const char* name, std::optional<QByteArray> value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
         if (value)
             qputenv(name, *value);
         else
             qunsetenv(name);
     }
-    ~ScopedEnv()
-    {
+    ~ScopedEnv() {
         if (m_had)
             qputenv(m_name, m_old);
         else
@@ -36,13 +35,11 @@ private:
 
 class CrashReportingStart : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CrashBackend::setShared(std::make_unique<RecordingCrashBackend>(log));
         UserDefaults::standard().remove(CrashReporting::defaultsKey);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CrashBackend::setShared(nullptr);
         UserDefaults::standard().remove(CrashReporting::defaultsKey);
     }
@@ -54,8 +51,7 @@ protected:
 
 } // namespace
 
-TEST(CrashReportingChoice, StoredBooleanWinsAndOnlyTheCorebChannelDefaultsToYes)
-{
+TEST(CrashReportingChoice, StoredBooleanWinsAndOnlyTheCorebChannelDefaultsToYes) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("d.plist")));
     EXPECT_EQ(CrashReporting::buildChannel(), QStringLiteral("public"));
@@ -72,8 +68,7 @@ TEST(CrashReportingChoice, StoredBooleanWinsAndOnlyTheCorebChannelDefaultsToYes)
     EXPECT_EQ(CrashReporting::choice(defaults), true);
 }
 
-TEST_F(CrashReportingStart, NothingStartsWithoutAStoredYes)
-{
+TEST_F(CrashReportingStart, NothingStartsWithoutAStoredYes) {
     CrashReporting::start();
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(false));
     CrashReporting::start();
@@ -82,8 +77,7 @@ TEST_F(CrashReportingStart, NothingStartsWithoutAStoredYes)
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
-TEST_F(CrashReportingStart, AStoredYesStartsWithTheOptions)
-{
+TEST_F(CrashReportingStart, AStoredYesStartsWithTheOptions) {
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
     CrashReporting::start();
     ASSERT_EQ(log->starts.size(), 1);
@@ -102,16 +96,14 @@ TEST_F(CrashReportingStart, AStoredYesStartsWithTheOptions)
     EXPECT_EQ(log->crashes, 0);
 }
 
-TEST_F(CrashReportingStart, TheTestRunnerKeepsReportingOffEvenWhenEmpty)
-{
+TEST_F(CrashReportingStart, TheTestRunnerKeepsReportingOffEvenWhenEmpty) {
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
     ScopedEnv runner("XCTestConfigurationFilePath", QByteArray());
     CrashReporting::start();
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
-TEST_F(CrashReportingStart, OnlyTheExactValueOneForcesTheTestCrash)
-{
+TEST_F(CrashReportingStart, OnlyTheExactValueOneForcesTheTestCrash) {
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
     for (const char* value : {"true", "01", "", " 1"}) {
         ScopedEnv crash("BRISVALE_CRASH_TEST", QByteArray(value));
@@ -124,18 +116,17 @@ TEST_F(CrashReportingStart, OnlyTheExactValueOneForcesTheTestCrash)
     EXPECT_EQ(log->crashes, 1);
 }
 
-TEST_F(CrashReportingStart, CloseGoesToTheBackend)
-{
+TEST_F(CrashReportingStart, CloseGoesToTheBackend) {
     CrashReporting::close();
     EXPECT_EQ(log->closes, 1);
 }
 
-TEST(CrashReportingReleaseName, MissingOrNonTextValuesBecomeZero)
-{
+TEST(CrashReportingReleaseName, MissingOrNonTextValuesBecomeZero) {
     const QString prefix = QStringLiteral("com.brisvale.Plumora@");
     const ConfigDict full{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))},
                           {QStringLiteral("CFBundleVersion"), ConfigValue(QStringLiteral("41"))}};
-    const ConfigDict noBuild{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))}};
+    const ConfigDict noBuild{
+        {QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))}};
     const ConfigDict numbers{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(2.3)},
                              {QStringLiteral("CFBundleVersion"), ConfigValue(41)}};
     EXPECT_EQ(CrashReporting::releaseName(full), prefix + QStringLiteral("2.3+41"));
@@ -144,8 +135,7 @@ TEST(CrashReportingReleaseName, MissingOrNonTextValuesBecomeZero)
     EXPECT_EQ(CrashReporting::releaseName(std::nullopt), prefix + QStringLiteral("0+0"));
 }
 
-TEST(CrashReportingScrub, HomeIsReplacedOnlyAsAWholePath)
-{
+TEST(CrashReportingScrub, HomeIsReplacedOnlyAsAWholePath) {
     const QString home = QStringLiteral("/Users/admin");
     struct Case {
         const char* text;
@@ -161,26 +151,30 @@ TEST(CrashReportingScrub, HomeIsReplacedOnlyAsAWholePath)
         {"no path here", "no path here"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CrashReporting::replaceHome(QString::fromUtf8(c.text), home), QString::fromUtf8(c.expected)) << c.text;
-    EXPECT_EQ(CrashReporting::replaceHome(QStringLiteral("/Users/admin/x"), QStringLiteral("/Users/admin/")), QStringLiteral("~/x"));
+        EXPECT_EQ(CrashReporting::replaceHome(QString::fromUtf8(c.text), home), QString::fromUtf8(c.expected))
+            << c.text;
+    EXPECT_EQ(CrashReporting::replaceHome(QStringLiteral("/Users/admin/x"), QStringLiteral("/Users/admin/")),
+              QStringLiteral("~/x"));
 }
 
-TEST(CrashReportingScrub, ARootOrEmptyHomeChangesNothing)
-{
+TEST(CrashReportingScrub, ARootOrEmptyHomeChangesNothing) {
     const QString text = QStringLiteral("cannot open /etc/hosts and /Users/admin/a");
     EXPECT_EQ(CrashReporting::replaceHome(text, QStringLiteral("/")), text);
     EXPECT_EQ(CrashReporting::replaceHome(text, QString()), text);
 }
 
-TEST(CrashReportingScrub, ClearsUserAndServerAndScrubsEveryText)
-{
+TEST(CrashReportingScrub, ClearsUserAndServerAndScrubsEveryText) {
     CrashEvent event;
     event.user = CrashUser{QStringLiteral("501"), QStringLiteral("admin"), {}, {}};
     event.serverName = QStringLiteral("admins-mac");
     event.message = QStringLiteral("cannot open /Users/admin/Desktop/a.plist");
-    event.exceptions = {CrashException{QStringLiteral("SIGSEGV"), QStringLiteral("at /Users/admin/x"),
-                                       {CrashFrame{QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("/Users/admin/src/a.cpp")}}}};
-    event.breadcrumbs = {CrashBreadcrumb{QStringLiteral("file"), QStringLiteral("read /Users/admin/b"), {{QStringLiteral("path"), QStringLiteral("/Users/admin/c")}}}};
+    event.exceptions = {CrashException{
+        QStringLiteral("SIGSEGV"),
+        QStringLiteral("at /Users/admin/x"),
+        {CrashFrame{QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("/Users/admin/src/a.cpp")}}}};
+    event.breadcrumbs = {CrashBreadcrumb{QStringLiteral("file"),
+                                         QStringLiteral("read /Users/admin/b"),
+                                         {{QStringLiteral("path"), QStringLiteral("/Users/admin/c")}}}};
     event.extra = {{QStringLiteral("cwd"), QStringLiteral("/Users/admin")}};
 
     const CrashEvent out = CrashReporting::scrub(event, QStringLiteral("/Users/admin"));
@@ -194,8 +188,7 @@ TEST(CrashReportingScrub, ClearsUserAndServerAndScrubsEveryText)
     EXPECT_EQ(out.extra.value(QStringLiteral("cwd")), QStringLiteral("~"));
 }
 
-TEST(CrashReportingScrub, TheHookReadsHomeAndKeepsAnEventWithoutMessage)
-{
+TEST(CrashReportingScrub, TheHookReadsHomeAndKeepsAnEventWithoutMessage) {
     ScopedEnv home("HOME", QByteArray("/Users/admin"));
     CrashEvent event;
     event.user = CrashUser{};

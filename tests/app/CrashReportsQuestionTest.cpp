@@ -22,8 +22,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuestionFixture, SendStoresYesStartsReportingThenCallsDone)
-{
+TEST_F(QuestionFixture, SendStoresYesStartsReportingThenCallsDone) {
     CrashReportsQuestion question([this] {
         EXPECT_EQ(stored(), true) << "stored before done";
         EXPECT_EQ(log->starts.size(), 1);
@@ -35,10 +34,11 @@ TEST_F(QuestionFixture, SendStoresYesStartsReportingThenCallsDone)
     EXPECT_FALSE(question.isVisible());
 }
 
-TEST_F(QuestionFixture, EveryOtherWayOutStoresNoAndClosesReporting)
-{
+TEST_F(QuestionFixture, EveryOtherWayOutStoresNoAndClosesReporting) {
     const std::function<void(CrashReportsQuestion&)> ways[] = {
-        [](CrashReportsQuestion& q) { q.findChild<QPushButton*>(QStringLiteral("crashReports.dontSend"))->click(); },
+        [](CrashReportsQuestion& q) {
+            q.findChild<QPushButton*>(QStringLiteral("crashReports.dontSend"))->click();
+        },
         [](CrashReportsQuestion& q) { QTest::keyClick(&q, Qt::Key_Escape); },
         [](CrashReportsQuestion& q) { q.close(); },
     };
@@ -56,8 +56,7 @@ TEST_F(QuestionFixture, EveryOtherWayOutStoresNoAndClosesReporting)
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
-TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone)
-{
+TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
     qputenv("XCTestConfigurationFilePath", "");
     CrashReportsQuestion question([this] { ++done; });
     question.findChild<QPushButton*>(QStringLiteral("crashReports.send"))->click();
@@ -67,8 +66,7 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone)
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
-TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided)
-{
+TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
     {

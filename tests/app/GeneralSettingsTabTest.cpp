@@ -18,18 +18,18 @@ namespace {
 
 class GeneralFixture : public CrashConsentFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         BundleInfo::setMainForTesting(std::nullopt);
         CrashConsentFixture::TearDown();
     }
-    static ToggleSwitch* toggle(QWidget* tab) { return tab->findChild<ToggleSwitch*>(QStringLiteral("settings.crashReports")); }
+    static ToggleSwitch* toggle(QWidget* tab) {
+        return tab->findChild<ToggleSwitch*>(QStringLiteral("settings.crashReports"));
+    }
 };
 
 } // namespace
 
-TEST_F(GeneralFixture, TheSwitchStoresTheAnswerAndStartsOrStopsReporting)
-{
+TEST_F(GeneralFixture, TheSwitchStoresTheAnswerAndStartsOrStopsReporting) {
     GeneralSettingsTab tab;
     tab.show();
     ASSERT_NE(toggle(&tab), nullptr);
@@ -45,8 +45,7 @@ TEST_F(GeneralFixture, TheSwitchStoresTheAnswerAndStartsOrStopsReporting)
     EXPECT_EQ(log->starts.size(), 1);
 }
 
-TEST_F(GeneralFixture, TheSwitchShowsOnlyAStoredYes)
-{
+TEST_F(GeneralFixture, TheSwitchShowsOnlyAStoredYes) {
     GeneralSettingsTab tab;
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
     EXPECT_TRUE(toggle(&tab)->isChecked()) << "follows a change made elsewhere";
@@ -55,8 +54,7 @@ TEST_F(GeneralFixture, TheSwitchShowsOnlyAStoredYes)
     EXPECT_TRUE(log->starts.isEmpty()) << "showing the state starts nothing";
 }
 
-TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue)
-{
+TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue) {
     struct Case {
         std::optional<ConfigDict> info;
         const char* line;
@@ -65,7 +63,8 @@ TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue)
         {ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))},
                     {QStringLiteral("CFBundleVersion"), ConfigValue(QStringLiteral("41"))}},
          "Version 2.3 (41)"},
-        {ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))}}, "Version 2.3 (0)"},
+        {ConfigDict{{QStringLiteral("CFBundleShortVersionString"), ConfigValue(QStringLiteral("2.3"))}},
+         "Version 2.3 (0)"},
         {ConfigDict{{QStringLiteral("CFBundleVersion"), ConfigValue(7)}}, "Version 0 (0)"},
         {std::nullopt, "Version 0 (0)"},
     };
@@ -75,11 +74,11 @@ TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue)
     }
     GeneralSettingsTab tab;
     tab.show();
-    EXPECT_EQ(tab.findChild<QLabel*>(QStringLiteral("settings.version"))->text(), QStringLiteral("Version 0 (0)"));
+    EXPECT_EQ(tab.findChild<QLabel*>(QStringLiteral("settings.version"))->text(),
+              QStringLiteral("Version 0 (0)"));
 }
 
-TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab)
-{
+TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab) {
     SettingsView view;
     view.show();
     ASSERT_EQ(view.count(), 2);

@@ -56,8 +56,10 @@ TEST_F(Home, ListsTheFiveMostRecentProjects) {
     for (auto* row : rows)
         names << findIn<QLabel>(row, QStringLiteral("home.recent.name"))->text();
     // Most recent first; only the last extension goes.
-    EXPECT_EQ(names, (QStringList{"Project 7.v2", "Project 6.v2", "Project 5.v2", "Project 4.v2", "Project 3.v2"}));
-    EXPECT_EQ(findIn<QLabel>(rows.first(), QStringLiteral("home.recent.folder"))->toolTip(), QStringLiteral("/srv/projects/deep/folder"));
+    EXPECT_EQ(names,
+              (QStringList{"Project 7.v2", "Project 6.v2", "Project 5.v2", "Project 4.v2", "Project 3.v2"}));
+    EXPECT_EQ(findIn<QLabel>(rows.first(), QStringLiteral("home.recent.folder"))->toolTip(),
+              QStringLiteral("/srv/projects/deep/folder"));
 }
 
 TEST_F(Home, ResumeNamesAndRaisesTheFrontProject) {

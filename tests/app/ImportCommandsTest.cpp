@@ -52,11 +52,13 @@ TEST(ImportBanner, TitlesNameTheDomainsInProductOrderOrTheFailure) {
         ImportProfileResult result;
         const char* title;
     } cases[] = {
-        {result({Domain::welcome, Domain::setupManager}, {}), "Imported Setup Manager, Welcome from Onboarding.mobileconfig"},
+        {result({Domain::welcome, Domain::setupManager}, {}),
+         "Imported Setup Manager, Welcome from Onboarding.mobileconfig"},
         {result({Domain::setupChecklist}, {}), "Imported Setup Checklist from Onboarding.mobileconfig"},
         {result({Domain::welcome, Domain::setupChecklist, Domain::setupManager}, {}),
          "Imported Setup Manager, Setup Checklist, Welcome from Onboarding.mobileconfig"},
-        {ImportProfileResult::failed(QStringLiteral("List.plist"), QStringLiteral("Expected a <plist> with a top-level <dict>.")),
+        {ImportProfileResult::failed(QStringLiteral("List.plist"),
+                                     QStringLiteral("Expected a <plist> with a top-level <dict>.")),
          "Could not import List.plist: Expected a <plist> with a top-level <dict>."},
     };
     for (const Case& c : cases)
@@ -65,13 +67,15 @@ TEST(ImportBanner, TitlesNameTheDomainsInProductOrderOrTheFailure) {
 
 TEST(ImportBanner, ShowsEveryWarningOnItsOwnLineAndDismisses) {
     int dismissed = 0;
-    ImportResultBanner banner(result({Domain::setupManager}, {QStringLiteral("Same."), QStringLiteral("Same.")}),
-                              [&] { ++dismissed; });
+    ImportResultBanner banner(
+        result({Domain::setupManager}, {QStringLiteral("Same."), QStringLiteral("Same.")}),
+        [&] { ++dismissed; });
     QStringList lines;
     for (QLabel* l : banner.findChildren<QLabel*>(QStringLiteral("import.banner.warning")))
         lines << l->text();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("• Same."), QStringLiteral("• Same.")}));
-    EXPECT_EQ(findIn<QLabel>(&banner, QStringLiteral("import.banner.title"))->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(findIn<QLabel>(&banner, QStringLiteral("import.banner.title"))->font().weight(),
+              QFont::DemiBold);
     findIn<QAbstractButton>(&banner, QStringLiteral("import.banner.dismiss"))->click();
     EXPECT_EQ(dismissed, 1);
 }
@@ -91,7 +95,8 @@ TEST_F(Import, ReadsTheFileWithTheImporter) {
     EXPECT_EQ(ok.orderedDomains(), QList<Domain>{Domain::setupManager});
     EXPECT_FALSE(ok.failure);
     EXPECT_EQ(ok.warnings.size(), 1); // jssID was renamed
-    EXPECT_EQ(ok.domains.value(Domain::setupManager).value(QStringLiteral("title")), ConfigValue(QStringLiteral("Imported title")));
+    EXPECT_EQ(ok.domains.value(Domain::setupManager).value(QStringLiteral("title")),
+              ConfigValue(QStringLiteral("Imported title")));
 
     const ImportProfileResult bad = ImportCommands::importFile(list);
     EXPECT_EQ(bad.failure, QStringLiteral("Expected a <plist> with a top-level <dict>."));
@@ -121,11 +126,13 @@ TEST_F(Import, GoesToTheFrontProjectOnly) {
     front->model().setActiveTab(ProductTab::setupChecklist);
 
     QSignalSpy applied(app->documents().windowFor(front), &ProjectWindow::importApplied);
-    emit NotificationBus::shared().importProfileResult(
-        QVariant::fromValue(result({Domain::welcome, Domain::setupManager}, {QStringLiteral("One warning.")})));
+    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(
+        result({Domain::welcome, Domain::setupManager}, {QStringLiteral("One warning.")})));
 
-    EXPECT_EQ(front->model().setupManager().value(QStringLiteral("marker")), ConfigValue(QStringLiteral("com.jamf.setupmanager")));
-    EXPECT_EQ(front->model().welcome().value(QStringLiteral("marker")), ConfigValue(QStringLiteral("com.jamf.setup.welcome")));
+    EXPECT_EQ(front->model().setupManager().value(QStringLiteral("marker")),
+              ConfigValue(QStringLiteral("com.jamf.setupmanager")));
+    EXPECT_EQ(front->model().welcome().value(QStringLiteral("marker")),
+              ConfigValue(QStringLiteral("com.jamf.setup.welcome")));
     EXPECT_EQ(front->model().activeTab(), ProductTab::setupManager);
     EXPECT_TRUE(front->isModified());
     EXPECT_EQ(applied.count(), 1);
@@ -136,7 +143,8 @@ TEST_F(Import, GoesToTheFrontProjectOnly) {
     EXPECT_EQ(app->documents().windowFor(back)->banner(), nullptr);
 
     // The same import without warnings: applied, and the earlier banner goes.
-    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(result({Domain::setupChecklist}, {})));
+    emit NotificationBus::shared().importProfileResult(
+        QVariant::fromValue(result({Domain::setupChecklist}, {})));
     flush();
     EXPECT_EQ(app->documents().windowFor(front)->banner(), nullptr);
     EXPECT_EQ(front->model().activeTab(), ProductTab::setupChecklist);
@@ -146,8 +154,8 @@ TEST_F(Import, FailureChangesNothingAndShowsTheBanner) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();
     const ProjectModel::Snapshot before = doc->model().snapshot();
-    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(
-        ImportProfileResult::failed(QStringLiteral("List.plist"), QStringLiteral("Expected a <plist> with a top-level <dict>."))));
+    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(ImportProfileResult::failed(
+        QStringLiteral("List.plist"), QStringLiteral("Expected a <plist> with a top-level <dict>."))));
     EXPECT_EQ(doc->model().snapshot(), before);
     EXPECT_FALSE(doc->isModified());
     ImportResultBanner* banner = app->documents().windowFor(doc)->banner();
@@ -172,7 +180,8 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
     ImportCommands::setFileChooser({});
     ASSERT_EQ(app->documents().documents().size(), 1);
     PlumoraDocument* doc = app->documents().documents().first();
-    EXPECT_EQ(doc->model().setupManager().value(QStringLiteral("title")), ConfigValue(QStringLiteral("Imported title")));
+    EXPECT_EQ(doc->model().setupManager().value(QStringLiteral("title")),
+              ConfigValue(QStringLiteral("Imported title")));
     EXPECT_NE(app->documents().windowFor(doc)->banner(), nullptr); // the rename warning
 
     // A failed import with no project open opens no empty project; it says why.
@@ -182,8 +191,8 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
     app->documents().closeAll();
     flush();
     ASSERT_TRUE(app->documents().documents().isEmpty());
-    emit NotificationBus::shared().importProfileResult(
-        QVariant::fromValue(ImportProfileResult::failed(QStringLiteral("X.plist"), QStringLiteral("Broken."))));
+    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(
+        ImportProfileResult::failed(QStringLiteral("X.plist"), QStringLiteral("Broken."))));
     EXPECT_TRUE(app->documents().documents().isEmpty());
     EXPECT_EQ(errors.last(), QStringLiteral("Could not import X.plist: Broken."));
 }

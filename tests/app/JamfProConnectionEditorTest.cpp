@@ -23,45 +23,39 @@ using Kind = JamfProConnectionEditor::TestState::Kind;
 namespace {
 
 // Spins the event loop until `done` holds; fails after a few seconds instead of hanging.
-bool waitUntil(const std::function<bool()>& done)
-{
+bool waitUntil(const std::function<bool()>& done) {
     return QTest::qWaitFor(done, 5000);
 }
 
 class EditorFixture : public ::testing::Test {
 protected:
     EditorFixture()
-        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault)
-    {
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {
         record.id = QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A");
         record.name = QStringLiteral("New connection");
         store.add(record);
     }
 
-    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr)
-    {
-        auto editor = std::make_unique<JamfProConnectionEditor>(store, store.connections().first(), other ? *other : vault);
+    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr) {
+        auto editor = std::make_unique<JamfProConnectionEditor>(store, store.connections().first(),
+                                                                other ? *other : vault);
         editor->resize(480, 420);
         editor->show();
         EXPECT_TRUE(waitUntil([&] { return editor->secretLookupDone(); }));
         return editor;
     }
 
-    template <typename T>
-    static T* find(QWidget* editor, const char* name)
-    {
+    template <typename T> static T* find(QWidget* editor, const char* name) {
         return editor->findChild<T*>(QString::fromLatin1(name));
     }
     static QPushButton* button(QWidget* editor, const char* name) { return find<QPushButton>(editor, name); }
-    static void type(QWidget* editor, const char* name, const QString& text)
-    {
+    static void type(QWidget* editor, const char* name, const QString& text) {
         QLineEdit* edit = find<QLineEdit>(editor, name);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    static bool storedModeShown(QWidget* editor)
-    {
+    static bool storedModeShown(QWidget* editor) {
         auto* note = find<QLabel>(editor, "jamf.storedNote");
         return note && note->isVisible();
     }
@@ -75,8 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorFixture, ANewConnectionNeedsServerClientAndSecretBeforeItCanBeTested)
-{
+TEST_F(EditorFixture, ANewConnectionNeedsServerClientAndSecretBeforeItCanBeTested) {
     auto editor = makeEditor();
     EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
     EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
@@ -94,8 +87,7 @@ TEST_F(EditorFixture, ANewConnectionNeedsServerClientAndSecretBeforeItCanBeTeste
     EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
 }
 
-TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored)
-{
+TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored) {
     struct Case {
         QString typed;
         QString stored;
@@ -118,8 +110,7 @@ TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored)
     EXPECT_TRUE(vault.items.isEmpty());
 }
 
-TEST_F(EditorFixture, ANameChangeAloneLeavesTheStoredSecret)
-{
+TEST_F(EditorFixture, ANameChangeAloneLeavesTheStoredSecret) {
     vault.items.insert(record.id, QStringLiteral("old secret"));
     auto editor = makeEditor();
     EXPECT_TRUE(storedModeShown(editor.get()));
@@ -132,8 +123,7 @@ TEST_F(EditorFixture, ANameChangeAloneLeavesTheStoredSecret)
     EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
 }
 
-TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne)
-{
+TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne) {
     for (bool hadSecret : {false, true}) {
         vault.items.clear();
         if (hadSecret)
@@ -157,15 +147,16 @@ TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne)
 
         vault.failSet.reset(); // the retry goes through
         button(editor.get(), "jamf.save")->click();
-        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain."); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain.");
+        }));
         EXPECT_TRUE(storedModeShown(editor.get()));
         EXPECT_EQ(vault.items.value(record.id), QStringLiteral("new secret"));
         EXPECT_TRUE(find<QLineEdit>(editor.get(), "jamf.secret")->text().isEmpty());
     }
 }
 
-TEST_F(EditorFixture, RevealAndReplaceModes)
-{
+TEST_F(EditorFixture, RevealAndReplaceModes) {
     vault.items.insert(record.id, QStringLiteral("old secret"));
     auto editor = makeEditor();
     EXPECT_TRUE(storedModeShown(editor.get()));
@@ -190,8 +181,7 @@ TEST_F(EditorFixture, RevealAndReplaceModes)
     EXPECT_EQ(vault.items.value(record.id), QStringLiteral("old secret"));
 }
 
-TEST_F(EditorFixture, TestingUsesTheFieldsAndPrefersATypedSecret)
-{
+TEST_F(EditorFixture, TestingUsesTheFieldsAndPrefersATypedSecret) {
     JamfProStubServer server;
     vault.items.insert(record.id, QStringLiteral("stale secret"));
     auto editor = makeEditor();
@@ -221,8 +211,7 @@ TEST_F(EditorFixture, TestingUsesTheFieldsAndPrefersATypedSecret)
     EXPECT_EQ(server.tokenRequests().size(), 2);
 }
 
-TEST_F(EditorFixture, ASecretGoneFromTheKeychainEndsTheTestAndTheStoredMode)
-{
+TEST_F(EditorFixture, ASecretGoneFromTheKeychainEndsTheTestAndTheStoredMode) {
     vault.items.insert(record.id, QStringLiteral("secret"));
     auto editor = makeEditor();
     type(editor.get(), "jamf.url", QStringLiteral("https://example.invalid"));
@@ -234,8 +223,7 @@ TEST_F(EditorFixture, ASecretGoneFromTheKeychainEndsTheTestAndTheStoredMode)
     EXPECT_FALSE(storedModeShown(editor.get()));
 }
 
-TEST_F(EditorFixture, AKeychainReadFailureFailsTheTestWithItsText)
-{
+TEST_F(EditorFixture, AKeychainReadFailureFailsTheTestWithItsText) {
     vault.items.insert(record.id, QStringLiteral("secret"));
     auto editor = makeEditor();
     type(editor.get(), "jamf.url", QStringLiteral("https://example.invalid"));
@@ -247,8 +235,7 @@ TEST_F(EditorFixture, AKeychainReadFailureFailsTheTestWithItsText)
     EXPECT_TRUE(storedModeShown(editor.get())) << "a locked keychain still holds the secret";
 }
 
-TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored)
-{
+TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored) {
     JamfProStubServer server;
     KeychainStore& keychain = KeychainStore::shared();
     await(keychain.remove(record.id));
@@ -259,7 +246,9 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
         type(editor.get(), "jamf.clientID", server.clientID);
         type(editor.get(), "jamf.secret", server.clientSecret);
         button(editor.get(), "jamf.save")->click();
-        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain."); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return editor->saveMessage() == QStringLiteral("Saved. The secret is in the Keychain.");
+        }));
         EXPECT_TRUE(storedModeShown(editor.get()));
     }
     EXPECT_EQ(await(keychain.get(record.id)), server.clientSecret);

@@ -18,17 +18,16 @@ namespace {
 
 class TabFixture : public ::testing::Test {
 protected:
-    TabFixture() : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
+    TabFixture()
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
 
-    std::unique_ptr<JamfProSettingsTab> makeTab()
-    {
+    std::unique_ptr<JamfProSettingsTab> makeTab() {
         auto tab = std::make_unique<JamfProSettingsTab>(store, vault);
         tab->resize(720, 480);
         tab->show();
         return tab;
     }
-    JamfProConnection saved(const char* name, const char* server = "")
-    {
+    JamfProConnection saved(const char* name, const char* server = "") {
         JamfProConnection c;
         c.id = QStringLiteral("00000000-0000-4000-8000-%1").arg(++serial, 12, 10, QLatin1Char('0'));
         c.name = QString::fromUtf8(name);
@@ -36,14 +35,14 @@ protected:
         store.add(c);
         return c;
     }
-    static QListWidget* list(QWidget* tab) { return tab->findChild<QListWidget*>(QStringLiteral("jamf.list")); }
-    static QWidget* visible(QWidget* tab, const QString& name)
-    {
+    static QListWidget* list(QWidget* tab) {
+        return tab->findChild<QListWidget*>(QStringLiteral("jamf.list"));
+    }
+    static QWidget* visible(QWidget* tab, const QString& name) {
         QWidget* w = tab->findChild<QWidget*>(name);
         return w && w->isVisible() ? w : nullptr;
     }
-    static QStringList rowTitles(QWidget* tab)
-    {
+    static QStringList rowTitles(QWidget* tab) {
         QStringList titles;
         QListWidget* l = list(tab);
         for (int i = 0; i < l->count(); ++i)
@@ -60,8 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabFixture, AnEmptyStoreShowsTheEmptyEditor)
-{
+TEST_F(TabFixture, AnEmptyStoreShowsTheEmptyEditor) {
     auto tab = makeTab();
     EXPECT_EQ(list(tab.get())->count(), 0);
     EXPECT_FALSE(tab->selectedID());
@@ -70,8 +68,7 @@ TEST_F(TabFixture, AnEmptyStoreShowsTheEmptyEditor)
     EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.help")), nullptr);
 }
 
-TEST_F(TabFixture, AddingSelectsTheNewRecordAndOnlyTheFirstBecomesActive)
-{
+TEST_F(TabFixture, AddingSelectsTheNewRecordAndOnlyTheFirstBecomesActive) {
     auto tab = makeTab();
     tab->findChild<QToolButton*>(QStringLiteral("jamf.add"))->click();
     ASSERT_EQ(store.connections().size(), 1);
@@ -91,8 +88,7 @@ TEST_F(TabFixture, AddingSelectsTheNewRecordAndOnlyTheFirstBecomesActive)
     EXPECT_EQ(list(tab.get())->currentRow(), 1);
 }
 
-TEST_F(TabFixture, RemovingPassesActiveAndSelectionOn)
-{
+TEST_F(TabFixture, RemovingPassesActiveAndSelectionOn) {
     const auto a = saved("A");
     const auto b = saved("B");
     const auto c = saved("C");
@@ -126,8 +122,7 @@ TEST_F(TabFixture, RemovingPassesActiveAndSelectionOn)
     EXPECT_EQ(tab->editor(), nullptr);
 }
 
-TEST_F(TabFixture, AnArmedRemovalEndsWithCancelOrAnotherSelection)
-{
+TEST_F(TabFixture, AnArmedRemovalEndsWithCancelOrAnotherSelection) {
     const auto a = saved("A");
     const auto b = saved("B");
     auto tab = makeTab();
@@ -146,8 +141,7 @@ TEST_F(TabFixture, AnArmedRemovalEndsWithCancelOrAnotherSelection)
     EXPECT_EQ(store.connections().size(), 2);
 }
 
-TEST_F(TabFixture, RowsShowNameSubtitleAndTheActiveMark)
-{
+TEST_F(TabFixture, RowsShowNameSubtitleAndTheActiveMark) {
     const auto named = saved("Northwind", "northwind.jamfcloud.com//");
     const auto untitled = saved("", "");
     auto tab = makeTab();
@@ -164,17 +158,20 @@ TEST_F(TabFixture, RowsShowNameSubtitleAndTheActiveMark)
     EXPECT_EQ(store.activeID(), untitled.id);
     EXPECT_EQ(tab->selectedID(), named.id) << "making active leaves the selection";
     QListWidget* rows = list(tab.get());
-    EXPECT_EQ(rows->itemWidget(rows->item(1))->findChild<QToolButton*>(QStringLiteral("jamf.makeActive."))->accessibleDescription(),
+    EXPECT_EQ(rows->itemWidget(rows->item(1))
+                  ->findChild<QToolButton*>(QStringLiteral("jamf.makeActive."))
+                  ->accessibleDescription(),
               QStringLiteral("active"));
-    EXPECT_EQ(rows->itemWidget(rows->item(0))->findChild<QToolButton*>()->accessibleDescription(), QStringLiteral("inactive"));
+    EXPECT_EQ(rows->itemWidget(rows->item(0))->findChild<QToolButton*>()->accessibleDescription(),
+              QStringLiteral("inactive"));
 
     tab->setSelectedID(untitled.id);
     tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
-    EXPECT_EQ(tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->text(), QStringLiteral("Remove \"Untitled\""));
+    EXPECT_EQ(tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->text(),
+              QStringLiteral("Remove \"Untitled\""));
 }
 
-TEST(JamfProSettingsTabSubtitle, HostOfTheNormalisedAddress)
-{
+TEST(JamfProSettingsTabSubtitle, HostOfTheNormalisedAddress) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "No server URL"},
         {"   ", "No server URL"},
@@ -183,11 +180,11 @@ TEST(JamfProSettingsTabSubtitle, HostOfTheNormalisedAddress)
         {"http://10.0.0.5", "10.0.0.5"},
     };
     for (const auto& [server, expected] : cases)
-        EXPECT_EQ(JamfProSettingsTab::subtitle(QString::fromUtf8(server)), QString::fromUtf8(expected)) << server;
+        EXPECT_EQ(JamfProSettingsTab::subtitle(QString::fromUtf8(server)), QString::fromUtf8(expected))
+            << server;
 }
 
-TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing)
-{
+TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing) {
     saved("A");
     const auto b = saved("B");
     auto tab = makeTab();
@@ -202,8 +199,7 @@ TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing)
     EXPECT_EQ(fresh.selectedID(), store.connections().first().id) << "no active record: the first";
 }
 
-TEST_F(TabFixture, ARecordRemovedElsewhereLeavesTheEmptyEditor)
-{
+TEST_F(TabFixture, ARecordRemovedElsewhereLeavesTheEmptyEditor) {
     const auto a = saved("A");
     auto tab = makeTab();
     ASSERT_EQ(tab->selectedID(), a.id);

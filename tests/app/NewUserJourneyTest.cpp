@@ -37,7 +37,8 @@ TEST_F(NewUser, CreatesImportsSavesAndReopensAProject) {
     window->findChild<QAction*>(QStringLiteral("menu.importProfile"))->trigger();
     ImportCommands::setFileChooser({});
     PlumoraDocument* doc = window->document();
-    EXPECT_EQ(doc->model().setupChecklist().value(QStringLiteral("title")), ConfigValue(QStringLiteral("First day")));
+    EXPECT_EQ(doc->model().setupChecklist().value(QStringLiteral("title")),
+              ConfigValue(QStringLiteral("First day")));
     EXPECT_EQ(doc->model().activeTab(), ProductTab::setupChecklist);
     EXPECT_TRUE(window->isWindowModified());
 
@@ -57,7 +58,8 @@ TEST_F(NewUser, CreatesImportsSavesAndReopensAProject) {
     ASSERT_EQ(app->documents().documents().size(), 1);
     PlumoraDocument* reopened = app->documents().documents().first();
     EXPECT_EQ(reopened->displayName(), QStringLiteral("First day"));
-    EXPECT_EQ(reopened->model().setupChecklist().value(QStringLiteral("title")), ConfigValue(QStringLiteral("First day")));
+    EXPECT_EQ(reopened->model().setupChecklist().value(QStringLiteral("title")),
+              ConfigValue(QStringLiteral("First day")));
     EXPECT_TRUE(errors.isEmpty());
 }
 

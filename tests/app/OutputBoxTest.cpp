@@ -1,5 +1,5 @@
-#include "app/LookButton.h"
 #include "app/OutputBox.h"
+#include "app/LookButton.h"
 #include "app/ScratchpadSink.h"
 #include "app/ToolEnvironment.h"
 #include "model/Clock.h"
@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString report = QStringLiteral("Safari\nTeam ID: APPLE\n\nSlack\nTeam ID: BQR82RBBHL\n\nnotes\nno match here");
+const QString report =
+    QStringLiteral("Safari\nTeam ID: APPLE\n\nSlack\nTeam ID: BQR82RBBHL\n\nnotes\nno match here");
 
 struct FilterCase {
     const char* query;
@@ -39,8 +40,10 @@ TEST(OutputBoxFilter, KeepsWholeEntriesThatContainTheTrimmedQuery) {
 }
 
 TEST(OutputBoxFilter, SourceNameIsTheToolTitleElseTheCaptionCapitalised) {
-    EXPECT_EQ(OutputBox::sourceName(QStringLiteral("App Inventory"), QStringLiteral("raw output")), QStringLiteral("App Inventory"));
-    EXPECT_EQ(OutputBox::sourceName(std::nullopt, QStringLiteral("INSTALLED APPS")), QStringLiteral("Installed Apps"));
+    EXPECT_EQ(OutputBox::sourceName(QStringLiteral("App Inventory"), QStringLiteral("raw output")),
+              QStringLiteral("App Inventory"));
+    EXPECT_EQ(OutputBox::sourceName(std::nullopt, QStringLiteral("INSTALLED APPS")),
+              QStringLiteral("Installed Apps"));
     EXPECT_EQ(OutputBox::sourceName(std::nullopt, QStringLiteral("wi-fi log")), QStringLiteral("Wi-Fi Log"));
 }
 
@@ -55,7 +58,8 @@ protected:
     void SetUp() override {
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 31), QTime(9, 41), Qt::UTC); });
         int n = 0;
-        Uuid::setSource([n]() mutable { return QStringLiteral("00000000-0000-0000-0000-00000000000%1").arg(++n); });
+        Uuid::setSource(
+            [n]() mutable { return QStringLiteral("00000000-0000-0000-0000-00000000000%1").arg(++n); });
         ScratchpadSink::install(&sink);
     }
     void TearDown() override {
@@ -79,9 +83,12 @@ protected:
         return nullptr;
     }
     QList<LookButton*> actions() const {
-        return {button(QStringLiteral("Copy")), button(QStringLiteral("Save to Desktop")), box->findChild<LookButton*>(QStringLiteral("output.saveToScratchpad"))};
+        return {button(QStringLiteral("Copy")), button(QStringLiteral("Save to Desktop")),
+                box->findChild<LookButton*>(QStringLiteral("output.saveToScratchpad"))};
     }
-    static QString desktopFile(const QString& name) { return QDir::homePath() + QStringLiteral("/Desktop/") + name; }
+    static QString desktopFile(const QString& name) {
+        return QDir::homePath() + QStringLiteral("/Desktop/") + name;
+    }
     static QString read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -120,7 +127,8 @@ TEST_F(OutputBoxTest, CopyPutsOnlyTheKeptEntriesOnTheClipboard) {
     makeBox(report);
     search()->setText(QStringLiteral("team"));
     button(QStringLiteral("Copy"))->click();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Safari\nTeam ID: APPLE\n\nSlack\nTeam ID: BQR82RBBHL"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Safari\nTeam ID: APPLE\n\nSlack\nTeam ID: BQR82RBBHL"));
     EXPECT_EQ(box->status(), QStringLiteral("Copied"));
 }
 
@@ -155,7 +163,8 @@ TEST_F(OutputBoxTest, SaveToDesktopWritesTheHeaderAndTheShownTextAndReplacesTheF
 }
 
 TEST_F(OutputBoxTest, DesktopHeaderNamesTheCurrentToolAndFallsBackToThisMac) {
-    const QString text = OutputBox::desktopText(QStringLiteral("App Inventory"), Clock::now(), QString(), QStringLiteral("body"));
+    const QString text = OutputBox::desktopText(QStringLiteral("App Inventory"), Clock::now(), QString(),
+                                                QStringLiteral("body"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Tessellon · Brisvale\nApp Inventory · ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(" · this Mac\n\nbody")));
 
@@ -166,7 +175,8 @@ TEST_F(OutputBoxTest, DesktopHeaderNamesTheCurrentToolAndFallsBackToThisMac) {
     ToolEnvironment::setCurrentTool(&page, tool);
     makeBox(report)->setParent(&page);
     button(QStringLiteral("Save to Desktop"))->click();
-    EXPECT_TRUE(read(desktopFile(QStringLiteral("apps-2026-12-31.txt"))).contains(QStringLiteral("\nApp Inventory · ")));
+    EXPECT_TRUE(read(desktopFile(QStringLiteral("apps-2026-12-31.txt")))
+                    .contains(QStringLiteral("\nApp Inventory · ")));
     box->setParent(nullptr);
 }
 
@@ -187,8 +197,9 @@ TEST_F(OutputBoxTest, EverySaveToScratchpadAddsANewEntryAtTheFront) {
     save->click();
     EXPECT_EQ(box->status(), QStringLiteral("Saved to Scratchpad"));
     ASSERT_EQ(sink.outputs.size(), 2);
-    const ScratchOutput expected{QStringLiteral("00000000-0000-0000-0000-000000000002"), QStringLiteral("apps-2026-12-31.txt"),
-                                 QStringLiteral("Installed Apps"), QStringLiteral("Safari\nTeam ID: APPLE"), Clock::now()};
+    const ScratchOutput expected{QStringLiteral("00000000-0000-0000-0000-000000000002"),
+                                 QStringLiteral("apps-2026-12-31.txt"), QStringLiteral("Installed Apps"),
+                                 QStringLiteral("Safari\nTeam ID: APPLE"), Clock::now()};
     EXPECT_EQ(sink.outputs.at(0), expected);
     EXPECT_EQ(sink.outputs.at(1).id, QStringLiteral("00000000-0000-0000-0000-000000000001"));
 }

@@ -22,12 +22,27 @@ TEST(PathPlacement, KeepsTheTopLeftRaisesToMinimumAndStaysOnScreen) {
     const QRect screen(0, 25, 1440, 875); // below a 25-point menu bar
     const PlaceCase cases[] = {
         {"fits: unchanged", {100, 100, 1120, 760}, {820, 560}, screen, {100, 100, 1120, 760}},
-        {"smaller than the minimum grows from the top-left", {100, 60, 1120, 760}, {1400, 800}, screen, {40, 60, 1400, 800}},
-        {"off the right and bottom is pushed inside", {900, 500, 800, 600}, {0, 0}, screen, {640, 300, 800, 600}},
+        {"smaller than the minimum grows from the top-left",
+         {100, 60, 1120, 760},
+         {1400, 800},
+         screen,
+         {40, 60, 1400, 800}},
+        {"off the right and bottom is pushed inside",
+         {900, 500, 800, 600},
+         {0, 0},
+         screen,
+         {640, 300, 800, 600}},
         {"off the left and top is pushed inside", {-50, 0, 800, 600}, {0, 0}, screen, {0, 25, 800, 600}},
-        {"wider and taller than the screen: pinned left and bottom", {300, 100, 1600, 960}, {1600, 960}, screen,
+        {"wider and taller than the screen: pinned left and bottom",
+         {300, 100, 1600, 960},
+         {1600, 960},
+         screen,
          {0, 25 + 875 - 960, 1600, 960}},
-        {"no screen: only the size changes", {-50, -50, 100, 100}, {200, 150}, std::nullopt, {-50, -50, 200, 150}},
+        {"no screen: only the size changes",
+         {-50, -50, 100, 100},
+         {200, 150},
+         std::nullopt,
+         {-50, -50, 200, 150}},
     };
     for (const PlaceCase& c : cases)
         EXPECT_EQ(PathWindows::placed(c.old, c.minimum, c.available), c.expected) << c.what;
@@ -92,7 +107,8 @@ TEST_F(PathSwitching, OndrelToToolsOpensToolsInTheProjectPlace) {
     auto* pill = findIn<QAbstractButton>(project, QStringLiteral("path.Tools"));
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(pill->toolTip(), QStringLiteral("Switch to Tools"));
-    EXPECT_EQ(findIn<QAbstractButton>(project, QStringLiteral("path.Ondrel"))->toolTip(), QStringLiteral("You are in Ondrel"));
+    EXPECT_EQ(findIn<QAbstractButton>(project, QStringLiteral("path.Ondrel"))->toolTip(),
+              QStringLiteral("You are in Ondrel"));
     pill->click();
 
     QWidget* tools = app->window(QStringLiteral("tools"));

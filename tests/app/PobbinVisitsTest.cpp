@@ -1,7 +1,7 @@
+#include "app/PobbinVisits.h"
 #include "app/Pobbin.h"
 #include "app/PobbinHead.h"
 #include "app/PobbinPeek.h"
-#include "app/PobbinVisits.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingStandIn.h"
@@ -24,8 +24,7 @@ namespace {
 struct ScriptedRandom {
     std::deque<double> fractions;
     QList<std::pair<double, double>> ranges;
-    PobbinVisits::Random source()
-    {
+    PobbinVisits::Random source() {
         return [this](double lo, double hi) {
             ranges << std::pair{lo, hi};
             double f = 0.5;
@@ -46,27 +45,25 @@ struct ManualTimer {
         std::function<void()> work;
     };
     QList<Call> calls;
-    PobbinVisits::Timer source()
-    {
-        return [this](int ms, QObject* guard, std::function<void()> work) { calls.append({ms, guard, std::move(work)}); };
+    PobbinVisits::Timer source() {
+        return [this](int ms, QObject* guard, std::function<void()> work) {
+            calls.append({ms, guard, std::move(work)});
+        };
     }
     int pending() const { return int(calls.size()); }
-    QList<int> delays() const
-    {
+    QList<int> delays() const {
         QList<int> out;
         for (const Call& c : calls)
             out << c.delay;
         return out;
     }
-    void runPending()
-    {
+    void runPending() {
         const QList<Call> now = std::exchange(calls, {});
         for (const Call& c : now)
             if (c.guard)
                 c.work();
     }
-    void runAll()
-    {
+    void runAll() {
         for (int i = 0; i < 100 && !calls.isEmpty(); ++i)
             runPending();
     }
@@ -74,14 +71,12 @@ struct ManualTimer {
 
 class PobbinFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UserDefaults::standard().remove(QStringLiteral("pobbinAlways"));
         UserDefaults::standard().remove(QStringLiteral("pobbinDryRun"));
         root.resize(1044, 600);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         UserDefaults::standard().remove(QStringLiteral("pobbinAlways"));
         UserDefaults::standard().remove(QStringLiteral("pobbinDryRun"));
         StandIn::setBackend(nullptr);
@@ -94,14 +89,12 @@ protected:
 
 } // namespace
 
-TEST(PobbinGeometry, VisibleHeightAndHiddenShift)
-{
+TEST(PobbinGeometry, VisibleHeightAndHiddenShift) {
     EXPECT_NEAR(PobbinVisits::visibleHeight(44), 39.16, 1e-9);
     EXPECT_NEAR(PobbinVisits::hiddenShift(44), 41.16, 1e-9);
 }
 
-TEST(PobbinGeometry, PlacementPerEdgeKeepsTheCutSideOnTheBorder)
-{
+TEST(PobbinGeometry, PlacementPerEdgeKeepsTheCutSideOnTheBorder) {
     const double h = 39.16;
     struct Case {
         QSizeF window;
@@ -132,8 +125,7 @@ TEST(PobbinGeometry, PlacementPerEdgeKeepsTheCutSideOnTheBorder)
     }
 }
 
-TEST(PobbinGeometry, DrawsStayInTheirRanges)
-{
+TEST(PobbinGeometry, DrawsStayInTheirRanges) {
     ScriptedRandom low{{0, 0, 0, 0}, {}};
     auto r = low.source();
     EXPECT_EQ(PobbinVisits::firstWait(r), 6);
@@ -152,8 +144,7 @@ TEST(PobbinGeometry, DrawsStayInTheirRanges)
     EXPECT_EQ(PobbinVisits::randomEdge(r), Edge::leading);
 }
 
-TEST_F(PobbinFixture, VisitScheduleRisesStaysSinksAndWaitsAgain)
-{
+TEST_F(PobbinFixture, VisitScheduleRisesStaysSinksAndWaitsAgain) {
     // initial edge, spot; first wait; visit edge, spot; next wait
     random.fractions = {0.0, 0.0, 0.25, 0.9, 1.0, 0.0};
     auto* visits = new PobbinVisits(&root, 44, random.source(), scheduler.source());
@@ -181,8 +172,7 @@ TEST_F(PobbinFixture, VisitScheduleRisesStaysSinksAndWaitsAgain)
     EXPECT_FALSE(visits->peek()->isVisible()) << "a sunk peek leaves the accessibility tree";
 }
 
-TEST_F(PobbinFixture, HidingTheWindowEndsItsScheduleAndSinksAVisit)
-{
+TEST_F(PobbinFixture, HidingTheWindowEndsItsScheduleAndSinksAVisit) {
     auto* visits = new PobbinVisits(&root, 44, random.source(), scheduler.source());
     root.show();
     scheduler.runPending();
@@ -197,8 +187,7 @@ TEST_F(PobbinFixture, HidingTheWindowEndsItsScheduleAndSinksAVisit)
     EXPECT_EQ(scheduler.pending(), 1);
 }
 
-TEST_F(PobbinFixture, EachWindowHasItsOwnSchedule)
-{
+TEST_F(PobbinFixture, EachWindowHasItsOwnSchedule) {
     QWidget other;
     other.resize(400, 300);
     auto* a = new PobbinVisits(&root, 44, random.source(), scheduler.source());
@@ -214,8 +203,7 @@ TEST_F(PobbinFixture, EachWindowHasItsOwnSchedule)
     EXPECT_TRUE(a->isUp());
 }
 
-TEST_F(PobbinFixture, PinnedStaysAtTheBottomCentreWithNoSchedule)
-{
+TEST_F(PobbinFixture, PinnedStaysAtTheBottomCentreWithNoSchedule) {
     UserDefaults::standard().set(QStringLiteral("pobbinAlways"), ConfigValue(true));
     auto* visits = new PobbinVisits(&root, 44, random.source(), scheduler.source());
     root.show();
@@ -232,8 +220,7 @@ TEST_F(PobbinFixture, PinnedStaysAtTheBottomCentreWithNoSchedule)
     EXPECT_EQ(root.childAt(522, 590), visits->peek());
 }
 
-TEST_F(PobbinFixture, ClicksReachThePeekOnlyWhileUp)
-{
+TEST_F(PobbinFixture, ClicksReachThePeekOnlyWhileUp) {
     auto* below = new QWidget(&root);
     below->setGeometry(root.rect());
     auto* visits = new PobbinVisits(&root, 44, random.source(), scheduler.source());
@@ -247,8 +234,7 @@ TEST_F(PobbinFixture, ClicksReachThePeekOnlyWhileUp)
     EXPECT_EQ(root.childAt(shown), below);
 }
 
-TEST_F(PobbinFixture, AClickOpensThePageUnlessDryRun)
-{
+TEST_F(PobbinFixture, AClickOpensThePageUnlessDryRun) {
     auto log = std::make_shared<RecordingStandIn::Log>();
     StandIn::setBackend(std::make_unique<RecordingStandIn>(log));
     PobbinPeek peek(44);
@@ -269,8 +255,7 @@ TEST_F(PobbinFixture, AClickOpensThePageUnlessDryRun)
     EXPECT_EQ(Pobbin::siteURL().fragment(), QStringLiteral("pobbin"));
 }
 
-TEST(PobbinHead, PaintsEachPartInItsColour)
-{
+TEST(PobbinHead, PaintsEachPartInItsColour) {
     QImage image(200, 220, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -282,7 +267,7 @@ TEST(PobbinHead, PaintsEachPartInItsColour)
         QColor color;
     };
     const Probe probes[] = {
-        {{100, 180}, PobbinHead::shell}, {{27, 140}, PobbinHead::ear}, {{84, 128}, PobbinHead::navy},
+        {{100, 180}, PobbinHead::shell}, {{27, 140}, PobbinHead::ear},  {{84, 128}, PobbinHead::navy},
         {{100, 66}, PobbinHead::blue},   {{100, 21}, PobbinHead::blue}, {{100, 74}, PobbinHead::navy},
     };
     for (const Probe& p : probes)
@@ -291,8 +276,7 @@ TEST(PobbinHead, PaintsEachPartInItsColour)
     EXPECT_EQ(image.pixelColor(100, 205).alpha(), 0);
 }
 
-TEST(PobbinVisitsOnWindows, AMainWindowGetsItOnItsCentralWidget)
-{
+TEST(PobbinVisitsOnWindows, AMainWindowGetsItOnItsCentralWidget) {
     QMainWindow window;
     auto* central = new QWidget;
     window.setCentralWidget(central);

@@ -126,7 +126,8 @@ TEST_F(Documents, UnopenableFilesReportTheErrorAndLeaveAWindow) {
     writeFile(file(QStringLiteral("Missing.plumora")), QJsonDocument(missing).toJson());
     QDir(dir.path()).mkdir(QStringLiteral("Package.plumora"));
 
-    for (const char* name : {"Future.plumora", "Empty.plumora", "Text.plumora", "Missing.plumora", "Package.plumora", "Gone.plumora"}) {
+    for (const char* name : {"Future.plumora", "Empty.plumora", "Text.plumora", "Missing.plumora",
+                             "Package.plumora", "Gone.plumora"}) {
         errors.clear();
         EXPECT_EQ(app->documents().openDocument(file(QString::fromLatin1(name))), nullptr) << name;
         ASSERT_EQ(errors.size(), 1) << name;

@@ -35,7 +35,12 @@ QDateTime at(int secondsAfter2024) {
 }
 
 UploadedIcon icon(const QString& server, int when) {
-    return {QStringLiteral("1"), QStringLiteral("i.png"), QStringLiteral("https://x/i.png"), QStringLiteral("i.png"), server, at(when)};
+    return {QStringLiteral("1"),
+            QStringLiteral("i.png"),
+            QStringLiteral("https://x/i.png"),
+            QStringLiteral("i.png"),
+            server,
+            at(when)};
 }
 
 TEST(RecentProjectServer, LastServerTakesTheNewerSourceEntryWinsTies) {
@@ -49,12 +54,25 @@ TEST(RecentProjectServer, LastServerTakesTheNewerSourceEntryWinsTies) {
         {"nothing", std::nullopt, {}, std::nullopt},
         {"entry only", Entry{"https://a.example", at(10)}, {}, QStringLiteral("https://a.example")},
         {"icon only", std::nullopt, {icon("https://b.example", 5)}, QStringLiteral("https://b.example")},
-        {"icon newer", Entry{"https://a.example", at(10)}, {icon("https://b.example", 11)}, QStringLiteral("https://b.example")},
-        {"same time: entry", Entry{"https://a.example", at(10)}, {icon("https://b.example", 10)}, QStringLiteral("https://a.example")},
-        {"empty icon server ignored", Entry{"https://a.example", at(10)}, {icon("", 99)}, QStringLiteral("https://a.example")},
-        {"equal icon times: earliest listed", std::nullopt, {icon("https://b.example", 7), icon("https://c.example", 7)},
+        {"icon newer",
+         Entry{"https://a.example", at(10)},
+         {icon("https://b.example", 11)},
          QStringLiteral("https://b.example")},
-        {"latest icon", std::nullopt, {icon("https://b.example", 7), icon("https://c.example", 8), icon("https://d.example", 3)},
+        {"same time: entry",
+         Entry{"https://a.example", at(10)},
+         {icon("https://b.example", 10)},
+         QStringLiteral("https://a.example")},
+        {"empty icon server ignored",
+         Entry{"https://a.example", at(10)},
+         {icon("", 99)},
+         QStringLiteral("https://a.example")},
+        {"equal icon times: earliest listed",
+         std::nullopt,
+         {icon("https://b.example", 7), icon("https://c.example", 7)},
+         QStringLiteral("https://b.example")},
+        {"latest icon",
+         std::nullopt,
+         {icon("https://b.example", 7), icon("https://c.example", 8), icon("https://d.example", 3)},
          QStringLiteral("https://c.example")},
     };
     for (const Case& c : cases)
@@ -77,7 +95,8 @@ TEST(RecentProjectServer, MatchComparesOnlyTheHost) {
         {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RecentProjectServer::match(c.server, saved), c.expected) << qPrintable(c.server.value_or("(none)"));
+        EXPECT_EQ(RecentProjectServer::match(c.server, saved), c.expected)
+            << qPrintable(c.server.value_or("(none)"));
 }
 
 using RecentServers = AppFixture;
@@ -93,7 +112,8 @@ void writeProject(const QString& path, const IconLibrary& icons) {
 TEST_F(RecentServers, SuggestionFallsBackFromMemoryToActiveToFirst) {
     const QString project = file(QStringLiteral("P.plumora"));
     writeProject(project, {icon("https://old.example.net", -1000)});
-    const QList<JamfProConnection> saved = {connection(idA, "A", "https://a.example"), connection(idB, "B", "https://b.example"),
+    const QList<JamfProConnection> saved = {connection(idA, "A", "https://a.example"),
+                                            connection(idB, "B", "https://b.example"),
                                             connection(idC, "C", "https://old.example.net")};
     RecentProjectServer recent;
     EXPECT_EQ(recent.suggestion(project, saved, std::nullopt), idC); // only the icon speaks
@@ -116,10 +136,12 @@ TEST_F(RecentServers, StoredAsCompactJsonKeyedByTheStandardPath) {
     RecentProjectServer recent;
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const QString project = file(QStringLiteral("P.plumora"));
-    recent.record(QStringLiteral("https://a.example"), dir.path() + QStringLiteral("/sub/../P.plumora"), at(0));
+    recent.record(QStringLiteral("https://a.example"), dir.path() + QStringLiteral("/sub/../P.plumora"),
+                  at(0));
     recent.record(QStringLiteral("https://b.example"), dir.path() + QStringLiteral("/./P.plumora"), at(60));
     ASSERT_EQ(recent.remembered().size(), 1);
-    EXPECT_EQ(recent.remembered().value(project), (RecentProjectServer::Entry{QStringLiteral("https://b.example"), at(60)}));
+    EXPECT_EQ(recent.remembered().value(project),
+              (RecentProjectServer::Entry{QStringLiteral("https://b.example"), at(60)}));
 
     QFile::link(project, file(QStringLiteral("Link.plumora")));
     recent.record(QStringLiteral("https://c.example"), file(QStringLiteral("Link.plumora")), at(61));
@@ -136,8 +158,9 @@ TEST_F(RecentServers, StoredAsCompactJsonKeyedByTheStandardPath) {
 
 TEST_F(RecentServers, DamagedMemoryReadsEmptyAndIsReplacedByOneEntry) {
     RecentProjectServer recent;
-    for (const ConfigValue& damaged : {ConfigValue(QByteArray("{not json")), ConfigValue(QStringLiteral("text")),
-                                       ConfigValue(QByteArray(R"({"/p": {"server": 1, "date": 0}})"))}) {
+    for (const ConfigValue& damaged :
+         {ConfigValue(QByteArray("{not json")), ConfigValue(QStringLiteral("text")),
+          ConfigValue(QByteArray(R"({"/p": {"server": 1, "date": 0}})"))}) {
         AppDefaults::setValue(QStringLiteral("recentProjectServers"), damaged);
         EXPECT_TRUE(recent.remembered().isEmpty());
     }
@@ -180,7 +203,9 @@ protected:
                 return p;
         return nullptr;
     }
-    HomeView* home() { return findIn<HomeView>(app->openWindow(QStringLiteral("home")), QStringLiteral("home.view")); }
+    HomeView* home() {
+        return findIn<HomeView>(app->openWindow(QStringLiteral("home")), QStringLiteral("home.view"));
+    }
     void clickRecent() {
         app->documents().noteRecent(project());
         home()->findChildren<QAbstractButton*>(QStringLiteral("home.recent")).first()->click();
@@ -218,8 +243,10 @@ TEST_F(ServerPicking, TwoConnectionsAskFirstAndCancelChangesNothing) {
     ProjectServerPicker* sheet = picker();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->selection(), idB); // suggested from memory
-    EXPECT_EQ(findIn<QLabel>(sheet, QStringLiteral("projectServer.detail"))->text(),
-              QStringLiteral("Opening Spring Rollout. Icon uploads, lookups and Send to Jamf will use the server you pick."));
+    EXPECT_EQ(
+        findIn<QLabel>(sheet, QStringLiteral("projectServer.detail"))->text(),
+        QStringLiteral(
+            "Opening Spring Rollout. Icon uploads, lookups and Send to Jamf will use the server you pick."));
     const auto badges = sheet->findChildren<QWidget*>(QStringLiteral("projectServer.lastUsed"));
     ASSERT_EQ(badges.size(), 1);
     EXPECT_EQ(badges.first()->parentWidget()->property("connectionID").toString(), idB);
@@ -261,7 +288,8 @@ TEST_F(ServerPicking, OpenWaitsForASelectionAndRowsFollowTheStore) {
     save(2);
     int opened = 0;
     int cancelled = 0;
-    ProjectServerPicker sheet({project(), std::nullopt}, *store, [&](const QString&) { ++opened; }, [&] { ++cancelled; });
+    ProjectServerPicker sheet(
+        {project(), std::nullopt}, *store, [&](const QString&) { ++opened; }, [&] { ++cancelled; });
     sheet.show();
     auto* open = findIn<QAbstractButton>(&sheet, QStringLiteral("projectServer.open"));
     EXPECT_FALSE(open->isEnabled());
@@ -294,7 +322,8 @@ TEST(ProjectServerRows, TitlesAndSubtitlesShowTheHost) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProjectServerPicker::title(c.c), QString::fromLatin1(c.title)) << qPrintable(c.c.serverURL);
-        EXPECT_EQ(ProjectServerPicker::subtitle(c.c), QString::fromLatin1(c.subtitle)) << qPrintable(c.c.serverURL);
+        EXPECT_EQ(ProjectServerPicker::subtitle(c.c), QString::fromLatin1(c.subtitle))
+            << qPrintable(c.c.serverURL);
     }
 }
 

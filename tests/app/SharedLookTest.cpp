@@ -94,13 +94,14 @@ TEST(SharedLook, GlassCardDrawsMaterialWithBorder) {
         GlassCard::paint(p, QRectF(0, 0, 40, 40), 8, false);
     }
     const QColor centre = img.pixelColor(20, 20);
-    EXPECT_NEAR(centre.alphaF(), 0.8, 0.02); // the regular material: window colour at 80 %
+    EXPECT_NEAR(centre.alphaF(), 0.8, 0.02);    // the regular material: window colour at 80 %
     EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0); // rounded corner stays clear
 }
 
 TEST(SharedLook, SymbolsDrawTintedOrAPlaceholderNeverNothing) {
     const QColor tint(0xFF, 0x95, 0x00);
-    for (const QString& name : {QStringLiteral("house"), QStringLiteral("symbol:server.rack"), QStringLiteral("no.such.symbol")}) {
+    for (const QString& name :
+         {QStringLiteral("house"), QStringLiteral("symbol:server.rack"), QStringLiteral("no.such.symbol")}) {
         const QImage img = Symbols::pixmap(name, 24, tint).toImage();
         int painted = 0;
         bool onlyTint = true;

@@ -19,7 +19,8 @@ TEST_F(Startup, StartInDecidesTheUntitledProject) {
     struct Case {
         const char* startIn;
         bool untitled;
-    } cases[] = {{nullptr, false}, {"ondrel", true}, {"Ondrel", false}, {"ondrel ", false}, {"tools", false}, {"home", false}};
+    } cases[] = {{nullptr, false},   {"ondrel", true}, {"Ondrel", false},
+                 {"ondrel ", false}, {"tools", false}, {"home", false}};
     for (const Case& c : cases) {
         AppDefaults::useMemoryBackend();
         setStartIn(c.startIn);
@@ -156,7 +157,9 @@ TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
     EXPECT_NE(first, second);
     ProjectWindow* w = app->documents().windowFor(second);
     EXPECT_EQ(w->size(), QSize(1600, 960));
-    EXPECT_EQ(w->centralWidget()->minimumSizeHint().expandedTo(w->centralWidget()->minimumSize()).width() >= 1400, true);
+    EXPECT_EQ(w->centralWidget()->minimumSizeHint().expandedTo(w->centralWidget()->minimumSize()).width() >=
+                  1400,
+              true);
     EXPECT_EQ(visibleWindows("project").size(), 2);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 2[*]"));
 }

@@ -1,9 +1,9 @@
+#include "app/ToolPage.h"
 #include "app/LookButton.h"
 #include "app/RevealOnPage.h"
 #include "app/Scheduler.h"
 #include "app/ToolEnvironment.h"
 #include "app/ToolList.h"
-#include "app/ToolPage.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@
 
 namespace {
 
-ToolInfo info(const QString& id, const QString& title, QStringList steps = {QStringLiteral("Open it."), QStringLiteral("Read it.")}) {
+ToolInfo info(const QString& id, const QString& title,
+              QStringList steps = {QStringLiteral("Open it."), QStringLiteral("Read it.")}) {
     ToolInfo t;
     t.id = id;
     t.title = title;
@@ -36,7 +37,8 @@ ToolInfo info(const QString& id, const QString& title, QStringList steps = {QStr
 class FakeCatalogue : public ToolCatalogue {
 public:
     FakeCatalogue() {
-        for (const char* id : {"showMeYourID", "computerLookup", "securityPosture", "logCollector", "psso", "users"})
+        for (const char* id :
+             {"showMeYourID", "computerLookup", "securityPosture", "logCollector", "psso", "users"})
             tools.insert(QString::fromLatin1(id), info(QString::fromLatin1(id), QString::fromLatin1(id)));
     }
     std::optional<ToolInfo> tool(const QString& id) const override {
@@ -48,7 +50,8 @@ public:
 class ToolPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<ToolPage> page(const QString& id, QWidget* content = nullptr) {
-        return std::make_unique<ToolPage>(catalogue.tools.value(id, info(id, id)), content, defaults, catalogue);
+        return std::make_unique<ToolPage>(catalogue.tools.value(id, info(id, id)), content, defaults,
+                                          catalogue);
     }
     static LookButton* favorite(ToolPage& p) { return p.findChild<LookButton*>(QStringLiteral("favorite")); }
     static LookButton* guideToggle(ToolPage& p) {
@@ -57,7 +60,9 @@ protected:
                 return b;
         return nullptr;
     }
-    QString stored(const QString& key) const { return defaults.string(key).value_or(QStringLiteral("<unset>")); }
+    QString stored(const QString& key) const {
+        return defaults.string(key).value_or(QStringLiteral("<unset>"));
+    }
 
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.plist"))};
@@ -72,7 +77,8 @@ TEST(ToolList, DecodesKnownToolsInOrderAndTogglesEveryOccurrence) {
     EXPECT_EQ(ToolList::decode(QString(), catalogue), QStringList());
     const QStringList twice{QStringLiteral("psso"), QStringLiteral("users"), QStringLiteral("psso")};
     EXPECT_EQ(ToolList::toggle(QStringLiteral("psso"), twice), QStringList{QStringLiteral("users")});
-    EXPECT_EQ(ToolList::toggle(QStringLiteral("logCollector"), twice), QStringList(twice) << QStringLiteral("logCollector"));
+    EXPECT_EQ(ToolList::toggle(QStringLiteral("logCollector"), twice), QStringList(twice)
+                                                                           << QStringLiteral("logCollector"));
     EXPECT_EQ(ToolList::encode(twice), QStringLiteral("psso|users|psso"));
 }
 
@@ -80,26 +86,34 @@ TEST_F(ToolPageTest, UnwrittenFavouritesAreTheFourDefaults) {
     const struct {
         const char* id;
         bool favorite;
-    } cases[] = {{"showMeYourID", true}, {"computerLookup", true}, {"securityPosture", true}, {"logCollector", true}, {"psso", false}};
+    } cases[] = {{"showMeYourID", true},
+                 {"computerLookup", true},
+                 {"securityPosture", true},
+                 {"logCollector", true},
+                 {"psso", false}};
     for (const auto& c : cases) {
         auto p = page(QString::fromLatin1(c.id));
         LookButton* star = favorite(*p);
-        EXPECT_EQ(star->text(), c.favorite ? QStringLiteral("Favorite") : QStringLiteral("Add to Favorites")) << c.id;
-        EXPECT_EQ(star->toolTip(), c.favorite ? QStringLiteral("Pinned to the rail. Click to unpin.")
-                                             : QStringLiteral("Pin this tool to the rail and the top of search."));
+        EXPECT_EQ(star->text(), c.favorite ? QStringLiteral("Favorite") : QStringLiteral("Add to Favorites"))
+            << c.id;
+        EXPECT_EQ(star->toolTip(), c.favorite
+                                       ? QStringLiteral("Pinned to the rail. Click to unpin.")
+                                       : QStringLiteral("Pin this tool to the rail and the top of search."));
     }
 }
 
 TEST_F(ToolPageTest, FirstToggleWritesTheDefaultsWithTheToolAddedOrRemoved) {
     auto psso = page(QStringLiteral("psso"));
     favorite(*psso)->click();
-    EXPECT_EQ(stored(QStringLiteral("favoriteTools")), QStringLiteral("showMeYourID|computerLookup|securityPosture|logCollector|psso"));
+    EXPECT_EQ(stored(QStringLiteral("favoriteTools")),
+              QStringLiteral("showMeYourID|computerLookup|securityPosture|logCollector|psso"));
     EXPECT_EQ(favorite(*psso)->text(), QStringLiteral("Favorite"));
 
     defaults.remove(QStringLiteral("favoriteTools"));
     auto lookup = page(QStringLiteral("computerLookup"));
     favorite(*lookup)->click();
-    EXPECT_EQ(stored(QStringLiteral("favoriteTools")), QStringLiteral("showMeYourID|securityPosture|logCollector"));
+    EXPECT_EQ(stored(QStringLiteral("favoriteTools")),
+              QStringLiteral("showMeYourID|securityPosture|logCollector"));
     EXPECT_EQ(favorite(*lookup)->text(), QStringLiteral("Add to Favorites"));
 }
 
@@ -127,11 +141,13 @@ TEST(ToolPageGuide, CollapsedGuidesStaySortedAndUnique) {
         {"", "psso", false, "psso"},
         {"appInventory|users", "psso", false, "appInventory|psso|users"},
         {"psso|users", "psso", true, "users"},
-        {"users|users||psso", "tickets", false, "psso|tickets|users"}, // duplicates and empty pieces go on any write
+        {"users|users||psso", "tickets", false,
+         "psso|tickets|users"}, // duplicates and empty pieces go on any write
         {"users", "psso", true, "users"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToolPage::collapsedAfter(QString::fromLatin1(c.raw), QString::fromLatin1(c.id), c.open), QString::fromLatin1(c.expected))
+        EXPECT_EQ(ToolPage::collapsedAfter(QString::fromLatin1(c.raw), QString::fromLatin1(c.id), c.open),
+                  QString::fromLatin1(c.expected))
             << c.raw << " " << c.id;
     EXPECT_FALSE(ToolPage::guideOpenIn(QStringLiteral("users|psso|psso"), QStringLiteral("psso")));
     EXPECT_TRUE(ToolPage::guideOpenIn(QStringLiteral("users|psso"), QStringLiteral("pss")));
@@ -165,14 +181,18 @@ TEST_F(ToolPageTest, CollapsingAGuideHidesItsStepsOnEveryPageOfThatToolOnly) {
 }
 
 TEST_F(ToolPageTest, AToolWithoutStepsStillOffersTheGuide) {
-    catalogue.tools.insert(QStringLiteral("psso"), info(QStringLiteral("psso"), QStringLiteral("Platform SSO"), {}));
+    catalogue.tools.insert(QStringLiteral("psso"),
+                           info(QStringLiteral("psso"), QStringLiteral("Platform SSO"), {}));
     auto p = page(QStringLiteral("psso"));
     ASSERT_NE(guideToggle(*p), nullptr);
-    EXPECT_EQ(guideToggle(*p)->toolTip(), QStringLiteral("A short checklist for this tool. Collapse it once you know it; it stays collapsed."));
+    EXPECT_EQ(
+        guideToggle(*p)->toolTip(),
+        QStringLiteral("A short checklist for this tool. Collapse it once you know it; it stays collapsed."));
     bool whenShown = false;
     for (QLabel* l : p->findChildren<QLabel*>()) {
         EXPECT_NE(l->text(), QStringLiteral("Open it."));
-        whenShown |= l->text() == QStringLiteral("**When to use this:** When something is off.") && l->textFormat() == Qt::MarkdownText;
+        whenShown |= l->text() == QStringLiteral("**When to use this:** When something is off.") &&
+                     l->textFormat() == Qt::MarkdownText;
     }
     EXPECT_TRUE(whenShown);
 }
@@ -216,10 +236,12 @@ TEST_F(ToolPageTest, ARevealScrollsOnlyForALaterChangeThatShowsSomething) {
     watch.update(3);
     EXPECT_EQ(scheduler.pending(), 2);
     scheduler.runPending();
-    const QList<QPropertyAnimation*> animations = p->findChildren<QPropertyAnimation*>(QStringLiteral("toolPage.reveal"));
+    const QList<QPropertyAnimation*> animations =
+        p->findChildren<QPropertyAnimation*>(QStringLiteral("toolPage.reveal"));
     ASSERT_EQ(animations.size(), 1);
     QScrollBar* bar = p->scrollArea()->verticalScrollBar();
-    EXPECT_EQ(animations.at(0)->endValue().toInt(), std::min(result->mapTo(p->scrollArea()->widget(), QPoint()).y(), bar->maximum()));
+    EXPECT_EQ(animations.at(0)->endValue().toInt(),
+              std::min(result->mapTo(p->scrollArea()->widget(), QPoint()).y(), bar->maximum()));
     EXPECT_GT(animations.at(0)->endValue().toInt(), 1000);
     EXPECT_EQ(animations.at(0)->duration(), 250);
 }

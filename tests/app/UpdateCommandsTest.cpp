@@ -1,6 +1,6 @@
+#include "app/UpdateCommands.h"
 #include "app/AppUpdater.h"
 #include "app/CheckForUpdatesModel.h"
-#include "app/UpdateCommands.h"
 #include "platform/Updater.h"
 
 #include <QAction>
@@ -13,8 +13,7 @@ class FakeUpdater : public Updater {
 public:
     bool canCheckForUpdates() const override { return can; }
     void checkForUpdates() override { ++checks; }
-    void report(bool value)
-    {
+    void report(bool value) {
         can = value;
         emit canCheckForUpdatesChanged(value);
     }
@@ -28,8 +27,7 @@ struct Made {
     FakeUpdater* last = nullptr;
 };
 
-AppUpdater::Factory fakeFactory(Made& made, bool initiallyCan)
-{
+AppUpdater::Factory fakeFactory(Made& made, bool initiallyCan) {
     return [&made, initiallyCan] {
         auto updater = std::make_unique<FakeUpdater>();
         updater->can = initiallyCan;
@@ -41,8 +39,7 @@ AppUpdater::Factory fakeFactory(Made& made, bool initiallyCan)
 
 class ScopedTestRunner {
 public:
-    explicit ScopedTestRunner(bool set) : m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
+    explicit ScopedTestRunner(bool set) : m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
         set ? qputenv(name, QByteArray()) : qunsetenv(name);
     }
     ~ScopedTestRunner() { m_had ? qputenv(name, m_old) : qunsetenv(name); }
@@ -55,8 +52,7 @@ private:
 
 } // namespace
 
-TEST(AppUpdater, UnderTheTestRunnerNoControllerIsMadeAndTheCommandStaysDisabled)
-{
+TEST(AppUpdater, UnderTheTestRunnerNoControllerIsMadeAndTheCommandStaysDisabled) {
     ScopedTestRunner runner(true);
     Made made;
     AppUpdater updater(fakeFactory(made, true));
@@ -69,8 +65,7 @@ TEST(AppUpdater, UnderTheTestRunnerNoControllerIsMadeAndTheCommandStaysDisabled)
     action->trigger(); // nothing to ask; must not crash
 }
 
-TEST(AppUpdater, OneControllerHowEverOftenTheCommandsAreBuilt)
-{
+TEST(AppUpdater, OneControllerHowEverOftenTheCommandsAreBuilt) {
     ScopedTestRunner runner(false);
     Made made;
     AppUpdater updater(fakeFactory(made, true));
@@ -82,8 +77,7 @@ TEST(AppUpdater, OneControllerHowEverOftenTheCommandsAreBuilt)
     EXPECT_TRUE(second->isEnabled());
 }
 
-TEST(AppUpdater, TheCommandFollowsTheFlagAndStartsOneCheckPerChoice)
-{
+TEST(AppUpdater, TheCommandFollowsTheFlagAndStartsOneCheckPerChoice) {
     ScopedTestRunner runner(false);
     Made made;
     AppUpdater updater(fakeFactory(made, false));
@@ -98,8 +92,7 @@ TEST(AppUpdater, TheCommandFollowsTheFlagAndStartsOneCheckPerChoice)
     EXPECT_FALSE(action->isEnabled());
 }
 
-TEST(CheckForUpdatesModel, NotifiesOnlyOnChangeAndDropsValuesAfterItIsGone)
-{
+TEST(CheckForUpdatesModel, NotifiesOnlyOnChangeAndDropsValuesAfterItIsGone) {
     FakeUpdater updater;
     updater.can = true;
     int changes = 0;
@@ -118,7 +111,6 @@ TEST(CheckForUpdatesModel, NotifiesOnlyOnChangeAndDropsValuesAfterItIsGone)
     EXPECT_FALSE(none.canCheck());
 }
 
-TEST(AppUpdater, TheSharedOneOnLinuxHasNoController)
-{
+TEST(AppUpdater, TheSharedOneOnLinuxHasNoController) {
     EXPECT_EQ(AppUpdater::shared().controller(), nullptr);
 }

@@ -11,14 +11,12 @@ using namespace BrandingPackageBuilder;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
-{
+void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -33,8 +31,7 @@ void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions 
 // output package; productsign writes the signed copy.
 class PackagingStubs {
 public:
-    PackagingStubs()
-    {
+    PackagingStubs() {
         tools.chmod = QStringLiteral("/bin/chmod");
         tools.pkgbuild = script("pkgbuild", R"SH(root="$2"
 (cd "$root" && find . -mindepth 1 -printf '%p %M\n' | LC_ALL=C sort) > "$dir/pkgbuild.tree"
@@ -59,17 +56,17 @@ OUT
 )SH");
     }
 
-    QString script(const QString& name, const QString& body)
-    {
+    QString script(const QString& name, const QString& body) {
         const QString path = dir.filePath(name);
-        const QString text = QStringLiteral("#!/bin/sh\ndir='%1'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$dir/%2.args\"\n%3")
-                                 .arg(dir.path(), name, body);
+        const QString text =
+            QStringLiteral(
+                "#!/bin/sh\ndir='%1'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$dir/%2.args\"\n%3")
+                .arg(dir.path(), name, body);
         writeFile(path, text.toUtf8(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
 
-    QStringList args(const QString& name) const
-    {
+    QStringList args(const QString& name) const {
         const QByteArray text = readAll(dir.filePath(name + ".args"));
         QStringList lines = QString::fromUtf8(text).split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
@@ -86,8 +83,7 @@ OUT
 
 class BrandingBuild : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(files.isValid());
         logo = files.filePath("logo.png");
         writeFile(logo, "logo", QFile::ReadOwner | QFile::WriteOwner);
@@ -96,13 +92,12 @@ protected:
         destination = files.filePath("Branding.pkg");
     }
 
-    BuildRequest request(QMap<QString, QString> sources, std::optional<QString> identity = std::nullopt) const
-    {
+    BuildRequest request(QMap<QString, QString> sources,
+                         std::optional<QString> identity = std::nullopt) const {
         return {sources, "com.example.branding", "1.2", identity, destination};
     }
 
-    QString buildError(const BuildRequest& r) const
-    {
+    QString buildError(const BuildRequest& r) const {
         try {
             build(r, stubs.tools);
         } catch (const BuildError& e) {
@@ -118,16 +113,17 @@ protected:
 
 } // namespace
 
-TEST_F(BrandingBuild, UnsignedPackageStagesEverySourceWithInstallerModes)
-{
-    const QString log = build(request({{"/Library/Branding/logo.png", logo}, {"/usr/local/bin/tool", tool}}, QString()),
-                              stubs.tools);
+TEST_F(BrandingBuild, UnsignedPackageStagesEverySourceWithInstallerModes) {
+    const QString log =
+        build(request({{"/Library/Branding/logo.png", logo}, {"/usr/local/bin/tool", tool}}, QString()),
+              stubs.tools);
 
     const QStringList a = stubs.args("pkgbuild");
     ASSERT_EQ(a.size(), 11);
     const QString work = QFileInfo(a[1]).path();
-    EXPECT_EQ(a, (QStringList{"--root", work + "/root", "--identifier", "com.example.branding", "--version", "1.2",
-                              "--install-location", "/", "--ownership", "recommended", work + "/unsigned.pkg"}));
+    EXPECT_EQ(
+        a, (QStringList{"--root", work + "/root", "--identifier", "com.example.branding", "--version", "1.2",
+                        "--install-location", "/", "--ownership", "recommended", work + "/unsigned.pkg"}));
     EXPECT_EQ(stubs.args("chmod"), QStringList()); // the real chmod, not a stub
     EXPECT_EQ(log, "pkgbuild: wrote " + work + "/unsigned.pkg\n");
     EXPECT_FALSE(stubs.ran("productsign"));
@@ -144,8 +140,7 @@ TEST_F(BrandingBuild, UnsignedPackageStagesEverySourceWithInstallerModes)
     EXPECT_FALSE(QFileInfo::exists(work)) << "the work folder outlived the build";
 }
 
-TEST_F(BrandingBuild, SigningIdentityRunsProductsignAndAppendsItsOutput)
-{
+TEST_F(BrandingBuild, SigningIdentityRunsProductsignAndAppendsItsOutput) {
     const QString identity = "Developer ID Installer: Acme Corp (ABCDE12345)";
     const QString log = build(request({}, identity), stubs.tools);
 
@@ -157,29 +152,29 @@ TEST_F(BrandingBuild, SigningIdentityRunsProductsignAndAppendsItsOutput)
     EXPECT_EQ(stubs.tree(), ""); // no sources: an empty payload is still a package
 }
 
-TEST_F(BrandingBuild, ReplacesAnExistingPackageAndKeepsItWhenTheBuildFails)
-{
+TEST_F(BrandingBuild, ReplacesAnExistingPackageAndKeepsItWhenTheBuildFails) {
     writeFile(destination, "OLD");
     build(request({{"/Library/logo.png", logo}}), stubs.tools);
     EXPECT_EQ(readAll(destination), "PKG");
 
     writeFile(destination, "OLD");
     stubs.tools.pkgbuild = stubs.script("pkgbuild", "printf '  pkgbuild: cannot write\\n\\n'\nexit 1\n");
-    EXPECT_EQ(buildError(request({{"/Library/logo.png", logo}})), "pkgbuild failed (1): pkgbuild: cannot write");
+    EXPECT_EQ(buildError(request({{"/Library/logo.png", logo}})),
+              "pkgbuild failed (1): pkgbuild: cannot write");
     EXPECT_EQ(readAll(destination), "OLD");
-    EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files), (QStringList{"Branding.pkg", "logo.png", "tool.sh"}))
+    EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files),
+              (QStringList{"Branding.pkg", "logo.png", "tool.sh"}))
         << "a temporary file was left beside the destination";
 }
 
-TEST_F(BrandingBuild, FailingProductsignReportsItsStatusAndOutput)
-{
+TEST_F(BrandingBuild, FailingProductsignReportsItsStatusAndOutput) {
     stubs.tools.productsign = stubs.script("productsign", "echo 'no identity found' >&2\nexit 3\n");
-    EXPECT_EQ(buildError(request({}, "Developer ID Installer: X")), "productsign failed (3): no identity found");
+    EXPECT_EQ(buildError(request({}, "Developer ID Installer: X")),
+              "productsign failed (3): no identity found");
     EXPECT_FALSE(QFileInfo::exists(destination));
 }
 
-TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool)
-{
+TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool) {
     const struct {
         QString target;
         QString identifier;
@@ -194,11 +189,14 @@ TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool)
         {"/Library/./logo.png", "com.example", "1",
          "Target path must not contain empty, \".\" or \"..\" parts: /Library/./logo.png"},
         {"/", "com.example", "1", "Target path must not contain empty, \".\" or \"..\" parts: /"},
-        {"/Library/", "com.example", "1", "Target path must not contain empty, \".\" or \"..\" parts: /Library/"},
+        {"/Library/", "com.example", "1",
+         "Target path must not contain empty, \".\" or \"..\" parts: /Library/"},
         {"/Library/logo.png", "", "1", "The package identifier must not be empty or start with \"-\"."},
         {"/Library/logo.png", "-evil", "1", "The package identifier must not be empty or start with \"-\"."},
-        {"/Library/logo.png", "com.example", "", "The package version must not be empty or start with \"-\"."},
-        {"/Library/logo.png", "com.example", "--root", "The package version must not be empty or start with \"-\"."},
+        {"/Library/logo.png", "com.example", "",
+         "The package version must not be empty or start with \"-\"."},
+        {"/Library/logo.png", "com.example", "--root",
+         "The package version must not be empty or start with \"-\"."},
     };
     for (const auto& c : cases) {
         BuildRequest r{{{c.target, logo}}, c.identifier, c.version, std::nullopt, destination};
@@ -208,9 +206,9 @@ TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool)
     EXPECT_FALSE(QFileInfo::exists(destination));
 }
 
-TEST_F(BrandingBuild, MissingToolOrSourceIsNamedInTheError)
-{
-    EXPECT_EQ(buildError(request({{"/Library/logo.png", files.filePath("missing.png")}})).left(13), "Could not cop");
+TEST_F(BrandingBuild, MissingToolOrSourceIsNamedInTheError) {
+    EXPECT_EQ(buildError(request({{"/Library/logo.png", files.filePath("missing.png")}})).left(13),
+              "Could not cop");
 
     PackageTools noMac = stubs.tools;
     noMac.pkgbuild = files.filePath("nowhere/pkgbuild");
@@ -219,7 +217,8 @@ TEST_F(BrandingBuild, MissingToolOrSourceIsNamedInTheError)
         build(r, noMac);
         FAIL() << "built without pkgbuild";
     } catch (const BuildError& e) {
-        EXPECT_EQ(e.message(), "pkgbuild was not found at " + noMac.pkgbuild + ". Building an installer package needs macOS.");
+        EXPECT_EQ(e.message(), "pkgbuild was not found at " + noMac.pkgbuild +
+                                   ". Building an installer package needs macOS.");
     }
     noMac = stubs.tools;
     noMac.productsign = files.filePath("nowhere/productsign");
@@ -228,11 +227,11 @@ TEST_F(BrandingBuild, MissingToolOrSourceIsNamedInTheError)
     EXPECT_FALSE(stubs.ran("pkgbuild"));
 }
 
-TEST(BrandingInstallerIdentities, ListsDeveloperIdInstallerNamesInOutputOrder)
-{
+TEST(BrandingInstallerIdentities, ListsDeveloperIdInstallerNamesInOutputOrder) {
     PackagingStubs stubs;
-    EXPECT_EQ(installerIdentities(stubs.tools), (QStringList{"Developer ID Installer: Acme Corp (ABCDE12345)",
-                                                             "Developer ID Installer: Acme Corp (ABCDE12345)"}));
+    EXPECT_EQ(installerIdentities(stubs.tools),
+              (QStringList{"Developer ID Installer: Acme Corp (ABCDE12345)",
+                           "Developer ID Installer: Acme Corp (ABCDE12345)"}));
     EXPECT_EQ(stubs.args("security"), (QStringList{"find-identity", "-v", "-p", "basic"}));
 
     stubs.tools.security = stubs.script("security", "echo 'keychain locked'\nexit 1\n");
@@ -241,23 +240,23 @@ TEST(BrandingInstallerIdentities, ListsDeveloperIdInstallerNamesInOutputOrder)
     EXPECT_TRUE(installerIdentities(stubs.tools).isEmpty());
 }
 
-TEST(BrandingReferences, FindsAbsoluteLocalPathsInBrandingKeys)
-{
+TEST(BrandingReferences, FindsAbsoluteLocalPathsInBrandingKeys) {
     const ConfigDict manager{
-        {"icon", ConfigDict{{"light", "/Library/Branding/light.png"}, {"dark", "/Library/Branding/dark.png"}}},
+        {"icon",
+         ConfigDict{{"light", "/Library/Branding/light.png"}, {"dark", "/Library/Branding/dark.png"}}},
         {"banner", "https://example.com/banner.png"},
         {"background", "/Library/Branding/shared.jpg"},
         {"title", "/not/a/branding/key.png"},
-        {"enrollmentActions",
-         ConfigArray{ConfigDict{{"icon", "/Applications/Safari.app"}},
-                     ConfigDict{{"icon", "/Library/Branding/action.png"}}}},
+        {"enrollmentActions", ConfigArray{ConfigDict{{"icon", "/Applications/Safari.app"}},
+                                          ConfigDict{{"icon", "/Library/Branding/action.png"}}}},
     };
     const ConfigDict checklist{
         {"icon", "~/icon.png"},
         {"background", ConfigValue::strings({"/Library/a.png", "/Library/b.png"})},
         {"steps", ConfigArray{"not a step", ConfigDict{{"image", "/Library/Branding/shared.jpg"}},
-                              ConfigDict{{"document", "/Library/Docs/"}}, ConfigDict{{"icon", "/Library/Branding/step.png"},
-                                                                                     {"movie", "/Library/Branding/intro.mov"}}}},
+                              ConfigDict{{"document", "/Library/Docs/"}},
+                              ConfigDict{{"icon", "/Library/Branding/step.png"},
+                                         {"movie", "/Library/Branding/intro.mov"}}}},
     };
     const ConfigDict welcome{{"background", "/Library/Branding/welcome.heic"}};
 

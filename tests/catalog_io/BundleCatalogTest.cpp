@@ -43,7 +43,8 @@ TEST(BundleCatalog, CuratedList) {
     for (const BundleEntry& e : list)
         if (categories.isEmpty() || categories.last() != e.category)
             categories << e.category;
-    EXPECT_EQ(categories, (QStringList{"Browser", "Mail", "Meetings", "PDF", "Text", "Jamf", "System", "Microsoft", "Other"}));
+    EXPECT_EQ(categories, (QStringList{"Browser", "Mail", "Meetings", "PDF", "Text", "Jamf", "System",
+                                       "Microsoft", "Other"}));
 }
 
 TEST(BundleCatalog, ScanReadsXmlAndBinaryInfoPlists) {
@@ -61,7 +62,8 @@ TEST(BundleCatalog, ScanReadsXmlAndBinaryInfoPlists) {
     };
     EXPECT_EQ(scanned, expected);
     EXPECT_EQ(BundleCatalog::scanInstalledApps({fixtures + "/missing", fixtures + "/System"}),
-              (QList<BundleEntry>{{"System Beta", "com.example.beta", "Installed"}, {"Zeta", "com.example.zeta", "Installed"}}));
+              (QList<BundleEntry>{{"System Beta", "com.example.beta", "Installed"},
+                                  {"Zeta", "com.example.zeta", "Installed"}}));
     EXPECT_EQ(BundleCatalog::defaultFolders(), (QStringList{"/Applications", "/System/Applications"}));
 }
 
@@ -75,10 +77,11 @@ TEST(BundleCatalog, AllAndSearch) {
 
     EXPECT_EQ(BundleCatalog::search("", entries), entries.mid(0, 24));
     const auto microsoft = BundleCatalog::search("microsoft", entries);
-    EXPECT_EQ(ids(microsoft), (QStringList{"com.microsoft.edgemac", "com.microsoft.Outlook", "com.microsoft.teams2",
-                                           "com.microsoft.VSCode", "com.microsoft.CompanyPortalMac",
-                                           "com.microsoft.Word", "com.microsoft.Excel", "com.microsoft.Powerpoint",
-                                           "com.microsoft.OneDrive", "com.microsoft.onenote.mac"}));
+    EXPECT_EQ(ids(microsoft),
+              (QStringList{"com.microsoft.edgemac", "com.microsoft.Outlook", "com.microsoft.teams2",
+                           "com.microsoft.VSCode", "com.microsoft.CompanyPortalMac", "com.microsoft.Word",
+                           "com.microsoft.Excel", "com.microsoft.Powerpoint", "com.microsoft.OneDrive",
+                           "com.microsoft.onenote.mac"}));
     EXPECT_EQ(ids(BundleCatalog::search("INSTALLED", entries)).size(), 5);
     EXPECT_EQ(ids(BundleCatalog::search("Gamma", entries)), QStringList{"com.example.gamma"});
     EXPECT_TRUE(BundleCatalog::search(" gamma", entries).isEmpty());
@@ -108,27 +111,36 @@ TEST(BundleCatalog, FixedTables) {
     QStringList scriptKeys;
     for (const auto& k : BundleCatalog::scriptKeys())
         scriptKeys << k.key + "|" + k.title;
-    EXPECT_EQ(scriptKeys, (QStringList{"prepareScript|Prepare", "activateScript|Activate", "buttonScript|Action button",
-                                       "updateStatusScript|Update status", "willContinueScript|Will continue"}));
-    EXPECT_EQ(BundleCatalog::scriptKeys()[3].help, "Polled once per second after the button. Exit 0 = completed, 1 = not yet. Keep it small and fast.");
-    EXPECT_EQ(BundleCatalog::scriptKeys()[0].help, "When the step is loaded and just before it is shown. Check resources; set status to error if missing.");
+    EXPECT_EQ(scriptKeys,
+              (QStringList{"prepareScript|Prepare", "activateScript|Activate", "buttonScript|Action button",
+                           "updateStatusScript|Update status", "willContinueScript|Will continue"}));
+    EXPECT_EQ(
+        BundleCatalog::scriptKeys()[3].help,
+        "Polled once per second after the button. Exit 0 = completed, 1 = not yet. Keep it small and fast.");
+    EXPECT_EQ(BundleCatalog::scriptKeys()[0].help, "When the step is loaded and just before it is shown. "
+                                                   "Check resources; set status to error if missing.");
     EXPECT_EQ(BundleCatalog::scriptKeys()[1].help, "Right before the step is shown, after prepare.");
-    EXPECT_EQ(BundleCatalog::scriptKeys()[2].help, "When the user clicks the action button (or openAutomatically fires).");
-    EXPECT_EQ(BundleCatalog::scriptKeys()[4].help, "When the user clicks Continue. Clean up, quit apps you launched.");
+    EXPECT_EQ(BundleCatalog::scriptKeys()[2].help,
+              "When the user clicks the action button (or openAutomatically fires).");
+    EXPECT_EQ(BundleCatalog::scriptKeys()[4].help,
+              "When the user clicks Continue. Clean up, quit apps you launched.");
     EXPECT_EQ(BundleCatalog::windowPositions(), (QStringList{"center", "left", "right", "focus"}));
 
     QStringList schemes;
     for (const auto& s : BundleCatalog::urlSchemes())
         schemes << s.value + "|" + s.label;
-    EXPECT_EQ(schemes, (QStringList{"http|Web browser (also https, public.html)", "mailto|Email", "webcal|Calendar subscriptions",
-                                    "ftp|FTP", "ssh|SSH", "vnc|Screen sharing"}));
+    EXPECT_EQ(schemes,
+              (QStringList{"http|Web browser (also https, public.html)", "mailto|Email",
+                           "webcal|Calendar subscriptions", "ftp|FTP", "ssh|SSH", "vnc|Screen sharing"}));
     QStringList types;
     for (const auto& t : BundleCatalog::utis())
         types << t.value + "|" + t.label;
-    EXPECT_EQ(types, (QStringList{"com.adobe.pdf|PDF", "public.text|Plain text", "public.html|HTML", "public.png|PNG image",
-                                  "public.jpeg|JPEG image", "com.microsoft.word.doc|Word .doc",
+    EXPECT_EQ(types, (QStringList{"com.adobe.pdf|PDF", "public.text|Plain text", "public.html|HTML",
+                                  "public.png|PNG image", "public.jpeg|JPEG image",
+                                  "com.microsoft.word.doc|Word .doc",
                                   "org.openxmlformats.wordprocessingml.document|Word .docx",
                                   "public.comma-separated-values-text|CSV", "public.zip-archive|ZIP"}));
-    EXPECT_EQ(BundleCatalog::languages(), (QStringList{"en-US", "en-GB", "de", "fr", "nl", "es", "it", "pt-BR", "pt-PT", "da",
-                                                       "sv", "nb", "fi", "pl", "tr", "ja", "ko", "zh-Hans", "zh-Hant", "he"}));
+    EXPECT_EQ(BundleCatalog::languages(),
+              (QStringList{"en-US", "en-GB", "de", "fr", "nl", "es", "it", "pt-BR",   "pt-PT",   "da",
+                           "sv",    "nb",    "fi", "pl", "tr", "ja", "ko", "zh-Hans", "zh-Hant", "he"}));
 }

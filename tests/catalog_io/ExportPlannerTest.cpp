@@ -20,8 +20,7 @@ const QString goldenDir = QStringLiteral(TESSELLON_TEST_DATA "/export/golden");
 
 // The sample project every golden file is made from: the sample templates
 // plus recorded progress and an explicit "open nothing" for Welcome.
-void fillSampleProject(ProjectModel& model)
-{
+void fillSampleProject(ProjectModel& model) {
     ProfileMetadata metadata = model.metadata();
     metadata.organization = "Acme Corp";
     metadata.displayName = "  Acme: Mac/Setup ";
@@ -40,11 +39,10 @@ void fillSampleProject(ProjectModel& model)
 }
 
 const QSet<Domain> everyDomain{Domain::setupManager, Domain::setupChecklist, Domain::welcome};
-const QSet<ExportFormat> everyFormat{ExportFormat::plist, ExportFormat::mobileconfig, ExportFormat::jamfSchema,
-                                     ExportFormat::checklistSupport};
+const QSet<ExportFormat> everyFormat{ExportFormat::plist, ExportFormat::mobileconfig,
+                                     ExportFormat::jamfSchema, ExportFormat::checklistSupport};
 
-QStringList namesOf(const QList<File>& files)
-{
+QStringList namesOf(const QList<File>& files) {
     QStringList names;
     for (const File& f : files)
         names << f.name;
@@ -55,8 +53,7 @@ QStringList namesOf(const QList<File>& files)
 
 // Regenerate with TESSELLON_UPDATE_GOLDEN=1 after a deliberate format change,
 // and review the diff: these bytes are what administrators upload.
-TEST(ExportGolden, SampleProjectExportsEveryFormatByteForByte)
-{
+TEST(ExportGolden, SampleProjectExportsEveryFormatByteForByte) {
     SequentialUuids uuids;
     ProjectModel model;
     fillSampleProject(model);
@@ -89,8 +86,7 @@ TEST(ExportGolden, SampleProjectExportsEveryFormatByteForByte)
     }
 }
 
-TEST(ExportGolden, ExportingAgainRepeatsTheBytesAndStoresUuidsOnce)
-{
+TEST(ExportGolden, ExportingAgainRepeatsTheBytesAndStoresUuidsOnce) {
     ProjectModel model;
     fillSampleProject(model);
     QSignalSpy metadataChanged(&model, &ProjectModel::metadataChanged);
@@ -99,8 +95,8 @@ TEST(ExportGolden, ExportingAgainRepeatsTheBytesAndStoresUuidsOnce)
     const ProfileMetadata afterFirst = model.metadata();
     EXPECT_EQ(afterFirst.payloadUUIDs.keys(),
               (QStringList{"com.jamf.setup.welcome", "com.jamf.setupchecklist", "com.jamf.setupmanager",
-                           "profile.com.jamf.setup.welcome", "profile.com.jamf.setupchecklist", "support.loginItems",
-                           "support.pppc", "support.profile"}));
+                           "profile.com.jamf.setup.welcome", "profile.com.jamf.setupchecklist",
+                           "support.loginItems", "support.pppc", "support.profile"}));
     EXPECT_EQ(metadataChanged.count(), 8);
     for (const QString& uuid : afterFirst.payloadUUIDs)
         EXPECT_TRUE(Uuid::isUuidText(uuid)) << uuid.toStdString();
@@ -110,11 +106,11 @@ TEST(ExportGolden, ExportingAgainRepeatsTheBytesAndStoresUuidsOnce)
     EXPECT_EQ(metadataChanged.count(), 8);
 }
 
-TEST(ExportGolden, ImportReadsBackWhatExportWrote)
-{
+TEST(ExportGolden, ImportReadsBackWhatExportWrote) {
     ProjectModel model;
     fillSampleProject(model);
-    const QList<File> files = ExportPlanner::files(model, everyDomain, {ExportFormat::plist, ExportFormat::mobileconfig});
+    const QList<File> files =
+        ExportPlanner::files(model, everyDomain, {ExportFormat::plist, ExportFormat::mobileconfig});
     ASSERT_EQ(files.size(), 6);
     for (int i = 0; i < 6; ++i) {
         const Domain domain = allDomains()[i % 3];
@@ -126,11 +122,11 @@ TEST(ExportGolden, ImportReadsBackWhatExportWrote)
     }
 }
 
-TEST(ExportPlanner, FilesComeGroupedByFormatInTheFixedDomainOrder)
-{
+TEST(ExportPlanner, FilesComeGroupedByFormatInTheFixedDomainOrder) {
     ProjectModel model;
     fillSampleProject(model);
-    EXPECT_EQ(namesOf(files(model, {Domain::welcome, Domain::setupManager}, {ExportFormat::jamfSchema, ExportFormat::plist})),
+    EXPECT_EQ(namesOf(files(model, {Domain::welcome, Domain::setupManager},
+                            {ExportFormat::jamfSchema, ExportFormat::plist})),
               (QStringList{"com.jamf.setupmanager.plist", "com.jamf.setup.welcome.plist",
                            "com.jamf.setupmanager.schema.json", "com.jamf.setup.welcome.schema.json"}));
     EXPECT_TRUE(files(model, {Domain::setupManager}, {ExportFormat::checklistSupport}).isEmpty());
@@ -149,8 +145,7 @@ TEST(ExportPlanner, FilesComeGroupedByFormatInTheFixedDomainOrder)
                            "Setup Checklist Welcome.mobileconfig"}));
 }
 
-TEST(ExportPlanner, SanitizedFileNames)
-{
+TEST(ExportPlanner, SanitizedFileNames) {
     const struct {
         QString in;
         QString out;
@@ -168,14 +163,14 @@ TEST(ExportPlanner, SanitizedFileNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(sanitizedFileName(c.in), c.out) << c.in.toStdString();
-    EXPECT_EQ(allExportFormats(), (QList<ExportFormat>{ExportFormat::plist, ExportFormat::mobileconfig,
-                                                       ExportFormat::jamfSchema, ExportFormat::checklistSupport}));
+    EXPECT_EQ(allExportFormats(),
+              (QList<ExportFormat>{ExportFormat::plist, ExportFormat::mobileconfig, ExportFormat::jamfSchema,
+                                   ExportFormat::checklistSupport}));
     EXPECT_EQ(exportFormatFromRaw("jamfSchema"), ExportFormat::jamfSchema);
     EXPECT_EQ(exportFormatFromRaw("JamfSchema"), std::nullopt);
 }
 
-TEST(ExportPlanner, LongDisplayNamesStayWithinTheFileNameLimit)
-{
+TEST(ExportPlanner, LongDisplayNamesStayWithinTheFileNameLimit) {
     const QString ext = ".mobileconfig";
     EXPECT_EQ(fittedFileName("short", ext), "short.mobileconfig");
 
@@ -201,8 +196,7 @@ TEST(ExportPlanner, LongDisplayNamesStayWithinTheFileNameLimit)
     }
 }
 
-TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem)
-{
+TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem) {
     const struct {
         ConfigDict dict;
         bool localized;
@@ -222,6 +216,8 @@ TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem)
     model.setSetupManager({{"title", ConfigDict{{"de", "Hallo"}}}});
     model.setWelcome({{"title", ConfigDict{{"fr", "Bonjour"}}}});
     EXPECT_TRUE(domainsWithLocalizedValues(model, {}).isEmpty());
-    EXPECT_EQ(domainsWithLocalizedValues(model, everyDomain), (QList<Domain>{Domain::setupManager, Domain::welcome}));
-    EXPECT_EQ(domainsWithLocalizedValues(model, {Domain::welcome, Domain::setupChecklist}), QList<Domain>{Domain::welcome});
+    EXPECT_EQ(domainsWithLocalizedValues(model, everyDomain),
+              (QList<Domain>{Domain::setupManager, Domain::welcome}));
+    EXPECT_EQ(domainsWithLocalizedValues(model, {Domain::welcome, Domain::setupChecklist}),
+              QList<Domain>{Domain::welcome});
 }

@@ -14,14 +14,30 @@
 // ASCII, as we do), and can split a surrogate pair.
 TEST(GraphemeBoundaries, AgreeWithSegmentingTheWholeText) {
     const QStringList pieces{
-        "a", "\"", "\\", " ", "\r", "\n", "\t", "1", "\x01", "\x7f", "é",
-        QString(QChar(0x0301)),                  // combining acute
-        QString(QChar(0x200d)),                  // zero-width joiner
-        QString(QChar(0xfe0f)),                  // variation selector
-        QString(QChar(0x0600)),                  // prepended concatenation mark
-        QString(QChar(0x1100)), QString(QChar(0x1161)), QString(QChar(0xac00)), // Hangul L, V, LV
-        QStringLiteral("😀"), QStringLiteral("🇦"), QStringLiteral("🇨"), QStringLiteral("🏽"),
-        QString(QChar(0x00a0)), QString(QChar(0x2028)),
+        "a",
+        "\"",
+        "\\",
+        " ",
+        "\r",
+        "\n",
+        "\t",
+        "1",
+        "\x01",
+        "\x7f",
+        "é",
+        QString(QChar(0x0301)), // combining acute
+        QString(QChar(0x200d)), // zero-width joiner
+        QString(QChar(0xfe0f)), // variation selector
+        QString(QChar(0x0600)), // prepended concatenation mark
+        QString(QChar(0x1100)),
+        QString(QChar(0x1161)),
+        QString(QChar(0xac00)), // Hangul L, V, LV
+        QStringLiteral("😀"),
+        QStringLiteral("🇦"),
+        QStringLiteral("🇨"),
+        QStringLiteral("🏽"),
+        QString(QChar(0x00a0)),
+        QString(QChar(0x2028)),
     };
     QRandomGenerator rng(20241231);
     for (int round = 0; round < 20000; ++round) {

@@ -39,12 +39,14 @@ TEST(InstallomatorCatalog, BundledListIsCompiledIn) {
 }
 
 TEST(InstallomatorCatalog, Search) {
-    const InstallomatorCatalog catalog({"zoomclient", "googlechromepkg", "chromium", "googlechrome", "adobereaderdc",
-                                        "xgooglechromex", "zoom"});
+    const InstallomatorCatalog catalog({"zoomclient", "googlechromepkg", "chromium", "googlechrome",
+                                        "adobereaderdc", "xgooglechromex", "zoom"});
     // The compact query finds both Chrome labels by prefix, ahead of a label
     // that only contains it and one found through its display name.
-    EXPECT_EQ(labelsOf(catalog.search("Google Chrome", 10)), (QStringList{"googlechromepkg", "googlechrome", "xgooglechromex"}));
-    EXPECT_EQ(labelsOf(catalog.search("chrome", 10)), (QStringList{"googlechromepkg", "googlechrome", "xgooglechromex"}));
+    EXPECT_EQ(labelsOf(catalog.search("Google Chrome", 10)),
+              (QStringList{"googlechromepkg", "googlechrome", "xgooglechromex"}));
+    EXPECT_EQ(labelsOf(catalog.search("chrome", 10)),
+              (QStringList{"googlechromepkg", "googlechrome", "xgooglechromex"}));
     EXPECT_EQ(labelsOf(catalog.search("acrobat reader", 10)), QStringList{"adobereaderdc"});
     EXPECT_EQ(labelsOf(catalog.search("ZOOM", 10)), (QStringList{"zoomclient", "zoom"}));
     EXPECT_EQ(labelsOf(catalog.search("   ", 3)), (QStringList{"zoomclient", "googlechromepkg", "chromium"}));
@@ -96,11 +98,16 @@ TEST(InstallomatorCatalog, PrettyLabels) {
         keys.insert(label);
     EXPECT_EQ(keys.size(), 62);
     const QList<std::pair<const char*, const char*>> spots{
-        {"microsoftcompanyportal", "Microsoft Company Portal"}, {"adobecreativeclouddesktop", "Adobe Creative Cloud"},
-        {"jetbrainsintellijidea", "IntelliJ IDEA"},           {"nodejs", "Node.js"},
-        {"docker", "Docker Desktop"},                         {"obs", "OBS Studio"},
-        {"swiftdialog", "swiftDialog"},                       {"dockutil", "dockutil"},
-        {"microsoftteamsnew", "Microsoft Teams (new)"},      {"googlechromeenterprise", "Google Chrome (Enterprise)"}};
+        {"microsoftcompanyportal", "Microsoft Company Portal"},
+        {"adobecreativeclouddesktop", "Adobe Creative Cloud"},
+        {"jetbrainsintellijidea", "IntelliJ IDEA"},
+        {"nodejs", "Node.js"},
+        {"docker", "Docker Desktop"},
+        {"obs", "OBS Studio"},
+        {"swiftdialog", "swiftDialog"},
+        {"dockutil", "dockutil"},
+        {"microsoftteamsnew", "Microsoft Teams (new)"},
+        {"googlechromeenterprise", "Google Chrome (Enterprise)"}};
     for (const auto& [label, name] : spots)
         EXPECT_EQ(InstallomatorCatalog::prettyLabel(label), name) << label;
 
@@ -115,10 +122,18 @@ TEST(InstallomatorCatalog, ActionForALabel) {
         ConfigDict dict;
     } cases[] = {
         {"zoom", {{"label", "Zoom"}, {"installomator", "zoom"}, {"icon", "/Applications/zoom.us.app"}}},
-        {"googlechromepkg", {{"label", "Google Chrome"}, {"installomator", "googlechromepkg"}, {"icon", "/Applications/Google Chrome.app"}}},
-        {"firefox", {{"label", "Firefox"}, {"installomator", "firefox"}, {"icon", "/Applications/Firefox.app"}}},
-        {"1password8", {{"label", "1Password"}, {"installomator", "1password8"}, {"icon", "/Applications/1Password.app"}}},
-        {"microsoftteams", {{"label", "Microsoft Teams"}, {"installomator", "microsoftteams"}, {"icon", "/Applications/Microsoft Teams.app"}}},
+        {"googlechromepkg",
+         {{"label", "Google Chrome"},
+          {"installomator", "googlechromepkg"},
+          {"icon", "/Applications/Google Chrome.app"}}},
+        {"firefox",
+         {{"label", "Firefox"}, {"installomator", "firefox"}, {"icon", "/Applications/Firefox.app"}}},
+        {"1password8",
+         {{"label", "1Password"}, {"installomator", "1password8"}, {"icon", "/Applications/1Password.app"}}},
+        {"microsoftteams",
+         {{"label", "Microsoft Teams"},
+          {"installomator", "microsoftteams"},
+          {"icon", "/Applications/Microsoft Teams.app"}}},
         {"vlc", {{"label", "VLC"}, {"installomator", "vlc"}, {"icon", "symbol:arrow.down.circle"}}},
     };
     for (const auto& c : cases) {
@@ -131,28 +146,38 @@ TEST(InstallomatorCatalog, ActionForALabel) {
 
 TEST(InstallomatorIconMatcher, NormalizeAndStrip) {
     EXPECT_EQ(InstallomatorIconMatcher::normalize("Google Chrome (Enterprise)"), "googlechromeenterprise");
-    EXPECT_EQ(InstallomatorIconMatcher::normalize("Zoom.us – Ünïcode_名前 1.2"), QString::fromUtf8("zoomusünïcode名前12"));
+    EXPECT_EQ(InstallomatorIconMatcher::normalize("Zoom.us – Ünïcode_名前 1.2"),
+              QString::fromUtf8("zoomusünïcode名前12"));
     EXPECT_EQ(InstallomatorIconMatcher::normalize("-._ ()"), "");
     const struct {
         const char* label;
         const char* key;
     } cases[] = {
-        {"firefoxpkg_intl", "firefox"}, {"zoomclient", "zoom"}, {"microsoftteamsnew", "microsoftteams"},
-        {"app", "app"},                 {"cloudapp", "cloud"},  {"googlechromepkg", "googlechrome"},
-        {"toolarm64dmg", "tool"},       {"abpkg", "abpkg"},     {"abcpkg", "abc"},
+        {"firefoxpkg_intl", "firefox"},
+        {"zoomclient", "zoom"},
+        {"microsoftteamsnew", "microsoftteams"},
+        {"app", "app"},
+        {"cloudapp", "cloud"},
+        {"googlechromepkg", "googlechrome"},
+        {"toolarm64dmg", "tool"},
+        {"abpkg", "abpkg"},
+        {"abcpkg", "abc"},
         {"Foo-Universal", "foo"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InstallomatorIconMatcher::stripped(c.label), c.key) << c.label;
     EXPECT_EQ(InstallomatorIconMatcher::suffixes(),
-              (QStringList{"pkgintl", "pkg", "dmg", "universal", "intel", "arm64", "arm", "enterprise", "client", "app", "new"}));
+              (QStringList{"pkgintl", "pkg", "dmg", "universal", "intel", "arm64", "arm", "enterprise",
+                           "client", "app", "new"}));
 }
 
 TEST(InstallomatorIconMatcher, IndexAndMatch) {
     const AppInstallerTitle zoom1{"1", "Zoom", "us.zoom.xos", "Zoom", "https://icons.example/zoom1.png"};
     const AppInstallerTitle zoom2{"2", "Zoom", "com.other.zoom", "Other", "https://icons.example/zoom2.png"};
-    const AppInstallerTitle chrome{"3", "Google Chrome", "com.google.Chrome", "Google", "https://icons.example/chrome.png"};
-    const AppInstallerTitle firefox{"4", "Mozilla Firefox", "org.mozilla.firefox.", "Mozilla", "https://icons.example/ff.png"};
+    const AppInstallerTitle chrome{"3", "Google Chrome", "com.google.Chrome", "Google",
+                                   "https://icons.example/chrome.png"};
+    const AppInstallerTitle firefox{"4", "Mozilla Firefox", "org.mozilla.firefox.", "Mozilla",
+                                    "https://icons.example/ff.png"};
     const AppInstallerTitle nameless{"5", "", "", "", "https://icons.example/none.png"};
     const auto index = InstallomatorIconMatcher::index({zoom1, zoom2, chrome, firefox, nameless});
 

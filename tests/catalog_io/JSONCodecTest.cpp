@@ -47,7 +47,8 @@ TEST(JSONCodecWriter, Scalars) {
         {ConfigValue(1e16), "1e+16"},
         {ConfigValue(std::nan("")), "0"},
         {ConfigValue(-std::numeric_limits<double>::infinity()), "0"},
-        {ConfigValue(QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9, 500), Qt::OffsetFromUTC, 3600)), "\"2024-03-05T14:07:09Z\""},
+        {ConfigValue(QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9, 500), Qt::OffsetFromUTC, 3600)),
+         "\"2024-03-05T14:07:09Z\""},
         {ConfigValue(QByteArray("\x00\xffhi", 4)), "\"AP9oaQ==\""},
         {ConfigValue(QByteArray()), "\"\""},
     };
@@ -56,41 +57,41 @@ TEST(JSONCodecWriter, Scalars) {
 }
 
 TEST(JSONCodecWriter, QuoteEscapesOnlyQuotesBackslashAndControls) {
-    const QString text = QStringLiteral("\t\n") + QChar(1) + QStringLiteral("/\r\"\\") + QChar(8) + QChar(0x1b) + QChar(0x7f)
-        + QStringLiteral("é😀");
-    EXPECT_EQ(body(ConfigValue(text)),
-              QStringLiteral("\"\\t\\n\\u0001/\\r\\\"\\\\\\u0008\\u001b") + QChar(0x7f) + QStringLiteral("é😀\""));
+    const QString text = QStringLiteral("\t\n") + QChar(1) + QStringLiteral("/\r\"\\") + QChar(8) +
+                         QChar(0x1b) + QChar(0x7f) + QStringLiteral("é😀");
+    EXPECT_EQ(body(ConfigValue(text)), QStringLiteral("\"\\t\\n\\u0001/\\r\\\"\\\\\\u0008\\u001b") +
+                                           QChar(0x7f) + QStringLiteral("é😀\""));
 }
 
 TEST(JSONCodecWriter, LayoutKeepsKeyOrderAndIndents) {
     const ConfigDict d{{"a", ConfigArray{}}, {"b", ConfigDict{}}, {"c", ConfigArray{ConfigValue(1)}}};
-    EXPECT_EQ(JSONCodec::encode(ConfigValue(d)),
-              "{\n"
-              "  \"a\": [],\n"
-              "  \"b\": {},\n"
-              "  \"c\": [\n"
-              "    1\n"
-              "  ]\n"
-              "}\n");
+    EXPECT_EQ(JSONCodec::encode(ConfigValue(d)), "{\n"
+                                                 "  \"a\": [],\n"
+                                                 "  \"b\": {},\n"
+                                                 "  \"c\": [\n"
+                                                 "    1\n"
+                                                 "  ]\n"
+                                                 "}\n");
 
-    const ConfigDict nested{{"zeta", ConfigDict{{"y", "1"}, {"x", ConfigArray{ConfigDict{{"k", true}}, "s"}}}}, {"alpha", 2}};
-    EXPECT_EQ(body(ConfigValue(nested)),
-              "{\n"
-              "  \"zeta\": {\n"
-              "    \"y\": \"1\",\n"
-              "    \"x\": [\n"
-              "      {\n"
-              "        \"k\": true\n"
-              "      },\n"
-              "      \"s\"\n"
-              "    ]\n"
-              "  },\n"
-              "  \"alpha\": 2\n"
-              "}");
+    const ConfigDict nested{
+        {"zeta", ConfigDict{{"y", "1"}, {"x", ConfigArray{ConfigDict{{"k", true}}, "s"}}}}, {"alpha", 2}};
+    EXPECT_EQ(body(ConfigValue(nested)), "{\n"
+                                         "  \"zeta\": {\n"
+                                         "    \"y\": \"1\",\n"
+                                         "    \"x\": [\n"
+                                         "      {\n"
+                                         "        \"k\": true\n"
+                                         "      },\n"
+                                         "      \"s\"\n"
+                                         "    ]\n"
+                                         "  },\n"
+                                         "  \"alpha\": 2\n"
+                                         "}");
 }
 
 TEST(JSONCodecRoundTrip, WriterOutputReadsBackWithKeyOrder) {
-    const ConfigDict inner{{"z", ""}, {"a \"quoted\" \\ key", QStringLiteral("line\nnext\ttab ") + QChar(2)},
+    const ConfigDict inner{{"z", ""},
+                           {"a \"quoted\" \\ key", QStringLiteral("line\nnext\ttab ") + QChar(2)},
                            {"ü", QStringLiteral("👨‍👩‍👧 e\u0301")}};
     const ConfigDict d{{"b", std::numeric_limits<qint64>::max()},
                        {"a", std::numeric_limits<qint64>::min()},
@@ -128,8 +129,8 @@ TEST(JSONCodecRoundTrip, MarksNextToQuotesAndEscapesReadBack) {
         {"\"" + acute, ""},
         {"\\" + acute + "\\", ""},
         {QStringLiteral("\t🏽"), "\\t\\ud83c\\udffd"},
-        {"e" + acute + "\n", nullptr},   // a mark on a letter stays as it is
-        {QStringLiteral("\té\n"), nullptr}, // so does a precomposed letter
+        {"e" + acute + "\n", nullptr},            // a mark on a letter stays as it is
+        {QStringLiteral("\té\n"), nullptr},       // so does a precomposed letter
         {QString(QChar(0xdc00)) + "\n", nullptr}, // and a lone surrogate, which has no escape
     };
     for (const auto& c : cases) {
@@ -141,7 +142,8 @@ TEST(JSONCodecRoundTrip, MarksNextToQuotesAndEscapesReadBack) {
         }
         const ConfigDict asKey{{c.text, c.text}};
         try {
-            EXPECT_EQ(JSONCodec::decode(JSONCodec::encode(ConfigValue(asKey))), ConfigValue(asKey)) << text.toStdString();
+            EXPECT_EQ(JSONCodec::decode(JSONCodec::encode(ConfigValue(asKey))), ConfigValue(asKey))
+                << text.toStdString();
         } catch (const JSONCodec::ParseError& e) {
             ADD_FAILURE() << text.toStdString() << ": " << e.what();
         }
@@ -177,7 +179,8 @@ TEST(JSONCodecParser, Values) {
         {" true ", ConfigValue(true)},
         {"false", ConfigValue(false)},
         {"\"\"", ConfigValue(QString())},
-        {R"("\"\\\/\b\f\n\r\t\u00e9\u00E9\q")", ConfigValue(QStringLiteral("\"\\/\b\f\n\r\téé") + QLatin1Char('q'))},
+        {R"("\"\\\/\b\f\n\r\t\u00e9\u00E9\q")",
+         ConfigValue(QStringLiteral("\"\\/\b\f\n\r\téé") + QLatin1Char('q'))},
         {R"("\ud83d\ude00")", ConfigValue(QStringLiteral("😀"))},
         {"\"raw\ttab\nline\x01\"", ConfigValue(QStringLiteral("raw\ttab\nline\x01"))},
         {"[]", ConfigValue(ConfigArray{})},
@@ -185,7 +188,8 @@ TEST(JSONCodecParser, Values) {
         {"{}", ConfigValue(ConfigDict{})},
         {"{\"b\": 1, \"a\": 2, \"b\": 3}", ConfigValue(ConfigDict{{"b", 3}, {"a", 2}})},
         // Every Unicode space is whitespace, CR LF included.
-        {QStringLiteral("\u00a0\u2028\u3000\r\n{\u2003\"k\"\u00a0:\u205f1\r\n}\u000b\u000c"), ConfigValue(ConfigDict{{"k", 1}})},
+        {QStringLiteral("\u00a0\u2028\u3000\r\n{\u2003\"k\"\u00a0:\u205f1\r\n}\u000b\u000c"),
+         ConfigValue(ConfigDict{{"k", 1}})},
     };
     for (const auto& c : cases) {
         try {
@@ -292,14 +296,18 @@ TEST(JSONCodecParser, CharactersAreGraphemeClusters) {
 }
 
 TEST(JSONCodecParser, NestingIsCapped) {
-    const auto nested = [](int depth) { return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')); };
+    const auto nested = [](int depth) {
+        return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+    };
     ConfigValue v = JSONCodec::decode(nested(JSONCodec::maxDepth));
     int depth = 0;
     for (; v.isArray() && !v.array().isEmpty(); v = v.array().first())
         ++depth;
     EXPECT_EQ(depth + 1, JSONCodec::maxDepth);
-    EXPECT_EQ(parseError(nested(JSONCodec::maxDepth + 1)), "The JSON is nested more than 512 levels deep (line 1).");
-    EXPECT_EQ(parseError("\n" + QString(200000, QLatin1Char('['))), "The JSON is nested more than 512 levels deep (line 2).");
+    EXPECT_EQ(parseError(nested(JSONCodec::maxDepth + 1)),
+              "The JSON is nested more than 512 levels deep (line 1).");
+    EXPECT_EQ(parseError("\n" + QString(200000, QLatin1Char('['))),
+              "The JSON is nested more than 512 levels deep (line 2).");
     QString objects;
     for (int i = 0; i < 100000; ++i)
         objects += "{\"a\":";
@@ -311,5 +319,6 @@ TEST(JSONCodecParser, EscapedControlCharactersAreFoundBeforeStoring) {
     const ConfigValue decoded = JSONCodec::decode(R"({"a": {"ok": "tab\tline\n", "b": ["x\u0007"]}})");
     const auto unwritable = PlistCodec::findUnwritableText(decoded);
     ASSERT_TRUE(unwritable.has_value());
-    EXPECT_EQ(unwritable->message(), "“a.b[0]” holds the control character U+0007, which a property list cannot carry.");
+    EXPECT_EQ(unwritable->message(),
+              "“a.b[0]” holds the control character U+0007, which a property list cannot carry.");
 }

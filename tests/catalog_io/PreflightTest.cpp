@@ -3,7 +3,6 @@
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +14,7 @@ namespace {
 
 // "E 0 message": level letter, item index or "-", message. Domains are
 // checked where they matter.
-std::vector<std::string> lines(const QList<PreflightIssue>& issues)
-{
+std::vector<std::string> lines(const QList<PreflightIssue>& issues) {
     std::vector<std::string> out;
     for (const PreflightIssue& issue : issues) {
         const char level = issue.level == Level::error ? 'E' : issue.level == Level::warn ? 'W' : 'I';
@@ -28,24 +26,22 @@ std::vector<std::string> lines(const QList<PreflightIssue>& issues)
 
 using Lines = std::vector<std::string>;
 
-ConfigDict manager(const ConfigArray& actions, const QList<std::pair<QString, ConfigValue>>& more = {})
-{
+ConfigDict manager(const ConfigArray& actions, const QList<std::pair<QString, ConfigValue>>& more = {}) {
     ConfigDict d{{"enrollmentActions", actions}};
     for (const auto& [k, v] : more)
         d.insert(k, v);
     return d;
 }
 
-ConfigDict checklist(const ConfigArray& steps, const QList<std::pair<QString, ConfigValue>>& more = {})
-{
+ConfigDict checklist(const ConfigArray& steps, const QList<std::pair<QString, ConfigValue>>& more = {}) {
     ConfigDict d{{"steps", steps}};
     for (const auto& [k, v] : more)
         d.insert(k, v);
     return d;
 }
 
-ConfigDict step(const QString& identifier, const QString& kind, const QList<std::pair<QString, ConfigValue>>& more = {})
-{
+ConfigDict step(const QString& identifier, const QString& kind,
+                const QList<std::pair<QString, ConfigValue>>& more = {}) {
     ConfigDict d{{"identifier", identifier}, {"kind", kind}};
     for (const auto& [k, v] : more)
         d.insert(k, v);
@@ -54,8 +50,7 @@ ConfigDict step(const QString& identifier, const QString& kind, const QList<std:
 
 } // namespace
 
-TEST(Preflight, SummaryCountsEveryLevelWithPluralWords)
-{
+TEST(Preflight, SummaryCountsEveryLevelWithPluralWords) {
     EXPECT_EQ(summary({}), QStringLiteral("No issues found"));
     QList<PreflightIssue> issues{{QUuid(), Level::info, "a", Domain::welcome, {}},
                                  {QUuid(), Level::error, "b", Domain::welcome, {}},
@@ -64,8 +59,7 @@ TEST(Preflight, SummaryCountsEveryLevelWithPluralWords)
     EXPECT_TRUE(run(MDMTarget::jamfPro, {}, {}, {}).isEmpty());
 }
 
-TEST(Preflight, LevelsOrderAndRawValues)
-{
+TEST(Preflight, LevelsOrderAndRawValues) {
     EXPECT_LT(Level::info, Level::warn);
     EXPECT_LT(Level::warn, Level::error);
     EXPECT_EQ(PreflightIssue::levelFromRaw(2), Level::error);
@@ -78,13 +72,13 @@ TEST(Preflight, LevelsOrderAndRawValues)
     EXPECT_NE(a, b);
 }
 
-TEST(Preflight, ValueHelpers)
-{
+TEST(Preflight, ValueHelpers) {
     EXPECT_EQ(colorString(std::nullopt), std::nullopt);
     EXPECT_EQ(colorString(ConfigValue("")), std::nullopt);
     EXPECT_EQ(colorString(ConfigValue("#fff")), QStringLiteral("#fff"));
     EXPECT_EQ(colorString(ConfigValue(ConfigDict{})), std::nullopt);
-    EXPECT_EQ(colorString(ConfigValue(ConfigDict{{"dark", "#000"}, {"light", "#fff"}})), QStringLiteral("#fff"));
+    EXPECT_EQ(colorString(ConfigValue(ConfigDict{{"dark", "#000"}, {"light", "#fff"}})),
+              QStringLiteral("#fff"));
     EXPECT_EQ(colorString(ConfigValue(ConfigDict{{"light", 3}, {"dark", "#000"}})), QStringLiteral("#000"));
     EXPECT_EQ(colorString(ConfigValue(ConfigDict{{"light", ""}, {"dark", "#000"}})), std::nullopt);
     EXPECT_EQ(colorString(ConfigValue(5)), std::nullopt);
@@ -93,10 +87,18 @@ TEST(Preflight, ValueHelpers)
         std::optional<ConfigValue> value;
         bool truthy;
     } cases[] = {
-        {std::nullopt, false},          {ConfigValue(""), false},          {ConfigValue(" "), true},
-        {ConfigValue(false), false},    {ConfigValue(true), true},         {ConfigValue(0), false},
-        {ConfigValue(2), true},         {ConfigValue(0.0), false},         {ConfigValue(std::nan("")), true},
-        {ConfigValue(ConfigArray{}), true}, {ConfigValue(ConfigDict{}), true}, {ConfigValue(QByteArray()), true},
+        {std::nullopt, false},
+        {ConfigValue(""), false},
+        {ConfigValue(" "), true},
+        {ConfigValue(false), false},
+        {ConfigValue(true), true},
+        {ConfigValue(0), false},
+        {ConfigValue(2), true},
+        {ConfigValue(0.0), false},
+        {ConfigValue(std::nan("")), true},
+        {ConfigValue(ConfigArray{}), true},
+        {ConfigValue(ConfigDict{}), true},
+        {ConfigValue(QByteArray()), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isTruthy(c.value), c.truthy);
@@ -109,16 +111,18 @@ TEST(Preflight, ValueHelpers)
         {"empty", ConfigDict{}},
     };
     EXPECT_EQ(lines(localizedWithoutEnglish(localized, Domain::welcome, 4)),
-              (Lines{"W 4 title is localized but has no en fallback.", "W 4 message is localized but has no en fallback."}));
+              (Lines{"W 4 title is localized but has no en fallback.",
+                     "W 4 message is localized but has no en fallback."}));
 }
 
-TEST(Preflight, SetupManagerActionChecksInOrder)
-{
+TEST(Preflight, SetupManagerActionChecksInOrder) {
     const ConfigArray actions{
         ConfigDict{{"policy", "install"}},
         ConfigDict{{"label", "Only a label"}},
         ConfigDict{{"recon", true}},
-        ConfigDict{{"label", " Office "}, {"installomator", "microsoftofficez"}, {"icon", "#12345"},
+        ConfigDict{{"label", " Office "},
+                   {"installomator", "microsoftofficez"},
+                   {"icon", "#12345"},
                    {"tileColor", ConfigDict{{"light", "##nope"}}}},
         ConfigDict{{"label", "Wait App"}, {"watchPath", "/Applications/App.app"}, {"timeout", 90.7}},
         "not an action",
@@ -133,31 +137,34 @@ TEST(Preflight, SetupManagerActionChecksInOrder)
               (Lines{
                   "E 0 Action 1 (Policy) is missing a label.",
                   "E 0 \"Policy\" uses a Jamf Pro-only action (Policy) — not supported by Jamf School.",
-                  "E 1 \"Only a label\" has no recognized action key (shell, policy, installomator, watchPath, wait, "
+                  "E 1 \"Only a label\" has no recognized action key (shell, policy, installomator, "
+                  "watchPath, wait, "
                   "waitForUserEntry, recon).",
                   "E 2 \"Inventory\" uses a Jamf Pro-only action (Inventory) — not supported by Jamf School.",
                   "E 3 \"Office\": \"microsoftofficez\" is not a known Installomator label.",
                   "W 3 \"Office\": icon color \"#12345\" is not a valid hex or ##named color.",
                   "W 3 \"Office\": tileColor \"##nope\" is not valid.",
-                  "W 4 \"Wait App\": watchPath timeout of 90s is tight — App Store installs can be slow during enrollment.",
+                  "W 4 \"Wait App\": watchPath timeout of 90s is tight — App Store installs can be slow "
+                  "during enrollment.",
                   "W 5 \"Pause\": waiting 301s is a long time to stare at a progress bar.",
                   "E 6 \"Say\": shell needs an absolute path (e.g. /usr/bin/say).",
                   "W 6 title is localized but has no en fallback.",
-                  "W - watchPath actions work best at the end of the list — install order of App Store / App Installer "
+                  "W - watchPath actions work best at the end of the list — install order of App Store / App "
+                  "Installer "
                   "apps is unpredictable.",
                   "W - accentColor \"#12\" is not a valid hex or ##named color.",
                   "W - tileColor \"red\" is not valid.",
               }));
 
     // Jamf Pro: no Jamf Pro-only errors, and an unloaded label list skips the label check.
-    const auto pro = lines(validateSetupManager(manager({ConfigDict{{"label", "P"}, {"policy", "x"}},
-                                                         ConfigDict{{"label", "O"}, {"installomator", "nothing"}}}),
-                                                MDMTarget::jamfPro, InstallomatorCatalog(QStringList{})));
+    const auto pro =
+        lines(validateSetupManager(manager({ConfigDict{{"label", "P"}, {"policy", "x"}},
+                                            ConfigDict{{"label", "O"}, {"installomator", "nothing"}}}),
+                                   MDMTarget::jamfPro, InstallomatorCatalog(QStringList{})));
     EXPECT_EQ(pro, Lines{});
 }
 
-TEST(Preflight, SetupManagerNumericThresholds)
-{
+TEST(Preflight, SetupManagerNumericThresholds) {
     const struct {
         ConfigDict action;
         bool warns;
@@ -178,10 +185,10 @@ TEST(Preflight, SetupManagerNumericThresholds)
             << lines(validateSetupManager(manager({c.action}), MDMTarget::jamfPro)).size();
 }
 
-TEST(Preflight, SetupManagerWholeConfigurationChecks)
-{
+TEST(Preflight, SetupManagerWholeConfigurationChecks) {
     const ConfigDict config{
-        {"enrollmentActions", ConfigArray{ConfigDict{{"label", "Chrome"}, {"installomator", "googlechromepkg"}}}},
+        {"enrollmentActions",
+         ConfigArray{ConfigDict{{"label", "Chrome"}, {"installomator", "googlechromepkg"}}}},
         {"userEntry", ConfigDict{{"showForUserIDs", ConfigDict{}},
                                  {"department", ConfigDict{}},
                                  {"building", ConfigDict{{"options", ConfigValue::strings({"A"})}}},
@@ -201,13 +208,17 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks)
               (Lines{
                   "W - User entry field \"department\" has no default, placeholder, or options.",
                   "W - User entry field \"assetTag\" has no default, placeholder, or options.",
-                  "I - User entry is submitted after all actions finish. Add a \"Submit User Entry\" action for two-phase "
+                  "I - User entry is submitted after all actions finish. Add a \"Submit User Entry\" action "
+                  "for two-phase "
                   "workflows.",
-                  "W - finalAction 'none' can leave users stuck — make sure a finishedScript restarts or quits Setup Manager.",
+                  "W - finalAction 'none' can leave users stuck — make sure a finishedScript restarts or "
+                  "quits Setup Manager.",
                   "E - finalCountdown must be an integer (watch the plist type).",
                   "W - computerID for Jamf Pro should be $JSSID.",
-                  "W - Webhook URL contains &amp; — type a plain & instead; the exported profile escapes it for you.",
-                  "W - Webhook URL contains &amp; — type a plain & instead; the exported profile escapes it for you.",
+                  "W - Webhook URL contains &amp; — type a plain & instead; the exported profile escapes it "
+                  "for you.",
+                  "W - Webhook URL contains &amp; — type a plain & instead; the exported profile escapes it "
+                  "for you.",
                   "W - `jssID` is deprecated; use computerID.",
                   "W - `userID` is deprecated; use enrollmentUserID.",
                   "W - message is localized but has no en fallback.",
@@ -219,67 +230,76 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks)
                      "W - computerID for Jamf School should be %udid%, not $JSSID."}));
 }
 
-TEST(Preflight, WatchPathOrderWarning)
-{
+TEST(Preflight, WatchPathOrderWarning) {
     const ConfigDict installomator{{"label", "i"}, {"installomator", "googlechromepkg"}};
     const ConfigDict watch{{"label", "w"}, {"watchPath", "/x"}};
-    EXPECT_EQ(validateSetupManager(manager({installomator, watch, installomator}), MDMTarget::jamfPro).size(), 1);
+    EXPECT_EQ(validateSetupManager(manager({installomator, watch, installomator}), MDMTarget::jamfPro).size(),
+              1);
     EXPECT_TRUE(validateSetupManager(manager({installomator, watch}), MDMTarget::jamfPro).isEmpty());
     EXPECT_TRUE(validateSetupManager(manager({watch}), MDMTarget::jamfPro).isEmpty());
 }
 
-TEST(Preflight, ChecklistStepChecksInOrder)
-{
+TEST(Preflight, ChecklistStepChecksInOrder) {
     const ConfigArray steps{
         ConfigDict{{"title", "Browse"}, {"kind", "browser"}, {"identifier", "a"}},
         ConfigDict{{"kind", "message"}},
         ConfigDict{{"identifier", "a"}, {"kind", "message"}, {"title", "Again"}},
         step("terms", "agreement", {{"windowPosition", "middle"}, {"movie", "/m.mov"}, {"image", "/i.png"}}),
         step("open", "open", {{"windowPosition", "focus"}}),
-        step("browser", "defaultApp", {{"windowPosition", "focus"}, {"urlScheme", ConfigValue::strings({"http", "mailto"})}}),
-        step("mail", "defaultApp", {{"windowPosition", "focus"}, {"urlScheme", "mailto"}, {"bundle-id", "com.apple.mail"}}),
+        step("browser", "defaultApp",
+             {{"windowPosition", "focus"}, {"urlScheme", ConfigValue::strings({"http", "mailto"})}}),
+        step("mail", "defaultApp",
+             {{"windowPosition", "focus"}, {"urlScheme", "mailto"}, {"bundle-id", "com.apple.mail"}}),
         step("share", "screensharing", {{"windowPosition", "focus"}, {"iconColor", "#zz"}}),
         step("dock", "dock", {{"dockAction", ConfigValue::strings({"keep", "merge", "drop"})}}),
-        step("script", "script", {{"buttonScript", ""}, {"windowPosition", "focus"}, {"actionButtonLabel", "Go"}}),
+        step("script", "script",
+             {{"buttonScript", ""}, {"windowPosition", "focus"}, {"actionButtonLabel", "Go"}}),
         step("script2", "script", {{"buttonScript", ConfigArray{}}}),
         ConfigDict{{"identifier", "nokind"}},
     };
-    const ConfigDict config = checklist(steps, {{"accentColor", "#1234"}, {"title", ConfigDict{{"de", "Hallo"}}}});
+    const ConfigDict config =
+        checklist(steps, {{"accentColor", "#1234"}, {"title", ConfigDict{{"de", "Hallo"}}}});
 
-    EXPECT_EQ(lines(validateChecklist(config, std::nullopt, MDMTarget::jamfSchool)),
-              (Lines{
-                  "E 0 browser steps were removed in Setup Checklist 0.4 — use a defaultApp step with urlScheme http.",
-                  "E 1 \"Step 2\": identifier is required.",
-                  "E 2 Duplicate identifier \"a\" — only the first step will be used.",
-                  "E 3 \"terms\": windowPosition must be center, left, right or focus.",
-                  "E 3 \"terms\": agreement needs a document path.",
-                  "I 3 \"terms\": image takes precedence over movie.",
-                  "E 4 \"open\": open needs an item (path, URL or bundle id).",
-                  "W 4 \"open\": focus will cover the app you are asking the user to open.",
-                  "E 5 \"browser\": defaultApp needs at least one bundle-id.",
-                  "I 5 \"browser\": focus is ignored here because macOS shows a confirmation dialog — center will be used.",
-                  "E 7 \"share\": screensharing needs at least one bundle-id.",
-                  "I 7 \"share\": focus is ignored for screensharing — center will be used. left/right works best.",
-                  "W 7 \"share\": iconColor \"#zz\" is not valid.",
-                  "W 8 \"dock\": dock step has no dockItems.",
-                  "E 8 \"dock\": dockAction \"merge\" must be keep, add or replace.",
-                  "E 8 \"dock\": dockAction \"drop\" must be keep, add or replace.",
-                  "W 9 \"script\": script step has no scripts and no item — it will do nothing.",
-                  "W 9 \"script\": focus will cover any app the script opens.",
-                  "W 9 \"script\": actionButtonLabel and actionButtonScript were renamed to buttonLabel and buttonScript "
-                  "in Setup Checklist 0.4.",
-                  "E 11 \"nokind\": kind \"\" is not one of message, agreement, open, defaultApp, screensharing, dock, "
-                  "wallpaper, script.",
-                  "W - accentColor \"#1234\" is not valid.",
-                  "I - screensharing (macOS 26 and earlier) and most script steps need Full Disk Access — export the "
-                  "\"Setup Checklist PPPC + Login Items\" profile from Preflight & Export and deploy it with the checklist.",
-                  "I - Jamf School: enable Jamf School Scripting or Setup Checklist will not run.",
-                  "W - title is localized but has no en fallback.",
-              }));
+    EXPECT_EQ(
+        lines(validateChecklist(config, std::nullopt, MDMTarget::jamfSchool)),
+        (Lines{
+            "E 0 browser steps were removed in Setup Checklist 0.4 — use a defaultApp step with urlScheme "
+            "http.",
+            "E 1 \"Step 2\": identifier is required.",
+            "E 2 Duplicate identifier \"a\" — only the first step will be used.",
+            "E 3 \"terms\": windowPosition must be center, left, right or focus.",
+            "E 3 \"terms\": agreement needs a document path.",
+            "I 3 \"terms\": image takes precedence over movie.",
+            "E 4 \"open\": open needs an item (path, URL or bundle id).",
+            "W 4 \"open\": focus will cover the app you are asking the user to open.",
+            "E 5 \"browser\": defaultApp needs at least one bundle-id.",
+            "I 5 \"browser\": focus is ignored here because macOS shows a confirmation dialog — center will "
+            "be used.",
+            "E 7 \"share\": screensharing needs at least one bundle-id.",
+            "I 7 \"share\": focus is ignored for screensharing — center will be used. left/right works best.",
+            "W 7 \"share\": iconColor \"#zz\" is not valid.",
+            "W 8 \"dock\": dock step has no dockItems.",
+            "E 8 \"dock\": dockAction \"merge\" must be keep, add or replace.",
+            "E 8 \"dock\": dockAction \"drop\" must be keep, add or replace.",
+            "W 9 \"script\": script step has no scripts and no item — it will do nothing.",
+            "W 9 \"script\": focus will cover any app the script opens.",
+            "W 9 \"script\": actionButtonLabel and actionButtonScript were renamed to buttonLabel and "
+            "buttonScript "
+            "in Setup Checklist 0.4.",
+            "E 11 \"nokind\": kind \"\" is not one of message, agreement, open, defaultApp, screensharing, "
+            "dock, "
+            "wallpaper, script.",
+            "W - accentColor \"#1234\" is not valid.",
+            "I - screensharing (macOS 26 and earlier) and most script steps need Full Disk Access — export "
+            "the "
+            "\"Setup Checklist PPPC + Login Items\" profile from Preflight & Export and deploy it with the "
+            "checklist.",
+            "I - Jamf School: enable Jamf School Scripting or Setup Checklist will not run.",
+            "W - title is localized but has no en fallback.",
+        }));
 }
 
-TEST(Preflight, ChecklistWithoutStepsAndWelcomeChecks)
-{
+TEST(Preflight, ChecklistWithoutStepsAndWelcomeChecks) {
     for (const ConfigDict& config :
          {ConfigDict{}, ConfigDict{{"steps", "x"}}, ConfigDict{{"steps", ConfigArray{"a", 1}}}}) {
         EXPECT_EQ(lines(validateChecklist(config, std::nullopt, MDMTarget::jamfSchool)),
@@ -294,50 +314,57 @@ TEST(Preflight, ChecklistWithoutStepsAndWelcomeChecks)
                              {"openWhenFinished", ""},
                              {"title", ConfigDict{{"sv", "Hej"}}}};
     const auto issues = validateChecklist(checklist({step("m", "message")}), welcome, MDMTarget::jamfPro);
-    EXPECT_EQ(lines(issues), (Lines{
-                                 "E - Welcome: titleFontSize must be an integer.",
-                                 "W - Welcome: titleColor \"#abcd\" is not valid.",
-                                 "W - Welcome: buttonColor \"##nothing\" is not valid.",
-                                 "W - Welcome is skipped and openWhenFinished is empty — nothing will launch at login.",
-                                 "W - title is localized but has no en fallback.",
-                             }));
+    EXPECT_EQ(lines(issues),
+              (Lines{
+                  "E - Welcome: titleFontSize must be an integer.",
+                  "W - Welcome: titleColor \"#abcd\" is not valid.",
+                  "W - Welcome: buttonColor \"##nothing\" is not valid.",
+                  "W - Welcome is skipped and openWhenFinished is empty — nothing will launch at login.",
+                  "W - title is localized but has no en fallback.",
+              }));
     for (const PreflightIssue& issue : issues)
         EXPECT_EQ(issue.domain, Domain::welcome);
 
     const ConfigDict quietWelcome{{"titleFontSize", 30.5}, {"showWelcome", false}};
-    EXPECT_TRUE(validateChecklist(checklist({step("m", "message")}), quietWelcome, MDMTarget::jamfPro).isEmpty());
+    EXPECT_TRUE(
+        validateChecklist(checklist({step("m", "message")}), quietWelcome, MDMTarget::jamfPro).isEmpty());
 }
 
-TEST(Preflight, RunOrderAndLocalAssets)
-{
-    const ConfigDict sm = manager({ConfigDict{{"label", "Hi"}, {"shell", "/usr/bin/say"}}}, {{"background", "/a"}});
-    const ConfigDict sc = checklist({step("x", "message", {{"image", "/b"}, {"icon", "/c"}, {"movie", "/d"}})});
+TEST(Preflight, RunOrderAndLocalAssets) {
+    const ConfigDict sm =
+        manager({ConfigDict{{"label", "Hi"}, {"shell", "/usr/bin/say"}}}, {{"background", "/a"}});
+    const ConfigDict sc =
+        checklist({step("x", "message", {{"image", "/b"}, {"icon", "/c"}, {"movie", "/d"}})});
 
     const auto issues = run(MDMTarget::jamfPro, sm, {}, {{"showWelcome", true}, {"background", "/a"}});
-    EXPECT_EQ(lines(issues),
-              (Lines{"E - Checklist has no steps.",
-                     "I - 1 file is referenced by a local path (/a). Ship them in a branding package installed before "
-                     "Setup Manager or Setup Checklist: Preflight & Export > Branding PKG…"}));
+    EXPECT_EQ(
+        lines(issues),
+        (Lines{
+            "E - Checklist has no steps.",
+            "I - 1 file is referenced by a local path (/a). Ship them in a branding package installed before "
+            "Setup Manager or Setup Checklist: Preflight & Export > Branding PKG…"}));
     EXPECT_EQ(issues[0].domain, Domain::setupChecklist);
 
     const auto four = localAssetIssues({}, sc, {{"background", "/a"}});
     ASSERT_EQ(four.size(), 1);
     EXPECT_EQ(four[0].message.toStdString(),
-              "4 files are referenced by a local path (/c, /b, /d and 1 more). Ship them in a branding package installed "
+              "4 files are referenced by a local path (/c, /b, /d and 1 more). Ship them in a branding "
+              "package installed "
               "before Setup Manager or Setup Checklist: Preflight & Export > Branding PKG…");
     EXPECT_EQ(four[0].domain, Domain::setupChecklist);
     EXPECT_EQ(four[0].level, Level::info);
     EXPECT_EQ(four[0].itemIndex, std::nullopt);
 }
 
-TEST(Preflight, SampleProjectsListTheirExactIssues)
-{
+TEST(Preflight, SampleProjectsListTheirExactIssues) {
     const std::string fullDiskAccess =
-        "I - screensharing (macOS 26 and earlier) and most script steps need Full Disk Access — export the \"Setup "
+        "I - screensharing (macOS 26 and earlier) and most script steps need Full Disk Access — export the "
+        "\"Setup "
         "Checklist PPPC + Login Items\" profile from Preflight & Export and deploy it with the checklist.";
-    const std::string localFiles =
-        "I - 2 files are referenced by a local path (/Library/Branding/Wallpaper.png, /Library/Legal/AUP.pdf). Ship "
-        "them in a branding package installed before Setup Manager or Setup Checklist: Preflight & Export > Branding PKG…";
+    const std::string localFiles = "I - 2 files are referenced by a local path "
+                                   "(/Library/Branding/Wallpaper.png, /Library/Legal/AUP.pdf). Ship "
+                                   "them in a branding package installed before Setup Manager or Setup "
+                                   "Checklist: Preflight & Export > Branding PKG…";
 
     ProjectModel model;
     model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
@@ -351,12 +378,15 @@ TEST(Preflight, SampleProjectsListTheirExactIssues)
     model.setTarget(MDMTarget::jamfSchool);
     model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfSchool));
     const auto school = run(model, InstallomatorCatalog(QStringList{"googlechromepkg"}));
-    EXPECT_EQ(lines(school),
-              (Lines{"E 0 \"Submit User Entry\" uses a Jamf Pro-only action (User Entry) — not supported by Jamf School.",
-                     "E 3 \"Slack\": \"slack\" is not a known Installomator label.",
-                     "E 4 \"Zoom\": \"zoom\" is not a known Installomator label.",
-                     "E 5 \"Microsoft Office\" uses a Jamf Pro-only action (Policy) — not supported by Jamf School.",
-                     fullDiskAccess, "I - Jamf School: enable Jamf School Scripting or Setup Checklist will not run.",
-                     localFiles}));
+    EXPECT_EQ(
+        lines(school),
+        (Lines{
+            "E 0 \"Submit User Entry\" uses a Jamf Pro-only action (User Entry) — not supported by Jamf "
+            "School.",
+            "E 3 \"Slack\": \"slack\" is not a known Installomator label.",
+            "E 4 \"Zoom\": \"zoom\" is not a known Installomator label.",
+            "E 5 \"Microsoft Office\" uses a Jamf Pro-only action (Policy) — not supported by Jamf School.",
+            fullDiskAccess, "I - Jamf School: enable Jamf School Scripting or Setup Checklist will not run.",
+            localFiles}));
     EXPECT_EQ(summary(school), QStringLiteral("4 errors · 0 warnings · 3 notes"));
 }

@@ -12,13 +12,12 @@
 
 namespace {
 
-QStringList keysAt(const ConfigDict& dict, const QString& list, int index)
-{
+QStringList keysAt(const ConfigDict& dict, const QString& list, int index) {
     return dict.value(list)->array().at(index).dict().keys();
 }
 
-void setMetadata(ProjectModel& model, const QString& organization, const QString& displayName, const QString& prefix)
-{
+void setMetadata(ProjectModel& model, const QString& organization, const QString& displayName,
+                 const QString& prefix) {
     ProfileMetadata m = model.metadata();
     m.organization = organization;
     m.displayName = displayName;
@@ -28,8 +27,7 @@ void setMetadata(ProjectModel& model, const QString& organization, const QString
 
 } // namespace
 
-TEST(PlistExporter, DropsProgressAndEmptyTopLevelTextsAndOrdersKeys)
-{
+TEST(PlistExporter, DropsProgressAndEmptyTopLevelTextsAndOrdersKeys) {
     ProjectModel model;
     model.setSetupChecklist({{"steps", ConfigArray{ConfigDict{{"title", ""}}}},
                              {"title", "T"},
@@ -42,23 +40,27 @@ TEST(PlistExporter, DropsProgressAndEmptyTopLevelTextsAndOrdersKeys)
     EXPECT_EQ(keysAt(checklist, "steps", 0), QStringList{"title"}) << "empty texts inside a step stay";
 
     model.setSetupChecklist({{"steps", ConfigArray{}}, {"y", 1}, {"title", "T"}});
-    EXPECT_EQ(PlistExporter::exportDict(model, Domain::setupChecklist).keys(), (QStringList{"title", "y", "steps"}));
+    EXPECT_EQ(PlistExporter::exportDict(model, Domain::setupChecklist).keys(),
+              (QStringList{"title", "y", "steps"}));
 
-    model.setSetupManager({{"title", "T"},
-                           {"userEntry", ConfigDict{}},
-                           {"enrollmentActions",
-                            ConfigArray{ConfigDict{{"arguments", ConfigArray{}}, {"label", "L"}, {"installomator", "x"}, {"icon", "i"}},
-                                        "stray",
-                                        ConfigDict{{"b", 1}, {"icon", "i"}, {"a", 2}},
-                                        ConfigDict{{"timeout", 5}, {"wait", 3}, {"watchPath", "/p"}, {"label", "W"}}}},
-                           {"custom", 1},
-                           {"statuses", "kept: Setup Manager has no progress key"}});
+    model.setSetupManager(
+        {{"title", "T"},
+         {"userEntry", ConfigDict{}},
+         {"enrollmentActions",
+          ConfigArray{
+              ConfigDict{{"arguments", ConfigArray{}}, {"label", "L"}, {"installomator", "x"}, {"icon", "i"}},
+              "stray", ConfigDict{{"b", 1}, {"icon", "i"}, {"a", 2}},
+              ConfigDict{{"timeout", 5}, {"wait", 3}, {"watchPath", "/p"}, {"label", "W"}}}},
+         {"custom", 1},
+         {"statuses", "kept: Setup Manager has no progress key"}});
     const ConfigDict manager = PlistExporter::exportDict(model, Domain::setupManager);
     EXPECT_EQ(manager.keys(), (QStringList{"enrollmentActions", "title", "userEntry", "custom", "statuses"}));
-    EXPECT_EQ(keysAt(manager, "enrollmentActions", 0), (QStringList{"label", "icon", "installomator", "arguments"}));
+    EXPECT_EQ(keysAt(manager, "enrollmentActions", 0),
+              (QStringList{"label", "icon", "installomator", "arguments"}));
     EXPECT_EQ(manager.value("enrollmentActions")->array().at(1), ConfigValue("stray"));
     EXPECT_EQ(keysAt(manager, "enrollmentActions", 2), (QStringList{"icon", "b", "a"}));
-    EXPECT_EQ(keysAt(manager, "enrollmentActions", 3), (QStringList{"label", "watchPath", "wait", "timeout"}));
+    EXPECT_EQ(keysAt(manager, "enrollmentActions", 3),
+              (QStringList{"label", "watchPath", "wait", "timeout"}));
 
     // "Open nothing" is a setting of its own for Welcome, unlike an unfilled text.
     model.setWelcome({{"title", ""}, {"completed", true}, {"openWhenFinished", ""}, {"showWelcome", false}});
@@ -71,8 +73,7 @@ TEST(PlistExporter, DropsProgressAndEmptyTopLevelTextsAndOrdersKeys)
               PlistCodec::encodeData(ConfigValue(PlistExporter::exportDict(model, Domain::welcome))));
 }
 
-TEST(MobileconfigExporter, DisplayNames)
-{
+TEST(MobileconfigExporter, DisplayNames) {
     ProjectModel model;
     const struct {
         QString name;
@@ -91,16 +92,19 @@ TEST(MobileconfigExporter, DisplayNames)
     }
 }
 
-TEST(MobileconfigExporter, ProfileEnvelopeAndPayload)
-{
+TEST(MobileconfigExporter, ProfileEnvelopeAndPayload) {
     SequentialUuids uuids;
     ProjectModel model; // profileUUID …0001
     setMetadata(model, "", "  Duriz Orurevu rud Uvaradera ", "com.example");
-    model.setSetupManager({{"PayloadDisplayName", "mine"}, {"title", "T"}, {"PayloadUUID", "x"}, {"enrollmentActions", ConfigArray{}}});
+    model.setSetupManager({{"PayloadDisplayName", "mine"},
+                           {"title", "T"},
+                           {"PayloadUUID", "x"},
+                           {"enrollmentActions", ConfigArray{}}});
 
     const ConfigDict profile = MobileconfigExporter::profile(model, Domain::setupManager);
-    EXPECT_EQ(profile.keys(), (QStringList{"PayloadContent", "PayloadDescription", "PayloadDisplayName", "PayloadIdentifier",
-                                           "PayloadScope", "PayloadType", "PayloadUUID", "PayloadVersion"}));
+    EXPECT_EQ(profile.keys(),
+              (QStringList{"PayloadContent", "PayloadDescription", "PayloadDisplayName", "PayloadIdentifier",
+                           "PayloadScope", "PayloadType", "PayloadUUID", "PayloadVersion"}));
     EXPECT_EQ(profile.value("PayloadDisplayName"), ConfigValue("Setup Manager"));
     EXPECT_EQ(profile.value("PayloadIdentifier"), ConfigValue("com.example.profile"));
     EXPECT_EQ(profile.value("PayloadUUID"), ConfigValue(model.metadata().profileUUID));
@@ -121,33 +125,37 @@ TEST(MobileconfigExporter, ProfileEnvelopeAndPayload)
     const ConfigDict checklist = MobileconfigExporter::profile(model, Domain::setupChecklist);
     EXPECT_EQ(checklist.value("PayloadIdentifier"), ConfigValue(".com.jamf.setupchecklist.profile"));
     EXPECT_EQ(checklist.value("PayloadOrganization"), ConfigValue("Acme"));
-    EXPECT_EQ(checklist.keys().indexOf("PayloadOrganization"), checklist.keys().indexOf("PayloadIdentifier") + 1);
+    EXPECT_EQ(checklist.keys().indexOf("PayloadOrganization"),
+              checklist.keys().indexOf("PayloadIdentifier") + 1);
     EXPECT_EQ(checklist.value("PayloadUUID"), ConfigValue("00000000-0000-4000-8000-000000000003"));
 }
 
-TEST(MobileconfigExporter, UuidsAreMadeOnceAndNotified)
-{
+TEST(MobileconfigExporter, UuidsAreMadeOnceAndNotified) {
     ProjectModel model;
     QSignalSpy changed(&model, &ProjectModel::metadataChanged);
-    const QByteArray first = PlistCodec::encodeData(ConfigValue(MobileconfigExporter::profile(model, Domain::welcome)));
+    const QByteArray first =
+        PlistCodec::encodeData(ConfigValue(MobileconfigExporter::profile(model, Domain::welcome)));
     EXPECT_EQ(model.metadata().payloadUUIDs.keys(),
               (QStringList{"com.jamf.setup.welcome", "profile.com.jamf.setup.welcome"}));
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(PlistCodec::encodeData(ConfigValue(MobileconfigExporter::profile(model, Domain::welcome))), first);
+    EXPECT_EQ(PlistCodec::encodeData(ConfigValue(MobileconfigExporter::profile(model, Domain::welcome))),
+              first);
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST(ChecklistSupportProfile, IdentifiersUuidsAndOrganization)
-{
+TEST(ChecklistSupportProfile, IdentifiersUuidsAndOrganization) {
     ProjectModel model;
     QSignalSpy changed(&model, &ProjectModel::metadataChanged);
     const ConfigDict profile = ChecklistSupportProfileExporter::profile(model);
-    EXPECT_EQ(profile.keys(), (QStringList{"PayloadContent", "PayloadDescription", "PayloadDisplayName", "PayloadIdentifier",
-                                           "PayloadScope", "PayloadType", "PayloadUUID", "PayloadVersion"}));
+    EXPECT_EQ(profile.keys(),
+              (QStringList{"PayloadContent", "PayloadDescription", "PayloadDisplayName", "PayloadIdentifier",
+                           "PayloadScope", "PayloadType", "PayloadUUID", "PayloadVersion"}));
     EXPECT_EQ(profile.value("PayloadIdentifier"), ConfigValue("com.brisvale.plumora.setupchecklist.support"));
     const ConfigArray& payloads = profile.value("PayloadContent")->array();
-    EXPECT_EQ(payloads.at(0).dict().value("PayloadIdentifier"), ConfigValue("com.brisvale.plumora.setupchecklist.pppc"));
-    EXPECT_EQ(payloads.at(1).dict().value("PayloadIdentifier"), ConfigValue("com.brisvale.plumora.setupchecklist.loginitems"));
+    EXPECT_EQ(payloads.at(0).dict().value("PayloadIdentifier"),
+              ConfigValue("com.brisvale.plumora.setupchecklist.pppc"));
+    EXPECT_EQ(payloads.at(1).dict().value("PayloadIdentifier"),
+              ConfigValue("com.brisvale.plumora.setupchecklist.loginitems"));
 
     const auto& stored = model.metadata().payloadUUIDs;
     EXPECT_EQ(stored.keys(), (QStringList{"support.loginItems", "support.pppc", "support.profile"}));
@@ -157,7 +165,8 @@ TEST(ChecklistSupportProfile, IdentifiersUuidsAndOrganization)
     EXPECT_EQ(changed.count(), 3);
 
     // The checklist itself plays no part; only the organization is added.
-    model.setSetupChecklist({{"steps", ConfigArray{ConfigDict{{"kind", "script"}}}}, {"accentColor", "#f00"}});
+    model.setSetupChecklist(
+        {{"steps", ConfigArray{ConfigDict{{"kind", "script"}}}}, {"accentColor", "#f00"}});
     EXPECT_EQ(ChecklistSupportProfileExporter::profile(model), profile);
     setMetadata(model, "Acme", "x", "");
     const ConfigDict withOrganization = ChecklistSupportProfileExporter::profile(model);

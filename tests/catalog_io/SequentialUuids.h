@@ -9,9 +9,12 @@
 // UUIDs; random ones come back afterwards.
 class SequentialUuids {
 public:
-    SequentialUuids()
-    {
-        Uuid::setSource([this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++m_next, 12, 16, QLatin1Char('0')).toUpper(); });
+    SequentialUuids() {
+        Uuid::setSource([this] {
+            return QStringLiteral("00000000-0000-4000-8000-%1")
+                .arg(++m_next, 12, 16, QLatin1Char('0'))
+                .toUpper();
+        });
     }
     ~SequentialUuids() { Uuid::setSource({}); }
     SequentialUuids(const SequentialUuids&) = delete;

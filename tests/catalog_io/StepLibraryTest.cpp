@@ -11,7 +11,8 @@ struct ExpectedItem {
     ConfigDict dict;
 };
 
-void expectLibrary(const QList<LibraryCategory>& library, const QStringList& names, const std::vector<ExpectedItem>& items) {
+void expectLibrary(const QList<LibraryCategory>& library, const QStringList& names,
+                   const std::vector<ExpectedItem>& items) {
     QStringList actualNames;
     std::vector<const LibraryItem*> actual;
     for (const LibraryCategory& c : library) {
@@ -35,58 +36,236 @@ void expectLibrary(const QList<LibraryCategory>& library, const QStringList& nam
     }
 }
 
-ConfigValue list(const QStringList& texts) { return ConfigValue::strings(texts); }
+ConfigValue list(const QStringList& texts) {
+    return ConfigValue::strings(texts);
+}
 } // namespace
 
 TEST(StepLibrary, ActionLibraryContents) {
-    expectLibrary(StepLibrary::actionLibrary(),
-                  {"Installomator", "Shell snippets", "Jamf policy triggers", "Watch path", "Flow"},
-                  {
-                      {"Installomator/Google Chrome", "/Applications/Google Chrome.app", {{"label", "Google Chrome"}, {"installomator", "googlechromepkg"}, {"icon", "/Applications/Google Chrome.app"}}},
-                      {"Installomator/Firefox", "/Applications/Firefox.app", {{"label", "Firefox"}, {"installomator", "firefoxpkg"}, {"icon", "/Applications/Firefox.app"}}},
-                      {"Installomator/Slack", "/Applications/Slack.app", {{"label", "Slack"}, {"installomator", "slack"}, {"icon", "/Applications/Slack.app"}}},
-                      {"Installomator/Zoom", "/Applications/zoom.us.app", {{"label", "Zoom"}, {"installomator", "zoom"}, {"icon", "/Applications/zoom.us.app"}}},
-                      {"Installomator/Microsoft Teams", "/Applications/Microsoft Teams.app", {{"label", "Microsoft Teams"}, {"installomator", "microsoftteams"}, {"icon", "/Applications/Microsoft Teams.app"}}},
-                      {"Installomator/1Password", "/Applications/1Password.app", {{"label", "1Password"}, {"installomator", "1password8"}, {"icon", "/Applications/1Password.app"}}},
-                      {"Shell snippets/Set Time Zone", "symbol:clock", {{"label", "Set Time Zone"}, {"icon", "symbol:clock"}, {"shell", "/usr/sbin/systemsetup"}, {"arguments", list({"-setTimeZone", "America/Chicago"})}, {"requiresRoot", true}}},
-                      {"Shell snippets/Configure Dock", "symbol:dock.rectangle", {{"label", "Configure Dock"}, {"icon", "symbol:dock.rectangle"}, {"shell", "/usr/local/bin/dockutil"}, {"arguments", list({"--remove", "all", "--no-restart"})}, {"requiresRoot", false}}},
-                      {"Shell snippets/Rename Mac", "symbol:wrench.and.screwdriver", {{"label", "Rename Mac"}, {"icon", "symbol:wrench.and.screwdriver"}, {"shell", "/usr/sbin/scutil"}, {"arguments", list({"--set", "ComputerName", "Mac-%serial:=6%"})}, {"requiresRoot", true}}},
-                      {"Jamf policy triggers/Blank policy", "symbol:arrow.triangle.2.circlepath", {{"label", "Jamf Policy"}, {"policy", ""}, {"icon", "symbol:arrow.triangle.2.circlepath"}}},
-                      {"Jamf policy triggers/Microsoft Office", "symbol:doc.text", {{"label", "Microsoft Office"}, {"policy", "install_office"}, {"icon", "symbol:doc.text"}}},
-                      {"Jamf policy triggers/Security Baseline", "symbol:shield", {{"label", "Security Baseline"}, {"policy", "security_baseline"}, {"icon", "symbol:shield"}}},
-                      {"Jamf policy triggers/Check-in", "symbol:arrow.triangle.2.circlepath", {{"label", "Check-in"}, {"policy", ""}, {"icon", "symbol:arrow.triangle.2.circlepath"}}},
-                      {"Watch path/Jamf Protect", "/Applications/JamfProtect.app", {{"label", "Jamf Protect"}, {"watchPath", "/Applications/JamfProtect.app"}, {"timeout", 300}, {"icon", "/Applications/JamfProtect.app"}}},
-                      {"Watch path/Self Service", "/Applications/Self Service.app", {{"label", "Self Service"}, {"watchPath", "/Applications/Self Service.app"}, {"timeout", 600}, {"icon", "/Applications/Self Service.app"}}},
-                      {"Watch path/Xcode", "/Applications/Xcode.app", {{"label", "Xcode"}, {"watchPath", "/Applications/Xcode.app"}, {"timeout", 3600}, {"icon", "/Applications/Xcode.app"}}},
-                      {"Flow/Wait 20s", "symbol:hourglass", {{"label", "Wait 20s"}, {"wait", 20}, {"icon", "symbol:hourglass"}}},
-                      {"Flow/Submit User Entry", "symbol:person.crop.circle", {{"label", "Submit User Entry"}, {"waitForUserEntry", ""}, {"icon", "symbol:person.crop.circle"}}},
-                      {"Flow/Inventory Update", "symbol:doc.text", {{"label", "Inventory Update"}, {"recon", ""}, {"icon", "symbol:doc.text"}}},
-                  });
+    expectLibrary(
+        StepLibrary::actionLibrary(),
+        {"Installomator", "Shell snippets", "Jamf policy triggers", "Watch path", "Flow"},
+        {
+            {"Installomator/Google Chrome",
+             "/Applications/Google Chrome.app",
+             {{"label", "Google Chrome"},
+              {"installomator", "googlechromepkg"},
+              {"icon", "/Applications/Google Chrome.app"}}},
+            {"Installomator/Firefox",
+             "/Applications/Firefox.app",
+             {{"label", "Firefox"}, {"installomator", "firefoxpkg"}, {"icon", "/Applications/Firefox.app"}}},
+            {"Installomator/Slack",
+             "/Applications/Slack.app",
+             {{"label", "Slack"}, {"installomator", "slack"}, {"icon", "/Applications/Slack.app"}}},
+            {"Installomator/Zoom",
+             "/Applications/zoom.us.app",
+             {{"label", "Zoom"}, {"installomator", "zoom"}, {"icon", "/Applications/zoom.us.app"}}},
+            {"Installomator/Microsoft Teams",
+             "/Applications/Microsoft Teams.app",
+             {{"label", "Microsoft Teams"},
+              {"installomator", "microsoftteams"},
+              {"icon", "/Applications/Microsoft Teams.app"}}},
+            {"Installomator/1Password",
+             "/Applications/1Password.app",
+             {{"label", "1Password"},
+              {"installomator", "1password8"},
+              {"icon", "/Applications/1Password.app"}}},
+            {"Shell snippets/Set Time Zone",
+             "symbol:clock",
+             {{"label", "Set Time Zone"},
+              {"icon", "symbol:clock"},
+              {"shell", "/usr/sbin/systemsetup"},
+              {"arguments", list({"-setTimeZone", "America/Chicago"})},
+              {"requiresRoot", true}}},
+            {"Shell snippets/Configure Dock",
+             "symbol:dock.rectangle",
+             {{"label", "Configure Dock"},
+              {"icon", "symbol:dock.rectangle"},
+              {"shell", "/usr/local/bin/dockutil"},
+              {"arguments", list({"--remove", "all", "--no-restart"})},
+              {"requiresRoot", false}}},
+            {"Shell snippets/Rename Mac",
+             "symbol:wrench.and.screwdriver",
+             {{"label", "Rename Mac"},
+              {"icon", "symbol:wrench.and.screwdriver"},
+              {"shell", "/usr/sbin/scutil"},
+              {"arguments", list({"--set", "ComputerName", "Mac-%serial:=6%"})},
+              {"requiresRoot", true}}},
+            {"Jamf policy triggers/Blank policy",
+             "symbol:arrow.triangle.2.circlepath",
+             {{"label", "Jamf Policy"}, {"policy", ""}, {"icon", "symbol:arrow.triangle.2.circlepath"}}},
+            {"Jamf policy triggers/Microsoft Office",
+             "symbol:doc.text",
+             {{"label", "Microsoft Office"}, {"policy", "install_office"}, {"icon", "symbol:doc.text"}}},
+            {"Jamf policy triggers/Security Baseline",
+             "symbol:shield",
+             {{"label", "Security Baseline"}, {"policy", "security_baseline"}, {"icon", "symbol:shield"}}},
+            {"Jamf policy triggers/Check-in",
+             "symbol:arrow.triangle.2.circlepath",
+             {{"label", "Check-in"}, {"policy", ""}, {"icon", "symbol:arrow.triangle.2.circlepath"}}},
+            {"Watch path/Jamf Protect",
+             "/Applications/JamfProtect.app",
+             {{"label", "Jamf Protect"},
+              {"watchPath", "/Applications/JamfProtect.app"},
+              {"timeout", 300},
+              {"icon", "/Applications/JamfProtect.app"}}},
+            {"Watch path/Self Service",
+             "/Applications/Self Service.app",
+             {{"label", "Self Service"},
+              {"watchPath", "/Applications/Self Service.app"},
+              {"timeout", 600},
+              {"icon", "/Applications/Self Service.app"}}},
+            {"Watch path/Xcode",
+             "/Applications/Xcode.app",
+             {{"label", "Xcode"},
+              {"watchPath", "/Applications/Xcode.app"},
+              {"timeout", 3600},
+              {"icon", "/Applications/Xcode.app"}}},
+            {"Flow/Wait 20s",
+             "symbol:hourglass",
+             {{"label", "Wait 20s"}, {"wait", 20}, {"icon", "symbol:hourglass"}}},
+            {"Flow/Submit User Entry",
+             "symbol:person.crop.circle",
+             {{"label", "Submit User Entry"},
+              {"waitForUserEntry", ""},
+              {"icon", "symbol:person.crop.circle"}}},
+            {"Flow/Inventory Update",
+             "symbol:doc.text",
+             {{"label", "Inventory Update"}, {"recon", ""}, {"icon", "symbol:doc.text"}}},
+        });
     // Seconds are integers, never texts.
     EXPECT_TRUE(StepLibrary::actionLibrary()[3].items[2].dict.value("timeout")->isInt());
     EXPECT_TRUE(StepLibrary::actionLibrary()[4].items[0].dict.value("wait")->isInt());
 }
 
 TEST(StepLibrary, StepLibraryContents) {
-    const QString statusScript = "#!/bin/sh\ntest -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\nexit 1";
+    const QString statusScript =
+        "#!/bin/sh\ntest -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\nexit 1";
     const QString continueScript = "#!/bin/sh\nosascript -e 'tell application \"Slack\" to activate'";
-    expectLibrary(StepLibrary::stepLibrary(),
-                  {"Messages", "Policies", "Default apps", "Permissions", "Desktop", "Open & sign in"},
-                  {
-                      {"Messages/Welcome message", "symbol:sparkles", {{"kind", "message"}, {"identifier", "welcome-message"}, {"title", "Welcome"}, {"message", "A few quick steps and your Mac is ready to go."}, {"icon", "symbol:sparkles"}, {"windowPosition", "focus"}}},
-                      {"Messages/Thank you", "symbol:checkmark.circle", {{"kind", "message"}, {"identifier", "message-thankyou"}, {"title", "Thank you"}, {"message", "The configuration is complete. Enjoy your Mac!"}, {"icon", "symbol:checkmark.circle"}}},
-                      {"Policies/Acceptable Use Policy", "symbol:doc.text", {{"kind", "agreement"}, {"identifier", "acceptable-use"}, {"title", "Acceptable Use Policy"}, {"message", "Please read the policy and click 'I agree' to continue."}, {"document", "/Library/Legal/AUP.pdf"}, {"windowPosition", "focus"}, {"icon", "symbol:doc.text"}}},
-                      {"Default apps/Browser → Chrome", "symbol:globe", {{"kind", "defaultApp"}, {"identifier", "default-app-browser"}, {"title", "Confirm Default Browser"}, {"message", "Confirm Google Chrome as your default browser."}, {"bundle-id", list({"com.google.Chrome"})}, {"urlScheme", "http"}, {"mayKeepCurrent", false}, {"icon", "symbol:globe"}}},
-                      {"Default apps/Browser → Edge", "symbol:globe", {{"kind", "defaultApp"}, {"identifier", "default-app-browser"}, {"title", "Confirm Default Browser"}, {"message", "Confirm Microsoft Edge as your default browser."}, {"bundle-id", list({"com.microsoft.edgemac"})}, {"urlScheme", "http"}, {"mayKeepCurrent", false}, {"icon", "symbol:globe"}}},
-                      {"Default apps/Mail → Outlook or keep", "symbol:envelope", {{"kind", "defaultApp"}, {"identifier", "default-app-mail"}, {"title", "Choose Mail App"}, {"message", "Choose your preferred app for email."}, {"bundle-id", list({"com.microsoft.Outlook"})}, {"urlScheme", "mailto"}, {"mayKeepCurrent", true}, {"icon", "symbol:envelope"}}},
-                      {"Default apps/PDF → Preview or Acrobat", "symbol:doc.text", {{"kind", "defaultApp"}, {"identifier", "default-app-pdf"}, {"title", "Choose PDF App"}, {"message", "Choose your preferred app for PDF."}, {"bundle-id", list({"com.apple.Preview", "com.adobe.Acrobat.Pro"})}, {"uniformTypeIdentifier", "com.adobe.pdf"}, {"mayKeepCurrent", true}, {"icon", "symbol:doc.text"}}},
-                      {"Permissions/Screen recording: Teams + Zoom", "symbol:dock.rectangle", {{"kind", "screensharing"}, {"identifier", "screensharing"}, {"title", "Configure Screen Sharing"}, {"message", "Enable Screen & System Audio Recording for Microsoft Teams and Zoom."}, {"bundle-id", list({"com.microsoft.teams2", "us.zoom.xos"})}, {"openAutomatically", true}, {"windowPosition", "right"}, {"icon", "symbol:dock.rectangle"}}},
-                      {"Desktop/Recommended Dock", "symbol:dock.rectangle", {{"kind", "dock"}, {"identifier", "dock"}, {"title", "Set up your Dock"}, {"message", "For convenient access, we recommend adding these apps to your Dock."}, {"dockAction", list({"add", "replace"})}, {"dockItems", list({"com.apple.systempreferences", "com.apple.apps.launcher", "com.jamf.selfserviceplus", "/Applications/Google Chrome.app", "com.microsoft.Outlook", "com.microsoft.teams2", "Downloads"})}, {"mayKeepCurrent", true}, {"icon", "symbol:dock.rectangle"}}},
-                      {"Desktop/Company wallpapers", "symbol:paintbrush", {{"kind", "wallpaper"}, {"identifier", "wallpaper"}, {"title", "Pick a wallpaper"}, {"path", "/Library/Desktop Pictures/Company"}, {"mayKeepCurrent", true}, {"icon", "symbol:paintbrush"}}},
-                      {"Open & sign in/Open Company Portal", "symbol:app.badge", {{"kind", "open"}, {"identifier", "open-company-portal"}, {"title", "Sign in to Company Portal"}, {"message", "Sign in with your work account to finish device registration."}, {"item", "/Applications/Company Portal.app"}, {"openAutomatically", true}}},
-                      {"Open & sign in/Open Self Service+", "symbol:app.badge", {{"kind", "open"}, {"identifier", "open-self-service"}, {"title", "Open Self Service+"}, {"message", "Browse optional apps and tools."}, {"item", "com.jamf.selfserviceplus"}}},
-                      {"Open & sign in/Sign in to Slack (script)", "symbol:terminal", {{"kind", "script"}, {"identifier", "script-slack-signin"}, {"title", "Sign in to Slack"}, {"message", "Open Slack and sign in to your workspace. This step completes automatically."}, {"item", "/Applications/Slack.app"}, {"buttonLabel", "Open Slack"}, {"updateStatusScript", statusScript}, {"willContinueScript", continueScript}}},
-                  });
+    expectLibrary(
+        StepLibrary::stepLibrary(),
+        {"Messages", "Policies", "Default apps", "Permissions", "Desktop", "Open & sign in"},
+        {
+            {"Messages/Welcome message",
+             "symbol:sparkles",
+             {{"kind", "message"},
+              {"identifier", "welcome-message"},
+              {"title", "Welcome"},
+              {"message", "A few quick steps and your Mac is ready to go."},
+              {"icon", "symbol:sparkles"},
+              {"windowPosition", "focus"}}},
+            {"Messages/Thank you",
+             "symbol:checkmark.circle",
+             {{"kind", "message"},
+              {"identifier", "message-thankyou"},
+              {"title", "Thank you"},
+              {"message", "The configuration is complete. Enjoy your Mac!"},
+              {"icon", "symbol:checkmark.circle"}}},
+            {"Policies/Acceptable Use Policy",
+             "symbol:doc.text",
+             {{"kind", "agreement"},
+              {"identifier", "acceptable-use"},
+              {"title", "Acceptable Use Policy"},
+              {"message", "Please read the policy and click 'I agree' to continue."},
+              {"document", "/Library/Legal/AUP.pdf"},
+              {"windowPosition", "focus"},
+              {"icon", "symbol:doc.text"}}},
+            {"Default apps/Browser → Chrome",
+             "symbol:globe",
+             {{"kind", "defaultApp"},
+              {"identifier", "default-app-browser"},
+              {"title", "Confirm Default Browser"},
+              {"message", "Confirm Google Chrome as your default browser."},
+              {"bundle-id", list({"com.google.Chrome"})},
+              {"urlScheme", "http"},
+              {"mayKeepCurrent", false},
+              {"icon", "symbol:globe"}}},
+            {"Default apps/Browser → Edge",
+             "symbol:globe",
+             {{"kind", "defaultApp"},
+              {"identifier", "default-app-browser"},
+              {"title", "Confirm Default Browser"},
+              {"message", "Confirm Microsoft Edge as your default browser."},
+              {"bundle-id", list({"com.microsoft.edgemac"})},
+              {"urlScheme", "http"},
+              {"mayKeepCurrent", false},
+              {"icon", "symbol:globe"}}},
+            {"Default apps/Mail → Outlook or keep",
+             "symbol:envelope",
+             {{"kind", "defaultApp"},
+              {"identifier", "default-app-mail"},
+              {"title", "Choose Mail App"},
+              {"message", "Choose your preferred app for email."},
+              {"bundle-id", list({"com.microsoft.Outlook"})},
+              {"urlScheme", "mailto"},
+              {"mayKeepCurrent", true},
+              {"icon", "symbol:envelope"}}},
+            {"Default apps/PDF → Preview or Acrobat",
+             "symbol:doc.text",
+             {{"kind", "defaultApp"},
+              {"identifier", "default-app-pdf"},
+              {"title", "Choose PDF App"},
+              {"message", "Choose your preferred app for PDF."},
+              {"bundle-id", list({"com.apple.Preview", "com.adobe.Acrobat.Pro"})},
+              {"uniformTypeIdentifier", "com.adobe.pdf"},
+              {"mayKeepCurrent", true},
+              {"icon", "symbol:doc.text"}}},
+            {"Permissions/Screen recording: Teams + Zoom",
+             "symbol:dock.rectangle",
+             {{"kind", "screensharing"},
+              {"identifier", "screensharing"},
+              {"title", "Configure Screen Sharing"},
+              {"message", "Enable Screen & System Audio Recording for Microsoft Teams and Zoom."},
+              {"bundle-id", list({"com.microsoft.teams2", "us.zoom.xos"})},
+              {"openAutomatically", true},
+              {"windowPosition", "right"},
+              {"icon", "symbol:dock.rectangle"}}},
+            {"Desktop/Recommended Dock",
+             "symbol:dock.rectangle",
+             {{"kind", "dock"},
+              {"identifier", "dock"},
+              {"title", "Set up your Dock"},
+              {"message", "For convenient access, we recommend adding these apps to your Dock."},
+              {"dockAction", list({"add", "replace"})},
+              {"dockItems", list({"com.apple.systempreferences", "com.apple.apps.launcher",
+                                  "com.jamf.selfserviceplus", "/Applications/Google Chrome.app",
+                                  "com.microsoft.Outlook", "com.microsoft.teams2", "Downloads"})},
+              {"mayKeepCurrent", true},
+              {"icon", "symbol:dock.rectangle"}}},
+            {"Desktop/Company wallpapers",
+             "symbol:paintbrush",
+             {{"kind", "wallpaper"},
+              {"identifier", "wallpaper"},
+              {"title", "Pick a wallpaper"},
+              {"path", "/Library/Desktop Pictures/Company"},
+              {"mayKeepCurrent", true},
+              {"icon", "symbol:paintbrush"}}},
+            {"Open & sign in/Open Company Portal",
+             "symbol:app.badge",
+             {{"kind", "open"},
+              {"identifier", "open-company-portal"},
+              {"title", "Sign in to Company Portal"},
+              {"message", "Sign in with your work account to finish device registration."},
+              {"item", "/Applications/Company Portal.app"},
+              {"openAutomatically", true}}},
+            {"Open & sign in/Open Self Service+",
+             "symbol:app.badge",
+             {{"kind", "open"},
+              {"identifier", "open-self-service"},
+              {"title", "Open Self Service+"},
+              {"message", "Browse optional apps and tools."},
+              {"item", "com.jamf.selfserviceplus"}}},
+            {"Open & sign in/Sign in to Slack (script)",
+             "symbol:terminal",
+             {{"kind", "script"},
+              {"identifier", "script-slack-signin"},
+              {"title", "Sign in to Slack"},
+              {"message", "Open Slack and sign in to your workspace. This step completes automatically."},
+              {"item", "/Applications/Slack.app"},
+              {"buttonLabel", "Open Slack"},
+              {"updateStatusScript", statusScript},
+              {"willContinueScript", continueScript}}},
+        });
     EXPECT_EQ(StepLibrary::stepLibrary()[2].items[0].label.at(8), QChar(0x2192));
 }
 
@@ -98,11 +277,15 @@ TEST(StepLibrary, ItemBuildersDeriveIdsAndIcons) {
     } cases[] = {
         {{{"icon", ""}, {"shell", "/x"}, {"kind", "dock"}}, "", ""},
         {{{"icon", 3}, {"shell", "/x"}, {"kind", "dock"}}, "symbol:terminal", "symbol:dock.rectangle"},
-        {{{"policy", ""}, {"kind", "screensharing"}}, "symbol:arrow.triangle.2.circlepath", "symbol:dock.rectangle"},
+        {{{"policy", ""}, {"kind", "screensharing"}},
+         "symbol:arrow.triangle.2.circlepath",
+         "symbol:dock.rectangle"},
         {{{"installomator", "x"}, {"kind", "defaultApp"}}, "symbol:arrow.down.circle", "symbol:globe"},
         {{{"watchPath", "/x"}, {"kind", "wallpaper"}}, "symbol:folder", "symbol:paintbrush"},
         {{{"wait", 1}, {"kind", "message"}}, "symbol:hourglass", "symbol:doc.text"},
-        {{{"waitForUserEntry", ""}, {"kind", "agreement"}}, "symbol:person.crop.circle", "symbol:checkmark.circle"},
+        {{{"waitForUserEntry", ""}, {"kind", "agreement"}},
+         "symbol:person.crop.circle",
+         "symbol:checkmark.circle"},
         {{{"recon", ""}, {"kind", "open"}}, "symbol:doc.text", "symbol:app.badge"},
         {{{"label", "x"}, {"kind", "script"}}, "symbol:gearshape", "symbol:terminal"},
         {{{"kind", "browser"}}, "symbol:gearshape", "symbol:gearshape"},
@@ -117,7 +300,8 @@ TEST(StepLibrary, ItemBuildersDeriveIdsAndIcons) {
         EXPECT_EQ(a.dict, c.dict);
         EXPECT_EQ(StepLibrary::stepItem("S", c.dict).icon, c.stepIcon);
     }
-    const LibraryCategory cat = StepLibrary::category("Flow", {StepLibrary::actionItem("Wait 20s", {{"wait", 20}})});
+    const LibraryCategory cat =
+        StepLibrary::category("Flow", {StepLibrary::actionItem("Wait 20s", {{"wait", 20}})});
     EXPECT_EQ(cat.name, "Flow");
     EXPECT_EQ(cat.items[0].id, "Flow/Wait 20s");
     EXPECT_EQ(cat.items[0].label, "Wait 20s");
@@ -149,19 +333,40 @@ TEST(StepLibrary, RandomBase36) {
 }
 
 TEST(StepLibrary, NewStepsOfEveryKind) {
-    const QString script = "#!/bin/sh\n# exit 0 when done\ntest -d \"$HOME/Library/Application Support/Slack/storage\" && exit 0\nexit 1";
+    const QString script = "#!/bin/sh\n# exit 0 when done\ntest -d \"$HOME/Library/Application "
+                           "Support/Slack/storage\" && exit 0\nexit 1";
     const struct {
         StepKind kind;
         ConfigDict rest; // everything after kind and identifier
     } cases[] = {
         {StepKind::message, {{"title", "Message"}}},
-        {StepKind::agreement, {{"title", "Agreement"}, {"document", "/Library/Legal/EULA.pdf"}, {"message", "Please read the agreement and click 'I agree' to continue."}}},
+        {StepKind::agreement,
+         {{"title", "Agreement"},
+          {"document", "/Library/Legal/EULA.pdf"},
+          {"message", "Please read the agreement and click 'I agree' to continue."}}},
         {StepKind::open, {{"title", "Open"}, {"item", "/Applications/Self Service+.app"}}},
-        {StepKind::defaultApp, {{"title", "Confirm Default Browser"}, {"bundle-id", ConfigValue::strings({"com.google.Chrome"})}, {"urlScheme", "http"}, {"mayKeepCurrent", false}, {"message", "Confirm Google Chrome as your default browser."}}},
-        {StepKind::screensharing, {{"title", "Screen Recording"}, {"bundle-id", ConfigValue::strings({"com.microsoft.teams2", "us.zoom.xos"})}, {"openAutomatically", true}, {"windowPosition", "right"}, {"message", "Enable Screen & System Audio Recording for your meeting apps."}}},
-        {StepKind::dock, {{"title", "Dock"}, {"dockAction", ConfigValue::strings({"add", "replace"})}, {"dockItems", ConfigValue::strings({"com.apple.systempreferences", "com.jamf.selfserviceplus"})}, {"mayKeepCurrent", true}, {"message", "We recommend adding these apps to your Dock."}}},
-        {StepKind::wallpaper, {{"title", "Wallpaper"}, {"path", "/Library/Desktop Pictures"}, {"mayKeepCurrent", true}}},
-        {StepKind::script, {{"title", "Script"}, {"item", "/Applications/Slack.app"}, {"updateStatusScript", script}}},
+        {StepKind::defaultApp,
+         {{"title", "Confirm Default Browser"},
+          {"bundle-id", ConfigValue::strings({"com.google.Chrome"})},
+          {"urlScheme", "http"},
+          {"mayKeepCurrent", false},
+          {"message", "Confirm Google Chrome as your default browser."}}},
+        {StepKind::screensharing,
+         {{"title", "Screen Recording"},
+          {"bundle-id", ConfigValue::strings({"com.microsoft.teams2", "us.zoom.xos"})},
+          {"openAutomatically", true},
+          {"windowPosition", "right"},
+          {"message", "Enable Screen & System Audio Recording for your meeting apps."}}},
+        {StepKind::dock,
+         {{"title", "Dock"},
+          {"dockAction", ConfigValue::strings({"add", "replace"})},
+          {"dockItems", ConfigValue::strings({"com.apple.systempreferences", "com.jamf.selfserviceplus"})},
+          {"mayKeepCurrent", true},
+          {"message", "We recommend adding these apps to your Dock."}}},
+        {StepKind::wallpaper,
+         {{"title", "Wallpaper"}, {"path", "/Library/Desktop Pictures"}, {"mayKeepCurrent", true}}},
+        {StepKind::script,
+         {{"title", "Script"}, {"item", "/Applications/Slack.app"}, {"updateStatusScript", script}}},
     };
     for (const auto& c : cases) {
         const QString raw = rawValue(c.kind);
@@ -210,7 +415,8 @@ TEST(StepLibrary, UniqueIdentifier) {
     QList<ConfigDict> checklist;
     for (const LibraryItem& item : StepLibrary::stepLibrary()[2].items.mid(0, 2)) {
         ConfigDict d = item.dict;
-        d.set("identifier", ConfigValue(StepLibrary::uniqueIdentifier(d.value("identifier")->string(), checklist)));
+        d.set("identifier",
+              ConfigValue(StepLibrary::uniqueIdentifier(d.value("identifier")->string(), checklist)));
         checklist.append(d);
     }
     EXPECT_EQ(checklist[0].value("identifier"), ConfigValue("default-app-browser"));

@@ -1,5 +1,5 @@
-#include "catalog_io/StepLibrary.h"
 #include "catalog_io/Templates.h"
+#include "catalog_io/StepLibrary.h"
 
 #include "model/ProjectModel.h"
 
@@ -26,18 +26,18 @@ void expectSameOrdered(const ConfigDict& actual, const ConfigDict& expected) {
 } // namespace
 
 TEST(Templates, BlankConfigurations) {
-    expectSameOrdered(Templates::blankSetupManager(),
-                      {{"title", "Welcome to Setup Manager"},
-                       {"message", "Setup Manager is configuring your Mac…"},
-                       {"icon", "name:AppIcon"},
-                       {"accentColor", "#007AFF"},
-                       {"finalAction", "continue"},
-                       {"finalCountdown", 60},
-                       {"enrollmentActions", ConfigArray{}}});
+    expectSameOrdered(Templates::blankSetupManager(), {{"title", "Welcome to Setup Manager"},
+                                                       {"message", "Setup Manager is configuring your Mac…"},
+                                                       {"icon", "name:AppIcon"},
+                                                       {"accentColor", "#007AFF"},
+                                                       {"finalAction", "continue"},
+                                                       {"finalCountdown", 60},
+                                                       {"enrollmentActions", ConfigArray{}}});
     EXPECT_FALSE(Templates::blankSetupManager().contains("computerID"));
     EXPECT_TRUE(Templates::blankSetupManager().value("message")->string().endsWith(QChar(0x2026)));
-    expectSameOrdered(Templates::blankChecklist(),
-                      {{"title", "Setup Checklist"}, {"message", "Start here to set up your Mac."}, {"steps", ConfigArray{}}});
+    expectSameOrdered(Templates::blankChecklist(), {{"title", "Setup Checklist"},
+                                                    {"message", "Start here to set up your Mac."},
+                                                    {"steps", ConfigArray{}}});
     expectSameOrdered(Templates::blankWelcome(), {{"showWelcome", true}, {"title", "Welcome"}});
 }
 
@@ -49,7 +49,8 @@ TEST(Templates, SampleSetupManager) {
 
     const ConfigDict expected{
         {"title", "Welcome to your new Mac!"},
-        {"message", "We are preparing your new %model%. This usually takes 15\u201320 minutes \u2014 grab a coffee."},
+        {"message",
+         "We are preparing your new %model%. This usually takes 15\u201320 minutes \u2014 grab a coffee."},
         {"icon", "name:AppIcon"},
         {"accentColor", "#0A84FF"},
         {"tileColor", "##background"},
@@ -57,21 +58,40 @@ TEST(Templates, SampleSetupManager) {
         {"finalCountdown", 60},
         {"computerNameTemplate", "ACME-%serial:=6%"},
         {"computerID", "$JSSID"},
-        {"help", ConfigDict{{"title", "Need a hand?"}, {"message", "Contact the IT help desk at ext. 4357 or scan the code."}, {"url", url}}},
-        {"userEntry", ConfigDict{
-                          {"realname", ConfigDict{{"placeholder", "Jane Appleseed"}}},
-                          {"department", ConfigDict{{"options", ConfigValue::strings({"IT", "Engineering", "Sales", "Marketing"})}}},
-                          {"assetTag", ConfigDict{{"default", "ACME12345"}, {"placeholder", "ACME12345"}, {"validation", "[A-Z]{4}\\d{5}"}, {"validationMessage", "Asset tag looks like 'ACME12345'"}}},
-                      }},
-        {"enrollmentActions", ConfigValue::dicts({
-                                  {{"label", "Submit User Entry"}, {"icon", "symbol:person.crop.circle"}, {"waitForUserEntry", ""}},
-                                  {{"label", "Set Time Zone"}, {"icon", "symbol:clock"}, {"shell", "/usr/sbin/systemsetup"}, {"arguments", ConfigValue::strings({"-setTimeZone", "America/Chicago"})}, {"requiresRoot", true}},
-                                  {{"label", "Google Chrome"}, {"icon", "/Applications/Google Chrome.app"}, {"installomator", "googlechromepkg"}},
-                                  {{"label", "Slack"}, {"icon", "/Applications/Slack.app"}, {"installomator", "slack"}},
-                                  {{"label", "Zoom"}, {"icon", "/Applications/zoom.us.app"}, {"installomator", "zoom"}},
-                                  {{"label", "Microsoft Office"}, {"icon", "symbol:doc.text"}, {"policy", "install_office"}},
-                                  {{"label", "App Store apps"}, {"icon", "/System/Applications/App Store.app"}, {"watchPath", "/Applications/Numbers.app"}, {"timeout", 600}},
-                              })},
+        {"help", ConfigDict{{"title", "Need a hand?"},
+                            {"message", "Contact the IT help desk at ext. 4357 or scan the code."},
+                            {"url", url}}},
+        {"userEntry",
+         ConfigDict{
+             {"realname", ConfigDict{{"placeholder", "Jane Appleseed"}}},
+             {"department",
+              ConfigDict{{"options", ConfigValue::strings({"IT", "Engineering", "Sales", "Marketing"})}}},
+             {"assetTag", ConfigDict{{"default", "ACME12345"},
+                                     {"placeholder", "ACME12345"},
+                                     {"validation", "[A-Z]{4}\\d{5}"},
+                                     {"validationMessage", "Asset tag looks like 'ACME12345'"}}},
+         }},
+        {"enrollmentActions",
+         ConfigValue::dicts({
+             {{"label", "Submit User Entry"},
+              {"icon", "symbol:person.crop.circle"},
+              {"waitForUserEntry", ""}},
+             {{"label", "Set Time Zone"},
+              {"icon", "symbol:clock"},
+              {"shell", "/usr/sbin/systemsetup"},
+              {"arguments", ConfigValue::strings({"-setTimeZone", "America/Chicago"})},
+              {"requiresRoot", true}},
+             {{"label", "Google Chrome"},
+              {"icon", "/Applications/Google Chrome.app"},
+              {"installomator", "googlechromepkg"}},
+             {{"label", "Slack"}, {"icon", "/Applications/Slack.app"}, {"installomator", "slack"}},
+             {{"label", "Zoom"}, {"icon", "/Applications/zoom.us.app"}, {"installomator", "zoom"}},
+             {{"label", "Microsoft Office"}, {"icon", "symbol:doc.text"}, {"policy", "install_office"}},
+             {{"label", "App Store apps"},
+              {"icon", "/System/Applications/App Store.app"},
+              {"watchPath", "/Applications/Numbers.app"},
+              {"timeout", 600}},
+         })},
     };
     expectSameOrdered(pro, expected);
     EXPECT_EQ(pro.path("userEntry.assetTag.validation")->string().size(), 13);
@@ -158,7 +178,8 @@ TEST(Templates, ApplyTargetSetsOnlyTheComputerID) {
     QSignalSpy targetSpy(&model, &ProjectModel::targetChanged);
 
     Templates::applyTarget(MDMTarget::jamfSchool, model);
-    expectSameOrdered(model.setupManager(), {{"title", "T"}, {"computerID", "%udid%"}, {"finalCountdown", 60}});
+    expectSameOrdered(model.setupManager(),
+                      {{"title", "T"}, {"computerID", "%udid%"}, {"finalCountdown", 60}});
     EXPECT_EQ(managerSpy.count(), 1);
     // Applying the same target again changes nothing and tells nobody.
     Templates::applyTarget(MDMTarget::jamfSchool, model);

@@ -19,8 +19,7 @@ using Status = ServiceRegistrar::Status;
 namespace {
 
 struct Fixture {
-    explicit Fixture(Status initial)
-    {
+    explicit Fixture(Status initial) {
         auto r = std::make_unique<FakeServiceRegistrar>();
         r->current = initial;
         registrar = r.get();
@@ -37,26 +36,23 @@ struct Fixture {
 };
 
 // Runs `task` to its end while `during` acts once it is suspended.
-template <typename T>
-T runWhile(QCoro::Task<T> task, const std::function<void()>& during)
-{
+template <typename T> T runWhile(QCoro::Task<T> task, const std::function<void()>& during) {
     QTimer::singleShot(0, during);
     return QCoro::waitFor(std::move(task));
 }
 
 } // namespace
 
-TEST(AdminHelperApproval, StateRawValues)
-{
-    for (auto s : {AdminHelper::State::notRegistered, AdminHelper::State::requiresApproval, AdminHelper::State::enabled,
-                   AdminHelper::State::notFound})
+TEST(AdminHelperApproval, StateRawValues) {
+    for (auto s : {AdminHelper::State::notRegistered, AdminHelper::State::requiresApproval,
+                   AdminHelper::State::enabled, AdminHelper::State::notFound})
         EXPECT_EQ(AdminHelper::stateFromRawValue(AdminHelper::rawValue(s)), s);
-    EXPECT_EQ(AdminHelper::rawValue(AdminHelper::State::requiresApproval), QStringLiteral("requiresApproval"));
+    EXPECT_EQ(AdminHelper::rawValue(AdminHelper::State::requiresApproval),
+              QStringLiteral("requiresApproval"));
     EXPECT_FALSE(AdminHelper::stateFromRawValue(QStringLiteral("Enabled")));
 }
 
-TEST(AdminHelperApproval, ReadyAtOnceWhenEnabledOrEnabledByRegistering)
-{
+TEST(AdminHelperApproval, ReadyAtOnceWhenEnabledOrEnabledByRegistering) {
     Fixture enabled(Status::enabled);
     EXPECT_TRUE(QCoro::waitFor(enabled.helper->ready()));
     EXPECT_EQ(enabled.registrar->registrations, 0);
@@ -71,8 +67,7 @@ TEST(AdminHelperApproval, ReadyAtOnceWhenEnabledOrEnabledByRegistering)
     }
 }
 
-TEST(AdminHelperApproval, WaitsForApprovalAndPollsWithoutRegisteringAgain)
-{
+TEST(AdminHelperApproval, WaitsForApprovalAndPollsWithoutRegisteringAgain) {
     Fixture f(Status::requiresApproval);
     auto first = f.helper->ready();
     auto second = f.helper->ready();
@@ -88,14 +83,15 @@ TEST(AdminHelperApproval, WaitsForApprovalAndPollsWithoutRegisteringAgain)
     EXPECT_EQ(f.registrar->registrations, 0);
 }
 
-TEST(AdminHelperApproval, CancelResumesEveryWaiterWithFalse)
-{
+TEST(AdminHelperApproval, CancelResumesEveryWaiterWithFalse) {
     Fixture f(Status::requiresApproval);
     std::vector<QString> outputs;
-    auto run = Shell::runAsAdmin(*f.helper, QStringLiteral("echo never"), [&](const QString& c) { outputs.push_back(c); });
+    auto run = Shell::runAsAdmin(*f.helper, QStringLiteral("echo never"),
+                                 [&](const QString& c) { outputs.push_back(c); });
     auto other = f.helper->ready();
     const ShellResult r = runWhile(std::move(run), [&] { f.helper->finish(false); });
-    EXPECT_EQ(r, (ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."), -128}));
+    EXPECT_EQ(r,
+              (ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."), -128}));
     EXPECT_FALSE(QCoro::waitFor(std::move(other)));
     EXPECT_TRUE(outputs.empty());
     EXPECT_FALSE(f.helper->approvalNeeded());
@@ -105,10 +101,11 @@ TEST(AdminHelperApproval, CancelResumesEveryWaiterWithFalse)
     EXPECT_EQ(f.helper->state(), AdminHelper::State::requiresApproval);
 }
 
-TEST(AdminHelperApproval, FailedRegistrationIsKeptUntilTheNextAttempt)
-{
+TEST(AdminHelperApproval, FailedRegistrationIsKeptUntilTheNextAttempt) {
     Fixture f(Status::notRegistered);
-    f.registrar->onRegister = [](FakeServiceRegistrar&) { return std::optional<QString>(QStringLiteral("pkexec is missing")); };
+    f.registrar->onRegister = [](FakeServiceRegistrar&) {
+        return std::optional<QString>(QStringLiteral("pkexec is missing"));
+    };
     QSignalSpy errors(f.helper.get(), &AdminHelper::lastErrorChanged);
     f.helper->registerHelper();
     EXPECT_EQ(f.helper->lastError(), QStringLiteral("pkexec is missing"));
@@ -128,8 +125,7 @@ TEST(AdminHelperApproval, FailedRegistrationIsKeptUntilTheNextAttempt)
     EXPECT_EQ(f.registrar->approvalsOpened, 1);
 }
 
-TEST(AdminHelperApproval, CancelAllSendsNothingUnlessEnabled)
-{
+TEST(AdminHelperApproval, CancelAllSendsNothingUnlessEnabled) {
     Fixture f(Status::requiresApproval);
     f.helper->refresh();
     EXPECT_FALSE(QCoro::waitFor(f.helper->cancelAll()));

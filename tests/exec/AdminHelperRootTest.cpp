@@ -31,8 +31,7 @@ namespace {
 
 const QString didNotAnswer = QStringLiteral("The admin helper didn't answer: ");
 
-std::unique_ptr<AdminHelper> enabledHelper(const std::string& socketPath)
-{
+std::unique_ptr<AdminHelper> enabledHelper(const std::string& socketPath) {
     auto registrar = std::make_unique<FakeServiceRegistrar>();
     registrar->current = ServiceRegistrar::Status::enabled;
     auto helper = std::make_unique<AdminHelper>(std::move(registrar), QString::fromStdString(socketPath));
@@ -40,20 +39,19 @@ std::unique_ptr<AdminHelper> enabledHelper(const std::string& socketPath)
     return helper;
 }
 
-ShellResult runAsRoot(AdminHelper& helper, const QString& command, QStringList* chunks = nullptr)
-{
+ShellResult runAsRoot(AdminHelper& helper, const QString& command, QStringList* chunks = nullptr) {
     Shell::OutputHandler handler;
     if (chunks)
         handler = [chunks](const QString& c) { chunks->append(c); };
     return QCoro::waitFor(Shell::runAsAdmin(helper, command, handler));
 }
 
-int sleepsRunning(const QString& arg)
-{
+int sleepsRunning(const QString& arg) {
     int found = 0;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (cmd.open(QIODevice::ReadOnly) && cmd.readAll() == QByteArray("/bin/sleep\0", 11) + arg.toLatin1() + '\0')
+        if (cmd.open(QIODevice::ReadOnly) &&
+            cmd.readAll() == QByteArray("/bin/sleep\0", 11) + arg.toLatin1() + '\0')
             ++found;
     }
     return found;
@@ -61,17 +59,16 @@ int sleepsRunning(const QString& arg)
 
 class AdminHelperRoot : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
             GTEST_SKIP() << why;
-        launcher = std::make_unique<HelperLauncher>(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        launcher = std::make_unique<HelperLauncher>(TEST_HELPER,
+                                                    HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
         std::string error;
         ASSERT_TRUE(launcher->start(&error)) << error;
         helper = enabledHelper(launcher->socketPath());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         helper.reset();
         launcher.reset();
     }
@@ -81,14 +78,15 @@ protected:
 
 } // namespace
 
-TEST_F(AdminHelperRoot, RunsAsRootWithLiveOutput)
-{
+TEST_F(AdminHelperRoot, RunsAsRootWithLiveOutput) {
     QStringList chunks;
-    const ShellResult r = runAsRoot(*helper, QStringLiteral("id -u; echo oops | tr o 0 2>&1; echo err >&2; exit 4"), &chunks);
+    const ShellResult r =
+        runAsRoot(*helper, QStringLiteral("id -u; echo oops | tr o 0 2>&1; echo err >&2; exit 4"), &chunks);
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, QStringLiteral("0\n00ps"));
     EXPECT_EQ(r.err, QStringLiteral("err"));
-    EXPECT_EQ(chunks.join(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << chunks.join("|").toStdString();
+    EXPECT_EQ(chunks.join(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
+        << chunks.join("|").toStdString();
 
     // One final line feed is trimmed from each stream, no more.
     const ShellResult blank = runAsRoot(*helper, QStringLiteral("printf 'x\\n\\n'; printf 'e\\n\\n' >&2"));
@@ -96,12 +94,12 @@ TEST_F(AdminHelperRoot, RunsAsRootWithLiveOutput)
     EXPECT_EQ(blank.err, QStringLiteral("e\n"));
     EXPECT_EQ(runAsRoot(*helper, QStringLiteral("printf x")).out, QStringLiteral("x"));
     // Values a caller puts into the line stay literal.
-    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("printf %s ") + Shell::quote(QStringLiteral("a'b $(id) ;c"))).out,
-              QStringLiteral("a'b $(id) ;c"));
+    EXPECT_EQ(
+        runAsRoot(*helper, QStringLiteral("printf %s ") + Shell::quote(QStringLiteral("a'b $(id) ;c"))).out,
+        QStringLiteral("a'b $(id) ;c"));
 }
 
-TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult)
-{
+TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult) {
     QStringList events;
     auto run = Shell::runAsAdmin(*helper, QStringLiteral("for i in 1 2 3; do echo $i; sleep 0.1; done"),
                                  [&](const QString& c) { events << QStringLiteral("chunk:") + c; });
@@ -111,8 +109,7 @@ TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult)
     EXPECT_EQ(r.out, QStringLiteral("1\n2\n3"));
 }
 
-TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor)
-{
+TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor) {
     const QString a = QStringLiteral("120.%1").arg(::getpid()), b = QStringLiteral("121.%1").arg(::getpid());
     auto run = Shell::runAsAdmin(*helper, QStringLiteral("/bin/sleep %1 & /bin/sleep %2; wait").arg(a, b));
     for (int i = 0; i < 200 && sleepsRunning(b) == 0; ++i)
@@ -130,12 +127,13 @@ TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor)
 // The shell waits only for its first child, which is signalled long before the shell
 // itself (forty siblings come between them): unless the tree holds still while it is
 // signalled, the shell goes on to "exit 0" and a cancelled command reads as a success.
-TEST_F(AdminHelperRoot, ACancelledCommandNeverEndsAsASuccess)
-{
-    const QString first = QStringLiteral("122.%1").arg(::getpid()), others = QStringLiteral("123.%1").arg(::getpid());
+TEST_F(AdminHelperRoot, ACancelledCommandNeverEndsAsASuccess) {
+    const QString first = QStringLiteral("122.%1").arg(::getpid()),
+                  others = QStringLiteral("123.%1").arg(::getpid());
     auto run = Shell::runAsAdmin(
-        *helper, QStringLiteral("/bin/sleep %1 & w=$!; for i in $(seq 40); do /bin/sleep %2 & done; wait $w; exit 0")
-                     .arg(first, others));
+        *helper,
+        QStringLiteral("/bin/sleep %1 & w=$!; for i in $(seq 40); do /bin/sleep %2 & done; wait $w; exit 0")
+            .arg(first, others));
     for (int i = 0; i < 200 && sleepsRunning(others) < 40; ++i)
         QTest::qWait(10);
     ASSERT_EQ(sleepsRunning(first), 1);
@@ -145,8 +143,7 @@ TEST_F(AdminHelperRoot, ACancelledCommandNeverEndsAsASuccess)
     EXPECT_EQ(sleepsRunning(first) + sleepsRunning(others), 0);
 }
 
-TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered)
-{
+TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered) {
     std::vector<QCoro::Task<ShellResult>> runs;
     QElapsedTimer t;
     t.start();
@@ -157,10 +154,11 @@ TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered)
     EXPECT_LT(t.elapsed(), 3000);
 }
 
-TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide)
-{
+TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide) {
     auto descriptors = [](const QString& pid) {
-        return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+            .size();
     };
     ASSERT_EQ(runAsRoot(*helper, QStringLiteral("true")).status, 0);
     const QString helperPid = QString::number(launcher->pid());
@@ -175,8 +173,7 @@ TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide)
     EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
 }
 
-TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult)
-{
+TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult) {
     auto run = Shell::runAsAdmin(*helper, QStringLiteral("sleep 5"));
     QTest::qWait(200);
     launcher->stop();
@@ -190,8 +187,7 @@ TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult)
     EXPECT_TRUE(next.err.startsWith(didNotAnswer)) << next.err.toStdString();
 }
 
-TEST_F(AdminHelperRoot, ReconnectsAfterTheHelperExitedWhileIdle)
-{
+TEST_F(AdminHelperRoot, ReconnectsAfterTheHelperExitedWhileIdle) {
     EXPECT_EQ(runAsRoot(*helper, QStringLiteral("echo one")).out, QStringLiteral("one"));
     const auto first = helper->currentConnection();
     // The helper idles out; systemd would start it again on the next connection.
@@ -203,8 +199,7 @@ TEST_F(AdminHelperRoot, ReconnectsAfterTheHelperExitedWhileIdle)
     EXPECT_NE(helper->currentConnection(), first);
 }
 
-TEST(AdminHelperPeer, RefusesAHelperSocketNotServedByRoot)
-{
+TEST(AdminHelperPeer, RefusesAHelperSocketNotServedByRoot) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to start a server as another user";
     char folder[] = "/tmp/tessellon-impostor-XXXXXX";
@@ -238,16 +233,18 @@ TEST(AdminHelperPeer, RefusesAHelperSocketNotServedByRoot)
     auto helper = enabledHelper(path);
     const ShellResult result = runAsRoot(*helper, QStringLiteral("echo secret"));
     EXPECT_EQ(result.status, -1);
-    EXPECT_EQ(result.err, didNotAnswer + QStringLiteral("the socket %1 is not served by root").arg(QString::fromStdString(path)));
+    EXPECT_EQ(result.err,
+              didNotAnswer +
+                  QStringLiteral("the socket %1 is not served by root").arg(QString::fromStdString(path)));
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the impostor received the command (" << status << ")";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the impostor received the command (" << status << ")";
     ::unlink(path.c_str());
     ::rmdir(folder);
 }
 
-TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves)
-{
+TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the client trusts only a root peer";
     const struct {
@@ -261,7 +258,8 @@ TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves)
              HelperProtocol::detail::putU32(s, HelperProtocol::maxReplyFrame + 1);
              return s + "xxxx";
          },
-         didNotAnswer + QStringLiteral("the helper sent a message larger than %1 bytes").arg(HelperProtocol::maxReplyFrame)},
+         didNotAnswer + QStringLiteral("the helper sent a message larger than %1 bytes")
+                            .arg(HelperProtocol::maxReplyFrame)},
         {"garbage frame",
          [](const Message&) {
              std::string s;
@@ -270,15 +268,20 @@ TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves)
          },
          didNotAnswer + QStringLiteral("the helper sent a message that could not be read")},
         {"reply of the wrong shape",
-         [](const Message& m) { return HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"x"}}); },
+         [](const Message& m) {
+             return HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"x"}});
+         },
          didNotAnswer + QStringLiteral("its reply could not be read")},
         {"error for the request",
-         [](const Message& m) { return HelperProtocol::encode({HelperProtocol::errorMessage, m.request, {"no such thing"}}); },
+         [](const Message& m) {
+             return HelperProtocol::encode({HelperProtocol::errorMessage, m.request, {"no such thing"}});
+         },
          didNotAnswer + QStringLiteral("no such thing")},
     };
     for (const auto& c : cases) {
-        FakeHelperServer server(HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
-                                [&](const Message& m, const FakeHelperServer::Send& send) { send(c.answer(m)); });
+        FakeHelperServer server(
+            HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+            [&](const Message& m, const FakeHelperServer::Send& send) { send(c.answer(m)); });
         auto helper = enabledHelper(server.socketPath());
         const ShellResult r = runAsRoot(*helper, QStringLiteral("true"));
         EXPECT_EQ(r.status, -1) << c.what;
@@ -286,19 +289,20 @@ TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves)
     }
 }
 
-TEST(AdminHelperPeer, ChunksWithinTheGraceAfterTheReplyStillArrive)
-{
+TEST(AdminHelperPeer, ChunksWithinTheGraceAfterTheReplyStillArrive) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the client trusts only a root peer";
     // A helper that, unlike ours, sends output after the reply.
-    FakeHelperServer server(HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS), [](const Message& m, const FakeHelperServer::Send& send) {
-        const std::string runId = m.args.at(1);
-        send(HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"0", "done\n", ""}}));
-        std::this_thread::sleep_for(100ms);
-        send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"soon", runId}}));
-        std::this_thread::sleep_for(700ms);
-        send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"late", runId}}));
-    });
+    FakeHelperServer server(
+        HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+        [](const Message& m, const FakeHelperServer::Send& send) {
+            const std::string runId = m.args.at(1);
+            send(HelperProtocol::encode({HelperProtocol::replyMessage, m.request, {"0", "done\n", ""}}));
+            std::this_thread::sleep_for(100ms);
+            send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"soon", runId}}));
+            std::this_thread::sleep_for(700ms);
+            send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"late", runId}}));
+        });
     auto helper = enabledHelper(server.socketPath());
     QStringList chunks;
     const ShellResult r = runAsRoot(*helper, QStringLiteral("anything"), &chunks);

@@ -27,8 +27,7 @@ struct SelfTestRun {
 
 class AdminHelperSelfTestEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
             GTEST_SKIP() << why;
         // The survivor check of every self-test looks machine-wide, so self-tests of every
@@ -42,25 +41,26 @@ protected:
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants"))));
         QFile unit(root.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket")));
         ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
-        launcher = std::make_unique<HelperLauncher>(SELFTEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        launcher = std::make_unique<HelperLauncher>(SELFTEST_HELPER,
+                                                    HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
         std::string error;
         ASSERT_TRUE(launcher->start(&error)) << error;
     }
 
-    QString enabledLink() const
-    {
-        return root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/com.brisvale.Plumora.Helper.socket"));
+    QString enabledLink() const {
+        return root.filePath(
+            QStringLiteral("etc/systemd/system/sockets.target.wants/com.brisvale.Plumora.Helper.socket"));
     }
 
-    SelfTestRun run(const QString& enableScript)
-    {
+    SelfTestRun run(const QString& enableScript) {
         const QString reportPath = root.filePath(QStringLiteral("report.json"));
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRISVALE_HELPER_SELFTEST"), reportPath);
         env.insert(QStringLiteral("TESSELLON_TEST_SYSTEMD_ROOT"), root.path());
         env.insert(QStringLiteral("TESSELLON_TEST_ENABLE_SCRIPT"), enableScript);
-        env.insert(QStringLiteral("TESSELLON_TEST_HELPER_SOCKET"), QString::fromStdString(launcher->socketPath()));
+        env.insert(QStringLiteral("TESSELLON_TEST_HELPER_SOCKET"),
+                   QString::fromStdString(launcher->socketPath()));
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(QStringLiteral(SELFTEST_APP), {});
@@ -78,8 +78,7 @@ protected:
         return result;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         launcher.reset();
         if (lockFd >= 0)
             ::close(lockFd);
@@ -90,10 +89,10 @@ protected:
     std::unique_ptr<HelperLauncher> launcher;
 };
 
-void expectCompleteReport(const QJsonObject& report)
-{
+void expectCompleteReport(const QJsonObject& report) {
     EXPECT_EQ(report.value("state").toString(), QStringLiteral("enabled"));
-    EXPECT_EQ(report.value("status").toString(), QStringLiteral("0")) << report.value("err").toString().toStdString();
+    EXPECT_EQ(report.value("status").toString(), QStringLiteral("0"))
+        << report.value("err").toString().toStdString();
     EXPECT_GE(report.value("outputChunks").toString().toInt(), 1);
     EXPECT_GE(report.value("outputLines").toString().toInt(), 1);
     EXPECT_FALSE(report.value("firstLine").toString().isEmpty());
@@ -110,16 +109,14 @@ void expectCompleteReport(const QJsonObject& report)
 
 } // namespace
 
-TEST(AdminHelperSelfTest, DoesNothingWithoutItsVariable)
-{
+TEST(AdminHelperSelfTest, DoesNothingWithoutItsVariable) {
     ASSERT_FALSE(qEnvironmentVariableIsSet("BRISVALE_HELPER_SELFTEST"));
     EXPECT_FALSE(AdminHelperSelfTest::runIfRequested());
 }
 
 // One test for both starts: each run's survivor check looks for the long command's
 // processes system-wide, so two self-tests must never overlap.
-TEST_F(AdminHelperSelfTestEndToEnd, WaitsForApprovalThenRunsEveryStep)
-{
+TEST_F(AdminHelperSelfTestEndToEnd, WaitsForApprovalThenRunsEveryStep) {
     // The "administrator" approves a little later, as a person at the polkit prompt would.
     const SelfTestRun waiting = run(QStringLiteral("sleep 1.5; ln -s /dev/null %1").arg(enabledLink()));
     EXPECT_EQ(waiting.exitCode, 0);

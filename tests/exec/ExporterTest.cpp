@@ -10,37 +10,41 @@
 
 namespace {
 
-QByteArray readAll(const QUrl& url)
-{
+QByteArray readAll(const QUrl& url) {
     QFile f(url.toLocalFile());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
 
-TEST(Exporter, SavesOnTheDesktopAndReplaces)
-{
+TEST(Exporter, SavesOnTheDesktopAndReplaces) {
     const auto desktop = Exporter::desktop();
     ASSERT_TRUE(desktop);
     EXPECT_EQ(desktop->toLocalFile(), QDir::homePath() + QStringLiteral("/Desktop"));
 
-    const auto first = Exporter::saveToDesktop(QStringLiteral("Report-2026-12-31.txt"), QStringLiteral("first"));
-    const auto second = Exporter::saveToDesktop(QStringLiteral("Report-2026-12-31.txt"), QStringLiteral("Grüße — ✓"));
+    const auto first =
+        Exporter::saveToDesktop(QStringLiteral("Report-2026-12-31.txt"), QStringLiteral("first"));
+    const auto second =
+        Exporter::saveToDesktop(QStringLiteral("Report-2026-12-31.txt"), QStringLiteral("Grüße — ✓"));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
     EXPECT_EQ(first->toLocalFile(), desktop->toLocalFile() + QStringLiteral("/Report-2026-12-31.txt"));
     // UTF-8 without a byte-order mark.
-    EXPECT_EQ(readAll(*second), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xe2\x9c\x93"));
+    EXPECT_EQ(readAll(*second), QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                           "e \xe2\x80\x94 \xe2\x9c\x93"));
 
     const auto empty = Exporter::saveToDesktop(QStringLiteral("empty.txt"), QString());
     ASSERT_TRUE(empty);
     EXPECT_EQ(readAll(*empty), QByteArray());
 }
 
-TEST(Exporter, RefusesNamesThatLeaveTheDesktop)
-{
-    const QString names[] = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../escape.txt"),
-                             QStringLiteral("sub/file.txt"), QStringLiteral("/etc/passwd"),
+TEST(Exporter, RefusesNamesThatLeaveTheDesktop) {
+    const QString names[] = {QString(),
+                             QStringLiteral("."),
+                             QStringLiteral(".."),
+                             QStringLiteral("../escape.txt"),
+                             QStringLiteral("sub/file.txt"),
+                             QStringLiteral("/etc/passwd"),
                              QStringLiteral("nul") + QChar(0) + QStringLiteral(".txt")};
     for (const QString& name : names)
         EXPECT_FALSE(Exporter::saveToDesktop(name, QStringLiteral("x"))) << name.toStdString();
@@ -49,8 +53,7 @@ TEST(Exporter, RefusesNamesThatLeaveTheDesktop)
     EXPECT_TRUE(Exporter::saveToDesktop(QStringLiteral("..hidden..txt"), QStringLiteral("x")));
 }
 
-TEST(Exporter, WriteFailureGivesNone)
-{
+TEST(Exporter, WriteFailureGivesNone) {
     const QString desktop = Exporter::desktop()->toLocalFile();
     // A folder in the way of the file: the atomic rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(desktop + QStringLiteral("/taken")));

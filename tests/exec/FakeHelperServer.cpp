@@ -8,8 +8,7 @@
 #include <unistd.h>
 
 FakeHelperServer::FakeHelperServer(std::string socketPath, Script script)
-    : path_(std::move(socketPath)), script_(std::move(script))
-{
+    : path_(std::move(socketPath)), script_(std::move(script)) {
     ::unlink(path_.c_str());
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -21,8 +20,7 @@ FakeHelperServer::FakeHelperServer(std::string socketPath, Script script)
     thread_ = std::thread([this] { serve(); });
 }
 
-FakeHelperServer::~FakeHelperServer()
-{
+FakeHelperServer::~FakeHelperServer() {
     ::write(wakeFd_[1], "x", 1);
     thread_.join();
     ::close(listenFd_);
@@ -31,8 +29,7 @@ FakeHelperServer::~FakeHelperServer()
     ::unlink(path_.c_str());
 }
 
-void FakeHelperServer::serve()
-{
+void FakeHelperServer::serve() {
     int fd = -1;
     std::string inbox;
     for (;;) {
@@ -51,8 +48,10 @@ void FakeHelperServer::serve()
             break;
         inbox.append(buffer, std::size_t(n));
         HelperProtocol::Message m;
-        while (HelperProtocol::take(inbox, HelperProtocol::maxRequestFrame, m) == HelperProtocol::Take::message)
-            script_(m, [fd](const std::string& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+        while (HelperProtocol::take(inbox, HelperProtocol::maxRequestFrame, m) ==
+               HelperProtocol::Take::message)
+            script_(m,
+                    [fd](const std::string& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
     }
     if (fd >= 0)
         ::close(fd);

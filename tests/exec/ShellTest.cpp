@@ -9,24 +9,20 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
-ShellResult runNow(const QString& path, const QStringList& args)
-{
+ShellResult runNow(const QString& path, const QStringList& args) {
     return QCoro::waitFor(Shell::run(path, args));
 }
 
-ShellResult sh(const QString& script)
-{
+ShellResult sh(const QString& script) {
     return runNow(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
 }
 
 // Descriptors of this process, leaving out the event notifiers each new worker thread's
 // event dispatcher opens (the pool may add a thread at any time): pipes and files are
 // what a run could leak.
-int openFileDescriptors()
-{
+int openFileDescriptors() {
     int count = 0;
     const QString fdDir = QStringLiteral("/proc/self/fd");
     for (const QString& fd : QDir(fdDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
@@ -36,8 +32,7 @@ int openFileDescriptors()
 }
 
 // Children of this process that exist in any state, zombies included.
-int childProcesses()
-{
+int childProcesses() {
     int count = 0;
     const QString self = QString::number(::getpid());
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -55,18 +50,13 @@ int childProcesses()
 
 } // namespace
 
-TEST(ShellResult, CombinedJoinsTheNonEmptyStreams)
-{
+TEST(ShellResult, CombinedJoinsTheNonEmptyStreams) {
     const struct {
         const char* out;
         const char* err;
         const char* combined;
     } cases[] = {
-        {"a\n", "", "a\n"},
-        {"", "b", "b"},
-        {"a", "b", "a\nb"},
-        {"a\n", "b", "a\n\nb"},
-        {"", "", ""},
+        {"a\n", "", "a\n"}, {"", "b", "b"}, {"a", "b", "a\nb"}, {"a\n", "b", "a\n\nb"}, {"", "", ""},
     };
     for (const auto& c : cases) {
         ShellResult r{QString::fromUtf8(c.out), QString::fromUtf8(c.err), 0};
@@ -74,8 +64,7 @@ TEST(ShellResult, CombinedJoinsTheNonEmptyStreams)
     }
 }
 
-TEST(ShellRun, MissingExecutableCannotBeStarted)
-{
+TEST(ShellRun, MissingExecutableCannotBeStarted) {
     const ShellResult r = runNow(QStringLiteral("/nonexistent/tool"), {});
     EXPECT_EQ(r.status, -1);
     EXPECT_TRUE(r.out.isEmpty());
@@ -83,19 +72,18 @@ TEST(ShellRun, MissingExecutableCannotBeStarted)
     EXPECT_TRUE(r.err.contains(QStringLiteral("No such file"))) << r.err.toStdString();
 }
 
-TEST(ShellRun, NoShellNoPathSearch)
-{
+TEST(ShellRun, NoShellNoPathSearch) {
     // A bare name is not looked up along PATH.
     EXPECT_EQ(runNow(QStringLiteral("true"), {}).status, -1);
     const QStringList args = {QStringLiteral("a b"), QStringLiteral("\"q\""), QStringLiteral("$HOME"),
                               QStringLiteral("; echo no"), QStringLiteral("")};
-    const ShellResult r = runNow(QStringLiteral("/usr/bin/printf"), QStringList{QStringLiteral("[%s]\\n")} + args);
+    const ShellResult r =
+        runNow(QStringLiteral("/usr/bin/printf"), QStringList{QStringLiteral("[%s]\\n")} + args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, QStringLiteral("[a b]\n[\"q\"]\n[$HOME]\n[; echo no]\n[]\n"));
 }
 
-TEST(ShellRun, StatusAndStreams)
-{
+TEST(ShellRun, StatusAndStreams) {
     const ShellResult r = sh(QStringLiteral("echo out; echo err >&2; exit 3"));
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, QStringLiteral("out\n"));
@@ -104,24 +92,22 @@ TEST(ShellRun, StatusAndStreams)
     EXPECT_EQ(sh(QStringLiteral("kill -TERM $$")).status, 15);
 }
 
-TEST(ShellRun, DecodesLineEndingsAndBadBytes)
-{
+TEST(ShellRun, DecodesLineEndingsAndBadBytes) {
     const ShellResult r = sh(QStringLiteral("printf 'a\\r\\nb\\rc\\n\\377d\\n'"));
     EXPECT_EQ(r.out, QStringLiteral("a\nb\nc\n\uFFFDd\n"));
     EXPECT_EQ(Shell::decodeOutput(QByteArray("caf\xc3\xa9\r\n")), QStringLiteral("café\n"));
 }
 
-TEST(ShellRun, DrainsBothStreamsWithoutStalling)
-{
+TEST(ShellRun, DrainsBothStreamsWithoutStalling) {
     // 600 kB on standard error before anything on standard output: far more than a pipe holds.
-    const ShellResult r = sh(QStringLiteral("head -c 600000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o"));
+    const ShellResult r = sh(
+        QStringLiteral("head -c 600000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err.size(), 600000);
     EXPECT_EQ(r.out.size(), 300000);
 }
 
-TEST(ShellRun, WaitsForBackgroundChildrenHoldingThePipes)
-{
+TEST(ShellRun, WaitsForBackgroundChildrenHoldingThePipes) {
     QElapsedTimer t;
     t.start();
     const ShellResult r = sh(QStringLiteral("(sleep 0.4; echo late) & echo early"));
@@ -129,11 +115,11 @@ TEST(ShellRun, WaitsForBackgroundChildrenHoldingThePipes)
     EXPECT_GE(t.elapsed(), 350);
 }
 
-TEST(ShellRun, RunsSideBySideWithoutBlockingTheCaller)
-{
+TEST(ShellRun, RunsSideBySideWithoutBlockingTheCaller) {
     QElapsedTimer t;
     t.start();
-    auto slow = Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; echo slow")});
+    auto slow =
+        Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; echo slow")});
     auto fast = Shell::run(QStringLiteral("/bin/echo"), {QStringLiteral("fast")});
     const ShellResult f = QCoro::waitFor(std::move(fast));
     EXPECT_LT(t.elapsed(), 800) << "the fast command waited for the slow one";
@@ -144,14 +130,14 @@ TEST(ShellRun, RunsSideBySideWithoutBlockingTheCaller)
     t.restart();
     std::vector<QCoro::Task<ShellResult>> runs;
     for (int i = 0; i < 50; ++i)
-        runs.push_back(Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.5; echo %1").arg(i)}));
+        runs.push_back(Shell::run(QStringLiteral("/bin/sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("sleep 0.5; echo %1").arg(i)}));
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(QCoro::waitFor(std::move(runs[std::size_t(i)])).out, QStringLiteral("%1\n").arg(i));
     EXPECT_LT(t.elapsed(), 4000);
 }
 
-TEST(ShellRun, ThousandRunsLeakNoDescriptorOrProcess)
-{
+TEST(ShellRun, ThousandRunsLeakNoDescriptorOrProcess) {
     runNow(QStringLiteral("/bin/true"), {});
     const int fdsBefore = openFileDescriptors();
     const int childrenBefore = childProcesses();
@@ -161,8 +147,7 @@ TEST(ShellRun, ThousandRunsLeakNoDescriptorOrProcess)
     EXPECT_EQ(childProcesses(), childrenBefore);
 }
 
-TEST(ShellRun, ChildGetsNoDescriptorOfOurs)
-{
+TEST(ShellRun, ChildGetsNoDescriptorOfOurs) {
     QTemporaryDir dir;
     QFile held(dir.filePath(QStringLiteral("held")));
     ASSERT_TRUE(held.open(QIODevice::WriteOnly));
@@ -171,8 +156,7 @@ TEST(ShellRun, ChildGetsNoDescriptorOfOurs)
     EXPECT_LE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4) << r.out.toStdString();
 }
 
-TEST(ShellQuote, EveryValueStaysOneLiteralWord)
-{
+TEST(ShellQuote, EveryValueStaysOneLiteralWord) {
     const QStringList values = {QString(),
                                 QStringLiteral("plain"),
                                 QStringLiteral("two words"),

@@ -23,20 +23,17 @@ namespace {
 
 const std::string fffd = "\xEF\xBF\xBD";
 
-long long msSince(Clock::time_point start)
-{
+long long msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-std::string uniqueTag()
-{
+std::string uniqueTag() {
     static int n = 0;
     return std::to_string(::getpid()) + std::to_string(++n);
 }
 
 // Processes whose command line is exactly `argv0 arg`, zombies left out.
-int processesRunning(const std::string& argv0, const std::string& arg)
-{
+int processesRunning(const std::string& argv0, const std::string& arg) {
     const std::string wanted = argv0 + '\0' + arg + '\0';
     int found = 0;
     DIR* proc = ::opendir("/proc");
@@ -53,8 +50,7 @@ int processesRunning(const std::string& argv0, const std::string& arg)
     return found;
 }
 
-int openDescriptors(pid_t pid)
-{
+int openDescriptors(pid_t pid) {
     int count = 0;
     DIR* d = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
     if (!d)
@@ -68,18 +64,17 @@ int openDescriptors(pid_t pid)
 
 class HelperDaemon : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
             GTEST_SKIP() << why;
-        launcher = std::make_unique<HelperLauncher>(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+        launcher = std::make_unique<HelperLauncher>(TEST_HELPER,
+                                                    HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
                                                     std::vector<std::string>{"HELPER_OWN_VARIABLE=leaks"});
         std::string error;
         ASSERT_TRUE(launcher->start(&error)) << error;
         ASSERT_TRUE(client.connect(launcher->socketPath()));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         client.close();
         launcher.reset();
     }
@@ -90,8 +85,7 @@ protected:
 
 } // namespace
 
-TEST_F(HelperDaemon, AnswersVersionAndRunsCommands)
-{
+TEST_F(HelperDaemon, AnswersVersionAndRunsCommands) {
     EXPECT_EQ(client.version(), "1.8.6");
 
     auto r = client.run("echo out; echo err >&2; exit 3");
@@ -114,8 +108,7 @@ TEST_F(HelperDaemon, AnswersVersionAndRunsCommands)
     EXPECT_EQ(client.run("kill -9 $$").status, 9);
 }
 
-TEST_F(HelperDaemon, StreamsChunksBeforeTheReply)
-{
+TEST_F(HelperDaemon, StreamsChunksBeforeTheReply) {
     const auto request = client.startRun("printf 'first\\n'; sleep 0.3; printf 'second\\n' >&2", "RUN-A");
     auto first = client.receive();
     ASSERT_TRUE(first);
@@ -129,8 +122,7 @@ TEST_F(HelperDaemon, StreamsChunksBeforeTheReply)
     EXPECT_EQ(rest.err, "second\n");
 }
 
-TEST_F(HelperDaemon, SplitCharacterIsExactOnlyInTheReply)
-{
+TEST_F(HelperDaemon, SplitCharacterIsExactOnlyInTheReply) {
     // "€" is E2 82 AC; the first two bytes come in one read, the last in another.
     const auto r = client.run("printf '\\342\\202'; sleep 0.3; printf '\\254\\n'");
     ASSERT_TRUE(r.replied);
@@ -142,8 +134,7 @@ TEST_F(HelperDaemon, SplitCharacterIsExactOnlyInTheReply)
     EXPECT_EQ(client.run("printf 'a\\377b'").out, "a" + fffd + "b");
 }
 
-TEST_F(HelperDaemon, CommandSeesExactlyTheFixedEnvironment)
-{
+TEST_F(HelperDaemon, CommandSeesExactlyTheFixedEnvironment) {
     const auto r = client.run("cat /proc/$$/environ");
     ASSERT_TRUE(r.replied);
     std::vector<std::string> vars;
@@ -151,14 +142,13 @@ TEST_F(HelperDaemon, CommandSeesExactlyTheFixedEnvironment)
     for (std::string v; std::getline(s, v, '\0');)
         vars.push_back(v);
     std::sort(vars.begin(), vars.end());
-    EXPECT_EQ(vars, (std::vector<std::string>{"HOME=/root", "LANG=en_US.UTF-8", "PATH=/usr/bin:/bin:/usr/sbin:/sbin",
-                                              "USER=root"}));
+    EXPECT_EQ(vars, (std::vector<std::string>{"HOME=/root", "LANG=en_US.UTF-8",
+                                              "PATH=/usr/bin:/bin:/usr/sbin:/sbin", "USER=root"}));
     // Standard input is the null device.
     EXPECT_EQ(client.run("cat; echo done").out, "done\n");
 }
 
-TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput)
-{
+TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput) {
     const auto start = Clock::now();
     const auto r = client.run("(sleep 0.5; echo late) & echo early");
     ASSERT_TRUE(r.replied);
@@ -168,8 +158,7 @@ TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput)
     EXPECT_EQ(r.chunks, std::vector<std::string>{"early\n"});
 }
 
-TEST_F(HelperDaemon, CancelStopsTheWholeTreeAndLeavesNoSurvivor)
-{
+TEST_F(HelperDaemon, CancelStopsTheWholeTreeAndLeavesNoSurvivor) {
     EXPECT_EQ(client.cancelAll(), 0) << "nothing running";
 
     const std::string a = "120." + uniqueTag(), b = "121." + uniqueTag();
@@ -188,8 +177,7 @@ TEST_F(HelperDaemon, CancelStopsTheWholeTreeAndLeavesNoSurvivor)
     EXPECT_EQ(processesRunning("/bin/sleep", b), 0);
 }
 
-TEST_F(HelperDaemon, CancelKillsWhatIgnoresTheTerminateSignal)
-{
+TEST_F(HelperDaemon, CancelKillsWhatIgnoresTheTerminateSignal) {
     const std::string tag = "30." + uniqueTag();
     const auto request = client.startRun("trap '' TERM; /bin/sleep " + tag + "; echo after", "RUN-STUBBORN");
     for (int i = 0; i < 200 && processesRunning("/bin/sleep", tag) == 0; ++i)
@@ -204,8 +192,7 @@ TEST_F(HelperDaemon, CancelKillsWhatIgnoresTheTerminateSignal)
     EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
 }
 
-TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell)
-{
+TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell) {
     // The shell ends at once; the background sleep keeps the output open, so the command
     // is still unanswered and must still be stoppable.
     const std::string tag = "45." + uniqueTag();
@@ -222,11 +209,11 @@ TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell)
     EXPECT_EQ(r.status, 0) << "the shell itself had ended normally";
     EXPECT_EQ(r.out, "started\n");
     EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
-    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty()) << "an adopted process was not reaped";
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty())
+        << "an adopted process was not reaped";
 }
 
-TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection)
-{
+TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {
     RawHelperClient other;
     ASSERT_TRUE(other.connect(launcher->socketPath()));
     const auto request = other.startRun("sleep 0.5; echo survived", "RUN-OTHER");
@@ -235,18 +222,17 @@ TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection)
     EXPECT_EQ(other.finishRun(request).out, "survived\n");
 }
 
-TEST_F(HelperDaemon, CapsCollectedOutputKeepingHeadAndTail)
-{
+TEST_F(HelperDaemon, CapsCollectedOutputKeepingHeadAndTail) {
     const auto r = client.run("head -c 200000 /dev/zero | tr '\\0' x; printf END");
     ASSERT_TRUE(r.replied);
-    const std::string note = "\n[… " + std::to_string(200003 - TEST_HELPER_OUTPUT_CAP) + " bytes of output left out …]\n";
+    const std::string note =
+        "\n[… " + std::to_string(200003 - TEST_HELPER_OUTPUT_CAP) + " bytes of output left out …]\n";
     EXPECT_EQ(r.out.size(), std::size_t(TEST_HELPER_OUTPUT_CAP) + note.size());
     EXPECT_NE(r.out.find(note), std::string::npos);
     EXPECT_EQ(r.out.substr(r.out.size() - 3), "END");
 }
 
-TEST_F(HelperDaemon, RefusesACommandWithANul)
-{
+TEST_F(HelperDaemon, RefusesACommandWithANul) {
     const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/nul-" + uniqueTag();
     const auto r = client.run("touch " + marker + std::string(1, '\0') + "; echo more");
     EXPECT_EQ(r.status, -1);
@@ -254,8 +240,7 @@ TEST_F(HelperDaemon, RefusesACommandWithANul)
     EXPECT_NE(::access(marker.c_str(), F_OK), 0);
 }
 
-TEST_F(HelperDaemon, MalformedAndOversizedFramesCloseOnlyThatConnection)
-{
+TEST_F(HelperDaemon, MalformedAndOversizedFramesCloseOnlyThatConnection) {
     auto u32 = [](std::uint32_t v) {
         std::string s;
         HelperProtocol::detail::putU32(s, v);
@@ -289,8 +274,7 @@ TEST_F(HelperDaemon, MalformedAndOversizedFramesCloseOnlyThatConnection)
     EXPECT_EQ(client.version(), "1.8.6");
 }
 
-TEST_F(HelperDaemon, SurvivesGarbageOnItsSocket)
-{
+TEST_F(HelperDaemon, SurvivesGarbageOnItsSocket) {
     std::string noise;
     unsigned state = 12345;
     for (int i = 0; i < 4096; ++i) {
@@ -314,8 +298,7 @@ TEST_F(HelperDaemon, SurvivesGarbageOnItsSocket)
     EXPECT_EQ(client.run("echo alive").out, "alive\n");
 }
 
-TEST_F(HelperDaemon, CommandOutlivesItsConnection)
-{
+TEST_F(HelperDaemon, CommandOutlivesItsConnection) {
     const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/outlive-" + uniqueTag();
     client.startRun("sleep 0.3; touch " + marker, "RUN-ORPHAN");
     std::this_thread::sleep_for(50ms);
@@ -326,8 +309,7 @@ TEST_F(HelperDaemon, CommandOutlivesItsConnection)
     ::unlink(marker.c_str());
 }
 
-TEST_F(HelperDaemon, ThousandRunsLeakNoDescriptorOrProcess)
-{
+TEST_F(HelperDaemon, ThousandRunsLeakNoDescriptorOrProcess) {
     ASSERT_EQ(client.run("true").status, 0);
     const int before = openDescriptors(launcher->pid());
     for (int i = 0; i < 1000; ++i)
@@ -336,12 +318,12 @@ TEST_F(HelperDaemon, ThousandRunsLeakNoDescriptorOrProcess)
     EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
 }
 
-TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered)
-{
+TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered) {
     std::vector<std::uint64_t> requests;
     const auto start = Clock::now();
     for (int i = 0; i < 50; ++i)
-        requests.push_back(client.startRun("sleep 0.3; echo " + std::to_string(i), "RUN-" + std::to_string(i)));
+        requests.push_back(
+            client.startRun("sleep 0.3; echo " + std::to_string(i), "RUN-" + std::to_string(i)));
     for (int i = 0; i < 50; ++i) {
         const auto r = client.finishRun(requests[std::size_t(i)]);
         ASSERT_TRUE(r.replied) << i;
@@ -350,12 +332,12 @@ TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered)
     EXPECT_LT(msSince(start), 3000) << "runs waited for each other";
 }
 
-TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind)
-{
+TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind) {
     const std::string tag = "60." + uniqueTag();
     std::vector<std::uint64_t> requests;
     for (int i = 0; i < 20; ++i)
-        requests.push_back(client.startRun("/bin/sleep " + tag + " & /bin/sleep " + tag + "; wait", "RUN-" + std::to_string(i)));
+        requests.push_back(client.startRun("/bin/sleep " + tag + " & /bin/sleep " + tag + "; wait",
+                                           "RUN-" + std::to_string(i)));
     for (int i = 0; i < 300 && processesRunning("/bin/sleep", tag) < 40; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(processesRunning("/bin/sleep", tag), 40);
@@ -366,8 +348,7 @@ TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind)
     EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
 }
 
-TEST_F(HelperDaemon, ExitsWhenIdleButNeverDuringAJob)
-{
+TEST_F(HelperDaemon, ExitsWhenIdleButNeverDuringAJob) {
     // Only version requests: they are not jobs, so it exits one idle period after start.
     const auto start = Clock::now();
     EXPECT_EQ(client.version(), "1.8.6");
@@ -379,10 +360,10 @@ TEST_F(HelperDaemon, ExitsWhenIdleButNeverDuringAJob)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-TEST_F(HelperDaemon, IdleTimeCountsFromTheLastJobsEnd)
-{
+TEST_F(HelperDaemon, IdleTimeCountsFromTheLastJobsEnd) {
     // A job longer than the idle period keeps it alive; the exit comes one period after it.
-    const auto request = client.startRun("sleep " + std::to_string(TEST_HELPER_IDLE_MS * 1.4 / 1000.0), "RUN-LONG");
+    const auto request =
+        client.startRun("sleep " + std::to_string(TEST_HELPER_IDLE_MS * 1.4 / 1000.0), "RUN-LONG");
     ASSERT_TRUE(client.finishRun(request).replied);
     const auto ended = Clock::now();
     EXPECT_TRUE(launcher->running());
@@ -396,8 +377,7 @@ TEST_F(HelperDaemon, IdleTimeCountsFromTheLastJobsEnd)
     EXPECT_GE(msSince(ended), TEST_HELPER_IDLE_MS * 7 / 4);
 }
 
-TEST_F(HelperDaemon, LaunchFailureCountsAsAJob)
-{
+TEST_F(HelperDaemon, LaunchFailureCountsAsAJob) {
     // A NUL line is refused before the shell starts; that is still a start and an end.
     std::this_thread::sleep_for(std::chrono::milliseconds(TEST_HELPER_IDLE_MS * 2 / 3));
     EXPECT_EQ(client.run(std::string("x\0y", 3)).status, -1);

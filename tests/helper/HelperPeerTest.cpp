@@ -15,19 +15,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string markerPath(const char* what)
-{
+std::string markerPath(const char* what) {
     return std::string(TEST_HELPER_SOCKETS) + "/" + what + "-" + std::to_string(::getpid());
 }
 
 } // namespace
 
-TEST(HelperPeer, RefusesAProgramThatIsNotTheApplication)
-{
+TEST(HelperPeer, RefusesAProgramThatIsNotTheApplication) {
     if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
         GTEST_SKIP() << why;
     // This build of the helper serves only the client tests' program, not this one.
-    HelperLauncher launcher(TEST_HELPER_FOR_ANOTHER_APP, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+    HelperLauncher launcher(TEST_HELPER_FOR_ANOTHER_APP,
+                            HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
     std::string error;
     ASSERT_TRUE(launcher.start(&error)) << error;
     const std::string marker = markerPath("wrong-app");
@@ -44,8 +43,7 @@ TEST(HelperPeer, RefusesAProgramThatIsNotTheApplication)
     EXPECT_TRUE(launcher.running()) << "the helper stays up after refusing";
 }
 
-TEST(HelperPeer, RefusesAUserOutsideTheAdminGroup)
-{
+TEST(HelperPeer, RefusesAUserOutsideTheAdminGroup) {
     if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
         GTEST_SKIP() << why;
     HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
@@ -54,7 +52,8 @@ TEST(HelperPeer, RefusesAUserOutsideTheAdminGroup)
     // Let the kernel pass the connection, so the helper's own check is what refuses it.
     ::chmod(launcher.socketPath().c_str(), 0666);
     const std::string marker = markerPath("nobody");
-    const std::string frame = HelperProtocol::encode({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-N"}});
+    const std::string frame =
+        HelperProtocol::encode({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-N"}});
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -80,8 +79,7 @@ TEST(HelperPeer, RefusesAUserOutsideTheAdminGroup)
     EXPECT_EQ(root.version(), "1.8.6");
 }
 
-TEST(HelperPeer, RefusesToStartOnASocketOutsideItsFolder)
-{
+TEST(HelperPeer, RefusesToStartOnASocketOutsideItsFolder) {
     if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
         GTEST_SKIP() << why;
     char folder[] = "/tmp/tessellon-elsewhere-XXXXXX";
@@ -97,8 +95,7 @@ TEST(HelperPeer, RefusesToStartOnASocketOutsideItsFolder)
     ::rmdir(folder);
 }
 
-TEST(HelperPeer, TrustsOnlyRootOwnedFilesNobodyElseCanWrite)
-{
+TEST(HelperPeer, TrustsOnlyRootOwnedFilesNobodyElseCanWrite) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to own the files";
     char folder[] = "/tmp/tessellon-trust-XXXXXX";
@@ -115,7 +112,8 @@ TEST(HelperPeer, TrustsOnlyRootOwnedFilesNobodyElseCanWrite)
         ::chmod(file.c_str(), c.mode);
         ::chown(file.c_str(), c.owner, 0);
         std::string why;
-        EXPECT_EQ(PeerCheck::isTrustedExecutable(file, why), c.trusted) << std::oct << c.mode << " " << c.owner << ": " << why;
+        EXPECT_EQ(PeerCheck::isTrustedExecutable(file, why), c.trusted)
+            << std::oct << c.mode << " " << c.owner << ": " << why;
     }
     std::string why;
     EXPECT_FALSE(PeerCheck::isTrustedExecutable(folder, why));

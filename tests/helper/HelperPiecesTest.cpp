@@ -13,19 +13,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 // Alive and not merely a zombie waiting for its new parent to reap it.
-bool isRunning(pid_t pid)
-{
+bool isRunning(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
         FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
         if (!f)
@@ -45,10 +44,10 @@ bool isRunning(pid_t pid)
 using HelperProtocol::Message;
 using HelperProtocol::Take;
 
-TEST(HelperProtocol, RoundTripAndPartialFrames)
-{
+TEST(HelperProtocol, RoundTripAndPartialFrames) {
     const Message sent{HelperProtocol::runMessage, 42, {"echo 'a\0b'", std::string("x\0y", 3), ""}};
-    std::string wire = HelperProtocol::encode(sent) + HelperProtocol::encode({HelperProtocol::versionMessage, 43, {}});
+    std::string wire =
+        HelperProtocol::encode(sent) + HelperProtocol::encode({HelperProtocol::versionMessage, 43, {}});
     std::string partial = wire.substr(0, 10);
     Message got;
     EXPECT_EQ(HelperProtocol::take(partial, HelperProtocol::maxRequestFrame, got), Take::incomplete);
@@ -64,8 +63,7 @@ TEST(HelperProtocol, RoundTripAndPartialFrames)
     EXPECT_TRUE(wire.empty());
 }
 
-TEST(HelperProtocol, RefusesBadFrames)
-{
+TEST(HelperProtocol, RefusesBadFrames) {
     auto u32 = [](std::uint32_t v) {
         std::string s;
         HelperProtocol::detail::putU32(s, v);
@@ -94,8 +92,7 @@ TEST(HelperProtocol, RefusesBadFrames)
     }
 }
 
-TEST(HelperUtf8, ReplacesOnlyIllFormedSequences)
-{
+TEST(HelperUtf8, ReplacesOnlyIllFormedSequences) {
     const std::string fffd = "\xEF\xBF\xBD";
     const struct {
         std::string in;
@@ -103,19 +100,22 @@ TEST(HelperUtf8, ReplacesOnlyIllFormedSequences)
     } cases[] = {
         {"plain", "plain"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-        {"a\xFF" "b", "a" + fffd + "b"},
-        {"\xE2\x82", fffd},                       // truncated at the end
-        {"\xE2\x82" "A", fffd + "A"},             // truncated before ASCII
-        {"\xC0\xAF", fffd + fffd},                // overlong
-        {"\xED\xA0\x80", fffd + fffd + fffd},     // surrogate
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},
+        {"\xE2\x82", fffd}, // truncated at the end
+        {"\xE2\x82"
+         "A",
+         fffd + "A"},                         // truncated before ASCII
+        {"\xC0\xAF", fffd + fffd},            // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd}, // surrogate
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8::sanitize(c.in), c.out);
 }
 
-TEST(HelperCappedOutput, KeepsHeadAndTailWithANote)
-{
+TEST(HelperCappedOutput, KeepsHeadAndTailWithANote) {
     CappedOutput small(10);
     small.append("12345", 5);
     small.append("678", 3);
@@ -136,18 +136,17 @@ TEST(HelperCappedOutput, KeepsHeadAndTailWithANote)
     EXPECT_EQ(big.bytes(), capped.bytes());
 }
 
-TEST(HelperActivity, ExitsOnlyAfterAQuietIdlePeriod)
-{
+TEST(HelperActivity, ExitsOnlyAfterAQuietIdlePeriod) {
     using Clock = Activity::Clock;
     const Clock::time_point t0{};
     auto at = [t0](double seconds) { return t0 + std::chrono::milliseconds(long(seconds * 1000)); };
 
-    {   // No job at all: one idle period after start, whatever else was asked meanwhile.
+    { // No job at all: one idle period after start, whatever else was asked meanwhile.
         Activity a(60s, t0);
         EXPECT_FALSE(a.exitDue(at(59.9)));
         EXPECT_TRUE(a.exitDue(at(60)));
     }
-    {   // A ends at 0 while B runs; B ends at 100: no exit at 60, exit at 160.
+    { // A ends at 0 while B runs; B ends at 100: no exit at 60, exit at 160.
         Activity a(60s, at(-10));
         a.jobStarted();
         a.jobStarted();
@@ -157,7 +156,7 @@ TEST(HelperActivity, ExitsOnlyAfterAQuietIdlePeriod)
         EXPECT_FALSE(a.exitDue(at(159.9)));
         EXPECT_TRUE(a.exitDue(at(160)));
     }
-    {   // Last job ends at 0, a new one runs from 59 to 70: no exit at 60, exit at 130.
+    { // Last job ends at 0, a new one runs from 59 to 70: no exit at 60, exit at 130.
         Activity a(60s, at(-10));
         a.jobStarted();
         a.jobEnded(at(0));
@@ -170,8 +169,7 @@ TEST(HelperActivity, ExitsOnlyAfterAQuietIdlePeriod)
     }
 }
 
-TEST(HelperProcessTree, PostOrderAndPidfdsOfTheWholeTree)
-{
+TEST(HelperProcessTree, PostOrderAndPidfdsOfTheWholeTree) {
     // sh -> sh -> sleep, and a second sleep under the outer sh.
     char sh[] = "/bin/sh", c[] = "-c";
     char script[] = "/bin/sh -c '/bin/sleep 30' & /bin/sleep 31 & wait";

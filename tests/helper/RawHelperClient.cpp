@@ -9,13 +9,11 @@
 
 using HelperProtocol::Message;
 
-RawHelperClient::~RawHelperClient()
-{
+RawHelperClient::~RawHelperClient() {
     close();
 }
 
-bool RawHelperClient::connect(const std::string& path)
-{
+bool RawHelperClient::connect(const std::string& path) {
     close();
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -28,8 +26,7 @@ bool RawHelperClient::connect(const std::string& path)
     return true;
 }
 
-void RawHelperClient::close()
-{
+void RawHelperClient::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -37,8 +34,7 @@ void RawHelperClient::close()
     pending_.clear();
 }
 
-bool RawHelperClient::sendBytes(const std::string& bytes)
-{
+bool RawHelperClient::sendBytes(const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -49,13 +45,11 @@ bool RawHelperClient::sendBytes(const std::string& bytes)
     return true;
 }
 
-bool RawHelperClient::send(const Message& message)
-{
+bool RawHelperClient::send(const Message& message) {
     return sendBytes(HelperProtocol::encode(message));
 }
 
-std::optional<Message> RawHelperClient::receive(int timeoutMs)
-{
+std::optional<Message> RawHelperClient::receive(int timeoutMs) {
     if (!pending_.empty()) {
         Message m = std::move(pending_.front());
         pending_.erase(pending_.begin());
@@ -69,7 +63,9 @@ std::optional<Message> RawHelperClient::receive(int timeoutMs)
             return m;
         if (taken != HelperProtocol::Take::incomplete || fd_ < 0)
             return std::nullopt;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0)
             return std::nullopt;
         pollfd p{fd_, POLLIN, 0};
@@ -83,11 +79,12 @@ std::optional<Message> RawHelperClient::receive(int timeoutMs)
     }
 }
 
-bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen)
-{
+bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0)
             return false;
         pollfd p{fd_, POLLIN, 0};
@@ -106,15 +103,13 @@ bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen)
     return true;
 }
 
-std::uint64_t RawHelperClient::startRun(const std::string& command, const std::string& runId)
-{
+std::uint64_t RawHelperClient::startRun(const std::string& command, const std::string& runId) {
     const std::uint64_t request = next_++;
     send({HelperProtocol::runMessage, request, {command, runId}});
     return request;
 }
 
-RawHelperClient::Run RawHelperClient::finishRun(std::uint64_t request, int timeoutMs)
-{
+RawHelperClient::Run RawHelperClient::finishRun(std::uint64_t request, int timeoutMs) {
     Run run;
     std::vector<Message> others;
     while (auto m = receive(timeoutMs)) {
@@ -136,13 +131,11 @@ RawHelperClient::Run RawHelperClient::finishRun(std::uint64_t request, int timeo
     return run;
 }
 
-RawHelperClient::Run RawHelperClient::run(const std::string& command, int timeoutMs)
-{
+RawHelperClient::Run RawHelperClient::run(const std::string& command, int timeoutMs) {
     return finishRun(startRun(command, "RUN-" + std::to_string(next_)), timeoutMs);
 }
 
-std::optional<std::string> RawHelperClient::version()
-{
+std::optional<std::string> RawHelperClient::version() {
     const std::uint64_t request = next_++;
     send({HelperProtocol::versionMessage, request, {}});
     while (auto m = receive())
@@ -151,8 +144,7 @@ std::optional<std::string> RawHelperClient::version()
     return std::nullopt;
 }
 
-std::optional<int> RawHelperClient::cancelAll()
-{
+std::optional<int> RawHelperClient::cancelAll() {
     const std::uint64_t request = next_++;
     send({HelperProtocol::cancelAllMessage, request, {}});
     std::vector<Message> others;

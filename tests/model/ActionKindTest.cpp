@@ -15,10 +15,12 @@ TEST(ActionKind, TableOfKinds) {
     } rows[] = {
         {ActionKind::shell, "shell", "shell", "Shell  ·  shell", false},
         {ActionKind::policy, "policy", "policy", "Policy  ·  policy", true},
-        {ActionKind::installomator, "installomator", "installomator", "Installomator  ·  installomator", false},
+        {ActionKind::installomator, "installomator", "installomator", "Installomator  ·  installomator",
+         false},
         {ActionKind::watchPath, "watchPath", "watchPath", "Watch Path  ·  watchPath", false},
         {ActionKind::wait, "wait", "wait", "Wait (seconds)  ·  wait", false},
-        {ActionKind::waitForUserEntry, "waitForUserEntry", "waitForUserEntry", "Wait for User Entry  ·  waitForUserEntry", true},
+        {ActionKind::waitForUserEntry, "waitForUserEntry", "waitForUserEntry",
+         "Wait for User Entry  ·  waitForUserEntry", true},
         {ActionKind::recon, "recon", "recon", "Inventory  ·  recon", true},
         {ActionKind::unknown, "unknown", std::nullopt, "Unknown", false},
     };
@@ -63,12 +65,20 @@ TEST(ActionKind, BlankActionsAreExactAndDetectedAsTheirKind) {
         ActionKind kind;
         ConfigDict dict;
     } blanks[] = {
-        {ActionKind::shell, {{"label", "Shell"}, {"icon", "symbol:terminal"}, {"shell", "/usr/bin/"}, {"requiresRoot", true}}},
-        {ActionKind::policy, {{"label", "Jamf Policy"}, {"icon", "symbol:arrow.triangle.2.circlepath"}, {"policy", ""}}},
-        {ActionKind::installomator, {{"label", "Installomator"}, {"icon", "symbol:arrow.down.circle"}, {"installomator", ""}}},
-        {ActionKind::watchPath, {{"label", "Watch Path"}, {"icon", "symbol:folder"}, {"watchPath", "/Applications/"}, {"timeout", 600}}},
+        {ActionKind::shell,
+         {{"label", "Shell"}, {"icon", "symbol:terminal"}, {"shell", "/usr/bin/"}, {"requiresRoot", true}}},
+        {ActionKind::policy,
+         {{"label", "Jamf Policy"}, {"icon", "symbol:arrow.triangle.2.circlepath"}, {"policy", ""}}},
+        {ActionKind::installomator,
+         {{"label", "Installomator"}, {"icon", "symbol:arrow.down.circle"}, {"installomator", ""}}},
+        {ActionKind::watchPath,
+         {{"label", "Watch Path"},
+          {"icon", "symbol:folder"},
+          {"watchPath", "/Applications/"},
+          {"timeout", 600}}},
         {ActionKind::wait, {{"label", "Wait"}, {"icon", "symbol:hourglass"}, {"wait", 20}}},
-        {ActionKind::waitForUserEntry, {{"label", "Submit User Entry"}, {"icon", "symbol:person.crop.circle"}, {"waitForUserEntry", ""}}},
+        {ActionKind::waitForUserEntry,
+         {{"label", "Submit User Entry"}, {"icon", "symbol:person.crop.circle"}, {"waitForUserEntry", ""}}},
         {ActionKind::recon, {{"label", "Inventory Update"}, {"icon", "symbol:doc.text"}, {"recon", ""}}},
         {ActionKind::unknown, {{"label", "Unknown"}, {"icon", "symbol:gearshape"}}},
     };
@@ -90,7 +100,8 @@ TEST(StepKind, RawValuesAndDetection) {
     EXPECT_EQ(allStepKinds(), (QList<StepKind>{StepKind::message, StepKind::agreement, StepKind::open,
                                                StepKind::defaultApp, StepKind::screensharing, StepKind::dock,
                                                StepKind::wallpaper, StepKind::script}));
-    const QStringList raws{"message", "agreement", "open", "defaultApp", "screensharing", "dock", "wallpaper", "script"};
+    const QStringList raws{"message",       "agreement", "open",      "defaultApp",
+                           "screensharing", "dock",      "wallpaper", "script"};
     for (qsizetype i = 0; i < raws.size(); ++i) {
         EXPECT_EQ(rawValue(allStepKinds()[i]), raws[i]);
         EXPECT_EQ(stepKindFromRaw(raws[i]), allStepKinds()[i]);

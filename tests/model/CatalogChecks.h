@@ -10,7 +10,6 @@
 #include <optional>
 #include <ostream>
 
-
 // Invariants every key catalogue list keeps, checked through all nested lists:
 // unique keys per list, help text and link on every entry, enumerations whose
 // values pair with titles and whose default is one of them.

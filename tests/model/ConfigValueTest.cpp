@@ -1,5 +1,5 @@
-#include "model/ConfigDict.h"
 #include "model/ConfigValue.h"
+#include "model/ConfigDict.h"
 
 #include "support/ModelPrinters.h"
 
@@ -9,7 +9,9 @@
 #include <limits>
 
 namespace {
-QStringList keysOf(const ConfigDict& d) { return d.keys(); }
+QStringList keysOf(const ConfigDict& d) {
+    return d.keys();
+}
 } // namespace
 
 TEST(ConfigDict, PairsKeepFirstPositionAndLastValue) {

@@ -1,5 +1,5 @@
-#include "model/ConfigDict.h"
 #include "model/NamedColors.h"
+#include "model/ConfigDict.h"
 
 #include "support/ModelPrinters.h"
 
@@ -8,16 +8,17 @@
 TEST(NamedColors, TableNamesAndSwatches) {
     const QList<std::pair<QString, QString>> table{
         {"primary", "#1d1d1f"}, {"secondary", "#6e6e73"}, {"background", "#f5f5f7"}, {"clear", "transparent"},
-        {"black", "#000000"}, {"blue", "#007AFF"}, {"brown", "#A2845E"}, {"cyan", "#32ADE6"},
-        {"gray", "#8E8E93"}, {"green", "#34C759"}, {"indigo", "#5856D6"}, {"mint", "#00C7BE"},
-        {"orange", "#FF9500"}, {"pink", "#FF2D55"}, {"purple", "#AF52DE"}, {"red", "#FF3B30"},
-        {"teal", "#30B0C7"}, {"white", "#FFFFFF"}, {"yellow", "#FFCC00"}};
+        {"black", "#000000"},   {"blue", "#007AFF"},      {"brown", "#A2845E"},      {"cyan", "#32ADE6"},
+        {"gray", "#8E8E93"},    {"green", "#34C759"},     {"indigo", "#5856D6"},     {"mint", "#00C7BE"},
+        {"orange", "#FF9500"},  {"pink", "#FF2D55"},      {"purple", "#AF52DE"},     {"red", "#FF3B30"},
+        {"teal", "#30B0C7"},    {"white", "#FFFFFF"},     {"yellow", "#FFCC00"}};
     EXPECT_EQ(NamedColors::table(), table);
     ASSERT_EQ(NamedColors::names().size(), 19);
     for (qsizetype i = 0; i < table.size(); ++i)
         EXPECT_EQ(NamedColors::names()[i], table[i].first);
-    EXPECT_EQ(NamedColors::pickerSwatches(), (QStringList{"blue", "indigo", "purple", "pink", "red", "orange",
-                                                          "yellow", "green", "mint", "teal", "cyan", "gray"}));
+    EXPECT_EQ(NamedColors::pickerSwatches(),
+              (QStringList{"blue", "indigo", "purple", "pink", "red", "orange", "yellow", "green", "mint",
+                           "teal", "cyan", "gray"}));
     for (const QString& s : NamedColors::pickerSwatches())
         EXPECT_TRUE(NamedColors::hex(s)) << s.toStdString();
 
@@ -59,13 +60,15 @@ TEST(NamedColors, IsValidHexOrNamed) {
     for (const char* ok : {"", "#abc", "#A1B2C3", "##red", "##accentColor", "##automatic", "##clear"})
         EXPECT_TRUE(NamedColors::isValidHexOrNamed(QString(ok))) << ok;
     EXPECT_TRUE(NamedColors::isValidHexOrNamed(std::nullopt));
-    for (const char* bad : {"#ab", "#abcd", "##Red", "red", "##", "#abcdefg", "#abc\n", "#ggg", "transparent"})
+    for (const char* bad :
+         {"#ab", "#abcd", "##Red", "red", "##", "#abcdefg", "#abc\n", "#ggg", "transparent"})
         EXPECT_FALSE(NamedColors::isValidHexOrNamed(QString(bad))) << bad;
 }
 
 TEST(NamedColors, ColorFromHex) {
     const QColor red = QColor::fromRgb(255, 0, 0);
-    for (const QString& text : {QString("#f00"), QString("#FF0000"), QString("  #ff0000\t"), QString("\u00A0#ff0000")}) {
+    for (const QString& text :
+         {QString("#f00"), QString("#FF0000"), QString("  #ff0000\t"), QString("\u00A0#ff0000")}) {
         const auto c = colorFromHex(text);
         ASSERT_TRUE(c) << text.toStdString();
         EXPECT_EQ(*c, red);
@@ -73,6 +76,7 @@ TEST(NamedColors, ColorFromHex) {
         EXPECT_EQ(c->alpha(), 255);
     }
     EXPECT_EQ(colorFromHex("#1d1d1f"), QColor::fromRgb(0x1d, 0x1d, 0x1f));
-    for (const char* bad : {"#ff0000\n", "##green", "green", "#ff000000", "#0x1234", "#+12345", "ff0000", "#", "", "#12345"})
+    for (const char* bad :
+         {"#ff0000\n", "##green", "green", "#ff000000", "#0x1234", "#+12345", "ff0000", "#", "", "#12345"})
         EXPECT_FALSE(colorFromHex(QString(bad))) << bad;
 }

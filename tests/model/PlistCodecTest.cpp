@@ -1,5 +1,5 @@
-#include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "model/ConfigDict.h"
 #include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +32,15 @@ QString decodeError(const QByteArray& bytes) {
     return QStringLiteral("<no error>");
 }
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
+QDateTime utc(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
+}
 
 // The value that tests/data/model/every-kind.plist holds.
 ConfigValue everyKind() {
     const double inf = std::numeric_limits<double>::infinity();
-    ConfigDict nestedItem{{"deep", ConfigArray{ConfigValue(QString::fromUtf8("日本語 🙂")), ConfigValue(ConfigArray{})}}};
+    ConfigDict nestedItem{
+        {"deep", ConfigArray{ConfigValue(QString::fromUtf8("日本語 🙂")), ConfigValue(ConfigArray{})}}};
     ConfigDict nested{{"b", ConfigArray{ConfigValue(nestedItem), ConfigValue("x")}}, {"a", 1}};
     return ConfigDict{
         {"zulu", QString::fromUtf8("Grüße & <tags> \"quoted\" 'single'")},
@@ -46,11 +49,14 @@ ConfigValue everyKind() {
         {"lines", "first\nsecond\r\nthird\r"},
         {"a&b<c>", true},
         {"off", false},
-        {"integers", ConfigArray{0, 42, -7, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}},
-        {"reals", ConfigArray{1.0, -3.0, 100000.0, 0.1, 0.0001, 1e-05, 1.5e+20, 1e-300, 1e16, -0.0, inf, -inf}},
+        {"integers",
+         ConfigArray{0, 42, -7, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}},
+        {"reals",
+         ConfigArray{1.0, -3.0, 100000.0, 0.1, 0.0001, 1e-05, 1.5e+20, 1e-300, 1e16, -0.0, inf, -inf}},
         {"date", utc("2024-03-05T14:07:09Z")},
         {"data", QByteArray("hello\0world", 11)},
-        {"long data", QByteArray("Tessellon binary blob with more than fifty-seven bytes, so base64 wraps elsewhere")},
+        {"long data",
+         QByteArray("Tessellon binary blob with more than fifty-seven bytes, so base64 wraps elsewhere")},
         {"no data", QByteArray()},
         {"empty array", ConfigArray{}},
         {"empty dict", ConfigDict{}},
@@ -76,7 +82,8 @@ TEST(PlistCodec, HeaderAndSmallDocuments) {
     EXPECT_EQ(qstrlen(PlistCodec::header), 164u);
     EXPECT_EQ(PlistCodec::encodeData(ConfigDict{}), doc("<dict/>"));
     EXPECT_EQ(PlistCodec::encodeData(ConfigDict{{"b", "1"}, {"a", ConfigArray{"x"}}}),
-              doc("<dict>\n\t<key>b</key>\n\t<string>1</string>\n\t<key>a</key>\n\t<array>\n\t\t<string>x</string>\n\t</array>\n</dict>"));
+              doc("<dict>\n\t<key>b</key>\n\t<string>1</string>\n\t<key>a</key>\n\t<array>\n\t\t<string>x</"
+                  "string>\n\t</array>\n</dict>"));
     EXPECT_EQ(PlistCodec::encodeData(ConfigValue("top")), doc("<string>top</string>"));
     EXPECT_EQ(PlistCodec::encodeData(ConfigArray{}), doc("<array/>"));
 }
@@ -86,11 +93,23 @@ TEST(PlistCodec, RealAndDateTexts) {
         double value;
         const char* text;
     } reals[] = {
-        {1.0, "1.0"}, {-3.0, "-3.0"}, {100000.0, "100000.0"}, {1e-05, "1e-05"}, {1.5e+20, "1.5e+20"},
-        {1e-300, "1e-300"}, {-0.0, "-0.0"}, {0.1, "0.1"}, {123.456, "123.456"}, {1e15, "1000000000000000.0"},
-        {1e16, "1e+16"}, {2.5e-7, "2.5e-07"}, {std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {-std::numeric_limits<double>::quiet_NaN(), "nan"}, {std::numeric_limits<double>::infinity(), "inf"},
-        {-std::numeric_limits<double>::infinity(), "-inf"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {1.0, "1.0"},
+        {-3.0, "-3.0"},
+        {100000.0, "100000.0"},
+        {1e-05, "1e-05"},
+        {1.5e+20, "1.5e+20"},
+        {1e-300, "1e-300"},
+        {-0.0, "-0.0"},
+        {0.1, "0.1"},
+        {123.456, "123.456"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e+16"},
+        {2.5e-7, "2.5e-07"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {5e-324, "5e-324"},
     };
     for (const auto& r : reals)
@@ -106,13 +125,20 @@ TEST(PlistCodec, RealAndDateTexts) {
 
 TEST(PlistCodec, RoundTripsEdgeValues) {
     const QList<ConfigValue> values = {
-        ConfigValue(""), ConfigValue("   "), ConfigValue("a\rb\r\nc"), ConfigValue(ConfigArray{ConfigArray{}, ConfigDict{}}),
-        ConfigValue(ConfigDict{{"z", 1}, {"y", 2}, {"x", 3}}), ConfigValue(QByteArray()), ConfigValue(std::numeric_limits<double>::max()),
+        ConfigValue(""),
+        ConfigValue("   "),
+        ConfigValue("a\rb\r\nc"),
+        ConfigValue(ConfigArray{ConfigArray{}, ConfigDict{}}),
+        ConfigValue(ConfigDict{{"z", 1}, {"y", 2}, {"x", 3}}),
+        ConfigValue(QByteArray()),
+        ConfigValue(std::numeric_limits<double>::max()),
     };
     for (const ConfigValue& v : values)
-        EXPECT_EQ(PlistCodec::decode(PlistCodec::encodeData(v)), v) << PlistCodec::encodeString(v).toStdString();
+        EXPECT_EQ(PlistCodec::decode(PlistCodec::encodeData(v)), v)
+            << PlistCodec::encodeString(v).toStdString();
 
-    const ConfigValue nan = PlistCodec::decode(PlistCodec::encodeData(std::numeric_limits<double>::quiet_NaN()));
+    const ConfigValue nan =
+        PlistCodec::decode(PlistCodec::encodeData(std::numeric_limits<double>::quiet_NaN()));
     ASSERT_TRUE(nan.isReal());
     EXPECT_TRUE(std::isnan(*nan.asReal()));
 
@@ -153,7 +179,8 @@ TEST(PlistCodec, ReadsLenientScalarTexts) {
         {"<string>outer<b>inner</b></string>", ""},
         {"<array><string>a</string><unknown/><integer>1</integer></array>", ConfigArray{"a", 1}},
         {"<dict><key>a</key><key>b</key><integer>1</integer></dict>", ConfigDict{{"b", 1}}},
-        {"<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer><key>a</key><integer>3</integer></dict>",
+        {"<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer><key>a</key><integer>3</"
+         "integer></dict>",
          ConfigDict{{"a", 3}, {"b", 2}}},
         {"<dict><key>pending</key></dict>", ConfigDict{}},
         {"<array><string>a</string></array>", ConfigArray{"a"}},
@@ -169,11 +196,14 @@ TEST(PlistCodec, ReadsLenientScalarTexts) {
     }
     // Foreign but well-formed prologues: no declaration, a DOCTYPE with an internal subset, a BOM.
     EXPECT_EQ(PlistCodec::decode("<plist><string>x</string></plist>"), ConfigValue("x"));
-    EXPECT_EQ(PlistCodec::decode("\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE plist [<!ENTITY who \"world &amp; co\">"
-                                 "<!ELEMENT plist ANY>]><plist><string>hello &who;</string></plist>"),
+    EXPECT_EQ(PlistCodec::decode(
+                  "\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE plist [<!ENTITY who \"world &amp; co\">"
+                  "<!ELEMENT plist ANY>]><plist><string>hello &who;</string></plist>"),
               ConfigValue("hello world & co"));
-    const char16_t wideText[] = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>ü</string></plist>";
-    const QByteArray wide = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(wideText), sizeof wideText - 2);
+    const char16_t wideText[] =
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><string>ü</string></plist>";
+    const QByteArray wide =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(wideText), sizeof wideText - 2);
     EXPECT_EQ(PlistCodec::decode(wide), ConfigValue(QString::fromUtf8("ü")));
 }
 
@@ -189,17 +219,24 @@ TEST(PlistCodec, ReportsStructuralAndSyntaxErrors) {
         {"<plist><unknown/></plist>", "Expected a <plist> with a top-level <dict>."},
         {"", "XML syntax error near line 1: the document holds no element"},
         {"{\"json\": true}", "XML syntax error near line 1: text is not allowed before the first element"},
-        {QByteArray("bplist00\xd1\x01\x02", 11), "XML syntax error near line 1: text is not allowed before the first element"},
-        {"<plist>\n<dict>\n</array>\n</plist>", "XML syntax error near line 3: the end tag </array> does not match <dict>"},
+        {QByteArray("bplist00\xd1\x01\x02", 11),
+         "XML syntax error near line 1: text is not allowed before the first element"},
+        {"<plist>\n<dict>\n</array>\n</plist>",
+         "XML syntax error near line 3: the end tag </array> does not match <dict>"},
         {"<plist>\n<dict>\n", "XML syntax error near line 3: the document ends too early"},
-        {"<plist><string>a\x01</string></plist>", "XML syntax error near line 1: the character U+0001 is not allowed in XML"},
-        {"<plist>\n\n<string>\xC3(</string></plist>", "XML syntax error near line 3: the bytes are not valid UTF-8"},
-        {"<plist><string>&bogus;</string></plist>", "XML syntax error near line 1: the entity “bogus” is not defined"},
-        {"<plist><string>&#1;</string></plist>", "XML syntax error near line 1: the character reference does not name an XML character"},
+        {"<plist><string>a\x01</string></plist>",
+         "XML syntax error near line 1: the character U+0001 is not allowed in XML"},
+        {"<plist>\n\n<string>\xC3(</string></plist>",
+         "XML syntax error near line 3: the bytes are not valid UTF-8"},
+        {"<plist><string>&bogus;</string></plist>",
+         "XML syntax error near line 1: the entity “bogus” is not defined"},
+        {"<plist><string>&#1;</string></plist>",
+         "XML syntax error near line 1: the character reference does not name an XML character"},
         {"<plist><string>]]></string></plist>", "XML syntax error near line 1: “]]>” is not allowed in text"},
         {"<plist a='1' a='2'/>", "XML syntax error near line 1: the attribute “a” is given twice"},
         {"<plist/><plist/>", "XML syntax error near line 1: extra content at the end of the document"},
-        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist/>", "XML syntax error near line 1: the encoding “Shift_JIS” is not supported"},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist/>",
+         "XML syntax error near line 1: the encoding “Shift_JIS” is not supported"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodeError(c.bytes), QString::fromUtf8(c.message)) << c.bytes.toStdString();
@@ -207,7 +244,8 @@ TEST(PlistCodec, ReportsStructuralAndSyntaxErrors) {
 
 TEST(PlistCodec, RefusesHostileDocuments) {
     // An external entity is never fetched, whatever it names.
-    EXPECT_EQ(decodeError("<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<plist><string>&x;</string></plist>"),
+    EXPECT_EQ(decodeError("<!DOCTYPE plist [<!ENTITY x SYSTEM "
+                          "\"file:///etc/passwd\">]>\n<plist><string>&x;</string></plist>"),
               "XML syntax error near line 2: the external entity “x” is not resolved");
 
     // "Billion laughs": entities each twenty times the one before (about 10 MB), and nested too deeply.
@@ -221,27 +259,35 @@ TEST(PlistCodec, RefusesHostileDocuments) {
     laughs += "]><plist><string>&l5;</string></plist>";
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(decodeError(laughs), "XML syntax error near line 1: entity expansion exceeds the limit of 1048576 bytes");
+    EXPECT_EQ(decodeError(laughs),
+              "XML syntax error near line 1: entity expansion exceeds the limit of 1048576 bytes");
     EXPECT_LT(timer.elapsed(), 2000);
     QByteArray chain = "<!DOCTYPE plist [<!ENTITY e0 \"x\">";
     for (int i = 1; i < 12; ++i)
         chain += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i - 1) + ";\">";
     EXPECT_EQ(decodeError(chain + "]><plist><string>&e11;</string></plist>"),
               "XML syntax error near line 1: entities are nested too deeply");
-    EXPECT_EQ(decodeError("<!DOCTYPE plist [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><plist><string>&a;</string></plist>"),
-              "XML syntax error near line 1: the entity “a” refers to itself");
-    EXPECT_EQ(decodeError("<!DOCTYPE plist [<!ENTITY a \"&b\"><!ENTITY b \"x\">]>\n\n<plist><string>&a;</string></plist>"),
-              "XML syntax error near line 3: the text of an entity is malformed");
+    EXPECT_EQ(
+        decodeError(
+            "<!DOCTYPE plist [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><plist><string>&a;</string></plist>"),
+        "XML syntax error near line 1: the entity “a” refers to itself");
+    EXPECT_EQ(
+        decodeError(
+            "<!DOCTYPE plist [<!ENTITY a \"&b\"><!ENTITY b \"x\">]>\n\n<plist><string>&a;</string></plist>"),
+        "XML syntax error near line 3: the text of an entity is malformed");
 
     // Nesting: 512 containers read, 513 are refused; deep unknown elements do not recurse.
     auto nestedArrays = [](int depth) {
-        return QByteArray("<plist>") + QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth) + "</plist>";
+        return QByteArray("<plist>") + QByteArray("<array>").repeated(depth) +
+               QByteArray("</array>").repeated(depth) + "</plist>";
     };
     ConfigValue deep = PlistCodec::decode(nestedArrays(PlistCodec::maxDepth));
     EXPECT_TRUE(deep.isArray());
-    EXPECT_EQ(decodeError(nestedArrays(PlistCodec::maxDepth + 1)), "XML syntax error near line 1: nesting deeper than 512 levels");
+    EXPECT_EQ(decodeError(nestedArrays(PlistCodec::maxDepth + 1)),
+              "XML syntax error near line 1: nesting deeper than 512 levels");
     const int many = 200000;
-    EXPECT_EQ(decodeError("<plist>" + QByteArray("<x>").repeated(many) + QByteArray("</x>").repeated(many) + "</plist>"),
+    EXPECT_EQ(decodeError("<plist>" + QByteArray("<x>").repeated(many) + QByteArray("</x>").repeated(many) +
+                          "</plist>"),
               "Expected a <plist> with a top-level <dict>.");
 }
 
@@ -256,12 +302,15 @@ TEST(PlistCodec, FindsTextThatCannotBeWritten) {
     EXPECT_EQ(found->keyPath, "enrollmentActions[1].shell");
     EXPECT_FALSE(found->inKey);
     EXPECT_EQ(found->character, U'\x01');
-    EXPECT_EQ(found->message(), "“enrollmentActions[1].shell” holds the control character U+0001, which a property list cannot carry.");
+    EXPECT_EQ(found->message(), "“enrollmentActions[1].shell” holds the control character U+0001, which a "
+                                "property list cannot carry.");
 
     found = PlistCodec::findUnwritableText(ConfigDict{{"a", ConfigDict{{QString("b\x1f"), 1}}}});
     ASSERT_TRUE(found.has_value());
     EXPECT_TRUE(found->inKey);
-    EXPECT_EQ(found->message(), QString::fromUtf8("The key “a.b␟” holds the control character U+001F, which a property list cannot carry."));
+    EXPECT_EQ(found->message(),
+              QString::fromUtf8(
+                  "The key “a.b␟” holds the control character U+001F, which a property list cannot carry."));
 
     found = PlistCodec::findUnwritableText(ConfigValue(QString(QChar(0xFFFF))));
     ASSERT_TRUE(found.has_value());

@@ -1,5 +1,5 @@
-#include "model/PlistCodec.h"
 #include "model/ProjectDocument.h"
+#include "model/PlistCodec.h"
 #include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,12 @@ void fill(ProjectModel& m) {
     m.setSetupChecklist(ConfigDict{{"z", 1}, {"a", ConfigDict{}}, {"steps", ConfigArray{}}});
 }
 
-QJsonObject json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
-QByteArray bytes(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+QJsonObject json(const QByteArray& bytes) {
+    return QJsonDocument::fromJson(bytes).object();
+}
+QByteArray bytes(const QJsonObject& o) {
+    return QJsonDocument(o).toJson();
+}
 
 QString openError(const QByteArray& file) {
     try {
@@ -61,7 +65,8 @@ TEST(ProjectDocument, NewProjectFileLayout) {
         EXPECT_TRUE(text.toString().endsWith("<dict/>\n</plist>\n"));
     }
     // Pretty-printed with the keys sorted at every level.
-    EXPECT_TRUE(file.startsWith("{\n    \"activeTab\": \"setupManager\",\n    \"domains\": {\n")) << file.toStdString();
+    EXPECT_TRUE(file.startsWith("{\n    \"activeTab\": \"setupManager\",\n    \"domains\": {\n"))
+        << file.toStdString();
     EXPECT_LT(file.indexOf("\"displayName\""), file.indexOf("\"identifierPrefix\""));
     EXPECT_LT(file.indexOf("\"iconLibrary\""), file.indexOf("\"metadata\""));
     EXPECT_LT(file.indexOf("\"target\": \"Jamf Pro\""), file.indexOf("\"version\": 1"));
@@ -165,22 +170,34 @@ TEST(ProjectDocument, RefusesDamagedOrForeignFiles) {
         QByteArray file;
         const char* message;
     } cases[] = {
-        {"{\n  \"version\": 1,\n  oops\n}", "The project file is not valid JSON (line 3: unterminated object)."},
+        {"{\n  \"version\": 1,\n  oops\n}",
+         "The project file is not valid JSON (line 3: unterminated object)."},
         {"", "The project file is not valid JSON (line 1: illegal value)."},
         {"[1, 2]", "The file does not hold an Ondrel project."},
-        {edited([](QJsonObject& o) { o.remove("iconLibrary"); }), "The project file is damaged: “iconLibrary” is missing."},
-        {edited([](QJsonObject& o) { o.insert("version", "1"); }), "The project file is damaged: “version” is not a whole number."},
-        {edited([](QJsonObject& o) { o.insert("version", 1.5); }), "The project file is damaged: “version” is not a whole number."},
-        {edited([](QJsonObject& o) { o.insert("target", "Jamf Now"); }), "The project file is damaged: “target” names the unknown target “Jamf Now”."},
-        {edited([](QJsonObject& o) { o.insert("activeTab", "welcome"); }), "The project file is damaged: “activeTab” names the unknown tab “welcome”."},
-        {edited([](QJsonObject& o) { o.insert("iconLibrary", QJsonObject{}); }), "The project file is damaged: “iconLibrary” is not a list."},
-        {edited([](QJsonObject& o) { o.insert("domains", QJsonArray{}); }), "The project file is damaged: “domains” is not an object."},
-        {inMetadata([](QJsonObject& md) { md.remove("payloadUUIDs"); }), "The project file is damaged: “metadata.payloadUUIDs” is missing."},
-        {inMetadata([](QJsonObject& md) { md.insert("payloadUUIDs", QJsonObject{{"support.pppc", 5}}); }),
+        {edited([](QJsonObject& o) { o.remove("iconLibrary"); }),
+         "The project file is damaged: “iconLibrary” is missing."},
+        {edited([](QJsonObject& o) { o.insert("version", "1"); }),
+         "The project file is damaged: “version” is not a whole number."},
+        {edited([](QJsonObject& o) { o.insert("version", 1.5); }),
+         "The project file is damaged: “version” is not a whole number."},
+        {edited([](QJsonObject& o) { o.insert("target", "Jamf Now"); }),
+         "The project file is damaged: “target” names the unknown target “Jamf Now”."},
+        {edited([](QJsonObject& o) { o.insert("activeTab", "welcome"); }),
+         "The project file is damaged: “activeTab” names the unknown tab “welcome”."},
+        {edited([](QJsonObject& o) { o.insert("iconLibrary", QJsonObject{}); }),
+         "The project file is damaged: “iconLibrary” is not a list."},
+        {edited([](QJsonObject& o) { o.insert("domains", QJsonArray{}); }),
+         "The project file is damaged: “domains” is not an object."},
+        {inMetadata([](QJsonObject& md) { md.remove("payloadUUIDs"); }),
+         "The project file is damaged: “metadata.payloadUUIDs” is missing."},
+        {inMetadata([](QJsonObject& md) {
+             md.insert("payloadUUIDs", QJsonObject{{"support.pppc", 5}});
+         }),
          "The project file is damaged: “metadata.payloadUUIDs.support.pppc” is not a text."},
         {inMetadata([](QJsonObject& md) { md.insert("organization", QJsonValue::Null); }),
          "The project file is damaged: “metadata.organization” is not a text."},
-        {inIcon([](QJsonObject& icon) { icon.remove("server"); }), "The project file is damaged: “iconLibrary[0].server” is missing."},
+        {inIcon([](QJsonObject& icon) { icon.remove("server"); }),
+         "The project file is damaged: “iconLibrary[0].server” is missing."},
         {inIcon([](QJsonObject& icon) { icon.insert("uploadedAt", "2024-03-05 14:07"); }),
          "The project file is damaged: “iconLibrary[0].uploadedAt” is not a date."},
         {inIcon([](QJsonObject& icon) { icon.insert("uploadedAt", "2024-03-05T14:07:09"); }),
@@ -189,7 +206,8 @@ TEST(ProjectDocument, RefusesDamagedOrForeignFiles) {
          "XML syntax error near line 3: the end tag </array> does not match <dict>"},
         {withDomain("com.jamf.setupchecklist", PlistCodec::encodeString(ConfigArray{"x"})),
          "Expected a <plist> with a top-level <dict>."},
-        {withDomain("com.jamf.setup.welcome", "<plist><dict><key>a</key><string>\x01</string></dict></plist>"),
+        {withDomain("com.jamf.setup.welcome",
+                    "<plist><dict><key>a</key><string>\x01</string></dict></plist>"),
          "XML syntax error near line 1: the character U+0001 is not allowed in XML"},
     };
     for (const auto& c : cases)
@@ -218,13 +236,16 @@ TEST(ProjectDocument, FailedApplyLeavesTheModelUntouched) {
 
 TEST(ProjectDocument, RefusesToSaveTextAPropertyListCannotCarry) {
     ProjectModel m;
-    m.setSetupManager(ConfigDict{{"enrollmentActions", ConfigValue::dicts({ConfigDict{{"label", QString("bell\x07")}}})}});
+    m.setSetupManager(
+        ConfigDict{{"enrollmentActions", ConfigValue::dicts({ConfigDict{{"label", QString("bell\x07")}}})}});
     try {
         ProjectDocument::save(m);
         ADD_FAILURE() << "saved an unreadable configuration";
     } catch (const ProjectDocument::Error& e) {
-        EXPECT_EQ(e.message(), "The configuration of “com.jamf.setupmanager” cannot be saved: “enrollmentActions[0].label” "
-                               "holds the control character U+0007, which a property list cannot carry.");
+        EXPECT_EQ(
+            e.message(),
+            "The configuration of “com.jamf.setupmanager” cannot be saved: “enrollmentActions[0].label” "
+            "holds the control character U+0007, which a property list cannot carry.");
     }
     // A carriage return is no reason to refuse: it comes back as itself.
     m.setSetupManager(ConfigDict{{"text", "a\rb"}});

@@ -38,16 +38,15 @@ public:
     }
 
 private:
-    template <typename Signal>
-    void add(const char* name, ProjectModel& m, Signal s) {
+    template <typename Signal> void add(const char* name, ProjectModel& m, Signal s) {
         m_spies.emplace_back(QString::fromLatin1(name), std::make_unique<QSignalSpy>(&m, s));
     }
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
 UploadedIcon icon(const QString& id, qint64 at) {
-    return {id, "Icon " + id, "https://jamf.example/icon/" + id, id + ".png", "https://jamf.example",
-            QDateTime::fromSecsSinceEpoch(at, Qt::UTC)};
+    return {id,          "Icon " + id,           "https://jamf.example/icon/" + id,
+            id + ".png", "https://jamf.example", QDateTime::fromSecsSinceEpoch(at, Qt::UTC)};
 }
 
 } // namespace
@@ -79,11 +78,17 @@ TEST(ProjectModel, EachPropertyNotifiesOnlyItsOwnObserversAndOnlyOnChange) {
         std::function<void()> change, same;
     } cases[] = {
         {"target", [&] { m.setTarget(MDMTarget::jamfSchool); }, [&] { m.setTarget(MDMTarget::jamfSchool); }},
-        {"activeTab", [&] { m.setActiveTab(ProductTab::setupChecklist); }, [&] { m.setActiveTab(ProductTab::setupChecklist); }},
+        {"activeTab", [&] { m.setActiveTab(ProductTab::setupChecklist); },
+         [&] { m.setActiveTab(ProductTab::setupChecklist); }},
         {"metadata", [&] { m.setMetadata(meta); }, [&] { m.setMetadata(ProfileMetadata(meta)); }},
-        {"iconLibrary", [&] { m.setIconLibrary({icon("1", 100)}); }, [&] { m.setIconLibrary({icon("1", 100)}); }},
-        {"setupManager", [&] { m.setSetupManager(config); }, [&] { m.setSetupManager(ConfigDict{{"b", 1}, {"a", 2}}); }},
-        {"setupChecklist", [&] { m.setSetupChecklist(config); }, [&] { m.setConfiguration(Domain::setupChecklist, config); }},
+        {"iconLibrary", [&] { m.setIconLibrary({icon("1", 100)}); },
+         [&] { m.setIconLibrary({icon("1", 100)}); }},
+        {"setupManager", [&] { m.setSetupManager(config); },
+         [&] {
+             m.setSetupManager(ConfigDict{{"b", 1}, {"a", 2}});
+         }},
+        {"setupChecklist", [&] { m.setSetupChecklist(config); },
+         [&] { m.setConfiguration(Domain::setupChecklist, config); }},
         {"welcome", [&] { m.setConfiguration(Domain::welcome, config); }, [&] { m.setWelcome(config); }},
     };
     Signals s(m);
@@ -130,7 +135,8 @@ TEST(ProjectModel, ItemLists) {
     EXPECT_TRUE(m.items(Domain::setupManager).isEmpty());
 
     const ConfigDict first{{"label", "one"}}, second{{"label", "two"}};
-    m.setSetupManager(ConfigDict{{"title", "t"}, {"enrollmentActions", ConfigArray{first, "stray", second}}, {"z", 1}});
+    m.setSetupManager(
+        ConfigDict{{"title", "t"}, {"enrollmentActions", ConfigArray{first, "stray", second}}, {"z", 1}});
     EXPECT_EQ(m.items(Domain::setupManager), (QList<ConfigDict>{first, second}));
 
     Signals s(m);

@@ -1,5 +1,5 @@
-#include "model/ConfigDict.h"
 #include "platform/BinaryPlist.h"
+#include "model/ConfigDict.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,10 @@ TEST(BinaryPlist, ReadsEveryCaseAndKeepsKeyOrder) {
     EXPECT_EQ(d.value("Ratio"), ConfigValue(0.25));
     EXPECT_EQ(d.value("Blob"), ConfigValue(QByteArray("\x00\x01\xff", 3)));
     EXPECT_EQ(d.value("When"), ConfigValue(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)));
-    EXPECT_EQ(d.value("List"), ConfigValue(ConfigArray{ConfigValue("a"), ConfigValue(ConfigDict{{"z", false}})}));
-    EXPECT_EQ(d.keys(), (QStringList{"CFBundleName", "CFBundleIdentifier", "Enabled", "Count", "Ratio", "Blob", "When", "List"}));
+    EXPECT_EQ(d.value("List"),
+              ConfigValue(ConfigArray{ConfigValue("a"), ConfigValue(ConfigDict{{"z", false}})}));
+    EXPECT_EQ(d.keys(), (QStringList{"CFBundleName", "CFBundleIdentifier", "Enabled", "Count", "Ratio",
+                                     "Blob", "When", "List"}));
 }
 
 TEST(BinaryPlist, RefusesWhatIsNotABinaryPlist) {

@@ -5,8 +5,7 @@
 
 namespace {
 
-CrashEvent eventWithEveryText(const QString& text)
-{
+CrashEvent eventWithEveryText(const QString& text) {
     CrashEvent e;
     e.message = text;
     e.logger = text;
@@ -20,8 +19,7 @@ CrashEvent eventWithEveryText(const QString& text)
 
 } // namespace
 
-TEST(CrashEvent, ForEachTextReachesEveryTextButUserAndServerName)
-{
+TEST(CrashEvent, ForEachTextReachesEveryTextButUserAndServerName) {
     CrashEvent e = eventWithEveryText(QStringLiteral("a"));
     e.user = CrashUser{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("a")};
     e.serverName = QStringLiteral("a");
@@ -42,15 +40,13 @@ TEST(CrashEvent, ForEachTextReachesEveryTextButUserAndServerName)
     EXPECT_EQ(e.user->username, QStringLiteral("a"));
 }
 
-TEST(CrashEvent, AnEventWithoutMessageKeepsNone)
-{
+TEST(CrashEvent, AnEventWithoutMessageKeepsNone) {
     CrashEvent e;
     e.forEachText([](QString& text) { text = QStringLiteral("x"); });
     EXPECT_FALSE(e.message.has_value());
 }
 
-TEST(LocalCrashBackend, RecordsOnlyWhileStartedAndThroughTheHook)
-{
+TEST(LocalCrashBackend, RecordsOnlyWhileStartedAndThroughTheHook) {
     LocalCrashBackend backend;
     CrashEvent event;
     event.message = QStringLiteral("before start");
@@ -76,7 +72,6 @@ TEST(LocalCrashBackend, RecordsOnlyWhileStartedAndThroughTheHook)
     EXPECT_EQ(backend.recorded().size(), 1);
 }
 
-TEST(CrashBackend, SharedIsTheLocalBackendUnlessReplaced)
-{
+TEST(CrashBackend, SharedIsTheLocalBackendUnlessReplaced) {
     EXPECT_NE(dynamic_cast<LocalCrashBackend*>(&CrashBackend::shared()), nullptr);
 }

@@ -1,9 +1,9 @@
-#include "platform/HeifReader.h"
 #include "platform/ImageDecoder.h"
+#include "platform/HeifReader.h"
 #include "support/IconTestImages.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <libheif/heif.h>
 
@@ -82,9 +82,9 @@ TEST(ImageDecoder, ReadsEveryQtFormatWeAccept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         // Qt writes no GIF, so that one comes from a fixture.
-        const QImage image = ImageDecoder::decode(
-            c.format == std::string_view("gif") ? fixture("two-halves.gif")
-                                                 : IconTestImages::encoded(twoHalves(), c.format));
+        const QImage image = ImageDecoder::decode(c.format == std::string_view("gif")
+                                                      ? fixture("two-halves.gif")
+                                                      : IconTestImages::encoded(twoHalves(), c.format));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(8, 4));
         EXPECT_TRUE(near(image.pixel(0, 0), qRgb(255, 0, 0), c.tolerance));

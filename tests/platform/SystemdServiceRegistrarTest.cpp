@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,33 +13,31 @@ using Status = ServiceRegistrar::Status;
 namespace {
 
 struct SystemdRoot {
-    SystemdRoot()
-    {
+    SystemdRoot() {
         QDir().mkpath(dir.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants")));
         QDir().mkpath(dir.filePath(QStringLiteral("lib/systemd/system")));
     }
-    QString unitFile() const { return dir.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket")); }
-    QString wantsLink() const
-    {
-        return dir.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/com.brisvale.Plumora.Helper.socket"));
+    QString unitFile() const {
+        return dir.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket"));
     }
-    void installUnit() const
-    {
+    QString wantsLink() const {
+        return dir.filePath(
+            QStringLiteral("etc/systemd/system/sockets.target.wants/com.brisvale.Plumora.Helper.socket"));
+    }
+    void installUnit() const {
         QFile f(unitFile());
         f.open(QIODevice::WriteOnly);
     }
     QTemporaryDir dir;
 };
 
-QStringList script(const QString& line)
-{
+QStringList script(const QString& line) {
     return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), line};
 }
 
 } // namespace
 
-TEST(SystemdServiceRegistrar, StatusFollowsTheUnitFiles)
-{
+TEST(SystemdServiceRegistrar, StatusFollowsTheUnitFiles) {
     SystemdRoot root;
     SystemdServiceRegistrar registrar(root.dir.path(), script(QStringLiteral("true")));
     EXPECT_EQ(registrar.status(), Status::notFound);
@@ -48,14 +46,16 @@ TEST(SystemdServiceRegistrar, StatusFollowsTheUnitFiles)
     ASSERT_TRUE(QFile::link(root.unitFile(), root.wantsLink()));
     EXPECT_EQ(registrar.status(), Status::enabled);
     EXPECT_EQ(SystemdServiceRegistrar::defaultEnableCommand(),
-              (QStringList{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now", "com.brisvale.Plumora.Helper.socket"}));
+              (QStringList{"/usr/bin/pkexec", "/usr/bin/systemctl", "enable", "--now",
+                           "com.brisvale.Plumora.Helper.socket"}));
 }
 
-TEST(SystemdServiceRegistrar, RegistrationAwaitsTheAdministrator)
-{
+TEST(SystemdServiceRegistrar, RegistrationAwaitsTheAdministrator) {
     SystemdRoot root;
     root.installUnit();
-    SystemdServiceRegistrar registrar(root.dir.path(), script(QStringLiteral("sleep 0.3; ln -s %1 %2").arg(root.unitFile(), root.wantsLink())));
+    SystemdServiceRegistrar registrar(
+        root.dir.path(),
+        script(QStringLiteral("sleep 0.3; ln -s %1 %2").arg(root.unitFile(), root.wantsLink())));
     QSignalSpy failures(&registrar, &ServiceRegistrar::registrationFailed);
     EXPECT_FALSE(registrar.registerService());
     EXPECT_EQ(registrar.status(), Status::requiresApproval);
@@ -66,15 +66,15 @@ TEST(SystemdServiceRegistrar, RegistrationAwaitsTheAdministrator)
     EXPECT_EQ(failures.count(), 0);
 }
 
-TEST(SystemdServiceRegistrar, ReportsFailures)
-{
+TEST(SystemdServiceRegistrar, ReportsFailures) {
     SystemdRoot root;
     root.installUnit();
     {
         SystemdServiceRegistrar missing(root.dir.path(), {QStringLiteral("/nonexistent/pkexec")});
         const auto why = missing.registerService();
         ASSERT_TRUE(why);
-        EXPECT_TRUE(why->startsWith(QStringLiteral("/nonexistent/pkexec could not be started"))) << why->toStdString();
+        EXPECT_TRUE(why->startsWith(QStringLiteral("/nonexistent/pkexec could not be started")))
+            << why->toStdString();
         EXPECT_EQ(missing.status(), Status::notRegistered);
     }
     const struct {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(Updater, LinuxHasNoStandardUpdater)
-{
+TEST(Updater, LinuxHasNoStandardUpdater) {
     EXPECT_EQ(Updater::startStandard(), nullptr);
 }

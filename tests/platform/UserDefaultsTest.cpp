@@ -79,7 +79,7 @@ TEST_F(UserDefaultsTest, ChangeSignalNamesTheKeyAndOnlyFiresOnAChange) {
     d.observe("startIn", &context, [&] { ++startInChanges; });
 
     d.set("startIn", QStringLiteral("home"));
-    d.set("startIn", QStringLiteral("home"));   // equal: no signal
+    d.set("startIn", QStringLiteral("home")); // equal: no signal
     d.set("startIn", QStringLiteral("ondrel"));
     d.set("other", 1);
     d.set("other", 1.0); // another kind is another value
@@ -94,7 +94,8 @@ TEST_F(UserDefaultsTest, ChangeSignalNamesTheKeyAndOnlyFiresOnAChange) {
 }
 
 TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
-    for (const QByteArray& bad : {QByteArray("<plist><dict><key>x"), PlistCodec::encodeData(ConfigValue("text"))}) {
+    for (const QByteArray& bad :
+         {QByteArray("<plist><dict><key>x"), PlistCodec::encodeData(ConfigValue("text"))}) {
         QDir().mkpath(dir.filePath("prefs"));
         {
             QFile f(path());

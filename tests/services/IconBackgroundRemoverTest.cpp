@@ -68,8 +68,8 @@ TEST(IconBackgroundRemover, RedDiscLosesItsWhiteAndItsPinkFringe) {
 
 TEST(IconBackgroundRemover, WhiteEnclosedByARingStaysOpaque) {
     const QImage result = IconBackgroundRemover::removingWhiteBackground(IconTestImages::ringOnWhite());
-    EXPECT_EQ(at(result, 2, 2), (Rgba{0, 0, 0, 0}));          // outside the ring
-    EXPECT_EQ(at(result, 16, 32), (Rgba{0, 0, 0, 255}));      // the ring
+    EXPECT_EQ(at(result, 2, 2), (Rgba{0, 0, 0, 0}));           // outside the ring
+    EXPECT_EQ(at(result, 16, 32), (Rgba{0, 0, 0, 255}));       // the ring
     EXPECT_EQ(at(result, 32, 32), (Rgba{255, 255, 255, 255})); // inside the ring
     EXPECT_EQ(at(result, 20, 20), (Rgba{255, 255, 255, 255}));
 }
@@ -98,7 +98,7 @@ TEST(IconBackgroundRemover, SoftEdgeFollowsTheWhitenessOfEachPixel) {
         Rgba expected;
     };
     const Case cases[] = {
-        {qRgb(255, 255, 255), {0, 0, 0, 0}},        // pure white: gone
+        {qRgb(255, 255, 255), {0, 0, 0, 0}},         // pure white: gone
         {qRgb(230, 230, 230), {103, 103, 103, 128}}, // light grey: half opacity, pushed from white
         {qRgb(210, 255, 255), {185, 230, 230, 230}}, // k = 0.9
         {qRgb(255, 230, 230), {128, 103, 103, 128}}, // pinkish rim: redder, half opacity

@@ -13,7 +13,9 @@ namespace {
 
 class IconDiscoveryTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSource([this] { return now; }); }
+    void SetUp() override {
+        Clock::setSource([this] { return now; });
+    }
     void TearDown() override { Clock::setSource({}); }
 
     void addIcons(std::initializer_list<int> numbers) {
@@ -132,7 +134,8 @@ TEST_F(IconDiscoveryTest, ServerIdentifierIsReportedButTheProbedNumberMovesTheLi
         if (!server.authorised(r))
             return StubResponse::json("{}", 401);
         if (r.path() == "/api/v1/icon/7")
-            return StubResponse::json(R"({"id":"seven","name":"seven.png","url":"https://cdn.example.com/7.png"})");
+            return StubResponse::json(
+                R"({"id":"seven","name":"seven.png","url":"https://cdn.example.com/7.png"})");
         return StubResponse::json("{}", 404);
     });
     const QList<UploadedIcon> found = await(scan(0));
@@ -143,7 +146,8 @@ TEST_F(IconDiscoveryTest, ServerIdentifierIsReportedButTheProbedNumberMovesTheLi
 
 TEST_F(IconDiscoveryTest, AFailedProbeFailsTheScanWithoutReportingItsBatch) {
     addIcons({1});
-    server.route("GET", "/api/v1/icon/40", [](const StubRequest&) { return StubResponse::text("broken", 500); });
+    server.route("GET", "/api/v1/icon/40",
+                 [](const StubRequest&) { return StubResponse::text("broken", 500); });
     EXPECT_EQ(failureOf(scan(0)), "HTTP 500. broken");
     EXPECT_EQ(checkedThrough(), (QList<int>{32})); // the first batch was reported
     EXPECT_EQ(reports.first().newIcons.size(), 1);
@@ -192,7 +196,8 @@ TEST_F(IconDiscoveryTest, AStopRequestReturnsBeforeTheScanEnds) {
             endedInsideTheRequest = ended;
         }
     });
-    auto watched = [](QCoro::Task<QList<UploadedIcon>> task, bool& ended) -> QCoro::Task<QList<UploadedIcon>> {
+    auto watched = [](QCoro::Task<QList<UploadedIcon>> task,
+                      bool& ended) -> QCoro::Task<QList<UploadedIcon>> {
         struct Mark {
             bool& ended;
             ~Mark() { ended = true; }

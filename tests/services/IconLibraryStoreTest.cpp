@@ -9,7 +9,8 @@
 
 namespace {
 
-UploadedIcon icon(const QString& id, const QString& server, const QString& name = QStringLiteral("icon.png")) {
+UploadedIcon icon(const QString& id, const QString& server,
+                  const QString& name = QStringLiteral("icon.png")) {
     return UploadedIcon{id,
                         name,
                         QStringLiteral("https://jamf.example.com/icon/") + id,
@@ -211,7 +212,8 @@ TEST_F(IconLibraryStoreTest, AFailedSaveKeepsTheChangeInMemoryAndSaysSoInTheLog)
     IconLibraryStore store(path);
     LogCapture log;
     store.insert(icon("4", "https://jamf.example.com"));
-    EXPECT_EQ(ids(store.icons(QStringLiteral("jamf.example.com"))), (QStringList{"4@https://jamf.example.com"}));
+    EXPECT_EQ(ids(store.icons(QStringLiteral("jamf.example.com"))),
+              (QStringList{"4@https://jamf.example.com"}));
     ASSERT_EQ(LogCapture::lines.size(), 1);
     EXPECT_TRUE(LogCapture::lines.first().startsWith("IconLibraryStore save failed: "));
 }

@@ -21,7 +21,9 @@ namespace {
 
 class IconUploadControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSource([this] { return now; }); }
+    void SetUp() override {
+        Clock::setSource([this] { return now; });
+    }
     void TearDown() override { Clock::setSource({}); }
 
     std::shared_ptr<JamfProClient> client() {
@@ -54,7 +56,11 @@ protected:
 };
 
 UploadedIcon record(const QString& id, const QString& server, const QString& name) {
-    return {id, name, "https://" + server + "/icon/" + id, name, "https://" + server,
+    return {id,
+            name,
+            "https://" + server + "/icon/" + id,
+            name,
+            "https://" + server,
             QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC)};
 }
 
@@ -93,7 +99,8 @@ TEST_F(IconUploadControllerTest, UploadsInNameOrderOneAtATimeAndRecordsEachIcon)
     }
     EXPECT_EQ(controller.items().at(2).state.icon.originalFileName, "b.png");
     EXPECT_EQ(project.iconLibrary().size(), 3);
-    EXPECT_TRUE(IconLibraryStore::shared().icons(server.baseURL()).contains(controller.items().at(1).state.icon));
+    EXPECT_TRUE(
+        IconLibraryStore::shared().icons(server.baseURL()).contains(controller.items().at(1).state.icon));
 }
 
 TEST_F(IconUploadControllerTest, AFailedFileDoesNotStopTheBatch) {
@@ -105,7 +112,8 @@ TEST_F(IconUploadControllerTest, AFailedFileDoesNotStopTheBatch) {
     EXPECT_EQ(uploadedNames(), QStringList{"good.png"});
 
     // A refused upload is reported with the server's answer.
-    server.route("POST", "/api/v1/icon", [](const StubRequest&) { return StubResponse::text("too big", 413); });
+    server.route("POST", "/api/v1/icon",
+                 [](const StubRequest&) { return StubResponse::text("too big", 413); });
     await(controller.upload({png("c.png")}, client(), &project, false, false));
     EXPECT_EQ(controller.items().at(0).state, State::failed("HTTP 413. too big"));
     EXPECT_EQ(project.iconLibrary().size(), 1);
@@ -131,7 +139,8 @@ TEST_F(IconUploadControllerTest, ASecondBatchWhileOneRunsIsIgnored) {
 }
 
 TEST_F(IconUploadControllerTest, TheSameIdentifierTwiceLeavesTheLaterRecord) {
-    server.route("POST", "/api/v1/icon", [](const StubRequest&) { return StubResponse::json(R"({"id":5})", 201); });
+    server.route("POST", "/api/v1/icon",
+                 [](const StubRequest&) { return StubResponse::json(R"({"id":5})", 201); });
     server.icons.insert(5, {"five.png", "image/png", "x"});
     await(controller.upload({png("first.png"), png("second.png")}, client(), &project, false, false));
     ASSERT_EQ(project.iconLibrary().size(), 1);
@@ -139,15 +148,22 @@ TEST_F(IconUploadControllerTest, TheSameIdentifierTwiceLeavesTheLaterRecord) {
 }
 
 TEST_F(IconUploadControllerTest, InsertComparesOnlyTheIdentifierInTheProject) {
-    project.setIconLibrary({record("9", "a.example.com", "old.png"), record("1", "a.example.com", "keep.png")});
+    project.setIconLibrary(
+        {record("9", "a.example.com", "old.png"), record("1", "a.example.com", "keep.png")});
     IconUploadController::insert(record("9", "a.example.com", "old.png"), project);
     IconUploadController::insert(record("9", "b.example.com", "new.png"), project);
     ASSERT_EQ(project.iconLibrary().size(), 2);
     EXPECT_EQ(project.iconLibrary().at(0).name, "keep.png");
     EXPECT_EQ(project.iconLibrary().at(1).name, "new.png");
     // The library tells the two servers apart and keeps both.
-    EXPECT_EQ(IconLibraryStore::shared().icons(QStringLiteral("a.example.com")).count(record("9", "a.example.com", "old.png")), 1);
-    EXPECT_EQ(IconLibraryStore::shared().icons(QStringLiteral("b.example.com")).count(record("9", "b.example.com", "new.png")), 1);
+    EXPECT_EQ(IconLibraryStore::shared()
+                  .icons(QStringLiteral("a.example.com"))
+                  .count(record("9", "a.example.com", "old.png")),
+              1);
+    EXPECT_EQ(IconLibraryStore::shared()
+                  .icons(QStringLiteral("b.example.com"))
+                  .count(record("9", "b.example.com", "new.png")),
+              1);
 }
 
 TEST(IconUploadControllerCsv, QuotesEveryFieldAndDoublesQuotationMarks) {

@@ -112,7 +112,8 @@ TEST_F(JamfProClientIconsTest, UploadSendsTheMultipartFormByteForByte) {
                                 "Content-Disposition: form-data; name=\"file\"; filename=\"Logo.png\"\r\n"
                                 "Content-Type: image/png\r\n"
                                 "\r\n" +
-                                QByteArray("\x89PNG\r\n\0bytes", 12) + "\r\n--" + boundary.toLatin1() + "--\r\n");
+                                QByteArray("\x89PNG\r\n\0bytes", 12) + "\r\n--" + boundary.toLatin1() +
+                                "--\r\n");
 
     // The new icon is then described with a second request.
     ASSERT_EQ(server.requestsTo("/api/v1/icon/1").size(), 1);
@@ -128,8 +129,9 @@ TEST_F(JamfProClientIconsTest, FileNameCannotBreakThePartHeader) {
         << body.toStdString();
     EXPECT_EQ(body.count("\r\nContent-Type: "), 1);
     EXPECT_EQ(icon.originalFileName, hostile);
-    EXPECT_TRUE(JamfProClient::multipartBody("B", "100%.png", "image/png", "")
-                    .startsWith("--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"100%.png\"\r\n"));
+    EXPECT_TRUE(
+        JamfProClient::multipartBody("B", "100%.png", "image/png", "")
+            .startsWith("--B\r\nContent-Disposition: form-data; name=\"file\"; filename=\"100%.png\"\r\n"));
 }
 
 TEST_F(JamfProClientIconsTest, FileUploadPicksNameAndMediaTypeByTheResizeRule) {
@@ -198,7 +200,8 @@ TEST_F(JamfProClientIconsTest, UploadReplyMustNameTheIcon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         server.clearRequests();
-        server.route("POST", "/api/v1/icon", [&](const StubRequest&) { return StubResponse::json(c.reply, c.status); });
+        server.route("POST", "/api/v1/icon",
+                     [&](const StubRequest&) { return StubResponse::json(c.reply, c.status); });
         if (c.expected.isEmpty()) {
             const UploadedIcon icon = await(client()->uploadIcon("x", "a.png", "image/png", "a.png"));
             EXPECT_EQ(icon.id, "17");
@@ -249,9 +252,11 @@ TEST_F(JamfProClientIconsTest, DownloadIsAPlainGetOfAWebAddress) {
     EXPECT_FALSE(get.hasHeader("accept"));
     EXPECT_EQ(server.tokenRequests().size(), 0);
 
-    server.route("GET", "/forbidden.png", [](const StubRequest&) { return StubResponse::text("go away", 403); });
+    server.route("GET", "/forbidden.png",
+                 [](const StubRequest&) { return StubResponse::text("go away", 403); });
     EXPECT_EQ(failureOf(client()->downloadImage(server.baseURL() + "/forbidden.png")), "HTTP 403.");
-    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/icon.png", "not a url", "/icon.png", ""})
+    for (const char* address :
+         {"file:///etc/passwd", "ftp://127.0.0.1/icon.png", "not a url", "/icon.png", ""})
         EXPECT_EQ(failureOf(client()->downloadImage(QString::fromLatin1(address))), "Invalid Jamf Pro URL.")
             << address;
 }

@@ -56,7 +56,8 @@ TEST(JamfProClientNormalize, GivesTheCanonicalServerAddress) {
 
 TEST(JamfProClientPathSegment, EncodesOneSegmentAndRefusesDotSegments) {
     EXPECT_EQ(JamfProClient::pathSegment(QStringLiteral("42")), QStringLiteral("42"));
-    EXPECT_EQ(JamfProClient::pathSegment(QStringLiteral("a/b?c#d e%")), QStringLiteral("a%2Fb%3Fc%23d%20e%25"));
+    EXPECT_EQ(JamfProClient::pathSegment(QStringLiteral("a/b?c#d e%")),
+              QStringLiteral("a%2Fb%3Fc%23d%20e%25"));
     for (const char* bad : {"", ".", ".."})
         EXPECT_THROW(JamfProClient::pathSegment(QString::fromLatin1(bad)), JamfProError) << bad;
 }
@@ -81,7 +82,8 @@ TEST_F(JamfProClientTest, TokenRequestIsAFormPostAndRequestsCarryTheBearer) {
     EXPECT_FALSE(token.hasHeader("authorization"));
     EXPECT_FALSE(token.hasHeader("accept"));
     // "+" must not reach the server as a space; "/" and " " are escaped too.
-    EXPECT_EQ(token.body, "client_id=client-id&client_secret=s3cret%2B%2F%20value&grant_type=client_credentials");
+    EXPECT_EQ(token.body,
+              "client_id=client-id&client_secret=s3cret%2B%2F%20value&grant_type=client_credentials");
 
     const StubRequest& get = server.requests().at(1);
     EXPECT_EQ(get.method, "GET");
@@ -108,7 +110,7 @@ TEST_F(JamfProClientTest, TokenIsReusedUntilSixtySecondsBeforeItExpires) {
 
 TEST_F(JamfProClientTest, ShortOrMissingLifetimeMeansATokenBeforeEveryRequest) {
     for (const QJsonValue& lifetime : {QJsonValue(QJsonValue::Undefined), QJsonValue("3600"), QJsonValue(60),
-                                      QJsonValue(QJsonValue::Null)}) {
+                                       QJsonValue(QJsonValue::Null)}) {
         server.tokenLifetime = lifetime;
         server.tokensIssued = 0;
         auto c = client();
@@ -164,8 +166,10 @@ TEST_F(JamfProClientTest, SecretIsMaskedInEveryFormBeforeTheCut) {
     // getJSON masks too.
     server.unroute("POST", "/api/v1/oauth/token");
     server.unroute("POST", "/api/v1/oauth/token");
-    server.route("GET", "/api/v1/thing", [&](const StubRequest&) { return StubResponse::text("bad s3cret+/ value", 403); });
-    EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 403. bad ••••"));
+    server.route("GET", "/api/v1/thing",
+                 [&](const StubRequest&) { return StubResponse::text("bad s3cret+/ value", 403); });
+    EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/thing"))),
+              QStringLiteral("HTTP 403. bad ••••"));
 }
 
 TEST_F(JamfProClientTest, ErrorBodyIsTrimmedAndCutAtThreeHundredCharactersAsSeen) {
@@ -173,7 +177,8 @@ TEST_F(JamfProClientTest, ErrorBodyIsTrimmedAndCutAtThreeHundredCharactersAsSeen
         QString body;
         QString expectedTail;
     } cases[] = {
-        {QStringLiteral("\n  ") + QString(1000, QLatin1Char('a')) + QStringLiteral("  \n"), QString(300, QLatin1Char('a'))},
+        {QStringLiteral("\n  ") + QString(1000, QLatin1Char('a')) + QStringLiteral("  \n"),
+         QString(300, QLatin1Char('a'))},
         // "e" + combining acute: one character as seen, two UTF-16 units.
         {QStringLiteral("e\u0301").repeated(400), QStringLiteral("e\u0301").repeated(300)},
         // A flag is two code points outside the BMP: one character, four units.
@@ -182,12 +187,14 @@ TEST_F(JamfProClientTest, ErrorBodyIsTrimmedAndCutAtThreeHundredCharactersAsSeen
     };
     for (const auto& c : cases) {
         const QByteArray body = c.body.toUtf8();
-        server.route("GET", "/api/v1/thing", [body](const StubRequest&) { return StubResponse::text(body, 500); });
+        server.route("GET", "/api/v1/thing",
+                     [body](const StubRequest&) { return StubResponse::text(body, 500); });
         EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/thing"))),
                   QStringLiteral("HTTP 500. ") + c.expectedTail);
     }
     // A reply that is not UTF-8 shows no body.
-    server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::text("\xff\xfe bad", 502); });
+    server.route("GET", "/api/v1/thing",
+                 [](const StubRequest&) { return StubResponse::text("\xff\xfe bad", 502); });
     EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 502."));
 }
 
@@ -196,7 +203,8 @@ TEST_F(JamfProClientTest, GetJSONJudgesStatusAndShape) {
     EXPECT_TRUE(await(client()->getJSON(QStringLiteral("/api/v1/array"))).isEmpty());
 
     for (int status : {201, 404}) {
-        server.route("GET", "/api/v1/thing", [status](const StubRequest&) { return StubResponse::json("{}", status); });
+        server.route("GET", "/api/v1/thing",
+                     [status](const StubRequest&) { return StubResponse::json("{}", status); });
         EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/thing"))),
                   QStringLiteral("HTTP %1. {}").arg(status));
     }
@@ -214,7 +222,8 @@ TEST_F(JamfProClientTest, GetJSONJudgesStatusAndShape) {
 }
 
 TEST_F(JamfProClientTest, QueryValuesKeepTheirPlusSigns) {
-    server.route("GET", "/api/v1/computers-inventory", [](const StubRequest&) { return StubResponse::json("{}"); });
+    server.route("GET", "/api/v1/computers-inventory",
+                 [](const StubRequest&) { return StubResponse::json("{}"); });
     const JamfProClient::QueryItems query{{QStringLiteral("filter"), QStringLiteral("name==\"a+b c\"")},
                                           {QStringLiteral("page-size"), QStringLiteral("1")},
                                           {QStringLiteral("section"), QStringLiteral("A&B=C")}};
@@ -225,7 +234,8 @@ TEST_F(JamfProClientTest, QueryValuesKeepTheirPlusSigns) {
 }
 
 TEST_F(JamfProClientTest, SendReturnsAnyStatusWithItsBody) {
-    server.route("DELETE", "/api/v1/thing/7", [](const StubRequest&) { return StubResponse::text("gone", 404); });
+    server.route("DELETE", "/api/v1/thing/7",
+                 [](const StubRequest&) { return StubResponse::text("gone", 404); });
     const auto gone = await(client()->send(QStringLiteral("DELETE"), QStringLiteral("/api/v1/thing/7")));
     EXPECT_EQ(gone.status, 404);
     EXPECT_EQ(gone.body, "gone");
@@ -233,7 +243,8 @@ TEST_F(JamfProClientTest, SendReturnsAnyStatusWithItsBody) {
     EXPECT_FALSE(del.hasHeader("content-type"));
     EXPECT_TRUE(del.body.isEmpty());
 
-    server.route("POST", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json(R"({"id":"9"})", 201); });
+    server.route("POST", "/api/v1/thing",
+                 [](const StubRequest&) { return StubResponse::json(R"({"id":"9"})", 201); });
     const auto made = await(client()->send(QStringLiteral("POST"), QStringLiteral("/api/v1/thing"),
                                            QJsonObject{{"name", "x"}, {"n", 1}}));
     EXPECT_EQ(made.status, 201);
@@ -258,7 +269,8 @@ TEST_F(JamfProClientTest, RepliesThatAreNoHTTPAndTransportFailures) {
         closedPort = gone.port();
     }
     try {
-        await(JamfProClient::create(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "a", "b")->token());
+        await(
+            JamfProClient::create(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "a", "b")->token());
         ADD_FAILURE() << "no error";
     } catch (const JamfProError& e) {
         EXPECT_EQ(e.kind(), JamfProError::Kind::transport);
@@ -267,29 +279,37 @@ TEST_F(JamfProClientTest, RepliesThatAreNoHTTPAndTransportFailures) {
 }
 
 TEST_F(JamfProClientTest, CredentialsNeverTravelInClear) {
-    for (const char* address : {"http://jamf.example.com", "HTTP://10.0.0.5:8080", "http://127.example.com"}) {
+    for (const char* address :
+         {"http://jamf.example.com", "HTTP://10.0.0.5:8080", "http://127.example.com"}) {
         auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret");
-        EXPECT_EQ(failureOf(c->token()),
-                  QStringLiteral("Refusing to send Jamf Pro credentials over plain HTTP. Use an https:// server address."))
+        EXPECT_EQ(
+            failureOf(c->token()),
+            QStringLiteral(
+                "Refusing to send Jamf Pro credentials over plain HTTP. Use an https:// server address."))
             << address;
-        EXPECT_EQ(failureOf(c->send(QStringLiteral("GET"), QStringLiteral("/api/v1/thing"))),
-                  QStringLiteral("Refusing to send Jamf Pro credentials over plain HTTP. Use an https:// server address."));
+        EXPECT_EQ(
+            failureOf(c->send(QStringLiteral("GET"), QStringLiteral("/api/v1/thing"))),
+            QStringLiteral(
+                "Refusing to send Jamf Pro credentials over plain HTTP. Use an https:// server address."));
     }
     // Loopback in any spelling may use plain HTTP (the local stand-in servers do).
     server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json("{}"); });
     for (const QString& host : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1")})
-        EXPECT_NO_THROW(await(JamfProClient::create(QStringLiteral("http://%1:%2").arg(host).arg(server.port()),
-                                                    server.clientID, server.clientSecret)
-                                  ->getJSON(QStringLiteral("/api/v1/thing"))));
+        EXPECT_NO_THROW(
+            await(JamfProClient::create(QStringLiteral("http://%1:%2").arg(host).arg(server.port()),
+                                        server.clientID, server.clientSecret)
+                      ->getJSON(QStringLiteral("/api/v1/thing"))));
 }
 
 TEST_F(JamfProClientTest, InvalidAddressesSendNothing) {
     for (const char* address : {"", "   ", "https://jamf.example.com:99999", "https://jamf example.com"}) {
         auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret");
-        EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("Invalid Jamf Pro URL."))
+        EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))),
+                  QStringLiteral("Invalid Jamf Pro URL."))
             << address;
     }
-    EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/a thing"))), QStringLiteral("Invalid Jamf Pro URL."));
+    EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/a thing"))),
+              QStringLiteral("Invalid Jamf Pro URL."));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -302,7 +322,8 @@ TEST_F(JamfProClientTest, RedirectsToAnotherOriginAreNotFollowed) {
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 
     // A redirect on the same server is followed, still authorised.
-    server.route("GET", "/api/v1/moved", [](const StubRequest&) { return StubResponse::redirect("/api/v1/thing"); });
+    server.route("GET", "/api/v1/moved",
+                 [](const StubRequest&) { return StubResponse::redirect("/api/v1/thing"); });
     EXPECT_TRUE(await(client()->getJSON(QStringLiteral("/api/v1/moved"))).value("ok").toBool());
     EXPECT_EQ(server.requests().last().header("authorization"), "Bearer " + server.lastToken.toUtf8());
 }
@@ -328,7 +349,8 @@ TEST_F(JamfProClientTest, AFailureLeavesTheClientUsable) {
     server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json("{}", 401); });
     EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 401. {}"));
     // The refused token is not dropped: the next request reuses it.
-    server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json(R"({"ok":true})"); });
+    server.route("GET", "/api/v1/thing",
+                 [](const StubRequest&) { return StubResponse::json(R"({"ok":true})"); });
     EXPECT_TRUE(await(c->getJSON(QStringLiteral("/api/v1/thing"))).value("ok").toBool());
     EXPECT_EQ(server.tokensIssued, 1);
 }

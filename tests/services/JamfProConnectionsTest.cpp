@@ -18,8 +18,10 @@
 namespace {
 
 const JamfProConnection a{"11111111-1111-4111-8111-111111111111", "Prod", "jamf.example.com/", "client-a"};
-const JamfProConnection b{"22222222-2222-4222-8222-222222222222", "Test", "https://test.example.com", "client-b"};
-const JamfProConnection c{"33333333-3333-4333-8333-333333333333", "Dev", "http://dev.example.com", "client-c"};
+const JamfProConnection b{"22222222-2222-4222-8222-222222222222", "Test", "https://test.example.com",
+                          "client-b"};
+const JamfProConnection c{"33333333-3333-4333-8333-333333333333", "Dev", "http://dev.example.com",
+                          "client-c"};
 
 QByteArray listJSON(const QList<JamfProConnection>& list) {
     QJsonArray array;
@@ -74,9 +76,12 @@ TEST_F(JamfProConnectionsTest, TheFirstConnectionAddedBecomesActive) {
     EXPECT_EQ(defaults->string(JamfProConnections::activeKey), a.id);
 
     // The saved form is a compact array of four-string objects, and the secret is not in it.
-    const QJsonArray saved = QJsonDocument::fromJson(*defaults->data(JamfProConnections::connectionsKey)).array();
-    EXPECT_EQ(saved.at(0).toObject(), (QJsonObject{{"id", a.id}, {"name", "Prod"}, {"serverURL", "jamf.example.com/"},
-                                                   {"clientID", "client-a"}}));
+    const QJsonArray saved =
+        QJsonDocument::fromJson(*defaults->data(JamfProConnections::connectionsKey)).array();
+    EXPECT_EQ(
+        saved.at(0).toObject(),
+        (QJsonObject{
+            {"id", a.id}, {"name", "Prod"}, {"serverURL", "jamf.example.com/"}, {"clientID", "client-a"}}));
     EXPECT_FALSE(defaults->data(JamfProConnections::connectionsKey)->contains('\n'));
 
     // Everything survives a restart.
@@ -248,7 +253,8 @@ TEST_F(JamfProConnectionsTest, ASavedConnectionIsUsedAgainstTheServer) {
     JamfProStubServer server;
     server.lists["departments"] = QJsonArray{QJsonObject{{"name", "Sales"}}, QJsonObject{{"name", "IT"}}};
     auto store = open();
-    const JamfProConnection local{"44444444-4444-4444-8444-444444444444", "Local", server.baseURL(), server.clientID};
+    const JamfProConnection local{"44444444-4444-4444-8444-444444444444", "Local", server.baseURL(),
+                                  server.clientID};
     store->add(local);
     await(store->saveSecret(local.id, server.clientSecret));
     EXPECT_EQ(vault.items.value(local.id), server.clientSecret);

@@ -33,13 +33,16 @@ protected:
 TEST_F(JamfProLookupsTest, ListsAreReadPageByPage) {
     QJsonArray entries;
     for (int i = 0; i < 450; ++i)
-        entries.append(i % 50 == 0 ? QJsonObject{{"id", i}} : QJsonObject{{"name", QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))}});
+        entries.append(i % 50 == 0
+                           ? QJsonObject{{"id", i}}
+                           : QJsonObject{{"name", QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))}});
     server.lists["departments"] = entries;
     const QStringList names = await(client()->departments());
     EXPECT_EQ(names.size(), 441);
     EXPECT_EQ(names.first(), QStringLiteral("D001"));
     EXPECT_EQ(targets("/api/v1/departments"),
-              (QList<QByteArray>{"/api/v1/departments?page=0&page-size=200", "/api/v1/departments?page=1&page-size=200",
+              (QList<QByteArray>{"/api/v1/departments?page=0&page-size=200",
+                                 "/api/v1/departments?page=1&page-size=200",
                                  "/api/v1/departments?page=2&page-size=200"}));
 }
 
@@ -67,9 +70,10 @@ TEST_F(JamfProLookupsTest, PagingStopsOnEmptyPagesMissingTotalsAndTheImpliedPage
     server.clearRequests();
     server.route("GET", "/api/v1/buildings", [](const StubRequest& r) {
         const int page = r.queryItem(QStringLiteral("page")).toInt();
-        return StubResponse::json(QJsonDocument(QJsonObject{{"totalCount", (page + 2) * 200},
-                                                            {"results", named(QStringList(200, QStringLiteral("B")))}})
-                                      .toJson());
+        return StubResponse::json(
+            QJsonDocument(QJsonObject{{"totalCount", (page + 2) * 200},
+                                      {"results", named(QStringList(200, QStringLiteral("B")))}})
+                .toJson());
     });
     EXPECT_EQ(await(client()->buildings()).size(), 400);
     EXPECT_EQ(targets("/api/v1/buildings").size(), 2);
@@ -87,7 +91,11 @@ TEST_F(JamfProLookupsTest, NamesAreSortedIgnoringCaseAndKeepServerOrderForTies) 
 
 TEST_F(JamfProLookupsTest, AppInstallerTitlesNeedIdNameAndIcon) {
     server.lists["app-installers/titles"] = QJsonArray{
-        QJsonObject{{"id", "2"}, {"titleName", "zoom"}, {"bundleId", "us.zoom.xos"}, {"publisher", "Zoom"}, {"iconUrl", "https://i/z.png"}},
+        QJsonObject{{"id", "2"},
+                    {"titleName", "zoom"},
+                    {"bundleId", "us.zoom.xos"},
+                    {"publisher", "Zoom"},
+                    {"iconUrl", "https://i/z.png"}},
         QJsonObject{{"id", "3"}, {"titleName", "Arc"}, {"iconUrl", "https://i/a.png"}, {"publisher", 5}},
         QJsonObject{{"id", "4"}, {"titleName", "No icon"}},
         QJsonObject{{"id", 5}, {"titleName", "Numeric id"}, {"iconUrl", ""}},
@@ -106,15 +114,25 @@ TEST_F(JamfProLookupsTest, AppInstallerTitlesNeedIdNameAndIcon) {
 
 TEST_F(JamfProLookupsTest, PolicyTriggersMergePoliciesSharingATrigger) {
     server.policies = QJsonArray{
-        QJsonObject{{"id", 1}, {"name", "one"}}, QJsonObject{{"id", 2}}, QJsonObject{{"id", 3}},
-        QJsonObject{{"id", 42}}, QJsonObject{{"id", "a/b"}}, QJsonObject{{"id", 5}},
-        QJsonObject{{"id", ".."}}, QJsonObject{{"id", ""}}, QJsonObject{{"id", 1.5}}, QJsonObject{{"name", "no id"}},
+        QJsonObject{{"id", 1}, {"name", "one"}},
+        QJsonObject{{"id", 2}},
+        QJsonObject{{"id", 3}},
+        QJsonObject{{"id", 42}},
+        QJsonObject{{"id", "a/b"}},
+        QJsonObject{{"id", 5}},
+        QJsonObject{{"id", ".."}},
+        QJsonObject{{"id", ""}},
+        QJsonObject{{"id", 1.5}},
+        QJsonObject{{"name", "no id"}},
     };
-    server.policyGeneral["1"] = QJsonObject{{"name", "Zeta install"}, {"enabled", false}, {"trigger_other", " install \t"}};
-    server.policyGeneral["2"] = QJsonObject{{"name", "Alpha install"}, {"enabled", true}, {"trigger_other", "install"}};
+    server.policyGeneral["1"] =
+        QJsonObject{{"name", "Zeta install"}, {"enabled", false}, {"trigger_other", " install \t"}};
+    server.policyGeneral["2"] =
+        QJsonObject{{"name", "Alpha install"}, {"enabled", true}, {"trigger_other", "install"}};
     server.policyGeneral["3"] = QJsonObject{{"name", "Blank"}, {"trigger_other", "  \t "}};
     server.policyGeneral["42"] = QJsonObject{{"trigger_other", "Dock"}};
-    server.policyGeneral["a/b"] = QJsonObject{{"name", "Slashed"}, {"enabled", false}, {"trigger_other", "apps"}};
+    server.policyGeneral["a/b"] =
+        QJsonObject{{"name", "Slashed"}, {"enabled", false}, {"trigger_other", "apps"}};
     server.policyGeneral["5"] = QJsonObject{{"name", "No trigger"}};
 
     const QList<PolicyTrigger> triggers = await(client()->policyTriggers());
@@ -131,8 +149,10 @@ TEST_F(JamfProLookupsTest, PolicyTriggersMergePoliciesSharingATrigger) {
             asked.append(r.path());
     std::sort(asked.begin(), asked.end());
     // The slash stays inside its segment; "", ".." and the fractional id are never asked for.
-    EXPECT_EQ(asked, (QList<QByteArray>{"/JSSResource/policies/id/1/subset/General", "/JSSResource/policies/id/2/subset/General",
-                                        "/JSSResource/policies/id/3/subset/General", "/JSSResource/policies/id/42/subset/General",
+    EXPECT_EQ(asked, (QList<QByteArray>{"/JSSResource/policies/id/1/subset/General",
+                                        "/JSSResource/policies/id/2/subset/General",
+                                        "/JSSResource/policies/id/3/subset/General",
+                                        "/JSSResource/policies/id/42/subset/General",
                                         "/JSSResource/policies/id/5/subset/General",
                                         "/JSSResource/policies/id/a%2Fb/subset/General"}));
     EXPECT_EQ(server.tokensIssued, 1);
@@ -155,7 +175,8 @@ TEST_F(JamfProLookupsTest, OneFailingPolicyFailsTheWholeLookUp) {
     EXPECT_EQ(failureOf(client()->policyTriggers()), QStringLiteral(R"(HTTP 401. {"error":"expired"})"));
 
     // The policy list itself failing fails too.
-    server.route("GET", "/JSSResource/policies", [](const StubRequest&) { return StubResponse::text("down", 503); });
+    server.route("GET", "/JSSResource/policies",
+                 [](const StubRequest&) { return StubResponse::text("down", 503); });
     EXPECT_EQ(failureOf(client()->policyTriggers()), QStringLiteral("HTTP 503. down"));
 }
 

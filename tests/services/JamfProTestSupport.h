@@ -6,8 +6,7 @@
 
 // The user-facing message of the JamfProError the task fails with, or a marker
 // text when it does not fail that way.
-template <typename T>
-QString failureOf(QCoro::Task<T>&& task) {
+template <typename T> QString failureOf(QCoro::Task<T>&& task) {
     try {
         await(std::move(task));
     } catch (const JamfProError& e) {

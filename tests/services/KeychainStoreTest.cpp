@@ -9,10 +9,10 @@
 #include <QCoroSignal>
 #include <QDBusArgument>
 #include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusVariant>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +24,9 @@
 
 namespace {
 
-QString freshAccount() { return QStringLiteral("test-") + Uuid::make(); }
+QString freshAccount() {
+    return QStringLiteral("test-") + Uuid::make();
+}
 
 class KeychainStoreTest : public ::testing::Test {
 protected:
@@ -127,18 +129,19 @@ public:
     explicit LockedCollection(const QString& account) {
         qDBusRegisterMetaType<DBusSecret>();
         qDBusRegisterMetaType<QMap<QString, QString>>();
-        auto service = secretInterface(QStringLiteral("/org/freedesktop/secrets"), "org.freedesktop.Secret.Service");
+        auto service =
+            secretInterface(QStringLiteral("/org/freedesktop/secrets"), "org.freedesktop.Secret.Service");
         const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
                                                  QVariant::fromValue(QDBusVariant(QString())));
         const auto session = opened.arguments().value(1).value<QDBusObjectPath>();
 
         auto internal = secretInterface(QStringLiteral("/org/freedesktop/secrets"),
                                         "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface");
-        const QVariantMap collectionProperties{
-            {QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("Tessellon locked test")}};
+        const QVariantMap collectionProperties{{QStringLiteral("org.freedesktop.Secret.Collection.Label"),
+                                                QStringLiteral("Tessellon locked test")}};
         const DBusSecret password{session, {}, "locked-test-password", QStringLiteral("text/plain")};
-        const QDBusMessage created = internal.call(QStringLiteral("CreateWithMasterPassword"), collectionProperties,
-                                                   QVariant::fromValue(password));
+        const QDBusMessage created = internal.call(QStringLiteral("CreateWithMasterPassword"),
+                                                   collectionProperties, QVariant::fromValue(password));
         if (created.type() != QDBusMessage::ReplyMessage) {
             error = created.errorMessage();
             return;
@@ -146,9 +149,10 @@ public:
         path = created.arguments().value(0).value<QDBusObjectPath>().path();
 
         auto collection = secretInterface(path, "org.freedesktop.Secret.Collection");
-        const QMap<QString, QString> attributes{{QStringLiteral("user"), account},
-                                                {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)},
-                                                {QStringLiteral("type"), QStringLiteral("base64")}};
+        const QMap<QString, QString> attributes{
+            {QStringLiteral("user"), account},
+            {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)},
+            {QStringLiteral("type"), QStringLiteral("base64")}};
         const QVariantMap itemProperties{
             {QStringLiteral("org.freedesktop.Secret.Item.Label"), QStringLiteral("locked item")},
             {QStringLiteral("org.freedesktop.Secret.Item.Attributes"), QVariant::fromValue(attributes)}};
@@ -178,7 +182,8 @@ TEST_F(KeychainStoreTest, ALockedKeyringIsReportedNotTakenForAMissingSecret) {
         ADD_FAILURE() << "read as " << (got ? got->toStdString() : "none");
     } catch (const KeychainError& e) {
         EXPECT_EQ(e.kind(), KeychainError::Kind::locked) << e.message().toStdString();
-        EXPECT_EQ(e.message(), QStringLiteral("Keychain error: the keyring is locked. Unlock it and try again."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Keychain error: the keyring is locked. Unlock it and try again."));
     }
     // An account with no item anywhere is still simply missing.
     EXPECT_EQ(await(store.get(freshAccount())), std::nullopt);
@@ -188,7 +193,9 @@ TEST_F(KeychainStoreTest, ALockedKeyringIsReportedNotTakenForAMissingSecret) {
 
 namespace {
 
-QJsonObject parsedReport(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+QJsonObject parsedReport(const QByteArray& bytes) {
+    return QJsonDocument::fromJson(bytes).object();
+}
 
 TEST_F(KeychainStoreTest, SelfTestReportsEveryStepAndLeavesNoItem) {
     const QByteArray bytes = await(KeychainSelfTest::report(store));
@@ -211,7 +218,8 @@ TEST(KeychainSelfTest, AFailingStepIsRecordedAndTheNextStepsStillRun) {
     EXPECT_EQ(report.value("saveAndRead"), QStringLiteral("error: Keychain error: The keyring refused."));
     EXPECT_EQ(report.value("replace"), QStringLiteral("error: Keychain error: The keyring refused."));
     EXPECT_EQ(report.value("delete"), QStringLiteral("nil"));
-    EXPECT_EQ(report.value("moveFromLoginKeychain"), QStringLiteral("error: Keychain error: The keyring refused."));
+    EXPECT_EQ(report.value("moveFromLoginKeychain"),
+              QStringLiteral("error: Keychain error: The keyring refused."));
 }
 
 TEST(KeychainSelfTest, DoesNothingUnlessAsked) {

@@ -16,8 +16,7 @@
 
 namespace {
 
-template <typename T>
-QString platformFailure(QCoro::Task<T>&& task) {
+template <typename T> QString platformFailure(QCoro::Task<T>&& task) {
     try {
         await(std::move(task));
     } catch (const PlatformClient::Failure& e) {
@@ -34,7 +33,8 @@ protected:
     }
     void TearDown() override { Clock::setSource({}); }
     std::shared_ptr<PlatformClient> client() {
-        return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret, server.baseURL());
+        return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret,
+                                      server.baseURL());
     }
     void answer(const QByteArray& method, const QByteArray& path, StubResponse response) {
         server.route(method, path, [response](const StubRequest&) { return response; });
@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(PlatformClientTest, RequestsCarryTokenEnvironmentAndJSONHeaders) {
-    server.deviceGroups = QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Macs"}, {"memberCount", 3}, {"deviceType", "COMPUTER"}}};
+    server.deviceGroups = QJsonArray{
+        QJsonObject{{"id", "g1"}, {"name", "Macs"}, {"memberCount", 3}, {"deviceType", "COMPUTER"}}};
     auto c = client();
     const auto groups = await(c->deviceGroups());
     EXPECT_EQ(groups, (QList<PlatformClient::DeviceGroup>{{"g1", "Macs", 3, "COMPUTER"}}));
@@ -52,7 +53,9 @@ TEST_F(PlatformClientTest, RequestsCarryTokenEnvironmentAndJSONHeaders) {
     const StubRequest& token = server.requests().at(0);
     EXPECT_EQ(token.target, "/auth/token");
     EXPECT_EQ(token.header("content-type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(token.body, "client_id=platform-client&client_secret=platform%2Bsecret%2F%20x&grant_type=client_credentials");
+    EXPECT_EQ(
+        token.body,
+        "client_id=platform-client&client_secret=platform%2Bsecret%2F%20x&grant_type=client_credentials");
     for (const char* absent : {"authorization", "accept", "x-environment-id"})
         EXPECT_FALSE(token.hasHeader(absent)) << absent;
 
@@ -96,7 +99,8 @@ TEST_F(PlatformClientTest, RefusedTokenRepliesMaskTheSecret) {
         StubResponse reply;
         QString message;
     } cases[] = {
-        {StubResponse::text("bad platform+secret/ x and platform%2Bsecret%2F%20x", 401), "HTTP 401. bad •••• and ••••"},
+        {StubResponse::text("bad platform+secret/ x and platform%2Bsecret%2F%20x", 401),
+         "HTTP 401. bad •••• and ••••"},
         {StubResponse::json(R"({"token":"x"})"), R"(HTTP 200. {"token":"x"})"},
         {StubResponse::json("not json"), "HTTP 200. not json"},
         {StubResponse::text({}, 500), "HTTP 500. "},
@@ -111,7 +115,8 @@ TEST_F(PlatformClientTest, RefusedTokenRepliesMaskTheSecret) {
 TEST_F(PlatformClientTest, FailureMessagesCarryTheHintAndTheFirst300Characters) {
     answer("GET", "/device-groups/v1/device-groups", StubResponse::text("no scope", 403));
     EXPECT_EQ(platformFailure(client()->deviceGroups()),
-              QStringLiteral("HTTP 403. Check the integration's permissions and that it's scoped to a Platform environment. no scope"));
+              QStringLiteral("HTTP 403. Check the integration's permissions and that it's scoped to a "
+                             "Platform environment. no scope"));
     answer("GET", "/device-groups/v1/device-groups", StubResponse::text({}, 404));
     EXPECT_EQ(platformFailure(client()->deviceGroups()), QStringLiteral("HTTP 404. "));
     const QByteArray long400 = "\n  " + QByteArray(397, 'z') + '\xc3' + '\xa9';
@@ -127,8 +132,9 @@ TEST_F(PlatformClientTest, DeviceGroupsAreReadLeniantlyAndSortedByName) {
         QJsonObject{{"id", "a"}, {"name", "Alpha"}, {"deviceType", "MOBILE"}},
         QJsonObject{{"id", "gamma"}},
     };
-    const QList<PlatformClient::DeviceGroup> expected{
-        {"a", "Alpha", std::nullopt, "MOBILE"}, {"b", "beta", std::nullopt, ""}, {"gamma", "gamma", std::nullopt, ""}};
+    const QList<PlatformClient::DeviceGroup> expected{{"a", "Alpha", std::nullopt, "MOBILE"},
+                                                      {"b", "beta", std::nullopt, ""},
+                                                      {"gamma", "gamma", std::nullopt, ""}};
     EXPECT_EQ(await(client()->deviceGroups()), expected);
 
     answer("GET", "/device-groups/v1/device-groups", StubResponse::json(R"({"results":"none"})"));
@@ -177,9 +183,11 @@ TEST_F(PlatformClientTest, OnlyTheAgreedStatusCounts) {
         EXPECT_EQ(platformFailure(client()->createBlueprint({})), c.message);
     }
     server.blueprints.insert("bp", {});
-    server.routePrefix("POST", "/blueprints/v1/blueprints/", [](const StubRequest&) { return StubResponse::json("{}", 200); });
+    server.routePrefix("POST", "/blueprints/v1/blueprints/",
+                       [](const StubRequest&) { return StubResponse::json("{}", 200); });
     EXPECT_EQ(platformFailure(client()->deployBlueprint("bp")), QStringLiteral("HTTP 200. {}"));
-    server.routePrefix("DELETE", "/blueprints/v1/blueprints/", [](const StubRequest&) { return StubResponse::json("{}", 200); });
+    server.routePrefix("DELETE", "/blueprints/v1/blueprints/",
+                       [](const StubRequest&) { return StubResponse::json("{}", 200); });
     EXPECT_EQ(platformFailure(client()->deleteBlueprint("bp")), QStringLiteral("HTTP 200. {}"));
 }
 
@@ -232,7 +240,7 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     EXPECT_EQ(defaults.string(PlatformConnection::clientIDKey), QStringLiteral(" client "));
 
     EXPECT_FALSE(await(connection.isConfigured())); // no secret yet
-    await(connection.saveSecret(QString()));          // an empty secret is a secret
+    await(connection.saveSecret(QString()));        // an empty secret is a secret
     EXPECT_EQ(vault.items.value(KeychainStore::platformAccount), QString());
     EXPECT_TRUE(await(connection.isConfigured()));
     const auto client = await(connection.client());

@@ -14,13 +14,13 @@ inline bool secretServiceReachable() {
            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
 }
 
-#define REQUIRE_SECRET_SERVICE()                                                                      \
-    do {                                                                                              \
-        if (!secretServiceReachable()) {                                                              \
-            if (qgetenv("TESSELLON_IN_TEST_SESSION") == "1")                                          \
-                FAIL() << "No Secret Service on the session bus, although the test wrapper should "   \
-                          "have started one (scripts/with-test-services.sh).";                        \
-            GTEST_SKIP() << "No Secret Service on the session bus: run the tests with "               \
-                            "scripts/with-test-services.sh to include the keychain tests.";           \
-        }                                                                                             \
+#define REQUIRE_SECRET_SERVICE()                                                                             \
+    do {                                                                                                     \
+        if (!secretServiceReachable()) {                                                                     \
+            if (qgetenv("TESSELLON_IN_TEST_SESSION") == "1")                                                 \
+                FAIL() << "No Secret Service on the session bus, although the test wrapper should "          \
+                          "have started one (scripts/with-test-services.sh).";                               \
+            GTEST_SKIP() << "No Secret Service on the session bus: run the tests with "                      \
+                            "scripts/with-test-services.sh to include the keychain tests.";                  \
+        }                                                                                                    \
     } while (false)

@@ -32,8 +32,7 @@ inline QCoro::Task<> runVoid(QCoro::Task<>& task, std::exception_ptr& error, boo
 }
 } // namespace awaitdetail
 
-template <typename T>
-T await(QCoro::Task<T>&& task) {
+template <typename T> T await(QCoro::Task<T>&& task) {
     QEventLoop loop;
     std::exception_ptr error;
     bool done = false;

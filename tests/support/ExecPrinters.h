@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const ShellResult& r, std::ostream* os)
-{
-    *os << "{status " << r.status << ", out \"" << r.out.toStdString() << "\", err \"" << r.err.toStdString() << "\"}";
+inline void PrintTo(const ShellResult& r, std::ostream* os) {
+    *os << "{status " << r.status << ", out \"" << r.out.toStdString() << "\", err \"" << r.err.toStdString()
+        << "\"}";
 }

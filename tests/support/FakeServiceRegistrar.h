@@ -21,8 +21,7 @@ public:
     };
 
     Status status() override { return current; }
-    std::optional<QString> registerService() override
-    {
+    std::optional<QString> registerService() override {
         ++registrations;
         return onRegister(*this);
     }

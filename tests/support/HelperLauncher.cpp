@@ -22,8 +22,7 @@ namespace {
 // The socket file appears at bind(), a moment before listen(); a connection in between is
 // refused. /proc/net/unix tells when the socket accepts connections, without connecting
 // (which would start the helper).
-bool isListening(const std::string& path)
-{
+bool isListening(const std::string& path) {
     FILE* f = std::fopen("/proc/net/unix", "r");
     if (!f)
         return false;
@@ -41,18 +40,15 @@ bool isListening(const std::string& path)
 
 } // namespace
 
-HelperLauncher::HelperLauncher(std::string helper, std::string socketPath, std::vector<std::string> environment)
-    : helper_(std::move(helper)), socket_(std::move(socketPath)), environment_(std::move(environment))
-{
-}
+HelperLauncher::HelperLauncher(std::string helper, std::string socketPath,
+                               std::vector<std::string> environment)
+    : helper_(std::move(helper)), socket_(std::move(socketPath)), environment_(std::move(environment)) {}
 
-HelperLauncher::~HelperLauncher()
-{
+HelperLauncher::~HelperLauncher() {
     stop();
 }
 
-std::string HelperLauncher::socketActivateTool()
-{
+std::string HelperLauncher::socketActivateTool() {
     for (const char* p : {"/usr/bin/systemd-socket-activate", "/lib/systemd/systemd-socket-activate",
                           "/usr/lib/systemd/systemd-socket-activate"})
         if (::access(p, X_OK) == 0)
@@ -60,8 +56,7 @@ std::string HelperLauncher::socketActivateTool()
     return {};
 }
 
-std::string HelperLauncher::unavailableReason()
-{
+std::string HelperLauncher::unavailableReason() {
     if (::geteuid() != 0)
         return "the helper serves only root; run the tests as root (CI does)";
     if (socketActivateTool().empty())
@@ -69,16 +64,14 @@ std::string HelperLauncher::unavailableReason()
     return {};
 }
 
-std::string HelperLauncher::freshSocketPath(const std::string& folder)
-{
+std::string HelperLauncher::freshSocketPath(const std::string& folder) {
     static std::atomic<int> counter{0};
     ::mkdir(folder.c_str(), 0755);
     ::chmod(folder.c_str(), 0755);
     return folder + "/t" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".sock";
 }
 
-std::vector<pid_t> HelperLauncher::descendantsOf(pid_t root)
-{
+std::vector<pid_t> HelperLauncher::descendantsOf(pid_t root) {
     std::multimap<pid_t, pid_t> children;
     if (DIR* proc = ::opendir("/proc")) {
         while (dirent* e = ::readdir(proc)) {
@@ -117,8 +110,7 @@ std::vector<pid_t> HelperLauncher::descendantsOf(pid_t root)
     return out;
 }
 
-bool HelperLauncher::start(std::string* error)
-{
+bool HelperLauncher::start(std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error)
             *error = why;
@@ -159,8 +151,7 @@ bool HelperLauncher::start(std::string* error)
     return fail("the helper's socket did not appear");
 }
 
-bool HelperLauncher::running()
-{
+bool HelperLauncher::running() {
     if (reaped_)
         return false;
     int status = 0;
@@ -171,8 +162,7 @@ bool HelperLauncher::running()
     return true;
 }
 
-bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status)
-{
+bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!reaped_) {
         int s = 0;
@@ -190,8 +180,7 @@ bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status)
     return true;
 }
 
-void HelperLauncher::stop()
-{
+void HelperLauncher::stop() {
     if (!reaped_) {
         // Leftover commands first, while they can still be found below the helper.
         for (pid_t p : descendantsOf(pid_))

@@ -4,9 +4,13 @@
 #include <QSet>
 
 namespace {
-QByteArray toJSON(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray toJSON(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
-StubResponse unauthorised() { return StubResponse::json(R"({"httpStatus":401,"errors":[]})", 401); }
+StubResponse unauthorised() {
+    return StubResponse::json(R"({"httpStatus":401,"errors":[]})", 401);
+}
 
 // The single file part of a multipart/form-data body.
 bool parseUpload(const StubRequest& request, QString& fileName, QByteArray& mime, QByteArray& bytes) {
@@ -116,7 +120,9 @@ JamfProStubServer::JamfProStubServer(QString id, QString secret, QObject* parent
 }
 
 QString JamfProStubServer::iconURL(int id) const {
-    return baseURL() + QStringLiteral("/icon-files/%1/%2").arg(id).arg(QString::fromUtf8(QUrl::toPercentEncoding(icons.value(id).name)));
+    return baseURL() + QStringLiteral("/icon-files/%1/%2")
+                           .arg(id)
+                           .arg(QString::fromUtf8(QUrl::toPercentEncoding(icons.value(id).name)));
 }
 
 bool JamfProStubServer::authorised(const StubRequest& request) const {

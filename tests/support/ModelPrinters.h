@@ -14,7 +14,15 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
-inline void PrintTo(const ConfigValue& v, std::ostream* os) { *os << '\n' << PlistCodec::encodeString(v).toStdString(); }
-inline void PrintTo(const ConfigDict& d, std::ostream* os) { PrintTo(ConfigValue(d), os); }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"' << b.toStdString() << '"';
+}
+inline void PrintTo(const ConfigValue& v, std::ostream* os) {
+    *os << '\n' << PlistCodec::encodeString(v).toStdString();
+}
+inline void PrintTo(const ConfigDict& d, std::ostream* os) {
+    PrintTo(ConfigValue(d), os);
+}

@@ -4,7 +4,9 @@
 #include <QUrl>
 
 namespace {
-QByteArray toJSON(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray toJSON(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 const QByteArray blueprintsPath = "/blueprints/v1/blueprints";
 } // namespace
 

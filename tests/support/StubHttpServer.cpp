@@ -20,17 +20,28 @@ QString decodeField(const QByteArray& encoded, const QString& name) {
 
 QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -45,8 +56,12 @@ QByteArray StubRequest::query() const {
     return q < 0 ? QByteArray() : target.mid(q + 1);
 }
 
-QString StubRequest::formField(const QString& name) const { return decodeField(body, name); }
-QString StubRequest::queryItem(const QString& name) const { return decodeField(query(), name); }
+QString StubRequest::formField(const QString& name) const {
+    return decodeField(body, name);
+}
+QString StubRequest::queryItem(const QString& name) const {
+    return decodeField(query(), name);
+}
 
 namespace {
 StubResponse typed(const QByteArray& body, int status, const QByteArray& type) {
@@ -58,7 +73,9 @@ StubResponse typed(const QByteArray& body, int status, const QByteArray& type) {
 }
 } // namespace
 
-StubResponse StubResponse::json(const QByteArray& json, int status) { return typed(json, status, "application/json"); }
+StubResponse StubResponse::json(const QByteArray& json, int status) {
+    return typed(json, status, "application/json");
+}
 
 StubResponse StubResponse::text(const QByteArray& body, int status) {
     return typed(body, status, "text/plain; charset=utf-8");
@@ -90,9 +107,13 @@ StubHttpServer::StubHttpServer(QObject* parent) : QObject(parent) {
 
 StubHttpServer::~StubHttpServer() = default;
 
-quint16 StubHttpServer::port() const { return m_server.serverPort(); }
+quint16 StubHttpServer::port() const {
+    return m_server.serverPort();
+}
 
-QString StubHttpServer::baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString StubHttpServer::baseURL() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 void StubHttpServer::route(const QByteArray& method, const QByteArray& path, Handler handler) {
     m_routes.append({method, path, false, std::move(handler)});
@@ -179,7 +200,8 @@ void StubHttpServer::serve(QTcpSocket* socket) {
                 guard->disconnectFromHost();
                 return;
             }
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+            QByteArray out =
+                "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
             for (const auto& [name, value] : response.headers)
                 out += name + ": " + value + "\r\n";
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;

@@ -12,7 +12,7 @@
 // One request as a stand-in server received it.
 struct StubRequest {
     QByteArray method;
-    QByteArray target; // the raw request target: path and query, as sent
+    QByteArray target;                    // the raw request target: path and query, as sent
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 
@@ -30,9 +30,9 @@ struct StubResponse {
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    int delayMs = 0;         // answer after this long (short waits only)
-    QByteArray raw;          // when set: these bytes go out instead of an HTTP reply, then close
-    bool drop = false;       // close the connection without answering
+    int delayMs = 0;   // answer after this long (short waits only)
+    QByteArray raw;    // when set: these bytes go out instead of an HTTP reply, then close
+    bool drop = false; // close the connection without answering
 
     static StubResponse json(const QByteArray& json, int status = 200);
     static StubResponse text(const QByteArray& body, int status);

@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
 
     // The application's user defaults are the standard store on disk.
     UserDefaults& defaults = UserDefaults::standard();
-    AppDefaults::setBackend({[&defaults](const QString& key) { return defaults.value(key); },
-                             [&defaults](const QString& key, const ConfigValue& value) { defaults.set(key, value); },
-                             [&defaults](const QString& key) { defaults.remove(key); }});
+    AppDefaults::setBackend(
+        {[&defaults](const QString& key) { return defaults.value(key); },
+         [&defaults](const QString& key, const ConfigValue& value) { defaults.set(key, value); },
+         [&defaults](const QString& key) { defaults.remove(key); }});
 
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;

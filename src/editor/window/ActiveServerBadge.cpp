@@ -35,9 +35,11 @@ private:
     QColor m_color;
 };
 
-ActiveServerBadge::ActiveServerBadge(QWidget* parent) : ActiveServerBadge(JamfProConnections::shared(), parent) {}
+ActiveServerBadge::ActiveServerBadge(QWidget* parent)
+    : ActiveServerBadge(JamfProConnections::shared(), parent) {}
 
-ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent) : QWidget(parent), m_store(store) {
+ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
+    : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("activeServer.badge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -89,7 +91,8 @@ QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& activ
     if (!active)
         return QStringLiteral("Add a Jamf Pro server in Tools > Jamf Pro Connections.");
     return QStringLiteral("Icon uploads, lookups and Send to Jamf use ") +
-           (active->name.isEmpty() ? host(*active) : active->name) + QStringLiteral(". Click to switch servers.");
+           (active->name.isEmpty() ? host(*active) : active->name) +
+           QStringLiteral(". Click to switch servers.");
 }
 
 void ActiveServerBadge::refresh() {
@@ -104,8 +107,9 @@ void ActiveServerBadge::refresh() {
 
     const QList<JamfProConnection>& connections = m_store.connections();
     m_switch->setVisible(connections.size() >= 2);
-    m_switch->setIcon(QIcon(Symbols::pixmap(QStringLiteral("chevron.down"), 12, Tokens::secondaryText(Tokens::isDark(palette)),
-                                            devicePixelRatioF())));
+    m_switch->setIcon(
+        QIcon(Symbols::pixmap(QStringLiteral("chevron.down"), 12,
+                              Tokens::secondaryText(Tokens::isDark(palette)), devicePixelRatioF())));
     QMenu* menu = m_switch->menu();
     // A row may be the one whose click led here: drop the old rows later.
     for (QAction* old : menu->actions()) {
@@ -117,8 +121,8 @@ void ActiveServerBadge::refresh() {
         option->setObjectName(QStringLiteral("activeServer.option"));
         option->setData(connection.id);
         if (active && connection.id == active->id)
-            option->setIcon(QIcon(Symbols::pixmap(QStringLiteral("checkmark"), 14, Tokens::ink(Tokens::isDark()),
-                                                  devicePixelRatioF())));
+            option->setIcon(QIcon(Symbols::pixmap(QStringLiteral("checkmark"), 14,
+                                                  Tokens::ink(Tokens::isDark()), devicePixelRatioF())));
         const QString id = connection.id;
         connect(option, &QAction::triggered, this, [this, id] { m_store.setActiveID(id); });
     }

@@ -5,8 +5,8 @@
 #include "app/ImportResultBanner.h"
 #include "app/LookButton.h"
 #include "app/Symbols.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "model/ProjectModel.h"
 
 #include <QComboBox>
@@ -42,9 +42,10 @@ std::optional<QString> runSourcePanel(QWidget* parent, const QString& title) {
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     // Images, PDF, RTF, RTFD, plain text and movies first; any file is data.
-    panel.setNameFilters({QStringLiteral("Images, documents and movies (*.png *.jpg *.jpeg *.gif *.heic *.tiff *.tif "
-                                         "*.icns *.pdf *.rtf *.rtfd *.txt *.mov *.mp4 *.m4v)"),
-                          QStringLiteral("All files (*)")});
+    panel.setNameFilters(
+        {QStringLiteral("Images, documents and movies (*.png *.jpg *.jpeg *.gif *.heic *.tiff *.tif "
+                        "*.icns *.pdf *.rtf *.rtfd *.txt *.mov *.mp4 *.m4v)"),
+         QStringLiteral("All files (*)")});
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return std::nullopt;
     return panel.selectedFiles().first();
@@ -79,12 +80,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (m_image.isNull()) {
-            p.drawPixmap(rect(), Symbols::pixmap(QStringLiteral("photo"), 28, Tokens::accent(Tokens::isDark(palette())),
-                                                 devicePixelRatioF()));
+            p.drawPixmap(rect(),
+                         Symbols::pixmap(QStringLiteral("photo"), 28,
+                                         Tokens::accent(Tokens::isDark(palette())), devicePixelRatioF()));
             return;
         }
         const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        p.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), m_image);
+        p.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                    m_image);
     }
 
 private:
@@ -94,7 +97,8 @@ private:
 class ReferenceRow : public SheetCard {
 public:
     ReferenceRow(const LocalAssetReference& reference, QWidget* parent)
-        : SheetCard(8, [](bool dark) { return Tokens::cardBackground(dark); }, {}, 1, parent) {
+        : SheetCard(
+              8, [](bool dark) { return Tokens::cardBackground(dark); }, {}, 1, parent) {
         setObjectName(QStringLiteral("branding.row"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 8, 8);
@@ -106,21 +110,24 @@ public:
         auto* path = new MiddleElidedLabel(reference.targetPath, Tokens::mono(), ToneLabel::primary(), this);
         path->setObjectName(QStringLiteral("branding.targetPath"));
         texts->addWidget(path);
-        texts->addWidget(new ToneLabel(ImportResultBanner::domainTitle(reference.domain) + QStringLiteral(" · ") + reference.keyPath,
+        texts->addWidget(new ToneLabel(ImportResultBanner::domainTitle(reference.domain) +
+                                           QStringLiteral(" · ") + reference.keyPath,
                                        Tokens::rowSubtitle(), ToneLabel::secondary(), this));
         from = new MiddleElidedLabel({}, Tokens::help(), ToneLabel::secondary(), this);
         from->setObjectName(QStringLiteral("branding.from"));
         texts->addWidget(from);
         row->addLayout(texts, 1);
-        choose = new LookButton(QStringLiteral("Choose…"), LookButton::Style::bordered, LookButton::Size::small, this);
+        choose = new LookButton(QStringLiteral("Choose…"), LookButton::Style::bordered,
+                                LookButton::Size::small, this);
         choose->setObjectName(QStringLiteral("branding.choose"));
         choose->setAutoDefault(false);
         row->addWidget(choose);
     }
 
     void showSource(const std::optional<QString>& source) {
-        setBorder(source ? ToneLabel::ColorFor([](bool dark) { return Tokens::cardBorder(dark); })
-                         : ToneLabel::ColorFor([](bool) { return Tokens::withOpacity(Tokens::warning(), 0.5); }));
+        setBorder(
+            source ? ToneLabel::ColorFor([](bool dark) { return Tokens::cardBorder(dark); })
+                   : ToneLabel::ColorFor([](bool) { return Tokens::withOpacity(Tokens::warning(), 0.5); }));
         icon->setSource(source);
         from->setVisible(source.has_value());
         from->setFullText(source ? QStringLiteral("from ") + *source : QString());
@@ -139,12 +146,21 @@ struct Outcome {
 
 } // namespace
 
-void BrandingPackageSheet::setSourceChooser(SourceChooser chooser) { seams().source = std::move(chooser); }
-void BrandingPackageSheet::setSaveChooser(SaveChooser chooser) { seams().save = std::move(chooser); }
-void BrandingPackageSheet::setIdentityQuery(IdentityQuery query) { seams().identities = std::move(query); }
-void BrandingPackageSheet::setBuilder(Builder builder) { seams().builder = std::move(builder); }
+void BrandingPackageSheet::setSourceChooser(SourceChooser chooser) {
+    seams().source = std::move(chooser);
+}
+void BrandingPackageSheet::setSaveChooser(SaveChooser chooser) {
+    seams().save = std::move(chooser);
+}
+void BrandingPackageSheet::setIdentityQuery(IdentityQuery query) {
+    seams().identities = std::move(query);
+}
+void BrandingPackageSheet::setBuilder(Builder builder) {
+    seams().builder = std::move(builder);
+}
 
-BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
+    : QDialog(parent), m_model(model) {
     setObjectName(QStringLiteral("brandingPackage"));
     setWindowTitle(QStringLiteral("Branding PKG"));
     setWindowModality(Qt::WindowModal);
@@ -153,11 +169,13 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(new ToneLabel(QStringLiteral("Branding PKG"), Tokens::system(17, QFont::Bold), ToneLabel::primary(), this));
-    auto* intro = new ToneLabel(QStringLiteral("These images and documents are referenced by an absolute path, so every "
-                                               "Mac needs them before Setup Manager or Setup Checklist runs. Pick the "
-                                               "source file for each; the package installs them at the same paths."),
-                                Tokens::help(), ToneLabel::secondary(), this);
+    column->addWidget(new ToneLabel(QStringLiteral("Branding PKG"), Tokens::system(17, QFont::Bold),
+                                    ToneLabel::primary(), this));
+    auto* intro = new ToneLabel(
+        QStringLiteral("These images and documents are referenced by an absolute path, so every "
+                       "Mac needs them before Setup Manager or Setup Checklist runs. Pick the "
+                       "source file for each; the package installs them at the same paths."),
+        Tokens::help(), ToneLabel::secondary(), this);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
@@ -173,9 +191,10 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     m_rows->setSpacing(6);
     scroll->setWidget(rowsHolder);
     column->addWidget(scroll);
-    m_empty = new ToneLabel(QStringLiteral("No local-path files are referenced. Use the File tab on an icon, banner, "
-                                           "background, or an agreement step's document to add one."),
-                            Tokens::field(), ToneLabel::secondary(), this);
+    m_empty = new ToneLabel(
+        QStringLiteral("No local-path files are referenced. Use the File tab on an icon, banner, "
+                       "background, or an agreement step's document to add one."),
+        Tokens::field(), ToneLabel::secondary(), this);
     m_empty->setObjectName(QStringLiteral("branding.empty"));
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(0, 12, 0, 12);
@@ -189,14 +208,16 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     m_signing->setMaximumWidth(360);
     signingRow->addWidget(m_signing, 1);
     column->addLayout(signingRow);
-    connect(m_signing, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_identity = index > 0 ? m_signing->itemData(index).toString() : QString(); });
+    connect(m_signing, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_identity = index > 0 ? m_signing->itemData(index).toString() : QString();
+    });
     setIdentities({});
 
-    auto* help = new ToneLabel(QStringLiteral("PreStage enrollment packages must be signed with a Developer ID Installer "
-                                              "certificate. Pick one here, or sign the unsigned package later with "
-                                              "productsign."),
-                               Tokens::help(), ToneLabel::tertiary(), this);
+    auto* help = new ToneLabel(
+        QStringLiteral("PreStage enrollment packages must be signed with a Developer ID Installer "
+                       "certificate. Pick one here, or sign the unsigned package later with "
+                       "productsign."),
+        Tokens::help(), ToneLabel::tertiary(), this);
     help->setWordWrap(true);
     column->addWidget(help);
 
@@ -227,8 +248,9 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
             m_sources.insert(reference.targetPath, reference.targetPath);
 
     // The keychain query runs a command; keep it off the GUI thread.
-    const IdentityQuery query = seams().identities ? seams().identities
-                                                   : IdentityQuery([] { return BrandingPackageBuilder::installerIdentities(); });
+    const IdentityQuery query =
+        seams().identities ? seams().identities
+                           : IdentityQuery([] { return BrandingPackageBuilder::installerIdentities(); });
     auto* watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {
         setIdentities(watcher->result());
@@ -236,7 +258,8 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     });
     watcher->setFuture(QtConcurrent::run(query));
 
-    for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged, &ProjectModel::welcomeChanged})
+    for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
+                        &ProjectModel::welcomeChanged})
         connect(&m_model, signal, this, &BrandingPackageSheet::showRows);
     showRows();
 }
@@ -264,9 +287,10 @@ bool BrandingPackageSheet::allResolved() const {
 
 QString BrandingPackageSheet::proposedFileName() const {
     const QString organization = m_model.metadata().organization;
-    QString name = QStringLiteral("00-") +
-                   (organization.isEmpty() ? QStringLiteral("Branding") : organization + QStringLiteral(" Branding")) +
-                   QStringLiteral(".pkg");
+    QString name =
+        QStringLiteral("00-") +
+        (organization.isEmpty() ? QStringLiteral("Branding") : organization + QStringLiteral(" Branding")) +
+        QStringLiteral(".pkg");
     return name.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
@@ -327,7 +351,8 @@ void BrandingPackageSheet::refresh() {
 
 void BrandingPackageSheet::choose(const LocalAssetReference& reference) {
     const QString title = QStringLiteral("Choose the file for ") + reference.targetPath;
-    const std::optional<QString> picked = seams().source ? seams().source(this, title) : runSourcePanel(this, title);
+    const std::optional<QString> picked =
+        seams().source ? seams().source(this, title) : runSourcePanel(this, title);
     if (!picked || picked->isEmpty())
         return;
     m_sources.insert(reference.targetPath, *picked);
@@ -338,7 +363,8 @@ void BrandingPackageSheet::build() {
     if (m_building || !allResolved())
         return;
     const QString proposed = proposedFileName();
-    const std::optional<QString> destination = seams().save ? seams().save(this, proposed) : runSavePanel(this, proposed);
+    const std::optional<QString> destination =
+        seams().save ? seams().save(this, proposed) : runSavePanel(this, proposed);
     if (!destination || destination->isEmpty())
         return;
     m_building = true;
@@ -352,10 +378,10 @@ void BrandingPackageSheet::build() {
     if (!m_identity.isEmpty())
         request.signingIdentity = m_identity;
     request.destination = *destination;
-    const Builder builder = seams().builder ? seams().builder
-                                            : Builder([](const BrandingPackageBuilder::BuildRequest& r) {
-                                                  return BrandingPackageBuilder::build(r);
-                                              });
+    const Builder builder =
+        seams().builder ? seams().builder : Builder([](const BrandingPackageBuilder::BuildRequest& r) {
+            return BrandingPackageBuilder::build(r);
+        });
     const bool signedBuild = request.signingIdentity.has_value();
     const QString fileName = QFileInfo(*destination).fileName();
 
@@ -371,9 +397,10 @@ void BrandingPackageSheet::build() {
                        ? outcome.message
                        : QStringLiteral("Wrote ") + fileName +
                              (signedBuild ? QStringLiteral(" (signed)") : QStringLiteral(" (unsigned)")) +
-                             QStringLiteral(". Add it to the PreStage alongside Setup Manager (or install it before "
-                                            "Setup Checklist); it sorts first, so the files are in place before the app "
-                                            "launches.");
+                             QStringLiteral(
+                                 ". Add it to the PreStage alongside Setup Manager (or install it before "
+                                 "Setup Checklist); it sorts first, so the files are in place before the app "
+                                 "launches.");
         refresh();
         emit buildFinished();
     });

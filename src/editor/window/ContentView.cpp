@@ -1,18 +1,18 @@
 #include "ContentView.h"
 
+#include "ActiveServerBadge.h"
+#include "BrandingPackageSheet.h" // PreflightExportSheet.h keeps a QPointer to one
 #include "EditorState.h"
 #include "Inspector.h"
-#include "BrandingPackageSheet.h" // PreflightExportSheet.h keeps a QPointer to one
 #include "PreflightExportSheet.h"
 #include "ToolbarBar.h"
-#include "ActiveServerBadge.h"
 
 #include "app/GlassBackdrop.h"
 #include "app/ImportResultBanner.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
 
@@ -54,7 +54,8 @@ QWidget* placeholder(const QString& name, const QString& title, QWidget* parent)
 }
 
 QString productTitle(ProductTab tab) {
-    return tab == ProductTab::setupChecklist ? QStringLiteral("Setup Checklist") : QStringLiteral("Setup Manager");
+    return tab == ProductTab::setupChecklist ? QStringLiteral("Setup Checklist")
+                                             : QStringLiteral("Setup Manager");
 }
 
 QString previewTitle(EditorPanels::Preview preview) {
@@ -158,7 +159,7 @@ EditorPanels::Preview ContentView::previewKind() const {
 void ContentView::tabChanged() {
     m_editor->clearSelection();
     m_editor->setXmlDomain(model().activeTab() == ProductTab::setupManager ? Domain::setupManager
-                                                                            : Domain::setupChecklist);
+                                                                           : Domain::setupChecklist);
     showSidebar();
     showPreview();
 }
@@ -170,10 +171,11 @@ void ContentView::showSidebar() {
     m_shownSidebar = tab;
     delete m_sidebar;
     const auto& make = EditorPanels::sidebarFactory();
-    m_sidebar = make ? make(model(), *m_editor, tab, m_sidebarHost)
-                     : placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
-                                                                     : QStringLiteral("editor.sidebar.setupManager"),
-                                   productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
+    m_sidebar =
+        make ? make(model(), *m_editor, tab, m_sidebarHost)
+             : placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
+                                                             : QStringLiteral("editor.sidebar.setupManager"),
+                           productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
     m_sidebarHost->layout()->addWidget(m_sidebar);
 }
 
@@ -188,8 +190,8 @@ void ContentView::showPreview() {
     static const char* const names[] = {"editor.preview.setupManager", "editor.preview.checklist",
                                         "editor.preview.welcome"};
     m_preview = make ? make(model(), *m_editor, kind, m_previewHost)
-                     : placeholder(QString::fromLatin1(names[int(kind)]), previewTitle(kind) + QStringLiteral(" preview"),
-                                   m_previewHost);
+                     : placeholder(QString::fromLatin1(names[int(kind)]),
+                                   previewTitle(kind) + QStringLiteral(" preview"), m_previewHost);
     m_previewHost->layout()->addWidget(m_preview);
 }
 

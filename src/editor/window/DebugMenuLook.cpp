@@ -33,7 +33,8 @@ QAction* addCaption(QMenu* menu, const QString& text) {
     return caption;
 }
 
-QAction* addAutoReload(QMenu* menu, const QString& objectName, DebugRunStatus& status, std::function<void()> reloadNow) {
+QAction* addAutoReload(QMenu* menu, const QString& objectName, DebugRunStatus& status,
+                       std::function<void()> reloadNow) {
     QAction* toggle = menu->addAction(QStringLiteral("Reload automatically on change"));
     toggle->setObjectName(objectName);
     toggle->setCheckable(true);

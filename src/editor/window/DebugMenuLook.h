@@ -19,5 +19,6 @@ void showRunning(QToolButton* button, bool running);
 QAction* addCaption(QMenu* menu, const QString& text);
 // "Reload automatically on change", bound to the runner's autoReload; switching
 // it on asks for a reload at once, as an edit would.
-QAction* addAutoReload(QMenu* menu, const QString& objectName, DebugRunStatus& status, std::function<void()> reloadNow);
+QAction* addAutoReload(QMenu* menu, const QString& objectName, DebugRunStatus& status,
+                       std::function<void()> reloadNow);
 } // namespace DebugMenuLook

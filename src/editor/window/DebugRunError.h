@@ -8,7 +8,8 @@
 // status line shown to the user.
 class DebugRunError : public std::runtime_error {
 public:
-    explicit DebugRunError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DebugRunError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

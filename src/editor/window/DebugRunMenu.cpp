@@ -27,8 +27,9 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
             m_runner.run(target.data());
     });
 
-    m_autoReload = DebugMenuLook::addAutoReload(items, QStringLiteral("debug.manager.autoReload"), m_runner.status(),
-                                                [this] { m_runner.scheduleReload(&m_model); });
+    m_autoReload =
+        DebugMenuLook::addAutoReload(items, QStringLiteral("debug.manager.autoReload"), m_runner.status(),
+                                     [this] { m_runner.scheduleReload(&m_model); });
 
     m_quit = items->addAction(QStringLiteral("Quit Setup Manager"));
     m_quit->setObjectName(QStringLiteral("debug.manager.quit"));
@@ -39,20 +40,24 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
     m_installed->setObjectName(QStringLiteral("debug.manager.download"));
     connect(m_installed, &QAction::triggered, this,
             [] { StandIn::open(QUrl(SetupManagerDebugRunner::downloadURL())); });
-    DebugMenuLook::addCaption(items, QStringLiteral("DEBUG mode: no installs run; reads the profile from ~/Library/Preferences."));
+    DebugMenuLook::addCaption(
+        items, QStringLiteral("DEBUG mode: no installs run; reads the profile from ~/Library/Preferences."));
 
     connect(items, &QMenu::aboutToShow, this, &DebugRunMenu::refresh);
     connect(&m_runner.status(), &DebugRunStatus::lastMessageChanged, this, &DebugRunMenu::refresh);
     connect(&m_runner.status(), &DebugRunStatus::autoReloadChanged, this, &DebugRunMenu::refresh);
-    connect(&m_model, &ProjectModel::setupManagerChanged, this, [this] { m_runner.scheduleReload(&m_model); });
+    connect(&m_model, &ProjectModel::setupManagerChanged, this,
+            [this] { m_runner.scheduleReload(&m_model); });
     refresh();
 }
 
 void DebugRunMenu::refresh() {
     const bool running = m_runner.isRunning();
     DebugMenuLook::showRunning(this, running);
-    setToolTip(m_runner.lastMessage().value_or(QStringLiteral("Run the real Setup Manager app in DEBUG mode with this profile")));
-    m_run->setText(running ? QStringLiteral("Reload in Setup Manager") : QStringLiteral("Run in Setup Manager"));
+    setToolTip(m_runner.lastMessage().value_or(
+        QStringLiteral("Run the real Setup Manager app in DEBUG mode with this profile")));
+    m_run->setText(running ? QStringLiteral("Reload in Setup Manager")
+                           : QStringLiteral("Run in Setup Manager"));
     m_autoReload->setChecked(m_runner.status().autoReload());
     m_quit->setEnabled(running);
     const bool installed = m_runner.isInstalled();

@@ -12,10 +12,18 @@ PreviewFactory& preview() {
 }
 } // namespace
 
-void setSidebarFactory(SidebarFactory factory) { sidebar() = std::move(factory); }
-void setPreviewFactory(PreviewFactory factory) { preview() = std::move(factory); }
+void setSidebarFactory(SidebarFactory factory) {
+    sidebar() = std::move(factory);
+}
+void setPreviewFactory(PreviewFactory factory) {
+    preview() = std::move(factory);
+}
 
-const SidebarFactory& sidebarFactory() { return sidebar(); }
-const PreviewFactory& previewFactory() { return preview(); }
+const SidebarFactory& sidebarFactory() {
+    return sidebar();
+}
+const PreviewFactory& previewFactory() {
+    return preview();
+}
 
 } // namespace EditorPanels

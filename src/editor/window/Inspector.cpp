@@ -84,9 +84,10 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     titleRow->setSpacing(8);
     m_fileTitle = fixedLabel({}, Tokens::system(13, QFont::DemiBold), QColor(0xe8, 0xe8, 0xec), m_titleRow);
     m_fileTitle->setObjectName(QStringLiteral("inspector.title"));
-    m_domainPicker = new InspectorSegments({{QStringLiteral("setupchecklist"), QStringLiteral("inspector.domain.setupchecklist"), {}},
-                                            {QStringLiteral("setup.welcome"), QStringLiteral("inspector.domain.setup.welcome"), {}}},
-                                           m_titleRow);
+    m_domainPicker = new InspectorSegments(
+        {{QStringLiteral("setupchecklist"), QStringLiteral("inspector.domain.setupchecklist"), {}},
+         {QStringLiteral("setup.welcome"), QStringLiteral("inspector.domain.setup.welcome"), {}}},
+        m_titleRow);
     m_domainPicker->setObjectName(QStringLiteral("inspector.domain"));
     m_status = new InspectorStatusPill(m_titleRow);
     titleRow->addWidget(m_fileTitle);
@@ -191,12 +192,14 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     });
 
     // These three choose what is shown, so an unapplied edit of the old text goes.
-    connect(&InspectorFormatSetting::shared(), &InspectorFormatSetting::changed, this, &XMLInspector::dropDraft);
+    connect(&InspectorFormatSetting::shared(), &InspectorFormatSetting::changed, this,
+            &XMLInspector::dropDraft);
     connect(&m_model, &ProjectModel::activeTabChanged, this, &XMLInspector::dropDraft);
     connect(&m_editor, &EditorState::xmlDomainChanged, this, &XMLInspector::dropDraft);
     // Anything else only regenerates; a draft stays.
-    for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
-                        &ProjectModel::welcomeChanged, &ProjectModel::targetChanged, &ProjectModel::metadataChanged})
+    for (auto signal :
+         {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
+          &ProjectModel::welcomeChanged, &ProjectModel::targetChanged, &ProjectModel::metadataChanged})
         connect(&m_model, signal, this, &XMLInspector::refresh);
 
     refresh();
@@ -274,7 +277,8 @@ bool XMLInspector::findNavigatorAvailable() {
 }
 
 void XMLInspector::find() {
-    const bool legacy = AppDefaults::value(QStringLiteral("legacyFind")).value_or(ConfigValue(false)) == ConfigValue(true);
+    const bool legacy =
+        AppDefaults::value(QStringLiteral("legacyFind")).value_or(ConfigValue(false)) == ConfigValue(true);
     if (legacy || !findNavigatorAvailable()) {
         XMLFindBar::showLegacyFindBar();
         return;
@@ -322,8 +326,8 @@ void XMLInspector::refresh() {
     }
 
     m_formatSwitch->setCurrent(int(allInspectorFormats().indexOf(format())));
-    m_caption->setText(QStringLiteral("Edits here update the UI — click Apply. UI edits regenerate the ") + raw +
-                       QStringLiteral("."));
+    m_caption->setText(QStringLiteral("Edits here update the UI — click Apply. UI edits regenerate the ") +
+                       raw + QStringLiteral("."));
     layoutHeader();
 }
 

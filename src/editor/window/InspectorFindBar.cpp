@@ -89,7 +89,8 @@ bool XMLFindBar::find(bool backwards) {
         m_status->clear();
         return false;
     }
-    const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags =
+        backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = m_editor->find(needle, flags);
     if (!found) { // wrap around once
         QTextCursor cursor = m_editor->textCursor();

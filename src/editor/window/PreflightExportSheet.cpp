@@ -8,8 +8,8 @@
 #include "app/LookButton.h"
 #include "app/Scheduler.h"
 #include "app/Symbols.h"
-#include "app/ToneLabel.h"
 #include "app/Tokens.h"
+#include "app/ToneLabel.h"
 #include "catalog_io/ExportPlanner.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
@@ -54,7 +54,6 @@ QString formatTitle(ExportFormat format) {
     }
     return {};
 }
-
 
 PreflightExportSheet::FolderChooser& folderChooser() {
     static PreflightExportSheet::FolderChooser chooser;
@@ -123,8 +122,9 @@ public:
         message->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(message, 1, Qt::AlignTop);
         if (issue.itemIndex) {
-            auto* arrow = new SymbolView(QStringLiteral("arrow.right.circle"), 12,
-                                         [](bool dark) { return Tokens::tertiaryText(dark); }, this);
+            auto* arrow = new SymbolView(
+                QStringLiteral("arrow.right.circle"), 12,
+                [](bool dark) { return Tokens::tertiaryText(dark); }, this);
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(arrow, 0, Qt::AlignTop);
         }
@@ -199,8 +199,8 @@ PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& edi
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(20, 16, 20, 10);
     headerColumn->setSpacing(2);
-    headerColumn->addWidget(new ToneLabel(QStringLiteral("Preflight checklist"), Tokens::system(17, QFont::Bold),
-                                          ToneLabel::primary(), header));
+    headerColumn->addWidget(new ToneLabel(QStringLiteral("Preflight checklist"),
+                                          Tokens::system(17, QFont::Bold), ToneLabel::primary(), header));
     m_summary = new ToneLabel({}, Tokens::system(12), ToneLabel::secondary(), header);
     m_summary->setObjectName(QStringLiteral("preflight.summary"));
     headerColumn->addWidget(m_summary);
@@ -233,8 +233,8 @@ PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& edi
     column->addWidget(buildFooter());
 
     for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
-                        &ProjectModel::welcomeChanged, &ProjectModel::targetChanged, &ProjectModel::metadataChanged,
-                        &ProjectModel::activeTabChanged})
+                        &ProjectModel::welcomeChanged, &ProjectModel::targetChanged,
+                        &ProjectModel::metadataChanged, &ProjectModel::activeTabChanged})
         connect(&m_model, signal, this, &PreflightExportSheet::refresh);
     connect(&m_editor, &EditorState::xmlDomainChanged, this, &PreflightExportSheet::refresh);
 
@@ -252,11 +252,13 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(10);
-    column->addWidget(new ToneLabel(QStringLiteral("Export"), Tokens::sectionHeader(), ToneLabel::primary(), group));
+    column->addWidget(
+        new ToneLabel(QStringLiteral("Export"), Tokens::sectionHeader(), ToneLabel::primary(), group));
 
     m_displayName = metadataField(QStringLiteral("Duriz Orurevu rud Uvaradera"), false,
                                   QStringLiteral("export.displayName"), group);
-    m_organization = metadataField(QStringLiteral("Optional"), false, QStringLiteral("export.organization"), group);
+    m_organization =
+        metadataField(QStringLiteral("Optional"), false, QStringLiteral("export.organization"), group);
     m_identifierPrefix = metadataField(QStringLiteral("com.example.plumora"), true,
                                        QStringLiteral("export.identifierPrefix"), group);
     auto* nameRow = new QHBoxLayout;
@@ -298,9 +300,10 @@ QWidget* PreflightExportSheet::buildExportGroup() {
         box->setFont(Tokens::field());
         box->setObjectName(QStringLiteral("export.format.") + rawValue(f));
         if (f == ExportFormat::checklistSupport)
-            box->setToolTip(QStringLiteral("Full Disk Access (PPPC) and a pre-approved login item for "
-                                           "com.jamf.setupchecklist, per Jamf's Setup Checklist docs. Needs the "
-                                           "Setup Checklist domain."));
+            box->setToolTip(
+                QStringLiteral("Full Disk Access (PPPC) and a pre-approved login item for "
+                               "com.jamf.setupchecklist, per Jamf's Setup Checklist docs. Needs the "
+                               "Setup Checklist domain."));
         connect(box, &QCheckBox::toggled, this, [this, f](bool on) { setFormat(f, on); });
         formatColumn->addWidget(box);
         m_formatBoxes.insert(f, box);
@@ -315,12 +318,14 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     auto* noteRow = new QHBoxLayout(m_localizedNote);
     noteRow->setContentsMargins(0, 0, 0, 0);
     noteRow->setSpacing(6);
-    noteRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 11,
-                                      [](bool) { return Tokens::warning(); }, m_localizedNote),
+    noteRow->addWidget(new SymbolView(
+                           QStringLiteral("exclamationmark.triangle.fill"), 11,
+                           [](bool) { return Tokens::warning(); }, m_localizedNote),
                        0, Qt::AlignTop);
-    auto* noteText = new ToneLabel(QStringLiteral("Localized text is not representable in a Jamf custom schema; use "
-                                                  "the plist or mobileconfig export for those."),
-                                   Tokens::help(), ToneLabel::secondary(), m_localizedNote);
+    auto* noteText =
+        new ToneLabel(QStringLiteral("Localized text is not representable in a Jamf custom schema; use "
+                                     "the plist or mobileconfig export for those."),
+                      Tokens::help(), ToneLabel::secondary(), m_localizedNote);
     noteText->setWordWrap(true);
     noteRow->addWidget(noteText, 1);
     column->addWidget(m_localizedNote);
@@ -344,7 +349,8 @@ QWidget* PreflightExportSheet::buildFooter() {
     row->addWidget(m_blockingNote, 1);
     auto* branding = new LookButton(QStringLiteral("Branding PKG…"), LookButton::Style::bordered);
     branding->setObjectName(QStringLiteral("export.branding"));
-    branding->setToolTip(QStringLiteral("Build the .pkg that installs locally referenced images before Setup Manager"));
+    branding->setToolTip(
+        QStringLiteral("Build the .pkg that installs locally referenced images before Setup Manager"));
     auto* close = new LookButton(QStringLiteral("Close"), LookButton::Style::bordered);
     close->setObjectName(QStringLiteral("export.close"));
     m_copyButton = new LookButton(QStringLiteral("Copy XML"), LookButton::Style::bordered);
@@ -413,9 +419,9 @@ void PreflightExportSheet::refresh() {
     showIssues(issues);
 
     const ProfileMetadata& metadata = m_model.metadata();
-    for (auto [field, text] : {std::pair{m_displayName, metadata.displayName},
-                               std::pair{m_organization, metadata.organization},
-                               std::pair{m_identifierPrefix, metadata.identifierPrefix}})
+    for (auto [field, text] :
+         {std::pair{m_displayName, metadata.displayName}, std::pair{m_organization, metadata.organization},
+          std::pair{m_identifierPrefix, metadata.identifierPrefix}})
         if (field->text() != text)
             field->setText(text);
 
@@ -435,12 +441,14 @@ void PreflightExportSheet::refresh() {
     if (m_saveResult) {
         m_result->setText(m_saveResult->text());
         m_result->setColor(ToneLabel::fixed(m_saveResult->failed ? Tokens::error() : Tokens::success()));
-        m_result->setTextInteractionFlags(m_saveResult->failed ? Qt::NoTextInteraction : Qt::TextSelectableByMouse);
+        m_result->setTextInteractionFlags(m_saveResult->failed ? Qt::NoTextInteraction
+                                                               : Qt::TextSelectableByMouse);
     }
 
     bool blocking = false;
     for (const PreflightIssue& issue : issues)
-        blocking = blocking || (issue.level == PreflightIssue::Level::error && m_domains.contains(issue.domain));
+        blocking =
+            blocking || (issue.level == PreflightIssue::Level::error && m_domains.contains(issue.domain));
     m_blockingNote->setVisible(blocking);
     m_saveButton->setEnabled(!blocking && !m_domains.isEmpty() && !m_formats.isEmpty());
     m_copyButton->setText(m_copied ? QStringLiteral("Copied ✓") : QStringLiteral("Copy XML"));
@@ -474,8 +482,8 @@ void PreflightExportSheet::showIssues(const QList<PreflightIssue>& issues) {
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(9);
         row->addWidget(new Dot(Tokens::success(), card));
-        row->addWidget(new ToneLabel(QStringLiteral("All checks passed. Ready to deploy."), Tokens::system(13),
-                                     ToneLabel::primary(), card));
+        row->addWidget(new ToneLabel(QStringLiteral("All checks passed. Ready to deploy."),
+                                     Tokens::system(13), ToneLabel::primary(), card));
         row->addStretch();
         m_issueColumn->addWidget(card);
     }
@@ -490,7 +498,8 @@ void PreflightExportSheet::showIssues(const QList<PreflightIssue>& issues) {
 void PreflightExportSheet::jump(const PreflightIssue& issue) {
     if (!issue.itemIndex)
         return;
-    const ProductTab target = issue.domain == Domain::setupManager ? ProductTab::setupManager : ProductTab::setupChecklist;
+    const ProductTab target =
+        issue.domain == Domain::setupManager ? ProductTab::setupManager : ProductTab::setupChecklist;
     EditorState* editor = &m_editor;
     auto select = [editor, domain = issue.domain, index = *issue.itemIndex] {
         switch (domain) {
@@ -555,7 +564,8 @@ void PreflightExportSheet::save() {
                 break;
             }
             QSaveFile out(QDir(folderPath).filePath(file.name));
-            if (!out.open(QIODevice::WriteOnly) || out.write(file.data) != file.data.size() || !out.commit()) {
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.data) != file.data.size() ||
+                !out.commit()) {
                 fail(writeError(file.name, folderPath, out.errorString()));
                 break;
             }

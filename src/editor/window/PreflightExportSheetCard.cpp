@@ -6,7 +6,8 @@
 #include <QPainter>
 
 SheetCard::SheetCard(qreal radius, ColorFor fill, ColorFor border, qreal borderWidth, QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_fill(std::move(fill)), m_border(std::move(border)), m_borderWidth(borderWidth) {}
+    : QWidget(parent), m_radius(radius), m_fill(std::move(fill)), m_border(std::move(border)),
+      m_borderWidth(borderWidth) {}
 
 void SheetCard::setBorder(ColorFor border) {
     m_border = std::move(border);
@@ -56,7 +57,8 @@ void MiddleElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void MiddleElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, qMax(0, contentsRect().width()));
+    const QString shown =
+        fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, qMax(0, contentsRect().width()));
     if (shown != text())
         setText(shown);
 }

@@ -35,7 +35,8 @@ SetupChecklistDebugRunner& SetupChecklistDebugRunner::shared() {
     return *runner;
 }
 
-SetupChecklistDebugRunner::SetupChecklistDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs, QObject* parent)
+SetupChecklistDebugRunner::SetupChecklistDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs,
+                                                     QObject* parent)
     : QObject(parent), m_apps(apps), m_prefs(prefs), m_sleep(DebugRunSupport::realSleeper()) {}
 
 QStringList SetupChecklistDebugRunner::bundleIDs() const {
@@ -64,14 +65,16 @@ ConfigDict SetupChecklistDebugRunner::debugDict(const ProjectModel& model, Domai
 void SetupChecklistDebugRunner::writePreferences(const ProjectModel& model) {
     for (Domain domain : {Domain::setupChecklist, Domain::welcome})
         if (!m_prefs.write(rawValue(domain), debugDict(model, domain)))
-            throw DebugRunError(QStringLiteral("Could not write %1.plist in %2.").arg(rawValue(domain), m_prefs.folder()));
+            throw DebugRunError(
+                QStringLiteral("Could not write %1.plist in %2.").arg(rawValue(domain), m_prefs.folder()));
 }
 
 QCoro::Task<> SetupChecklistDebugRunner::run(ProjectModel* model, bool welcome) {
     QPointer<SetupChecklistDebugRunner> self(this);
     if (!isInstalled()) {
-        m_status.setLastMessage(QStringLiteral("Setup Checklist is not installed at /Applications. Download it from the "
-                                      "Jamf-Concepts GitHub releases and install the package."));
+        m_status.setLastMessage(
+            QStringLiteral("Setup Checklist is not installed at /Applications. Download it from the "
+                           "Jamf-Concepts GitHub releases and install the package."));
         co_return;
     }
     try {
@@ -89,8 +92,8 @@ QCoro::Task<> SetupChecklistDebugRunner::run(ProjectModel* model, bool welcome) 
         co_return;
     }
     m_status.setLastMessage(QStringLiteral("%1 launched in DEBUG mode (preferences written %2).")
-                       .arg(welcome ? QStringLiteral("Welcome") : QStringLiteral("Setup Checklist"),
-                            DebugRunSupport::timeText(Clock::now())));
+                                .arg(welcome ? QStringLiteral("Welcome") : QStringLiteral("Setup Checklist"),
+                                     DebugRunSupport::timeText(Clock::now())));
 }
 
 void SetupChecklistDebugRunner::quit() {

@@ -24,7 +24,8 @@ class SetupChecklistDebugRunner : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* appPath = "/Applications/Setup Checklist.app";
-    static constexpr const char* welcomeAppPath = "/Applications/Setup Checklist.app/Contents/Resources/Welcome.app";
+    static constexpr const char* welcomeAppPath =
+        "/Applications/Setup Checklist.app/Contents/Resources/Welcome.app";
     static QString downloadURL();
 
     static SetupChecklistDebugRunner& shared();

@@ -27,7 +27,8 @@ SetupManagerDebugRunner& SetupManagerDebugRunner::shared() {
     return *runner;
 }
 
-SetupManagerDebugRunner::SetupManagerDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs, QObject* parent)
+SetupManagerDebugRunner::SetupManagerDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs,
+                                                 QObject* parent)
     : QObject(parent), m_apps(apps), m_prefs(prefs), m_sleep(DebugRunSupport::realSleeper()) {}
 
 bool SetupManagerDebugRunner::isInstalled() const {
@@ -65,8 +66,9 @@ void SetupManagerDebugRunner::writePreferences(const ProjectModel& model) {
 QCoro::Task<> SetupManagerDebugRunner::run(ProjectModel* model) {
     QPointer<SetupManagerDebugRunner> self(this);
     if (!isInstalled()) {
-        m_status.setLastMessage(QStringLiteral("Setup Manager is not installed at /Applications/Utilities. Download it from "
-                                      "the Jamf GitHub releases and install the package."));
+        m_status.setLastMessage(
+            QStringLiteral("Setup Manager is not installed at /Applications/Utilities. Download it from "
+                           "the Jamf GitHub releases and install the package."));
         co_return;
     }
     try {
@@ -85,8 +87,9 @@ QCoro::Task<> SetupManagerDebugRunner::run(ProjectModel* model) {
         m_status.setLastMessage(*failure);
         co_return;
     }
-    m_status.setLastMessage(QStringLiteral("Setup Manager launched in DEBUG mode (%1 written %2).")
-                       .arg(QFileInfo(prefsPath()).fileName(), DebugRunSupport::timeText(Clock::now())));
+    m_status.setLastMessage(
+        QStringLiteral("Setup Manager launched in DEBUG mode (%1 written %2).")
+            .arg(QFileInfo(prefsPath()).fileName(), DebugRunSupport::timeText(Clock::now())));
 }
 
 void SetupManagerDebugRunner::quit() {

@@ -55,7 +55,6 @@ public:
     void setSleeper(DebugRunSupport::Sleeper sleep) { m_sleep = std::move(sleep); }
 
 private:
-
     AppControl& m_apps;
     PreferenceDomainWriter& m_prefs;
     DebugRunSupport::Sleeper m_sleep;

@@ -44,7 +44,8 @@ QPixmap appIcon(qreal dpr) {
 } // namespace
 
 ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, QWidget* parent)
-    : ToolbarBar(model, editor, SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared(), parent) {}
+    : ToolbarBar(model, editor, SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared(),
+                 parent) {}
 
 ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDebugRunner& managerRunner,
                        SetupChecklistDebugRunner& checklistRunner, QWidget* parent)
@@ -77,7 +78,8 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
 
     auto* pickers = new QHBoxLayout;
     pickers->setSpacing(14);
-    m_product = new SegmentedPicker({QStringLiteral("Setup Manager"), QStringLiteral("Setup Checklist")}, this);
+    m_product =
+        new SegmentedPicker({QStringLiteral("Setup Manager"), QStringLiteral("Setup Checklist")}, this);
     m_product->setObjectName(QStringLiteral("toolbar.product"));
     m_target = new SegmentedPicker({QStringLiteral("Jamf Pro"), QStringLiteral("Jamf School")}, this);
     m_target->setObjectName(QStringLiteral("toolbar.target"));
@@ -85,9 +87,11 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     pickers->addWidget(m_target);
     m_row->addLayout(pickers);
 
-    auto* sample = new LookButton(QStringLiteral("Sample template"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    auto* sample = new LookButton(QStringLiteral("Sample template"), LookButton::Style::bordered,
+                                  LookButton::Size::regular, this);
     sample->setObjectName(QStringLiteral("toolbar.sample"));
-    auto* blank = new LookButton(QStringLiteral("Blank"), LookButton::Style::bordered, LookButton::Size::regular, this);
+    auto* blank =
+        new LookButton(QStringLiteral("Blank"), LookButton::Style::bordered, LookButton::Size::regular, this);
     blank->setObjectName(QStringLiteral("toolbar.blank"));
     m_row->addWidget(sample);
     m_row->addWidget(blank);

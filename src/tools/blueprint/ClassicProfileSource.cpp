@@ -24,9 +24,9 @@ std::optional<QString> firstCapture(const QString& pattern, const QString& text)
 
 // Cuts the first occurrence of the section, tags included, out of the text.
 QString cutSection(const QString& name, QString text) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("(?s)<") + name + QStringLiteral(">(.*?)</") + name + QLatin1Char('>'))
-            .match(text);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?s)<") + name +
+                                                         QStringLiteral(">(.*?)</") + name + QLatin1Char('>'))
+                                          .match(text);
     if (m.hasMatch())
         text.remove(m.capturedStart(0), m.capturedLength(0));
     return text;
@@ -69,7 +69,9 @@ size_t qHash(const SourceScope& s, size_t seed) {
     return qHashMulti(seed, s.allComputers, s.groups, s.computers, s.limitations, s.exclusions);
 }
 
-size_t qHash(const SourceProfile& p, size_t seed) { return qHashMulti(seed, p.id, p.name); }
+size_t qHash(const SourceProfile& p, size_t seed) {
+    return qHashMulti(seed, p.id, p.name);
+}
 
 QList<ConfigDict> payloadContent(const ConfigDict& root) {
     const ConfigValue* content = root.find(QStringLiteral("PayloadContent"));
@@ -89,10 +91,13 @@ QList<ConfigDict> payloadContent(const ConfigDict& root) {
 namespace ClassicProfileXML {
 
 const char emptyScopeBody[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><os_x_configuration_profile><scope><all_computers>false</all_computers>"
+    "<?xml version=\"1.0\" "
+    "encoding=\"UTF-8\"?><os_x_configuration_profile><scope><all_computers>false</all_computers>"
     "<all_jss_users>false</all_jss_users><computers/><computer_groups/><buildings/><departments/><jss_users/>"
-    "<jss_user_groups/><limitations><users/><user_groups/><network_segments/><ibeacons/></limitations><exclusions>"
-    "<computers/><computer_groups/><buildings/><departments/><users/><user_groups/><network_segments/><ibeacons/>"
+    "<jss_user_groups/><limitations><users/><user_groups/><network_segments/><ibeacons/></"
+    "limitations><exclusions>"
+    "<computers/><computer_groups/><buildings/><departments/><users/><user_groups/><network_segments/"
+    "><ibeacons/>"
     "<jss_users/><jss_user_groups/></exclusions></scope></os_x_configuration_profile>";
 
 QString decodeEntities(QString text) {
@@ -118,7 +123,8 @@ QList<Entry> list(const QString& xml) {
 }
 
 std::optional<QString> section(const QString& name, const QString& text) {
-    return firstCapture(QStringLiteral("(?s)<") + name + QStringLiteral(">(.*?)</") + name + QLatin1Char('>'), text);
+    return firstCapture(QStringLiteral("(?s)<") + name + QStringLiteral(">(.*?)</") + name + QLatin1Char('>'),
+                        text);
 }
 
 QStringList all(const QString& pattern, const QString& text) {
@@ -139,8 +145,8 @@ SourceProfile detail(const QString& xml, const QString& id) {
     SourceProfile profile;
     profile.id = id;
     const QString general = section(QStringLiteral("general"), xml).value_or(QString());
-    profile.name = decodeEntities(
-        firstCapture(QStringLiteral("<name>(.*?)</name>"), general).value_or(QStringLiteral("Profile ") + id));
+    profile.name = decodeEntities(firstCapture(QStringLiteral("<name>(.*?)</name>"), general)
+                                      .value_or(QStringLiteral("Profile ") + id));
 
     if (const auto payloads = firstCapture(QStringLiteral("(?s)<payloads>(.*?)</payloads>"), general)) {
         try {
@@ -164,14 +170,16 @@ SourceProfile detail(const QString& xml, const QString& id) {
     if (const auto all = firstCapture(QStringLiteral(R"(<all_computers>(\w+)</all_computers>)"), core))
         profile.scope.allComputers = all->toLower() == QLatin1String("true");
     const QString groups = section(QStringLiteral("computer_groups"), core).value_or(QString());
-    for (const QString& name :
-         ClassicProfileXML::all(QStringLiteral("(?s)<computer_group>.*?<name>(.*?)</name>.*?</computer_group>"), groups))
+    for (const QString& name : ClassicProfileXML::all(
+             QStringLiteral("(?s)<computer_group>.*?<name>(.*?)</name>.*?</computer_group>"), groups))
         profile.scope.groups << decodeEntities(name);
     const QString computers = section(QStringLiteral("computers"), core).value_or(QString());
     profile.scope.computers =
         int(ClassicProfileXML::all(QStringLiteral(R"((?s)<computer>.*?<id>(\d+)</id>)"), computers).size());
-    profile.scope.limitations = countMatches(QStringLiteral(R"(<id>\d+</id>)"), limitations.value_or(QString()));
-    profile.scope.exclusions = countMatches(QStringLiteral(R"(<id>\d+</id>)"), exclusions.value_or(QString()));
+    profile.scope.limitations =
+        countMatches(QStringLiteral(R"(<id>\d+</id>)"), limitations.value_or(QString()));
+    profile.scope.exclusions =
+        countMatches(QStringLiteral(R"(<id>\d+</id>)"), exclusions.value_or(QString()));
     profile.fromFile = false;
     return profile;
 }
@@ -188,9 +196,8 @@ QCoro::Task<QList<ClassicProfileXML::Entry>> list(std::shared_ptr<PlatformClient
     QList<ClassicProfileXML::Entry> entries = ClassicProfileXML::list(reply.body);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-        return collator.compare(a.second, b.second) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const auto& a, const auto& b) { return collator.compare(a.second, b.second) < 0; });
     co_return entries;
 }
 
@@ -211,8 +218,9 @@ QCoro::Task<> unscope(std::shared_ptr<PlatformClient> client, QString id) {
     const SourceProfile back = co_await profile(client, id);
     if (back.scope.isScoped())
         throw PlatformClient::Failure::http(
-            200, QStringLiteral("Jamf Pro accepted the change, but the profile still reads back as scoped: ") +
-                     back.scope.summary() + QLatin1Char('.'));
+            200,
+            QStringLiteral("Jamf Pro accepted the change, but the profile still reads back as scoped: ") +
+                back.scope.summary() + QLatin1Char('.'));
 }
 
 } // namespace ClassicProfiles

@@ -22,7 +22,9 @@ struct SourceScope {
 
     // "all computers, 2 groups, 1 computer directly", or "Not scoped".
     QString summary() const;
-    bool isScoped() const { return allComputers || !groups.isEmpty() || computers || limitations || exclusions; }
+    bool isScoped() const {
+        return allComputers || !groups.isEmpty() || computers || limitations || exclusions;
+    }
 
     friend bool operator==(const SourceScope&, const SourceScope&) = default;
 };
@@ -38,7 +40,9 @@ struct SourceProfile {
     bool fromFile = false;
 
     // Identity is the identifier and the name; the payloads take no part.
-    friend bool operator==(const SourceProfile& a, const SourceProfile& b) { return a.id == b.id && a.name == b.name; }
+    friend bool operator==(const SourceProfile& a, const SourceProfile& b) {
+        return a.id == b.id && a.name == b.name;
+    }
 };
 size_t qHash(const SourceProfile& profile, size_t seed = 0);
 

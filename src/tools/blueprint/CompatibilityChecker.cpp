@@ -1,7 +1,7 @@
 #include "tools/blueprint/CompatibilityChecker.h"
 
-#include "tools/diagnostics/ApplePayloadTypes.h"
 #include "tools/blueprint/ClassicProfileSource.h"
+#include "tools/diagnostics/ApplePayloadTypes.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 
 #include <QHashFunctions>
@@ -24,12 +24,18 @@ const QList<Verdicts>& CompatibilityResult::allVerdicts() {
 
 QString CompatibilityResult::rawValue(Verdict verdict) {
     switch (verdict) {
-    case Verdict::ready: return QStringLiteral("Ready");
-    case Verdict::readyNative: return QStringLiteral("Ready, native option");
-    case Verdict::partial: return QStringLiteral("Partly");
-    case Verdict::needsFix: return QStringLiteral("Needs a fix");
-    case Verdict::cannotMove: return QStringLiteral("Can't move");
-    case Verdict::failed: return QStringLiteral("Couldn't check");
+    case Verdict::ready:
+        return QStringLiteral("Ready");
+    case Verdict::readyNative:
+        return QStringLiteral("Ready, native option");
+    case Verdict::partial:
+        return QStringLiteral("Partly");
+    case Verdict::needsFix:
+        return QStringLiteral("Needs a fix");
+    case Verdict::cannotMove:
+        return QStringLiteral("Can't move");
+    case Verdict::failed:
+        return QStringLiteral("Couldn't check");
     }
     return {};
 }
@@ -64,8 +70,8 @@ QString typeOf(const QVariant& payload) {
 
 QVariantMap body(const QString& name, const QString& groupID, const QVariantList& payloads) {
     return BlueprintBody::create((QStringLiteral("Tessellon check ") + name).left(200),
-                                 QStringLiteral("Temporary compatibility check, deleted automatically"), {groupID},
-                                 {profileComponent(name, payloads)});
+                                 QStringLiteral("Temporary compatibility check, deleted automatically"),
+                                 {groupID}, {profileComponent(name, payloads)});
 }
 
 QCoro::Task<QString> create(std::shared_ptr<PlatformClient> client, const QVariantMap& blueprint) {
@@ -129,7 +135,8 @@ QCoro::Task<> run(std::shared_ptr<PlatformClient> client, QStringList profileIDs
         co_await task;
 }
 
-QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, QString profileID, QString groupID) {
+QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, QString profileID,
+                                       QString groupID) {
     SourceProfile profile;
     std::optional<QString> readError;
     try {
@@ -138,8 +145,8 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
         readError = description(e);
     }
     if (readError)
-        co_return CompatibilityResult{profileID, QStringLiteral("Profile ") + profileID, Verdicts::failed,
-                                      {*readError}, {}};
+        co_return CompatibilityResult{
+            profileID, QStringLiteral("Profile ") + profileID, Verdicts::failed, {*readError}, {}};
 
     QStringList payloadTypes;
     for (const ConfigDict& payload : profile.payloads)
@@ -149,7 +156,8 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
     const ProfileConverter::Result conversion = ProfileConverter::convert(profile, false, QString());
     QVariantList toTest;
     if (!conversion.components.isEmpty()) {
-        const QVariant configuration = conversion.components.first().toMap().value(QStringLiteral("configuration"));
+        const QVariant configuration =
+            conversion.components.first().toMap().value(QStringLiteral("configuration"));
         if (configuration.typeId() == QMetaType::QVariantMap) {
             const QVariant content = configuration.toMap().value(QStringLiteral("payloadContent"));
             if (content.typeId() == QMetaType::QVariantList)
@@ -201,7 +209,8 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
         } else if (toTest.size() >= 2) {
             co_await oneAtATime(client, profile.name, groupID, toTest, explanation, outcome);
         } else if (toTest.size() == 1 &&
-                   toTest.first().toMap().value(QStringLiteral("payloadType")).typeId() == QMetaType::QString) {
+                   toTest.first().toMap().value(QStringLiteral("payloadType")).typeId() ==
+                       QMetaType::QString) {
             outcome.rejectedTypes << typeOf(toTest.first());
         } else {
             outcome.message = explanation.value_or(QStringLiteral("Jamf rejected the profile."));
@@ -231,8 +240,11 @@ Verdict verdict(const ProfileConverter::Result& conversion, const JamfOutcome& j
             anyWarning = true;
             warnings << note.payloadType + QStringLiteral(": ") + note.text;
             break;
-        case Kind::included: includedTypes << note.payloadType; break;
-        case Kind::upgrade: break;
+        case Kind::included:
+            includedTypes << note.payloadType;
+            break;
+        case Kind::upgrade:
+            break;
         }
     }
     skipped = unique(skipped);
@@ -242,11 +254,13 @@ Verdict verdict(const ProfileConverter::Result& conversion, const JamfOutcome& j
     QStringList rejected;
     for (const QString& type : unique(jamf.rejectedTypes))
         rejected << type + (ApplePayloadTypes::all().contains(type)
-                                ? QStringLiteral(": Jamf rejected this payload's settings. Open it in Jamf Pro and "
-                                                 "check its required fields.")
-                                : QStringLiteral(": custom settings (a preference domain, not an Apple payload). "
-                                                 "Jamf's blueprint profile component doesn't take it; keep it in Jamf "
-                                                 "Pro or rebuild it another way."));
+                                ? QStringLiteral(
+                                      ": Jamf rejected this payload's settings. Open it in Jamf Pro and "
+                                      "check its required fields.")
+                                : QStringLiteral(
+                                      ": custom settings (a preference domain, not an Apple payload). "
+                                      "Jamf's blueprint profile component doesn't take it; keep it in Jamf "
+                                      "Pro or rebuild it another way."));
     QStringList distinctIncluded = unique(includedTypes);
     std::sort(distinctIncluded.begin(), distinctIncluded.end());
     QStringList native;
@@ -257,9 +271,9 @@ Verdict verdict(const ProfileConverter::Result& conversion, const JamfOutcome& j
     }
 
     const bool allIncludedDisabled =
-        !includedTypes.isEmpty() && std::all_of(includedTypes.cbegin(), includedTypes.cend(), [&](const QString& t) {
-            return jamf.disabledTypes.contains(t);
-        });
+        !includedTypes.isEmpty() &&
+        std::all_of(includedTypes.cbegin(), includedTypes.cend(),
+                    [&](const QString& t) { return jamf.disabledTypes.contains(t); });
     if (conversion.components.isEmpty() || allIncludedDisabled) {
         QStringList why = skipped + disabled;
         if (why.isEmpty())
@@ -273,8 +287,8 @@ Verdict verdict(const ProfileConverter::Result& conversion, const JamfOutcome& j
         return {Verdicts::needsFix, why + disabled};
     }
     if (anySkipped || anyWarning || !jamf.disabledTypes.isEmpty())
-        return {Verdicts::partial,
-                QStringList{QStringLiteral("The rest of the profile is ready.")} + skipped + disabled + warnings};
+        return {Verdicts::partial, QStringList{QStringLiteral("The rest of the profile is ready.")} +
+                                       skipped + disabled + warnings};
     const QString accepted = QStringLiteral("Jamf accepted every payload.");
     if (!native.isEmpty())
         return {Verdicts::readyNative, QStringList{accepted} + native};
@@ -309,7 +323,8 @@ QString csv(const QList<CompatibilityResult>& results) {
     QStringList lines;
     for (const CompatibilityResult& r : results)
         lines << QStringList{esc(r.id), esc(r.name), esc(CompatibilityResult::rawValue(r.verdict)),
-                             esc(r.payloadTypes.join(QLatin1Char(' '))), esc(r.why.join(QStringLiteral(" | ")))}
+                             esc(r.payloadTypes.join(QLatin1Char(' '))),
+                             esc(r.why.join(QStringLiteral(" | ")))}
                      .join(QLatin1Char(','));
     return QStringLiteral("Profile ID,Profile,Verdict,Payloads,Details\n") + lines.join(QLatin1Char('\n'));
 }
@@ -330,8 +345,9 @@ std::optional<int> indexIn(const QString& pattern, const QString& text) {
 }
 
 QString sentence(const QJsonObject& error, const QVariantList& components) {
-    const QString field = error.value(QLatin1String("field")).isString() ? error.value(QLatin1String("field")).toString()
-                                                                         : QString();
+    const QString field = error.value(QLatin1String("field")).isString()
+                              ? error.value(QLatin1String("field")).toString()
+                              : QString();
     QString description = QStringLiteral("invalid");
     if (error.value(QLatin1String("description")).isString())
         description = error.value(QLatin1String("description")).toString();
@@ -340,7 +356,8 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
     QString message = description;
     if (description.startsWith(QLatin1String("size must be between 1 and")))
         message = QStringLiteral("needs at least one value");
-    else if (description == QLatin1String("must not be null") || description == QLatin1String("must not be blank"))
+    else if (description == QLatin1String("must not be null") ||
+             description == QLatin1String("must not be blank"))
         message = QStringLiteral("is required");
 
     const QRegularExpressionMatch disabled =
@@ -349,8 +366,8 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
         const QString t = disabled.captured(1);
         const auto name = friendlyNames().constFind(t);
         return QStringLiteral("Jamf doesn't allow ") +
-               (name != friendlyNames().cend() ? QStringLiteral("the ") + name.value() + QStringLiteral(" payload (") +
-                                                     t + QLatin1Char(')')
+               (name != friendlyNames().cend() ? QStringLiteral("the ") + name.value() +
+                                                     QStringLiteral(" payload (") + t + QLatin1Char(')')
                                                : t) +
                QStringLiteral(" in blueprints. Keep it in a Jamf Pro profile.");
     }
@@ -364,7 +381,8 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
             const QVariant content = configuration.typeId() == QMetaType::QVariantMap
                                          ? configuration.toMap().value(QStringLiteral("payloadContent"))
                                          : QVariant();
-            const QVariantList list = content.typeId() == QMetaType::QVariantList ? content.toList() : QVariantList();
+            const QVariantList list =
+                content.typeId() == QMetaType::QVariantList ? content.toList() : QVariantList();
             const bool allDicts = std::all_of(list.cbegin(), list.cend(), [](const QVariant& v) {
                 return v.typeId() == QMetaType::QVariantMap;
             });
@@ -374,9 +392,9 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
                     const QString t = type.toString();
                     const auto name = friendlyNames().constFind(t);
                     return QStringLiteral("The ") +
-                           (name != friendlyNames().cend() ? name.value() + QStringLiteral(" payload (") + t +
-                                                                 QLatin1Char(')')
-                                                           : t + QStringLiteral(" payload")) +
+                           (name != friendlyNames().cend()
+                                ? name.value() + QStringLiteral(" payload (") + t + QLatin1Char(')')
+                                : t + QStringLiteral(" payload")) +
                            QStringLiteral(" was rejected: ") + last + QLatin1Char(' ') + message +
                            QStringLiteral(". Fix it in the source profile, or remove that payload.");
                 }
@@ -384,8 +402,10 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
         }
         const QVariant identifier = sent.value(QStringLiteral("identifier"));
         return QStringLiteral("The ") +
-               (identifier.typeId() == QMetaType::QString ? identifier.toString() : QStringLiteral("component")) +
-               QStringLiteral(" component was rejected: ") + last + QLatin1Char(' ') + message + QLatin1Char('.');
+               (identifier.typeId() == QMetaType::QString ? identifier.toString()
+                                                          : QStringLiteral("component")) +
+               QStringLiteral(" component was rejected: ") + last + QLatin1Char(' ') + message +
+               QLatin1Char('.');
     }
     return field.isEmpty() ? message : field + QStringLiteral(": ") + message;
 }
@@ -395,7 +415,8 @@ QString sentence(const QJsonObject& error, const QVariantList& components) {
 const QMap<QString, QString>& friendlyNames() {
     static const QMap<QString, QString> map{
         {QStringLiteral("com.apple.wifi.managed"), QStringLiteral("Wi-Fi")},
-        {QStringLiteral("com.apple.TCC.configuration-profile-policy"), QStringLiteral("Privacy Preferences (PPPC)")},
+        {QStringLiteral("com.apple.TCC.configuration-profile-policy"),
+         QStringLiteral("Privacy Preferences (PPPC)")},
         {QStringLiteral("com.apple.servicemanagement"), QStringLiteral("Managed Login Items")},
         {QStringLiteral("com.apple.notificationsettings"), QStringLiteral("Notifications")},
         {QStringLiteral("com.apple.security.firewall"), QStringLiteral("Firewall")},

@@ -57,7 +57,8 @@ using ResultHandler = std::function<void(const CompatibilityResult&)>;
 QCoro::Task<> run(std::shared_ptr<PlatformClient> client, QStringList profileIDs, QString groupID,
                   ResultHandler onResult);
 // Never fails: every failure becomes part of the result.
-QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, QString profileID, QString groupID);
+QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, QString profileID,
+                                       QString groupID);
 Verdict verdict(const ProfileConverter::Result& conversion, const JamfOutcome& jamf,
                 const std::optional<QString>& otherError);
 QVariantMap profileComponent(const QString& displayName, const QVariantList& payloads);

@@ -38,10 +38,12 @@ QString trimmedType(const ConfigDict& payload) {
     return text.mid(start, end - start);
 }
 
-const ConfigValue* member(const ConfigDict& dict, const char* key) { return dict.find(QString::fromLatin1(key)); }
+const ConfigValue* member(const ConfigDict& dict, const char* key) {
+    return dict.find(QString::fromLatin1(key));
+}
 
-void collectPrivacy(const ConfigDict& payload, bool option, const QString& type, QList<DDM::PrivacyEntry>& entries,
-                    QList<Note>& notes) {
+void collectPrivacy(const ConfigDict& payload, bool option, const QString& type,
+                    QList<DDM::PrivacyEntry>& entries, QList<Note>& notes) {
     const ConfigValue* services = member(payload, "Services");
     if (!services || !services->isDict())
         return;
@@ -61,29 +63,34 @@ void collectPrivacy(const ConfigDict& payload, bool option, const QString& type,
             const ConfigValue* idType = member(*entry, "IdentifierType");
             const ConfigValue* identifier = member(*entry, "Identifier");
             const ConfigValue* requirement = member(*entry, "CodeRequirement");
-            if (!allow || !idType || !idType->asString() || *idType->asString() != QLatin1String("bundleID") ||
-                !identifier || !identifier->isString() || !requirement || !requirement->isString())
+            if (!allow || !idType || !idType->asString() ||
+                *idType->asString() != QLatin1String("bundleID") || !identifier || !identifier->isString() ||
+                !requirement || !requirement->isString())
                 continue;
-            const QString appKey = identifier->string() + QStringLiteral(" {") + requirement->string() +
-                                   QLatin1Char('}');
+            const QString appKey =
+                identifier->string() + QStringLiteral(" {") + requirement->string() + QLatin1Char('}');
             auto found = std::find_if(entries.begin(), entries.end(),
                                       [&](const DDM::PrivacyEntry& e) { return e.appKey == appKey; });
             if (found != entries.end())
                 found->permissions.insert(row.value(), QStringLiteral("Allow"));
             else
                 entries.append({appKey, {{row.value(), QStringLiteral("Allow")}}});
-            notes.append({Note::Kind::upgrade, type,
-                          row.key() + QStringLiteral(" for ") + identifier->string() +
-                              QStringLiteral(" is deprecated on macOS 27.") +
-                              (option ? QStringLiteral(" Also added as a Privacy consent declaration.")
-                                      : QStringLiteral(" Turn on the Privacy declaration option to carry it forward."))});
+            notes.append(
+                {Note::Kind::upgrade, type,
+                 row.key() + QStringLiteral(" for ") + identifier->string() +
+                     QStringLiteral(" is deprecated on macOS 27.") +
+                     (option
+                          ? QStringLiteral(" Also added as a Privacy consent declaration.")
+                          : QStringLiteral(" Turn on the Privacy declaration option to carry it forward."))});
         }
     }
 }
 
 } // namespace
 
-size_t qHash(const Note& note, size_t seed) { return qHashMulti(seed, int(note.kind), note.payloadType, note.text); }
+size_t qHash(const Note& note, size_t seed) {
+    return qHashMulti(seed, int(note.kind), note.payloadType, note.text);
+}
 
 const QSet<QString>& refused() {
     static const QSet<QString> set{
@@ -97,15 +104,20 @@ const QSet<QString>& refused() {
 
 const QMap<QString, QString>& nativeAlternatives() {
     static const QMap<QString, QString> map{
-        {QStringLiteral("com.apple.mobiledevice.passwordpolicy"), QStringLiteral("the Passcode settings component")},
-        {QStringLiteral("com.apple.SoftwareUpdate"), QStringLiteral("the Software Update settings component")},
+        {QStringLiteral("com.apple.mobiledevice.passwordpolicy"),
+         QStringLiteral("the Passcode settings component")},
+        {QStringLiteral("com.apple.SoftwareUpdate"),
+         QStringLiteral("the Software Update settings component")},
         {QStringLiteral("com.apple.TCC.configuration-profile-policy"),
-         QStringLiteral("the macOS 27 Privacy declaration (for Accessibility, Camera, Microphone, Bluetooth)")},
+         QStringLiteral(
+             "the macOS 27 Privacy declaration (for Accessibility, Camera, Microphone, Bluetooth)")},
         {QStringLiteral("com.apple.screensharing"), QStringLiteral("the Screen Sharing declarations")},
-        {QStringLiteral("com.apple.AssetCache.managed"), QStringLiteral("the Content Caching declaration (macOS 27)")},
+        {QStringLiteral("com.apple.AssetCache.managed"),
+         QStringLiteral("the Content Caching declaration (macOS 27)")},
         {QStringLiteral("com.apple.extensiblesso"),
-         QStringLiteral("the Extensible SSO declaration (com.apple.configuration.extensible-sso, macOS 27 and later), "
-                        "sent as a custom declaration")}};
+         QStringLiteral(
+             "the Extensible SSO declaration (com.apple.configuration.extensible-sso, macOS 27 and later), "
+             "sent as a custom declaration")}};
     return map;
 }
 
@@ -116,10 +128,11 @@ const QSet<QString>& redactedMarkers() {
 }
 
 const QMap<QString, QString>& privacyUpgrade() {
-    static const QMap<QString, QString> map{{QStringLiteral("Accessibility"), QStringLiteral("Accessibility")},
-                                            {QStringLiteral("BluetoothAlways"), QStringLiteral("Bluetooth")},
-                                            {QStringLiteral("Camera"), QStringLiteral("Camera")},
-                                            {QStringLiteral("Microphone"), QStringLiteral("Microphone")}};
+    static const QMap<QString, QString> map{
+        {QStringLiteral("Accessibility"), QStringLiteral("Accessibility")},
+        {QStringLiteral("BluetoothAlways"), QStringLiteral("Bluetooth")},
+        {QStringLiteral("Camera"), QStringLiteral("Camera")},
+        {QStringLiteral("Microphone"), QStringLiteral("Microphone")}};
     return map;
 }
 
@@ -130,7 +143,8 @@ Result convert(const SourceProfile& profile, bool addPrivacyDeclaration, const Q
     for (const ConfigDict& payload : profile.payloads) {
         const QString type = trimmedType(payload);
         if (type.isEmpty()) {
-            result.notes.append({Note::Kind::skipped, QStringLiteral("?"), QStringLiteral("No PayloadType, skipped.")});
+            result.notes.append(
+                {Note::Kind::skipped, QStringLiteral("?"), QStringLiteral("No PayloadType, skipped.")});
             continue;
         }
         if (refused().contains(type)) {
@@ -139,9 +153,10 @@ Result convert(const SourceProfile& profile, bool addPrivacyDeclaration, const Q
         }
         const QStringList masked = redactedKeys(ConfigValue(payload));
         if (!masked.isEmpty())
-            result.notes.append({Note::Kind::warning, type,
-                                 QStringLiteral("Jamf Pro hides stored secrets, so ") + masked.join(QStringLiteral(", ")) +
-                                     QStringLiteral(" came back masked and was left out. Re-enter it before deploying.")});
+            result.notes.append(
+                {Note::Kind::warning, type,
+                 QStringLiteral("Jamf Pro hides stored secrets, so ") + masked.join(QStringLiteral(", ")) +
+                     QStringLiteral(" came back masked and was left out. Re-enter it before deploying.")});
         QVariantMap out;
         out.insert(QStringLiteral("payloadType"), type);
         for (const auto& [key, value] : payload) {
@@ -155,14 +170,16 @@ Result convert(const SourceProfile& profile, bool addPrivacyDeclaration, const Q
             collectPrivacy(payload, addPrivacyDeclaration, type, privacy, result.notes);
     }
     if (!output.isEmpty())
-        result.components.append(QVariantMap{
-            {QStringLiteral("identifier"), QStringLiteral("com.jamf.ddm-configuration-profile")},
-            {QStringLiteral("configuration"), QVariantMap{{QStringLiteral("payloadDisplayName"), profile.name},
-                                                          {QStringLiteral("payloadContent"), output}}}});
+        result.components.append(
+            QVariantMap{{QStringLiteral("identifier"), QStringLiteral("com.jamf.ddm-configuration-profile")},
+                        {QStringLiteral("configuration"),
+                         QVariantMap{{QStringLiteral("payloadDisplayName"), profile.name},
+                                     {QStringLiteral("payloadContent"), output}}}});
     if (addPrivacyDeclaration) {
         if (const std::optional<QVariantMap> payload = DDM::privacyPayload(privacy, justification))
-            result.components.append(BlueprintBody::declarationsComponent(
-                {{QStringLiteral("com.apple.configuration.app.settings"), QStringLiteral("USER"), *payload}}));
+            result.components.append(
+                BlueprintBody::declarationsComponent({{QStringLiteral("com.apple.configuration.app.settings"),
+                                                       QStringLiteral("USER"), *payload}}));
     }
     return result;
 }
@@ -203,7 +220,8 @@ ConfigValue stripMasked(const ConfigValue& value) {
 }
 
 QString refusedText(const QString& payloadType) {
-    const QString base = QStringLiteral("Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro profile");
+    const QString base =
+        QStringLiteral("Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro profile");
     const auto row = nativeAlternatives().constFind(payloadType);
     if (row != nativeAlternatives().cend())
         return base + QStringLiteral(", or rebuild it as ") + row.value() + QLatin1Char('.');
@@ -216,12 +234,14 @@ QString normalize(const QString& groupName) {
     for (const char32_t c : decomposed.toUcs4()) {
         const QChar::Category cat = QChar::category(c);
         // Combining marks left by the decomposition are the diacritics.
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
+            cat == QChar::Mark_Enclosing)
             continue;
         const bool alnum = QChar::isLetterOrNumber(c);
         folded += alnum ? QString::fromUcs4(&c, 1) : QStringLiteral(" ");
     }
-    return folded.toCaseFolded().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+    return folded.toCaseFolded()
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
         .join(QLatin1Char(' '));
 }
 

@@ -15,30 +15,27 @@ namespace {
 
 const QString kApp = QStringLiteral("app");
 
-QFileInfoList listing(const QString& folder)
-{
+QFileInfoList listing(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists())
         return {};
     // Sorted by name so a scan lists the same folder the same way every time.
-    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
 }
 
-QStringList nonEmptyLines(const QString& text)
-{
+QStringList nonEmptyLines(const QString& text) {
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
 
-const QString* infoString(const std::optional<ConfigDict>& info, const char* key)
-{
+const QString* infoString(const std::optional<ConfigDict>& info, const char* key) {
     if (!info)
         return nullptr;
     const ConfigValue* value = info->find(QLatin1String(key));
     return value ? value->asString() : nullptr;
 }
 
-QString csvField(const QString& field)
-{
+QString csvField(const QString& field) {
     if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n'))
         return field;
     QString quoted = field;
@@ -48,18 +45,16 @@ QString csvField(const QString& field)
 
 } // namespace
 
-QString homePath()
-{
+QString homePath() {
     return QDir::homePath();
 }
 
-QStringList standardFolders(const QString& home)
-{
-    return {QStringLiteral("/Applications"), QStringLiteral("/System/Applications"), home + QStringLiteral("/Applications")};
+QStringList standardFolders(const QString& home) {
+    return {QStringLiteral("/Applications"), QStringLiteral("/System/Applications"),
+            home + QStringLiteral("/Applications")};
 }
 
-QStringList appBundles(const QStringList& folders)
-{
+QStringList appBundles(const QStringList& folders) {
     QStringList bundles;
     for (const QString& folder : folders) {
         for (const QFileInfo& item : listing(folder)) {
@@ -75,16 +70,15 @@ QStringList appBundles(const QStringList& folders)
     return bundles;
 }
 
-QCoro::Task<QStringList> appsElsewhere(const QString& home, const Commands& commands)
-{
-    const QStringList args{QStringLiteral("-onlyin"), home, QStringLiteral("-onlyin"), QStringLiteral("/Users/Shared"),
+QCoro::Task<QStringList> appsElsewhere(const QString& home, const Commands& commands) {
+    const QStringList args{QStringLiteral("-onlyin"), home, QStringLiteral("-onlyin"),
+                           QStringLiteral("/Users/Shared"),
                            QStringLiteral("kMDItemContentType == 'com.apple.application-bundle'")};
     const ShellResult result = co_await Shell::run(commands.mdfind, args);
     co_return filterSpotlight(result.out, home);
 }
 
-QStringList filterSpotlight(const QString& output, const QString& home)
-{
+QStringList filterSpotlight(const QString& output, const QString& home) {
     static const QRegularExpression newline(QStringLiteral("\r\n|[\n\v\f\r\u0085\u2028\u2029]"));
     const QString suffix = QStringLiteral(".app");
     QStringList kept;
@@ -101,14 +95,13 @@ QStringList filterSpotlight(const QString& output, const QString& home)
     return kept;
 }
 
-bool isOutsideApplications(const QString& path, const QString& home)
-{
-    return !path.startsWith(QStringLiteral("/Applications/")) && !path.startsWith(QStringLiteral("/System/Applications/"))
-           && !path.startsWith(home + QStringLiteral("/Applications/"));
+bool isOutsideApplications(const QString& path, const QString& home) {
+    return !path.startsWith(QStringLiteral("/Applications/")) &&
+           !path.startsWith(QStringLiteral("/System/Applications/")) &&
+           !path.startsWith(home + QStringLiteral("/Applications/"));
 }
 
-QString location(const QString& path, const QString& home)
-{
+QString location(const QString& path, const QString& home) {
     const std::pair<QString, const char*> rows[] = {
         {QStringLiteral("/System/Applications/"), "Built-in (System)"},
         {QStringLiteral("/Applications/"), "Applications"},
@@ -123,8 +116,7 @@ QString location(const QString& path, const QString& home)
     return QStringLiteral("Elsewhere");
 }
 
-QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, const Commands& commands)
-{
+QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, const Commands& commands) {
     // The stand-in for opening the platform's bundle object: a folder, with or without a
     // readable Info.plist.
     if (!QFileInfo(bundlePath).isDir())
@@ -148,8 +140,8 @@ QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, cons
 
     // All three start before any is awaited.
     const QStringList codesignArgs{QStringLiteral("-dvv"), bundlePath};
-    const QStringList spctlArgs{QStringLiteral("-a"), QStringLiteral("-vv"), QStringLiteral("-t"), QStringLiteral("exec"),
-                                bundlePath};
+    const QStringList spctlArgs{QStringLiteral("-a"), QStringLiteral("-vv"), QStringLiteral("-t"),
+                                QStringLiteral("exec"), bundlePath};
     const QStringList lipoArgs{QStringLiteral("-archs"), executable};
     QCoro::Task<ShellResult> codesign = Shell::run(commands.codesign, codesignArgs);
     QCoro::Task<ShellResult> spctl = Shell::run(commands.spctl, spctlArgs);
@@ -178,8 +170,7 @@ QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, cons
     co_return app;
 }
 
-SpctlVerdict parseSpctl(const QString& text)
-{
+SpctlVerdict parseSpctl(const QString& text) {
     SpctlVerdict verdict;
     verdict.accepted = text.contains(QStringLiteral(": accepted"));
     for (const QString& line : nonEmptyLines(text)) {
@@ -192,27 +183,35 @@ SpctlVerdict parseSpctl(const QString& text)
     return verdict;
 }
 
-QStringList parseArchs(const QString& text)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+QStringList parseArchs(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     QStringList archs = text.split(space, Qt::SkipEmptyParts);
-    std::sort(archs.begin(), archs.end(), [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); });
+    std::sort(archs.begin(), archs.end(),
+              [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); });
     return archs;
 }
 
-QString csv(const QList<InventoryApp>& apps, const QString& home)
-{
+QString csv(const QList<InventoryApp>& apps, const QString& home) {
     QStringList lines;
     for (const InventoryApp& app : apps) {
-        const QString gatekeeper = app.accepted ? app.assessment : QStringLiteral("Rejected: ") + app.assessment;
-        const QStringList fields{app.name, app.bundleID, app.version, app.teamID, app.archLabel(), gatekeeper,
-                                 location(app.path, home), app.path};
+        const QString gatekeeper =
+            app.accepted ? app.assessment : QStringLiteral("Rejected: ") + app.assessment;
+        const QStringList fields{app.name,
+                                 app.bundleID,
+                                 app.version,
+                                 app.teamID,
+                                 app.archLabel(),
+                                 gatekeeper,
+                                 location(app.path, home),
+                                 app.path};
         QStringList quoted;
         for (const QString& field : fields)
             quoted.append(csvField(field));
         lines.append(quoted.join(u','));
     }
-    return QStringLiteral("Name,Bundle ID,Version,Team ID,Architecture,Gatekeeper,Location,Path\n") + lines.join(u'\n');
+    return QStringLiteral("Name,Bundle ID,Version,Team ID,Architecture,Gatekeeper,Location,Path\n") +
+           lines.join(u'\n');
 }
 
 } // namespace AppInventory

@@ -12,15 +12,14 @@
 AppInventoryScan::AppInventoryScan(QObject* parent) : QObject(parent) {}
 
 void AppInventoryScan::setSourcesForTesting(const QStringList& folders, const QString& home,
-                                            const AppInventory::Commands& commands)
-{
+                                            const AppInventory::Commands& commands) {
     m_folders = folders;
     m_home = home;
     m_commands = commands;
 }
 
-QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next, QList<InventoryApp>* results)
-{
+QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next,
+                                            QList<InventoryApp>* results) {
     // Each of the twelve lanes takes the next bundle as soon as its own inspection ends,
     // so finished inspections are refilled one for one.
     while (*next < urls.size()) {
@@ -33,8 +32,7 @@ QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next
     }
 }
 
-QCoro::Task<> AppInventoryScan::scan()
-{
+QCoro::Task<> AppInventoryScan::scan() {
     m_scanning = true;
     emit scanningChanged(true);
 
@@ -79,7 +77,8 @@ QCoro::Task<> AppInventoryScan::scan()
     m_apps = std::move(results);
     emit appsChanged();
 
-    const int rejected = int(std::count_if(m_apps.begin(), m_apps.end(), [](const InventoryApp& a) { return !a.accepted; }));
+    const int rejected =
+        int(std::count_if(m_apps.begin(), m_apps.end(), [](const InventoryApp& a) { return !a.accepted; }));
     emit finished(rejected, int(m_apps.size()));
 
     m_scanning = false;

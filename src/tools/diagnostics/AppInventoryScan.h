@@ -23,7 +23,8 @@ public:
     int totalCount() const { return m_totalCount; }
 
     // Tests only: other folders, home and tools than this Mac's.
-    void setSourcesForTesting(const QStringList& folders, const QString& home, const AppInventory::Commands& commands);
+    void setSourcesForTesting(const QStringList& folders, const QString& home,
+                              const AppInventory::Commands& commands);
 
     // The page disables its button while scanning() is true, so scans never overlap.
     QCoro::Task<> scan();

@@ -2,8 +2,7 @@
 
 namespace ApplePayloadTypes {
 
-const QSet<QString>& all()
-{
+const QSet<QString>& all() {
     // A function-local static is built exactly once, even when first read from two threads.
     static const QSet<QString> types = {
         QStringLiteral(".GlobalPreferences"),

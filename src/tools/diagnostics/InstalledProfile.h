@@ -6,17 +6,17 @@
 // One configuration profile installed on this Mac, as the profiles tool lists it.
 struct InstalledProfile {
     struct Payload {
-        QString type;       // "?" when the item names none
+        QString type; // "?" when the item names none
         QString identifier;
         friend bool operator==(const Payload&, const Payload&) = default;
     };
 
-    QString owner;        // "Device" for the computer level, else the user's short name
+    QString owner; // "Device" for the computer level, else the user's short name
     QString name;
     QString identifier;
     QString uuid;
     QString organization;
-    QString installDate;  // the tool's own text, never reformatted
+    QString installDate; // the tool's own text, never reformatted
     QString verification;
     QList<Payload> payloads;
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-bool InventoryApp::hasArch(const QString& prefix) const
-{
-    return std::any_of(archs.begin(), archs.end(), [&](const QString& arch) { return arch.startsWith(prefix); });
+bool InventoryApp::hasArch(const QString& prefix) const {
+    return std::any_of(archs.begin(), archs.end(),
+                       [&](const QString& arch) { return arch.startsWith(prefix); });
 }
 
-QString InventoryApp::archLabel() const
-{
+QString InventoryApp::archLabel() const {
     const bool arm = hasArch(QStringLiteral("arm64"));
     const bool intel = hasArch(QStringLiteral("x86_64"));
     if (arm && intel)
@@ -22,8 +21,7 @@ QString InventoryApp::archLabel() const
     return archs.join(QStringLiteral(", "));
 }
 
-size_t qHash(const InventoryApp& app, size_t seed)
-{
-    return qHashMulti(seed, app.name, app.bundleID, app.version, app.teamID, app.path, app.archs, app.assessment,
-                      app.accepted);
+size_t qHash(const InventoryApp& app, size_t seed) {
+    return qHashMulti(seed, app.name, app.bundleID, app.version, app.teamID, app.path, app.archs,
+                      app.assessment, app.accepted);
 }

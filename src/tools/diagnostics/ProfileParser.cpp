@@ -12,8 +12,7 @@ const QString mask = QStringLiteral("•••• redacted ••••");
 namespace {
 
 // An array whose every element is a dictionary; none as soon as one element is not.
-std::optional<QList<ConfigDict>> dictArray(const ConfigValue& value)
-{
+std::optional<QList<ConfigDict>> dictArray(const ConfigValue& value) {
     const ConfigArray* array = value.asArray();
     if (!array)
         return std::nullopt;
@@ -28,16 +27,14 @@ std::optional<QList<ConfigDict>> dictArray(const ConfigValue& value)
     return dicts;
 }
 
-QString stringOr(const ConfigDict& dict, const QString& key, const QString& fallback = {})
-{
+QString stringOr(const ConfigDict& dict, const QString& key, const QString& fallback = {}) {
     const ConfigValue* value = dict.find(key);
     const QString* text = value ? value->asString() : nullptr;
     return text ? *text : fallback;
 }
 
 // Plain code-point order of the canonically composed text, independent of the locale.
-std::u32string sortKey(const InstalledProfile& profile)
-{
+std::u32string sortKey(const InstalledProfile& profile) {
     const QString key = QChar(profile.owner == u"Device" ? u'0' : u'1') + profile.name.toLower();
     const QList<uint> scalars = key.normalized(QString::NormalizationForm_C).toUcs4();
     return std::u32string(scalars.begin(), scalars.end());
@@ -45,8 +42,7 @@ std::u32string sortKey(const InstalledProfile& profile)
 
 } // namespace
 
-Result parse(const QByteArray& output)
-{
+Result parse(const QByteArray& output) {
     Result result;
     const std::optional<ConfigValue> root = PlistFile::decode(output);
     const ConfigDict* top = root ? root->asDict() : nullptr;
@@ -60,8 +56,8 @@ Result parse(const QByteArray& output)
         const QString owner = key.toLower() == u"_computerlevel" ? QStringLiteral("Device") : key;
         for (const ConfigDict& dict : *profiles) {
             const ConfigValue* itemsValue = dict.find(QStringLiteral("ProfileItems"));
-            const QList<ConfigDict> items = itemsValue ? dictArray(*itemsValue).value_or(QList<ConfigDict>{})
-                                                       : QList<ConfigDict>{};
+            const QList<ConfigDict> items =
+                itemsValue ? dictArray(*itemsValue).value_or(QList<ConfigDict>{}) : QList<ConfigDict>{};
             InstalledProfile profile;
             profile.owner = owner;
             profile.name = stringOr(dict, QStringLiteral("ProfileDisplayName"), QStringLiteral("(no name)"));
@@ -82,23 +78,23 @@ Result parse(const QByteArray& output)
     keyed.reserve(result.profiles.size());
     for (InstalledProfile& profile : result.profiles)
         keyed.append({sortKey(profile), std::move(profile)});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     result.profiles.clear();
     for (auto& entry : keyed)
         result.profiles.append(std::move(entry.second));
     return result;
 }
 
-bool isSecret(const QString& key)
-{
-    static const char* const fragments[] = {"password", "secret", "token", "passphrase", "sharedkey", "privatekey", "pin"};
+bool isSecret(const QString& key) {
+    static const char* const fragments[] = {"password",  "secret",     "token", "passphrase",
+                                            "sharedkey", "privatekey", "pin"};
     const QString lower = key.toLower();
     return std::any_of(std::begin(fragments), std::end(fragments),
                        [&](const char* fragment) { return lower.contains(QLatin1String(fragment)); });
 }
 
-ConfigValue redact(const ConfigValue& value, const std::optional<QString>& key)
-{
+ConfigValue redact(const ConfigValue& value, const std::optional<QString>& key) {
     if (key && isSecret(*key))
         return mask;
     if (const ConfigDict* dict = value.asDict()) {
@@ -117,8 +113,7 @@ ConfigValue redact(const ConfigValue& value, const std::optional<QString>& key)
     return value;
 }
 
-QString xml(const QList<ConfigDict>& payloads)
-{
+QString xml(const QList<ConfigDict>& payloads) {
     ConfigArray masked;
     masked.reserve(payloads.size());
     for (const ConfigDict& payload : payloads)

@@ -9,33 +9,28 @@ namespace WiFiRoam {
 
 namespace {
 
-bool recorded(const QString& field)
-{
+bool recorded(const QString& field) {
     return !trimmedSpacesAndTabs(field).isEmpty();
 }
 
 } // namespace
 
-QList<Mode> allModes()
-{
+QList<Mode> allModes() {
     return {Mode::automatic, Mode::off};
 }
 
-QString rawValue(Mode mode)
-{
+QString rawValue(Mode mode) {
     return mode == Mode::automatic ? QStringLiteral("Automatic") : QStringLiteral("Off");
 }
 
-std::optional<Mode> modeFromRawValue(const QString& raw)
-{
+std::optional<Mode> modeFromRawValue(const QString& raw) {
     for (Mode mode : allModes())
         if (rawValue(mode) == raw)
             return mode;
     return std::nullopt;
 }
 
-QString Info::band() const
-{
+QString Info::band() const {
     if (channel.size() < 2 || channel.at(1) != u'g')
         return {};
     const QChar digit = channel.at(0);
@@ -46,29 +41,26 @@ QString Info::band() const
     return {};
 }
 
-QString Info::width() const
-{
+QString Info::width() const {
     const QStringList parts = channel.split(u'/', Qt::SkipEmptyParts);
     return parts.size() < 2 ? QString() : parts.at(1) + QStringLiteral(" MHz");
 }
 
-QString Info::summary() const
-{
+QString Info::summary() const {
     if (ssid.isEmpty() && bssid.isEmpty())
         return QStringLiteral("not connected");
-    return ssid + QStringLiteral(", AP ") + bssid + QStringLiteral(", ") + band() + QStringLiteral(" channel ") + channel
-           + QStringLiteral(", ") + width() + QStringLiteral(", ") + rssi;
+    return ssid + QStringLiteral(", AP ") + bssid + QStringLiteral(", ") + band() +
+           QStringLiteral(" channel ") + channel + QStringLiteral(", ") + width() + QStringLiteral(", ") +
+           rssi;
 }
 
-QUrl root()
-{
+QUrl root() {
     const std::optional<QUrl> desktop = Exporter::desktop();
     const QString base = desktop ? desktop->toLocalFile() : QDir::homePath() + QStringLiteral("/Desktop");
     return QUrl::fromLocalFile(QDir(base).filePath(QStringLiteral("WiFi6E-Test")) + u'/');
 }
 
-Info parseInfo(const QString& text)
-{
+Info parseInfo(const QString& text) {
     Info info;
     bool inWiFi = false;
     for (const QString& rawLine : text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -111,8 +103,7 @@ Info parseInfo(const QString& text)
     return info;
 }
 
-QStringList steps(const QString& chunk)
-{
+QStringList steps(const QString& chunk) {
     const QString marker = QStringLiteral("STEP: ");
     QStringList found;
     for (const QString& line : chunk.split(u'\n', Qt::SkipEmptyParts))
@@ -121,14 +112,13 @@ QStringList steps(const QString& chunk)
     return found;
 }
 
-QString runFolderName(const QDateTime& start, Mode mode)
-{
-    return start.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm")) + QStringLiteral("-6E-") + rawValue(mode);
+QString runFolderName(const QDateTime& start, Mode mode) {
+    return start.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm")) + QStringLiteral("-6E-") +
+           rawValue(mode);
 }
 
 QString notes(const Details& details, const QString& model, const QString& os, const QDateTime& start,
-              const QDateTime& end, const QTimeZone& timeZone, const Info& before, const Info& after)
-{
+              const QDateTime& end, const QTimeZone& timeZone, const Info& before, const Info& after) {
     const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     const auto orNotRecorded = [](const QString& field) {
         return recorded(field) ? field : QStringLiteral("not recorded");
@@ -156,13 +146,14 @@ QString notes(const Details& details, const QString& model, const QString& os, c
         width = after.width();
 
     const QStringList lines{
-        QStringLiteral("===== Wi-Fi roam test: Wi-Fi 6E mode ") + rawValue(details.mode) + QStringLiteral(" ====="),
+        QStringLiteral("===== Wi-Fi roam test: Wi-Fi 6E mode ") + rawValue(details.mode) +
+            QStringLiteral(" ====="),
         QStringLiteral("Mac: ") + model,
         QStringLiteral("macOS: ") + os,
         QStringLiteral("Start: ") + start.toTimeZone(timeZone).toString(pattern),
         QStringLiteral("End: ") + end.toTimeZone(timeZone).toString(pattern),
-        QStringLiteral("Timezone: ") + QString::fromUtf8(timeZone.id()) + QStringLiteral(" (")
-            + timeZone.abbreviation(start) + u')',
+        QStringLiteral("Timezone: ") + QString::fromUtf8(timeZone.id()) + QStringLiteral(" (") +
+            timeZone.abbreviation(start) + u')',
         QStringLiteral("Location / walking path: ") + orNotRecorded(details.path),
         QStringLiteral("Observed symptom: ") + orNotRecorded(details.symptom),
         QStringLiteral("SSID: ") + (recorded(before.ssid) ? before.ssid : after.ssid),

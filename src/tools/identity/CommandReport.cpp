@@ -2,34 +2,26 @@
 
 #include "exec/Shell.h"
 
-CommandReport::CommandReport(IdentityRunner& runner, QObject* parent)
-    : QObject(parent)
-    , m_runner(runner)
-{
-}
+CommandReport::CommandReport(IdentityRunner& runner, QObject* parent) : QObject(parent), m_runner(runner) {}
 
-void CommandReport::setText(const QString& text)
-{
+void CommandReport::setText(const QString& text) {
     m_text = text;
     emit textChanged();
 }
 
-void CommandReport::setRunning(bool running)
-{
+void CommandReport::setRunning(bool running) {
     m_running = running;
     emit runningChanged();
 }
 
-QString CommandReport::adminCommandLine(const Step& step)
-{
+QString CommandReport::adminCommandLine(const Step& step) {
     QStringList words{Shell::quote(step.path)};
     for (const QString& arg : step.args)
         words.append(Shell::quote(arg));
     return words.join(QLatin1Char(' ')) + QStringLiteral(" 2>&1");
 }
 
-QCoro::Task<void> CommandReport::run(QList<Step> steps)
-{
+QCoro::Task<void> CommandReport::run(QList<Step> steps) {
     setRunning(true);
     setText(QString());
     for (const Step& step : steps) {
@@ -38,7 +30,8 @@ QCoro::Task<void> CommandReport::run(QList<Step> steps)
         QString body = result.combined().trimmed();
         if (body.isEmpty())
             body = QStringLiteral("(no output)");
-        setText(m_text + QStringLiteral("== ") + step.title + QStringLiteral(" ==\n") + body + QStringLiteral("\n\n"));
+        setText(m_text + QStringLiteral("== ") + step.title + QStringLiteral(" ==\n") + body +
+                QStringLiteral("\n\n"));
     }
     setRunning(false);
 }

@@ -6,8 +6,8 @@
 
 // One user of the encryption of the Data volume.
 struct CryptoUser {
-    QString uuid;                // "?" when diskutil gave none
-    QString type;                // "?" when diskutil gave none
+    QString uuid; // "?" when diskutil gave none
+    QString type; // "?" when diskutil gave none
     bool isOwner = false;
     std::optional<QString> name; // the local account with this generated UID; none for a recovery key
 

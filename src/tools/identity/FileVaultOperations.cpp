@@ -17,24 +17,18 @@ const QString fdesetup = QStringLiteral("/usr/bin/fdesetup");
 
 } // namespace
 
-FileVaultOperations::FileVaultOperations(QString kickstartPath, IdentityRunner& runner, Opener opener, QObject* parent)
-    : QObject(parent)
-    , authUser(currentUserName())
-    , kickstart(std::move(kickstartPath))
-    , m_runner(runner)
-    , m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); }))
-{
-}
+FileVaultOperations::FileVaultOperations(QString kickstartPath, IdentityRunner& runner, Opener opener,
+                                         QObject* parent)
+    : QObject(parent), authUser(currentUserName()), kickstart(std::move(kickstartPath)), m_runner(runner),
+      m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); })) {}
 
-QString FileVaultOperations::currentUserName()
-{
+QString FileVaultOperations::currentUserName() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
 }
 
-QList<CryptoUser> FileVaultOperations::loginUsers() const
-{
+QList<CryptoUser> FileVaultOperations::loginUsers() const {
     QList<CryptoUser> result;
     for (const CryptoUser& user : users)
         if (user.type.contains(QLatin1String("OpenDirectory")) && user.name)
@@ -42,14 +36,12 @@ QList<CryptoUser> FileVaultOperations::loginUsers() const
     return result;
 }
 
-void FileVaultOperations::setBusy(bool value)
-{
+void FileVaultOperations::setBusy(bool value) {
     busy = value;
     emit changed();
 }
 
-QCoro::Task<void> FileVaultOperations::refresh()
-{
+QCoro::Task<void> FileVaultOperations::refresh() {
     // Both start at once; QCoro tasks run eagerly up to their first wait.
     auto status = m_runner.run(fdesetup, QStringList{QStringLiteral("status")});
     auto loaded = FileVaultSupport::loadUsers(m_runner);
@@ -58,15 +50,14 @@ QCoro::Task<void> FileVaultOperations::refresh()
     emit changed();
     users = co_await std::move(loaded);
     const QList<CryptoUser> logins = loginUsers();
-    const bool known = std::any_of(logins.begin(), logins.end(),
-                                   [this](const CryptoUser& u) { return u.name == authUser; });
+    const bool known =
+        std::any_of(logins.begin(), logins.end(), [this](const CryptoUser& u) { return u.name == authUser; });
     if (!known && !logins.isEmpty())
         authUser = *logins.first().name;
     emit changed();
 }
 
-QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword)
-{
+QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword) {
     if (authUser.isEmpty() || authPassword.isEmpty()) {
         output = QStringLiteral("Choose the authorizing user and enter their password.");
         emit changed();
@@ -77,14 +68,13 @@ QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword)
     const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(authUser, authPassword);
     if (matches)
         co_return true;
-    output = QStringLiteral("That password doesn't match ") + authUser
-        + QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed.");
+    output = QStringLiteral("That password doesn't match ") + authUser +
+             QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed.");
     emit changed();
     co_return false;
 }
 
-QCoro::Task<bool> FileVaultOperations::checkTarget()
-{
+QCoro::Task<bool> FileVaultOperations::checkTarget() {
     if (targetUser.isEmpty() || targetPassword.isEmpty()) {
         output = QStringLiteral("Choose the target user and enter their current login password.");
         emit changed();
@@ -93,13 +83,13 @@ QCoro::Task<bool> FileVaultOperations::checkTarget()
     const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(targetUser, targetPassword);
     if (matches)
         co_return true;
-    output = QStringLiteral("That isn't ") + targetUser + QStringLiteral("'s current login password. Nothing was changed.");
+    output = QStringLiteral("That isn't ") + targetUser +
+             QStringLiteral("'s current login password. Nothing was changed.");
     emit changed();
     co_return false;
 }
 
-QCoro::Task<void> FileVaultOperations::finish(QString title, ShellResult result, bool clearTarget)
-{
+QCoro::Task<void> FileVaultOperations::finish(QString title, ShellResult result, bool clearTarget) {
     authPassword.clear();
     if (clearTarget)
         targetPassword.clear();
@@ -114,16 +104,14 @@ QCoro::Task<void> FileVaultOperations::finish(QString title, ShellResult result,
     co_await refresh();
 }
 
-ConfigDict FileVaultOperations::authorizingPlist() const
-{
+ConfigDict FileVaultOperations::authorizingPlist() const {
     ConfigDict dict;
     dict.insert(QStringLiteral("Username"), authUser);
     dict.insert(QStringLiteral("Password"), authPassword);
     return dict;
 }
 
-ConfigDict FileVaultOperations::addingPlist() const
-{
+ConfigDict FileVaultOperations::addingPlist() const {
     ConfigDict target;
     target.insert(QStringLiteral("Username"), targetUser);
     target.insert(QStringLiteral("Password"), targetPassword);
@@ -132,25 +120,23 @@ ConfigDict FileVaultOperations::addingPlist() const
     return dict;
 }
 
-QString FileVaultOperations::removeCommand() const
-{
+QString FileVaultOperations::removeCommand() const {
     return fdesetup + QStringLiteral(" remove -user ") + Shell::quote(targetUser);
 }
 
-QCoro::Task<void> FileVaultOperations::authRestart()
-{
+QCoro::Task<void> FileVaultOperations::authRestart() {
     const bool authorized = co_await checkAuth(false);
     if (!authorized)
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
-        QStringLiteral("/usr/bin/fdesetup authrestart -inputplist < %PLIST% 2>&1"), authorizingPlist(), m_runner);
+        QStringLiteral("/usr/bin/fdesetup authrestart -inputplist < %PLIST% 2>&1"), authorizingPlist(),
+        m_runner);
     co_await finish(QStringLiteral("Authenticated restart"), result, false);
     setBusy(false);
 }
 
-QCoro::Task<void> FileVaultOperations::addUser()
-{
+QCoro::Task<void> FileVaultOperations::addUser() {
     // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
     const bool authorized = co_await checkAuth(true);
     if (!authorized)
@@ -171,8 +157,7 @@ QCoro::Task<void> FileVaultOperations::addUser()
     setBusy(false);
 }
 
-QCoro::Task<void> FileVaultOperations::removeUser()
-{
+QCoro::Task<void> FileVaultOperations::removeUser() {
     if (targetUser.isEmpty()) {
         output = QStringLiteral("Choose the target user.");
         emit changed();
@@ -185,8 +170,7 @@ QCoro::Task<void> FileVaultOperations::removeUser()
     setBusy(false);
 }
 
-QCoro::Task<void> FileVaultOperations::resync()
-{
+QCoro::Task<void> FileVaultOperations::resync() {
     // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
     const bool authorized = co_await checkAuth(true);
     if (!authorized)
@@ -195,39 +179,44 @@ QCoro::Task<void> FileVaultOperations::resync()
     if (!targetOk)
         co_return;
     if (authUser == targetUser) {
-        output = QStringLiteral("Another FileVault user has to authorize this. Pick a different authorizing user.");
+        output = QStringLiteral(
+            "Another FileVault user has to authorize this. Pick a different authorizing user.");
         emit changed();
         co_return;
     }
     const QList<CryptoUser> logins = loginUsers();
-    if (!std::any_of(logins.begin(), logins.end(), [this](const CryptoUser& u) { return u.name == authUser; })) {
+    if (!std::any_of(logins.begin(), logins.end(),
+                     [this](const CryptoUser& u) { return u.name == authUser; })) {
         output = authUser + QStringLiteral(" isn't a FileVault user.");
         emit changed();
         co_return;
     }
     setBusy(true);
     const QString target = targetUser;
-    const QString line = removeCommand()
-        + QStringLiteral(" || exit $?; echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < %PLIST% 2>&1");
+    const QString line =
+        removeCommand() +
+        QStringLiteral(" || exit $?; echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < %PLIST% 2>&1");
     ShellResult result = co_await FileVaultSupport::runRootPlist(line, addingPlist(), m_runner);
     if (result.status != 0 && result.combined().contains(QLatin1String("STEP: removed"))) {
-        result.err += QStringLiteral("\n\n") + target
-            + QStringLiteral(" was removed from FileVault but the re-add failed. They can still log in but cannot "
-                             "unlock the disk at startup. Run Enable FileVault User for ")
-            + target + QStringLiteral(" to finish.");
+        result.err +=
+            QStringLiteral("\n\n") + target +
+            QStringLiteral(
+                " was removed from FileVault but the re-add failed. They can still log in but cannot "
+                "unlock the disk at startup. Run Enable FileVault User for ") +
+            target + QStringLiteral(" to finish.");
     }
     co_await finish(QStringLiteral("Resync FileVault user ") + target, result, true);
     setBusy(false);
 }
 
-QCoro::Task<void> FileVaultOperations::rotateKey()
-{
+QCoro::Task<void> FileVaultOperations::rotateKey() {
     const bool authorized = co_await checkAuth(false);
     if (!authorized)
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
-        QStringLiteral("/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < %PLIST% 2>/dev/null"),
+        QStringLiteral(
+            "/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < %PLIST% 2>/dev/null"),
         authorizingPlist(), m_runner);
     authPassword.clear();
     std::optional<QString> key;
@@ -241,17 +230,18 @@ QCoro::Task<void> FileVaultOperations::rotateKey()
     }
     if (key) {
         recoveryKey = key;
-        output = QStringLiteral("== Rotate personal recovery key ==\nNew key created. The old key no longer works.");
+        output = QStringLiteral(
+            "== Rotate personal recovery key ==\nNew key created. The old key no longer works.");
     } else {
-        output = QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") + result.combined();
+        output =
+            QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") + result.combined();
     }
     emit changed();
     co_await refresh();
     setBusy(false);
 }
 
-void FileVaultOperations::openDisableInTerminal()
-{
+void FileVaultOperations::openDisableInTerminal() {
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Disable FileVault.command"));
     QSaveFile file(path);
     const QByteArray script = QByteArrayLiteral("#!/bin/zsh\n"
@@ -261,9 +251,10 @@ void FileVaultOperations::openDisableInTerminal()
     QString error;
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size() || !file.commit())
         error = file.errorString();
-    else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther))
+    else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther))
         error = QStringLiteral("The script's permissions could not be set.");
     if (!error.isEmpty()) {
         output = QStringLiteral("Couldn't create the Terminal script: ") + error;
@@ -275,12 +266,12 @@ void FileVaultOperations::openDisableInTerminal()
     emit changed();
 }
 
-QCoro::Task<void> FileVaultOperations::enableRemoteManagement()
-{
+QCoro::Task<void> FileVaultOperations::enableRemoteManagement() {
     setBusy(true);
     const ShellResult result = co_await m_runner.runAsAdmin(
-        Shell::quote(kickstart)
-        + QStringLiteral(" -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
+        Shell::quote(kickstart) +
+        QStringLiteral(
+            " -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
     co_await finish(QStringLiteral("Enable Remote Management"), result, false);
     setBusy(false);
 }

@@ -7,8 +7,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,14 +17,12 @@ namespace FileVaultSupport {
 
 namespace {
 
-std::function<bool(const QString&, const QString&)>& verifierSlot()
-{
+std::function<bool(const QString&, const QString&)>& verifierSlot() {
     static std::function<bool(const QString&, const QString&)> verifier;
     return verifier;
 }
 
-QString stringOr(const ConfigDict& dict, const QString& key, const QString& fallback)
-{
+QString stringOr(const ConfigDict& dict, const QString& key, const QString& fallback) {
     const auto value = dict.value(key);
     if (value && value->isString())
         return value->string();
@@ -33,8 +31,7 @@ QString stringOr(const ConfigDict& dict, const QString& key, const QString& fall
 
 // Created with 0600 from the first byte on, so the secret is never readable by others,
 // not even for the moment between creating the file and narrowing its permissions.
-void writePrivateFile(const QString& path, const QByteArray& bytes)
-{
+void writePrivateFile(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -51,13 +48,11 @@ void writePrivateFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-std::optional<ConfigValue> parsePropertyList(const QByteArray& bytes)
-{
+std::optional<ConfigValue> parsePropertyList(const QByteArray& bytes) {
     return PlistFile::decode(bytes);
 }
 
-std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist)
-{
+std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist) {
     const auto root = parsePropertyList(diskutilPlist.toUtf8());
     if (!root || !root->isDict())
         return std::nullopt;
@@ -79,8 +74,7 @@ std::optional<QList<CryptoUser>> parseCryptoUsers(const QString& diskutilPlist)
     return result;
 }
 
-QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput)
-{
+QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput) {
     QHash<QString, QString> names;
     for (const QString& line : dsclOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -90,8 +84,7 @@ QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput)
     return names;
 }
 
-QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner)
-{
+QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner) {
     const QStringList diskutilArgs{QStringLiteral("apfs"), QStringLiteral("listCryptoUsers"),
                                    QStringLiteral("/System/Volumes/Data"), QStringLiteral("-plist")};
     const ShellResult listed = co_await runner.run(QStringLiteral("/usr/sbin/diskutil"), diskutilArgs);
@@ -110,13 +103,14 @@ QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner)
     co_return *users;
 }
 
-QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes, IdentityRunner& runner)
-{
+QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
+                                 IdentityRunner& runner) {
     if (!stdinBytes)
         co_return co_await runner.runAsAdmin(command);
 
-    const QString path = QDir(QDir::tempPath())
-                             .filePath(QStringLiteral("brisvale-") + Uuid::make().toUpper() + QStringLiteral(".plist"));
+    const QString path =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("brisvale-") + Uuid::make().toUpper() + QStringLiteral(".plist"));
     writePrivateFile(path, *stdinBytes);
     const QString quotedPath = Shell::quote(path);
     QString line = command;
@@ -127,8 +121,8 @@ QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdi
     co_return result;
 }
 
-QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist, IdentityRunner& runner)
-{
+QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
+                                      IdentityRunner& runner) {
     std::optional<QByteArray> bytes;
     if (plist) {
         const ConfigValue value(*plist);
@@ -138,29 +132,25 @@ QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict>
     co_return co_await runRoot(command, bytes, runner);
 }
 
-QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, IdentityRunner& runner)
-{
+QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, IdentityRunner& runner) {
     const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     co_return co_await runRoot(command, bytes, runner);
 }
 
-bool verifyLocalPassword(const QString& user, const QString& password)
-{
+bool verifyLocalPassword(const QString& user, const QString& password) {
     if (const auto& verifier = verifierSlot())
         return verifier(user, password);
     // This platform has no Open Directory node to ask, so no password can be confirmed.
     return false;
 }
 
-QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password)
-{
+QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password) {
     QFuture<bool> check = QtConcurrent::run([user, password] { return verifyLocalPassword(user, password); });
     const bool accepted = co_await check;
     co_return accepted;
 }
 
-void setPasswordVerifier(std::function<bool(const QString&, const QString&)> verifier)
-{
+void setPasswordVerifier(std::function<bool(const QString&, const QString&)> verifier) {
     verifierSlot() = std::move(verifier);
 }
 

@@ -13,14 +13,12 @@ namespace {
 
 const QString dscl = QStringLiteral("/usr/bin/dscl");
 
-bool isLineBreak(QChar c)
-{
+bool isLineBreak(QChar c) {
     const char16_t u = c.unicode();
     return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-QString trimBlanks(const QString& text)
-{
+QString trimBlanks(const QString& text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     while (from < to && (text[from] == u' ' || text[from] == u'\t'))
@@ -30,15 +28,13 @@ QString trimBlanks(const QString& text)
     return text.mid(from, to - from);
 }
 
-QStringList dsclList(const QString& attribute)
-{
+QStringList dsclList(const QString& attribute) {
     return {QStringLiteral("."), QStringLiteral("-list"), QStringLiteral("/Users"), attribute};
 }
 
 } // namespace
 
-QHash<QString, QString> pairs(const QString& text)
-{
+QHash<QString, QString> pairs(const QString& text) {
     QHash<QString, QString> result;
     QString line;
     const auto takeLine = [&result](const QString& l) {
@@ -67,8 +63,7 @@ QHash<QString, QString> pairs(const QString& text)
     return result;
 }
 
-QSet<QString> adminMembers(const QString& text)
-{
+QSet<QString> adminMembers(const QString& text) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     QSet<QString> members;
     for (const QString& part : text.split(space, Qt::SkipEmptyParts))
@@ -77,8 +72,7 @@ QSet<QString> adminMembers(const QString& text)
     return members;
 }
 
-std::optional<qint64> listedUid(const QString& name, const QString& uidText)
-{
+std::optional<qint64> listedUid(const QString& name, const QString& uidText) {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
     if (!decimal.match(uidText).hasMatch() || name.startsWith(QLatin1Char('_')))
         return std::nullopt;
@@ -89,9 +83,9 @@ std::optional<qint64> listedUid(const QString& name, const QString& uidText)
     return uid;
 }
 
-QList<LocalUser> build(const QString& uids, const QString& realNames, const QString& guids, const QString& admins,
-                       const QHash<QString, QString>& tokens, const QSet<QString>& ownerUUIDs)
-{
+QList<LocalUser> build(const QString& uids, const QString& realNames, const QString& guids,
+                       const QString& admins, const QHash<QString, QString>& tokens,
+                       const QSet<QString>& ownerUUIDs) {
     const auto uidMap = pairs(uids);
     const auto names = pairs(realNames);
     const auto guidMap = pairs(guids);
@@ -110,18 +104,18 @@ QList<LocalUser> build(const QString& uids, const QString& realNames, const QStr
         user.isVolumeOwner = ownerUUIDs.contains(guidMap.value(it.key()).toUpper());
         users.append(user);
     }
-    std::stable_sort(users.begin(), users.end(), [](const LocalUser& a, const LocalUser& b) { return a.uid < b.uid; });
+    std::stable_sort(users.begin(), users.end(),
+                     [](const LocalUser& a, const LocalUser& b) { return a.uid < b.uid; });
     return users;
 }
 
-QCoro::Task<QList<LocalUser>> load(IdentityRunner& runner)
-{
+QCoro::Task<QList<LocalUser>> load(IdentityRunner& runner) {
     // All reads start at once (QCoro tasks run eagerly up to their first wait).
     auto uidRead = runner.run(dscl, dsclList(QStringLiteral("UniqueID")));
     auto nameRead = runner.run(dscl, dsclList(QStringLiteral("RealName")));
     auto guidRead = runner.run(dscl, dsclList(QStringLiteral("GeneratedUID")));
-    auto adminRead = runner.run(dscl, {QStringLiteral("."), QStringLiteral("-read"), QStringLiteral("/Groups/admin"),
-                                       QStringLiteral("GroupMembership")});
+    auto adminRead = runner.run(dscl, {QStringLiteral("."), QStringLiteral("-read"),
+                                       QStringLiteral("/Groups/admin"), QStringLiteral("GroupMembership")});
     auto cryptoRead = FileVaultSupport::loadUsers(runner);
 
     const ShellResult uidResult = co_await std::move(uidRead);
@@ -133,7 +127,7 @@ QCoro::Task<QList<LocalUser>> load(IdentityRunner& runner)
             continue;
         candidates.append(it.key());
         queries.push_back(runner.run(QStringLiteral("/usr/sbin/sysadminctl"),
-                                  {QStringLiteral("-secureTokenStatus"), it.key()}));
+                                     {QStringLiteral("-secureTokenStatus"), it.key()}));
     }
     QHash<QString, QString> tokens;
     for (size_t i = 0; i < queries.size(); ++i) {

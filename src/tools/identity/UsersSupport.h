@@ -18,8 +18,9 @@ QCoro::Task<QList<LocalUser>> load(IdentityRunner& runner = IdentityRunner::shel
 // "name   value with spaces" lines: first column to the rest of the line, trimmed.
 QHash<QString, QString> pairs(const QString& text);
 QSet<QString> adminMembers(const QString& text);
-QList<LocalUser> build(const QString& uids, const QString& realNames, const QString& guids, const QString& admins,
-                       const QHash<QString, QString>& tokens, const QSet<QString>& ownerUUIDs);
+QList<LocalUser> build(const QString& uids, const QString& realNames, const QString& guids,
+                       const QString& admins, const QHash<QString, QString>& tokens,
+                       const QSet<QString>& ownerUUIDs);
 
 // The uid of an account that is listed (500 or more, not a "_" service account), else none.
 std::optional<qint64> listedUid(const QString& name, const QString& uidText);

@@ -2,7 +2,6 @@
 
 #include "model/Uuid.h"
 
-AppEntry AppEntry::typedIn(const QString& bundleID)
-{
+AppEntry AppEntry::typedIn(const QString& bundleID) {
     return AppEntry{Uuid::make(), bundleID, bundleID, QString(), std::nullopt, std::nullopt};
 }

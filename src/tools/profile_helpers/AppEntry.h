@@ -9,7 +9,7 @@ struct AppEntry {
     QString id; // a fresh UUID text for every entry made
     QString name;
     QString bundleID;
-    QString teamID; // empty when the signature names no team
+    QString teamID;                         // empty when the signature names no team
     std::optional<QString> path;            // none for an entry typed in by hand
     std::optional<QString> codeRequirement; // the designated requirement, when the signature gives one
 

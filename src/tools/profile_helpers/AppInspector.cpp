@@ -10,8 +10,7 @@ namespace AppInspector {
 
 namespace {
 
-QString trimmedHorizontally(const QString& text)
-{
+QString trimmedHorizontally(const QString& text) {
     qsizetype from = 0;
     qsizetype to = text.size();
     auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -24,8 +23,7 @@ QString trimmedHorizontally(const QString& text)
 
 } // namespace
 
-QString teamID(const QString& output)
-{
+QString teamID(const QString& output) {
     static const QString marker = QStringLiteral("TeamIdentifier=");
     for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
         if (!line.startsWith(marker))
@@ -36,8 +34,7 @@ QString teamID(const QString& output)
     return {};
 }
 
-std::optional<QString> codeRequirement(const QString& output)
-{
+std::optional<QString> codeRequirement(const QString& output) {
     static const QString marker = QStringLiteral("designated => ");
     for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype at = line.indexOf(marker);
@@ -47,8 +44,7 @@ std::optional<QString> codeRequirement(const QString& output)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath)
-{
+QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath) {
     const auto info = PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
     if (!info)
         co_return std::nullopt;
@@ -57,9 +53,11 @@ QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath)
         co_return std::nullopt;
 
     QString name = QFileInfo(bundlePath).completeBaseName();
-    if (const ConfigValue* display = info->find(QStringLiteral("CFBundleDisplayName")); display && display->asString())
+    if (const ConfigValue* display = info->find(QStringLiteral("CFBundleDisplayName"));
+        display && display->asString())
         name = *display->asString();
-    else if (const ConfigValue* bundleName = info->find(QStringLiteral("CFBundleName")); bundleName && bundleName->asString())
+    else if (const ConfigValue* bundleName = info->find(QStringLiteral("CFBundleName"));
+             bundleName && bundleName->asString())
         name = *bundleName->asString();
 
     const QString codesign = QStringLiteral("/usr/bin/codesign");
@@ -70,7 +68,11 @@ QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath)
     const ShellResult team = co_await std::move(teamRun);
     const ShellResult requirement = co_await std::move(requirementRun);
 
-    co_return AppEntry{Uuid::make(), name, *identifier->asString(), teamID(team.combined()), bundlePath,
+    co_return AppEntry{Uuid::make(),
+                       name,
+                       *identifier->asString(),
+                       teamID(team.combined()),
+                       bundlePath,
                        codeRequirement(requirement.combined())};
 }
 

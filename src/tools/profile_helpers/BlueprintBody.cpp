@@ -9,8 +9,7 @@ namespace BlueprintBody {
 namespace {
 
 // The first `limit` user-perceived characters, so a cut never splits one.
-QString firstCharacters(const QString& text, qsizetype limit)
-{
+QString firstCharacters(const QString& text, qsizetype limit) {
     GraphemeBoundaries boundaries(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     qsizetype count = 0;
     for (qsizetype j = 1; j <= text.size(); ++j) {
@@ -25,8 +24,7 @@ QString firstCharacters(const QString& text, qsizetype limit)
 } // namespace
 
 QVariantMap create(const QString& name, const QString& description, const QStringList& deviceGroups,
-                   const QVariantList& components)
-{
+                   const QVariantList& components) {
     QVariantMap body{
         {"name", firstCharacters(name, 200)},
         {"scope", QVariantMap{{"deviceGroups", QVariant(deviceGroups).toList()}}},
@@ -37,19 +35,19 @@ QVariantMap create(const QString& name, const QString& description, const QStrin
     return body;
 }
 
-QVariantMap profileComponent(const QString& displayName, const QString& payloadType, const ConfigDict& content)
-{
+QVariantMap profileComponent(const QString& displayName, const QString& payloadType,
+                             const ConfigDict& content) {
     QVariantMap payload{{"payloadType", payloadType}};
     for (const auto& entry : content)
         payload.insert(entry.key, jsonSafe(entry.value));
     return QVariantMap{
         {"identifier", "com.jamf.ddm-configuration-profile"},
-        {"configuration", QVariantMap{{"payloadDisplayName", displayName}, {"payloadContent", QVariantList{payload}}}},
+        {"configuration",
+         QVariantMap{{"payloadDisplayName", displayName}, {"payloadContent", QVariantList{payload}}}},
     };
 }
 
-QVariantMap declarationsComponent(const QList<Declaration>& declarations)
-{
+QVariantMap declarationsComponent(const QList<Declaration>& declarations) {
     QVariantList list;
     qint64 key = 0;
     for (const Declaration& d : declarations) {
@@ -65,8 +63,7 @@ QVariantMap declarationsComponent(const QList<Declaration>& declarations)
     };
 }
 
-QVariant jsonSafe(const QVariant& value)
-{
+QVariant jsonSafe(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QByteArray:
         return QString::fromLatin1(value.toByteArray().toBase64());
@@ -95,15 +92,20 @@ QVariant jsonSafe(const QVariant& value)
     }
 }
 
-QVariant jsonSafe(const ConfigValue& value)
-{
+QVariant jsonSafe(const ConfigValue& value) {
     switch (value.kind()) {
-    case ConfigValue::Kind::string: return value.string();
-    case ConfigValue::Kind::boolean: return *value.asBool();
-    case ConfigValue::Kind::integer: return *value.asInt();
-    case ConfigValue::Kind::real: return *value.asReal();
-    case ConfigValue::Kind::date: return PlistCodec::isoString(*value.asDate());
-    case ConfigValue::Kind::data: return QString::fromLatin1(value.asData()->toBase64());
+    case ConfigValue::Kind::string:
+        return value.string();
+    case ConfigValue::Kind::boolean:
+        return *value.asBool();
+    case ConfigValue::Kind::integer:
+        return *value.asInt();
+    case ConfigValue::Kind::real:
+        return *value.asReal();
+    case ConfigValue::Kind::date:
+        return PlistCodec::isoString(*value.asDate());
+    case ConfigValue::Kind::data:
+        return QString::fromLatin1(value.asData()->toBase64());
     case ConfigValue::Kind::array: {
         QVariantList list;
         for (const ConfigValue& element : value.array())

@@ -24,7 +24,8 @@ struct Declaration {
 QVariantMap create(const QString& name, const QString& description, const QStringList& deviceGroups,
                    const QVariantList& components);
 
-QVariantMap profileComponent(const QString& displayName, const QString& payloadType, const ConfigDict& content);
+QVariantMap profileComponent(const QString& displayName, const QString& payloadType,
+                             const ConfigDict& content);
 
 QVariantMap declarationsComponent(const QList<Declaration>& declarations);
 

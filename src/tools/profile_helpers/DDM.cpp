@@ -8,8 +8,7 @@
 
 namespace DDM {
 
-const QList<PrivacyKey>& privacyKeys()
-{
+const QList<PrivacyKey>& privacyKeys() {
     static const QList<PrivacyKey> keys = {
         {"Accessibility", "Accessibility", {"None", "Allow"}},
         {"Camera", "Camera", {"None", "Allow"}},
@@ -22,8 +21,7 @@ const QList<PrivacyKey>& privacyKeys()
     return keys;
 }
 
-std::optional<QVariantMap> privacyPayload(const QList<PrivacyEntry>& entries, const QString& justification)
-{
+std::optional<QVariantMap> privacyPayload(const QList<PrivacyEntry>& entries, const QString& justification) {
     const QString reason = justification.trimmed();
     if (reason.isEmpty())
         return std::nullopt;
@@ -46,19 +44,18 @@ std::optional<QVariantMap> privacyPayload(const QList<PrivacyEntry>& entries, co
     return QVariantMap{{"Privacy", QVariantMap{{"PermissionDefaults", result}}}};
 }
 
-QString stableIdentifier(const QString& seed)
-{
+QString stableIdentifier(const QString& seed) {
     QByteArray bytes = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha256).left(16);
     bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x50);
     bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
     const QString hex = QString::fromLatin1(bytes.toHex()).toUpper();
-    return hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
+    return hex.mid(0, 8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' +
+           hex.mid(20, 12);
 }
 
 namespace {
 
-bool isJsonLeafOrContainer(const QVariant& value)
-{
+bool isJsonLeafOrContainer(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
@@ -98,11 +95,10 @@ bool isJsonLeafOrContainer(const QVariant& value)
 }
 
 // The document, or none when the value is not a top-level list or object of JSON values.
-std::optional<QJsonDocument> document(const QVariant& value)
-{
+std::optional<QJsonDocument> document(const QVariant& value) {
     const int type = value.typeId();
-    const bool container = type == QMetaType::QVariantList || type == QMetaType::QStringList
-        || type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
+    const bool container = type == QMetaType::QVariantList || type == QMetaType::QStringList ||
+                           type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
     if (!container || !isJsonLeafOrContainer(value))
         return std::nullopt;
     return QJsonDocument::fromVariant(value);
@@ -110,8 +106,7 @@ std::optional<QJsonDocument> document(const QVariant& value)
 
 } // namespace
 
-QString serverToken(const QVariant& object)
-{
+QString serverToken(const QVariant& object) {
     QByteArray bytes;
     if (const auto doc = document(object)) {
         // "/" only ever occurs inside strings, so escaping every one keeps the
@@ -121,16 +116,14 @@ QString serverToken(const QVariant& object)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QVariantMap declaration(const QString& type, const QString& identifier, const QVariantMap& payload)
-{
+QVariantMap declaration(const QString& type, const QString& identifier, const QVariantMap& payload) {
     QVariantMap object{{"Type", type}, {"Identifier", identifier}, {"Payload", payload}};
     const QString token = serverToken(object);
     object.insert("ServerToken", token);
     return object;
 }
 
-QVariantMap activation(const QList<QVariantMap>& declarations, const QString& seed)
-{
+QVariantMap activation(const QList<QVariantMap>& declarations, const QString& seed) {
     QVariantList identifiers;
     for (const QVariantMap& each : declarations) {
         const QVariant identifier = each.value("Identifier");
@@ -141,19 +134,18 @@ QVariantMap activation(const QList<QVariantMap>& declarations, const QString& se
                        QVariantMap{{"StandardConfigurations", identifiers}});
 }
 
-std::optional<QVariantMap> legacy(const QString& profileURL, const QString& seed)
-{
+std::optional<QVariantMap> legacy(const QString& profileURL, const QString& seed) {
     const QString trimmed = profileURL.trimmed();
     if (!trimmed.toLower().startsWith(QLatin1String("https://")))
         return std::nullopt;
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
-    return declaration("com.apple.configuration.legacy", stableIdentifier(seed), QVariantMap{{"ProfileURL", trimmed}});
+    return declaration("com.apple.configuration.legacy", stableIdentifier(seed),
+                       QVariantMap{{"ProfileURL", trimmed}});
 }
 
-QString json(const QVariant& value)
-{
+QString json(const QVariant& value) {
     const auto doc = document(value);
     if (!doc)
         return {};

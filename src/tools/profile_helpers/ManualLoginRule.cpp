@@ -2,7 +2,6 @@
 
 #include "model/Uuid.h"
 
-ManualLoginRule ManualLoginRule::fresh()
-{
+ManualLoginRule ManualLoginRule::fresh() {
     return ManualLoginRule{Uuid::make(), LoginRuleKind::label, QString(), QString()};
 }

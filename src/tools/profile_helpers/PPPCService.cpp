@@ -1,7 +1,6 @@
 #include "PPPCService.h"
 
-const QList<PPPCService>& PPPCService::all()
-{
+const QList<PPPCService>& PPPCService::all() {
     const QList<Grant> allowDeny{Grant::allow, Grant::deny};
     const QList<Grant> denyOrUser{Grant::deny, Grant::standardUser};
     static const QList<PPPCService> services{

@@ -2,17 +2,17 @@
 
 namespace PayloadBuilder {
 
-QString rawValue(OutputFormat format)
-{
+QString rawValue(OutputFormat format) {
     switch (format) {
-    case OutputFormat::profile: return QStringLiteral("Profile (.mobileconfig)");
-    case OutputFormat::declaration: return QStringLiteral("Declaration (DDM)");
+    case OutputFormat::profile:
+        return QStringLiteral("Profile (.mobileconfig)");
+    case OutputFormat::declaration:
+        return QStringLiteral("Declaration (DDM)");
     }
     return {};
 }
 
-const QList<OutputFormat>& allOutputFormats()
-{
+const QList<OutputFormat>& allOutputFormats() {
     static const QList<OutputFormat> formats{OutputFormat::profile, OutputFormat::declaration};
     return formats;
 }

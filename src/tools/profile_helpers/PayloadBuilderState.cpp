@@ -9,31 +9,35 @@ namespace {
 
 const QString appSettingsType = QStringLiteral("com.apple.configuration.app.settings");
 
-QString authorization(Grant grant)
-{
+QString authorization(Grant grant) {
     switch (grant) {
-    case Grant::allow: return QStringLiteral("Allow");
-    case Grant::deny: return QStringLiteral("Deny");
-    case Grant::standardUser: return QStringLiteral("AllowStandardUserToSetSystemService");
-    case Grant::unset: break;
+    case Grant::allow:
+        return QStringLiteral("Allow");
+    case Grant::deny:
+        return QStringLiteral("Deny");
+    case Grant::standardUser:
+        return QStringLiteral("AllowStandardUserToSetSystemService");
+    case Grant::unset:
+        break;
     }
     return {};
 }
 
 } // namespace
 
-std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::built() const
-{
+std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::built() const {
     switch (kind) {
-    case Kind::pppc: return builtPPPC();
-    case Kind::loginItems: return builtLoginItems();
-    case Kind::notifications: return builtNotifications();
+    case Kind::pppc:
+        return builtPPPC();
+    case Kind::loginItems:
+        return builtLoginItems();
+    case Kind::notifications:
+        return builtNotifications();
     }
     return std::nullopt;
 }
 
-std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtPPPC() const
-{
+std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtPPPC() const {
     ConfigDict services;
     for (const AppEntry& app : apps) {
         if (!app.codeRequirement)
@@ -60,8 +64,7 @@ std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtPPPC(
                         ConfigDict{{"Services", services}}};
 }
 
-std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtLoginItems() const
-{
+std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtLoginItems() const {
     ConfigArray rules;
     for (const AppEntry& app : apps) {
         const AppLoginRule rule = loginRules.value(app.id);
@@ -93,8 +96,7 @@ std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtLogin
                         ConfigDict{{"Rules", rules}}};
 }
 
-std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtNotifications() const
-{
+std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtNotifications() const {
     if (apps.isEmpty())
         return std::nullopt;
     ConfigArray entries;
@@ -114,26 +116,27 @@ std::optional<PayloadBuilderState::BuiltPayload> PayloadBuilderState::builtNotif
                         ConfigDict{{"NotificationSettings", entries}}};
 }
 
-std::optional<QVariantMap> PayloadBuilderState::privacyPayload() const
-{
+std::optional<QVariantMap> PayloadBuilderState::privacyPayload() const {
     QList<DDM::PrivacyEntry> entries;
     for (const AppEntry& app : apps) {
         if (!app.codeRequirement || !privacy.contains(app.id))
             continue;
-        entries.append({app.bundleID + QStringLiteral(" {") + *app.codeRequirement + u'}', privacy.value(app.id)});
+        entries.append(
+            {app.bundleID + QStringLiteral(" {") + *app.codeRequirement + u'}', privacy.value(app.id)});
     }
     return DDM::privacyPayload(entries, justification);
 }
 
-QList<QVariantMap> PayloadBuilderState::declarations() const
-{
+QList<QVariantMap> PayloadBuilderState::declarations() const {
     QList<QVariantMap> list;
     const auto privacyContent = kind == Kind::pppc ? privacyPayload() : std::nullopt;
     if (privacyContent)
-        list.append(DDM::declaration(appSettingsType, DDM::stableIdentifier("brisvale.toolkit.app.settings.privacy"),
+        list.append(DDM::declaration(appSettingsType,
+                                     DDM::stableIdentifier("brisvale.toolkit.app.settings.privacy"),
                                      *privacyContent));
     if (const auto payload = built()) {
-        if (const auto legacy = DDM::legacy(legacyURL, QStringLiteral("brisvale.toolkit.legacy.") + payload->slug))
+        if (const auto legacy =
+                DDM::legacy(legacyURL, QStringLiteral("brisvale.toolkit.legacy.") + payload->slug))
             list.append(*legacy);
     }
     if (list.isEmpty())
@@ -142,8 +145,7 @@ QList<QVariantMap> PayloadBuilderState::declarations() const
     return list;
 }
 
-QVariantList PayloadBuilderState::blueprintComponents() const
-{
+QVariantList PayloadBuilderState::blueprintComponents() const {
     QVariantList components;
     if (const auto payload = built())
         components.append(BlueprintBody::profileComponent(payload->name, payload->type, payload->content));
@@ -154,13 +156,18 @@ QVariantList PayloadBuilderState::blueprintComponents() const
     return components;
 }
 
-QString PayloadBuilderState::fileName(const QDate& today) const
-{
+QString PayloadBuilderState::fileName(const QDate& today) const {
     QString word;
     switch (kind) {
-    case Kind::pppc: word = QStringLiteral("PPPC"); break;
-    case Kind::loginItems: word = QStringLiteral("LoginItems"); break;
-    case Kind::notifications: word = QStringLiteral("Notifications"); break;
+    case Kind::pppc:
+        word = QStringLiteral("PPPC");
+        break;
+    case Kind::loginItems:
+        word = QStringLiteral("LoginItems");
+        break;
+    case Kind::notifications:
+        word = QStringLiteral("Notifications");
+        break;
     }
     const QString date = today.toString(QStringLiteral("yyyy-MM-dd"));
     if (format == OutputFormat::profile)
@@ -168,13 +175,11 @@ QString PayloadBuilderState::fileName(const QDate& today) const
     return word + QStringLiteral("-declarations-") + date + QStringLiteral(".json");
 }
 
-QString PayloadBuilderState::fileName() const
-{
+QString PayloadBuilderState::fileName() const {
     return fileName(Clock::now().toLocalTime().date());
 }
 
-QString PayloadBuilderState::declarationHint() const
-{
+QString PayloadBuilderState::declarationHint() const {
     if (apps.isEmpty())
         return QStringLiteral("Add an app first.");
     bool anyPermission = false;
@@ -186,9 +191,11 @@ QString PayloadBuilderState::declarationHint() const
     }
     if (kind == Kind::pppc) {
         if (anyPermission && justification.trimmed().isEmpty())
-            return QStringLiteral("Enter why your organization needs this. Apple requires it, and the user sees it in the prompt.");
+            return QStringLiteral("Enter why your organization needs this. Apple requires it, and the user "
+                                  "sees it in the prompt.");
         if (!anyPermission && legacyURL.isEmpty())
-            return QStringLiteral("Set at least one permission to Allow, or enter an https URL to wrap the profile.");
+            return QStringLiteral(
+                "Set at least one permission to Allow, or enter an https URL to wrap the profile.");
     }
     if (!legacyURL.isEmpty() && !legacyURL.toLower().startsWith(QLatin1String("https://")))
         return QStringLiteral("The profile URL has to start with https://");

@@ -37,11 +37,11 @@ struct PayloadBuilderState {
     Kind kind = Kind::pppc;
     OutputFormat format = OutputFormat::profile;
     QList<AppEntry> apps;
-    QHash<QString, QMap<QString, Grant>> grants;           // app id -> service key -> grant
-    QHash<QString, AppLoginRule> loginRules;               // app id -> rule
+    QHash<QString, QMap<QString, Grant>> grants; // app id -> service key -> grant
+    QHash<QString, AppLoginRule> loginRules;     // app id -> rule
     QList<ManualLoginRule> manualRules;
-    QHash<QString, NotifSettings> notif;                   // app id -> settings
-    QHash<QString, QMap<QString, QString>> privacy;        // app id -> privacy key -> value
+    QHash<QString, NotifSettings> notif;            // app id -> settings
+    QHash<QString, QMap<QString, QString>> privacy; // app id -> privacy key -> value
     QString justification = QStringLiteral("Your IT team needs this so the app works as expected.");
     QString legacyURL;
 

@@ -10,8 +10,7 @@ namespace ProfileEnvelope {
 
 namespace {
 
-ConfigValue sortedKeys(const ConfigValue& value)
-{
+ConfigValue sortedKeys(const ConfigValue& value) {
     if (const ConfigArray* array = value.asArray()) {
         ConfigArray sorted;
         sorted.reserve(array->size());
@@ -32,16 +31,12 @@ ConfigValue sortedKeys(const ConfigValue& value)
 
 } // namespace
 
-QString xml(const QString& name, const QString& payloadType, const QString& slug, const ConfigDict& content)
-{
+QString xml(const QString& name, const QString& payloadType, const QString& slug, const ConfigDict& content) {
     const QString identifier = QStringLiteral("com.quorvane.toolkit.") + slug;
     ConfigDict payload{
-        {"PayloadType", payloadType},
-        {"PayloadIdentifier", identifier + QStringLiteral(".payload")},
-        {"PayloadUUID", Uuid::make()},
-        {"PayloadVersion", 1},
-        {"PayloadDisplayName", name},
-        {"PayloadEnabled", true},
+        {"PayloadType", payloadType},  {"PayloadIdentifier", identifier + QStringLiteral(".payload")},
+        {"PayloadUUID", Uuid::make()}, {"PayloadVersion", 1},
+        {"PayloadDisplayName", name},  {"PayloadEnabled", true},
     };
     for (const auto& entry : content)
         payload.insert(entry.key, entry.value);

@@ -162,7 +162,8 @@ void Scratchpad::save() {
                               Clock::now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
         if (QFile::exists(m_filePath)) {
             if (!QFile::rename(m_filePath, aside)) {
-                qCWarning(scratchpadLog, "The unreadable scratchpad %s could not be moved aside; not saving over it.",
+                qCWarning(scratchpadLog,
+                          "The unreadable scratchpad %s could not be moved aside; not saving over it.",
                           qUtf8Printable(m_filePath));
                 return;
             }

@@ -16,12 +16,31 @@ class Tool {
 public:
     // Declaration order is catalogue order, and it is grouped.
     enum Case {
-        showMeYourID, backgroundItems, notifications, payloadBuilder,
-        psso, tickets, enrollment,
-        fileVault, users,
-        securityPosture, verifiedTokens, profileViewer, appInventory, wifiRoamTest,
-        macHealth, networkCheck, resets, logCollector, scriptRunner,
-        jamfConnections, computerLookup, jamfConnect, jamfProtect, profileToBlueprint, iconUploader,
+        showMeYourID,
+        backgroundItems,
+        notifications,
+        payloadBuilder,
+        psso,
+        tickets,
+        enrollment,
+        fileVault,
+        users,
+        securityPosture,
+        verifiedTokens,
+        profileViewer,
+        appInventory,
+        wifiRoamTest,
+        macHealth,
+        networkCheck,
+        resets,
+        logCollector,
+        scriptRunner,
+        jamfConnections,
+        computerLookup,
+        jamfConnect,
+        jamfProtect,
+        profileToBlueprint,
+        iconUploader,
     };
 
     constexpr Tool(Case value) : m_case(value) {}

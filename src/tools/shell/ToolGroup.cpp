@@ -10,8 +10,8 @@ struct GroupData {
 
 // In the order of ToolGroup::Case.
 constexpr GroupData groups[] = {
-    {u"Profile helpers", "#0A84FF"},     {u"Identity", "#5856D6"},    {u"FileVault and Users", "#FF9500"},
-    {u"Diagnostics", "#34C759"},         {u"Maintenance", "#8E8E93"}, {u"Jamf", "#30B0C7"},
+    {u"Profile helpers", "#0A84FF"}, {u"Identity", "#5856D6"},    {u"FileVault and Users", "#FF9500"},
+    {u"Diagnostics", "#34C759"},     {u"Maintenance", "#8E8E93"}, {u"Jamf", "#30B0C7"},
 };
 } // namespace
 

@@ -87,7 +87,8 @@ void toggleFavorite(Tool tool, UserDefaults& defaults) {
 }
 
 void recordOpened(Tool tool, UserDefaults& defaults) {
-    defaults.set(key(recentsKey), ConfigValue(encode(pushRecent(tool, recents(defaults), storedRecentsLimit))));
+    defaults.set(key(recentsKey),
+                 ConfigValue(encode(pushRecent(tool, recents(defaults), storedRecentsLimit))));
 }
 
 void reset(UserDefaults& defaults) {

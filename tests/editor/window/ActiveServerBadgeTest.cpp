@@ -42,13 +42,16 @@ TEST(ActiveServerBadgeTexts, LabelTitleAndTooltip) {
         EXPECT_EQ(ActiveServerBadge::menuTitle(c.record), c.title);
         EXPECT_EQ(ActiveServerBadge::tooltip(c.record), c.tooltip);
     }
-    EXPECT_EQ(ActiveServerBadge::tooltip(std::nullopt), "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+    EXPECT_EQ(ActiveServerBadge::tooltip(std::nullopt),
+              "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
 }
 
 class ActiveServerBadgeTest : public ::testing::Test {
 protected:
     QLabel* label(ActiveServerBadge& badge) { return badge.findChild<QLabel*>("activeServer.label"); }
-    QToolButton* switcher(ActiveServerBadge& badge) { return badge.findChild<QToolButton*>("activeServer.switch"); }
+    QToolButton* switcher(ActiveServerBadge& badge) {
+        return badge.findChild<QToolButton*>("activeServer.switch");
+    }
 
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath("defaults.plist")};

@@ -1,6 +1,6 @@
+#include "editor/window/BrandingPackageSheet.h"
 #include "app/AppDefaults.h"
 #include "app/Tokens.h"
-#include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/PreflightExportSheetCard.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
@@ -24,7 +24,8 @@ class BrandingPackageSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppDefaults::useMemoryBackend();
-        BrandingPackageSheet::setIdentityQuery([] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; });
+        BrandingPackageSheet::setIdentityQuery(
+            [] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; });
         BrandingPackageSheet::setSourceChooser([this](QWidget*, const QString& title) {
             chooserTitles.append(title);
             return pick;
@@ -62,7 +63,9 @@ protected:
         model.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue(icon)},
                                          {QStringLiteral("background"), ConfigValue(background)}});
     }
-    QAbstractButton* buildButton() const { return sheet->findChild<QAbstractButton*>(QStringLiteral("branding.build")); }
+    QAbstractButton* buildButton() const {
+        return sheet->findChild<QAbstractButton*>(QStringLiteral("branding.build"));
+    }
     QList<SheetCard*> rows() const { return sheet->findChildren<SheetCard*>(QStringLiteral("branding.row")); }
     void buildAndWait() {
         buildButton()->click();
@@ -94,7 +97,8 @@ TEST_F(BrandingPackageSheetTest, NoLocalPathsShowsTheEmptyTextAndCannotBuild) {
 }
 
 TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosingResolvesTheRest) {
-    const QString missing = QStringLiteral("/Library/Brisvale/nowhere-") + QString::number(qintptr(this)) + ".png";
+    const QString missing =
+        QStringLiteral("/Library/Brisvale/nowhere-") + QString::number(qintptr(this)) + ".png";
     referTo(present, missing);
     open();
     ASSERT_EQ(rows().size(), 2);
@@ -111,7 +115,9 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
             }
         return out;
     };
-    auto chooseButton = [this](int row) { return rows()[row]->findChild<QAbstractButton*>(QStringLiteral("branding.choose")); };
+    auto chooseButton = [this](int row) {
+        return rows()[row]->findChild<QAbstractButton*>(QStringLiteral("branding.choose"));
+    };
     EXPECT_TRUE(texts(0).contains(QStringLiteral("from ") + present));
     EXPECT_TRUE(texts(0).contains(QStringLiteral("Setup Manager · icon")));
     EXPECT_EQ(chooseButton(0)->text(), QStringLiteral("Change…"));
@@ -131,7 +137,8 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
 }
 
 TEST_F(BrandingPackageSheetTest, ALongPathGivesUpItsMiddleNotTheSheetsWidth) {
-    const QString longPath = QStringLiteral("/Library/") + QString(300, QLatin1Char('x')) + QStringLiteral("/logo.png");
+    const QString longPath =
+        QStringLiteral("/Library/") + QString(300, QLatin1Char('x')) + QStringLiteral("/logo.png");
     referTo(longPath, present);
     open().show();
     QApplication::processEvents();
@@ -177,7 +184,8 @@ TEST_F(BrandingPackageSheetTest, BuildPassesTheRequestAndReportsSignedOrUnsigned
     EXPECT_EQ(requests[0].sources, (QMap<QString, QString>{{present, present}}));
     ASSERT_TRUE(sheet->result());
     EXPECT_FALSE(sheet->isError());
-    EXPECT_TRUE(sheet->result()->startsWith(QStringLiteral("Wrote 00-Branding.pkg (unsigned). Add it to the PreStage")));
+    EXPECT_TRUE(sheet->result()->startsWith(
+        QStringLiteral("Wrote 00-Branding.pkg (unsigned). Add it to the PreStage")));
 
     sheet->findChild<QComboBox*>(QStringLiteral("branding.signing"))->setCurrentIndex(1);
     buildAndWait();

@@ -1,5 +1,5 @@
-#include "editor/window/ChecklistDebugRunMenu.h"
 #include "editor/window/DebugRunMenu.h"
+#include "editor/window/ChecklistDebugRunMenu.h"
 #include "editor/window/SetupChecklistDebugRunner.h"
 #include "editor/window/SetupManagerDebugRunner.h"
 
@@ -96,7 +96,8 @@ TEST_F(DebugRunMenuTest, ChecklistMenuCountsWelcomeAloneAsRunning) {
 }
 
 TEST_F(DebugRunMenuTest, RunItemsLaunchTheirTool) {
-    apps.installed = {QString::fromUtf8(SetupChecklistDebugRunner::appPath), QString::fromUtf8(SetupManagerDebugRunner::appPath)};
+    apps.installed = {QString::fromUtf8(SetupChecklistDebugRunner::appPath),
+                      QString::fromUtf8(SetupManagerDebugRunner::appPath)};
     ChecklistDebugRunMenu checklist(model, checklistRunner);
     DebugRunMenu manager(model, managerRunner);
     checklist.runWelcomeAction()->trigger();
@@ -109,7 +110,8 @@ TEST_F(DebugRunMenuTest, RunItemsLaunchTheirTool) {
 }
 
 TEST_F(DebugRunMenuTest, AutoReloadToggleAndEditsAskTheRunnerToReload) {
-    apps.installed = {QString::fromUtf8(SetupChecklistDebugRunner::appPath), QString::fromUtf8(SetupManagerDebugRunner::appPath)};
+    apps.installed = {QString::fromUtf8(SetupChecklistDebugRunner::appPath),
+                      QString::fromUtf8(SetupManagerDebugRunner::appPath)};
     ChecklistDebugRunMenu checklist(model, checklistRunner);
     DebugRunMenu manager(model, managerRunner);
 
@@ -127,7 +129,7 @@ TEST_F(DebugRunMenuTest, AutoReloadToggleAndEditsAskTheRunnerToReload) {
     EXPECT_TRUE(checklist.autoReloadAction()->isChecked());
     scheduler.runAll();
     apps.log.clear();
-    model.setWelcome(ConfigDict{{"headline", "After"}}); // a Welcome edit reloads Setup Checklist
+    model.setWelcome(ConfigDict{{"headline", "After"}});     // a Welcome edit reloads Setup Checklist
     model.setSetupManager(ConfigDict{{"title", "Manager"}}); // the manager runner is off
     scheduler.runAll();
     EXPECT_EQ(apps.log, QStringList{"launch " + QString::fromUtf8(SetupChecklistDebugRunner::appPath)});

@@ -56,7 +56,8 @@ TEST_F(DebugRunnerTest, ChecklistRunWritesBothDomainsInDebugModeAndDropsStaleKey
     model.setSetupChecklist(ConfigDict{{"title", "Hello"}, {"statuses", ConfigDict{{"a", "done"}}}});
     model.setWelcome(ConfigDict{{"completed", true}, {"headline", "Hi"}});
     // Left from an earlier run: a key deleted since, and the tools' own run state.
-    ASSERT_TRUE(prefs.write(checklistID, ConfigDict{{"old", 1}, {"statuses", ConfigDict{}}, {"title", "Before"}}));
+    ASSERT_TRUE(
+        prefs.write(checklistID, ConfigDict{{"old", 1}, {"statuses", ConfigDict{}}, {"title", "Before"}}));
     ASSERT_TRUE(prefs.write(welcomeID, ConfigDict{{"completed", true}}));
 
     await(checklist.run(&model, true));
@@ -92,10 +93,12 @@ TEST_F(DebugRunnerTest, NotInstalledWritesNothingAndStopsNothing) {
     apps.running = {checklistID, managerID};
     await(checklist.run(&model, false));
     await(manager.run(&model));
-    EXPECT_EQ(checklist.lastMessage(), "Setup Checklist is not installed at /Applications. Download it from the "
-                                       "Jamf-Concepts GitHub releases and install the package.");
-    EXPECT_EQ(manager.lastMessage(), "Setup Manager is not installed at /Applications/Utilities. Download it from "
-                                     "the Jamf GitHub releases and install the package.");
+    EXPECT_EQ(checklist.lastMessage(),
+              "Setup Checklist is not installed at /Applications. Download it from the "
+              "Jamf-Concepts GitHub releases and install the package.");
+    EXPECT_EQ(manager.lastMessage(),
+              "Setup Manager is not installed at /Applications/Utilities. Download it from "
+              "the Jamf GitHub releases and install the package.");
     EXPECT_TRUE(apps.log.isEmpty());
     EXPECT_FALSE(QDir(prefs.folder()).exists());
 
@@ -112,7 +115,8 @@ TEST_F(DebugRunnerTest, AFailedWriteStopsTheRunWithThePathInTheMessage) {
     ASSERT_TRUE(QDir().mkpath(prefs.path(checklistID)));
     apps.running = {checklistID};
     await(checklist.run(&model, true));
-    EXPECT_EQ(checklist.lastMessage(), "Could not write com.jamf.setupchecklist.plist in " + prefs.folder() + ".");
+    EXPECT_EQ(checklist.lastMessage(),
+              "Could not write com.jamf.setupchecklist.plist in " + prefs.folder() + ".");
     EXPECT_FALSE(QFile::exists(prefs.path(welcomeID))); // the later domain stays unwritten
     EXPECT_TRUE(apps.log.isEmpty());                    // nothing stopped, nothing launched
 
@@ -139,8 +143,8 @@ TEST_F(DebugRunnerTest, AStubbornToolIsForcedAfterTwentyChecks) {
     apps.running = {checklistID, welcomeID};
     apps.ignoresTerminate = {welcomeID};
     await(checklist.run(&model, false));
-    EXPECT_EQ(apps.log, (QStringList{"terminate " + checklistID, "terminate " + welcomeID, "force " + welcomeID,
-                                     "launch " + checklistApp}));
+    EXPECT_EQ(apps.log, (QStringList{"terminate " + checklistID, "terminate " + welcomeID,
+                                     "force " + welcomeID, "launch " + checklistApp}));
     EXPECT_EQ(sleeps, QList<int>(20, 150)); // at most 3 s of waiting
 }
 
@@ -158,7 +162,8 @@ TEST_F(DebugRunnerTest, ManagerRunAdaptsTheConfigurationForALocalRun) {
         std::optional<ConfigValue> writtenID, writtenUser;
     };
     const QList<Case> cases{
-        {MDMTarget::jamfPro, ConfigValue("$JSSID"), ConfigValue("$EMAIL"), ConfigValue("debug"), std::nullopt},
+        {MDMTarget::jamfPro, ConfigValue("$JSSID"), ConfigValue("$EMAIL"), ConfigValue("debug"),
+         std::nullopt},
         {MDMTarget::jamfSchool, ConfigValue("%udid%"), ConfigValue("ann@example.com"), ConfigValue("debug"),
          ConfigValue("ann@example.com")},
         {MDMTarget::jamfPro, ConfigValue("Mac-42"), std::nullopt, ConfigValue("Mac-42"), std::nullopt},
@@ -179,14 +184,16 @@ TEST_F(DebugRunnerTest, ManagerRunAdaptsTheConfigurationForALocalRun) {
         EXPECT_EQ(written.value("enrollmentUserID"), c.writtenUser);
         EXPECT_EQ(apps.log, QStringList{"launch " + managerApp});
     }
-    EXPECT_TRUE(manager.lastMessage()->startsWith("Setup Manager launched in DEBUG mode (com.jamf.setupmanager.plist written "));
+    EXPECT_TRUE(manager.lastMessage()->startsWith(
+        "Setup Manager launched in DEBUG mode (com.jamf.setupmanager.plist written "));
 }
 
 TEST_F(DebugRunnerTest, ManagerStopsARunningInstanceFirstAndQuitNeverForces) {
     apps.running = {managerID};
     apps.ignoresTerminate = {managerID};
     await(manager.run(&model));
-    EXPECT_EQ(apps.log, (QStringList{"terminate " + managerID, "force " + managerID, "launch " + managerApp}));
+    EXPECT_EQ(apps.log,
+              (QStringList{"terminate " + managerID, "force " + managerID, "launch " + managerApp}));
 
     apps.log.clear();
     manager.quit();
@@ -244,8 +251,10 @@ TEST_F(DebugRunnerTest, AutoReloadNotifiesOnlyOnChange) {
 TEST(DebugRunnerLinux, TheToolsAreAbsentHere) {
     EXPECT_FALSE(SetupManagerDebugRunner::shared().isInstalled());
     EXPECT_FALSE(SetupChecklistDebugRunner::shared().isInstalled());
-    EXPECT_EQ(SetupChecklistDebugRunner::downloadURL(), "https://github.com/Jamf-Concepts/setup-checklist/releases/latest");
-    EXPECT_EQ(SetupManagerDebugRunner::downloadURL(), "https://github.com/jamf/Setup-Manager/releases/latest");
+    EXPECT_EQ(SetupChecklistDebugRunner::downloadURL(),
+              "https://github.com/Jamf-Concepts/setup-checklist/releases/latest");
+    EXPECT_EQ(SetupManagerDebugRunner::downloadURL(),
+              "https://github.com/jamf/Setup-Manager/releases/latest");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ChecklistDebugRunMenu.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/DebugRunMenu.h"
 #include "editor/window/EditorState.h"
-#include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "editor/window/SegmentedPicker.h"
 #include "editor/window/ToolbarBar.h"
@@ -35,8 +35,7 @@ void flush() {
     }
 }
 
-template <typename T = QWidget>
-T* find(QWidget* root, const QString& name) {
+template <typename T = QWidget> T* find(QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
 }
 
@@ -123,19 +122,21 @@ TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNo
 
 TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
     QList<EditorPanels::Preview> asked;
-    EditorPanels::setPreviewFactory([&asked](ProjectModel&, EditorState&, EditorPanels::Preview p, QWidget* parent) {
-        asked << p;
-        auto* w = new QWidget(parent);
-        w->setObjectName("real.preview");
-        return w;
-    });
+    EditorPanels::setPreviewFactory(
+        [&asked](ProjectModel&, EditorState&, EditorPanels::Preview p, QWidget* parent) {
+            asked << p;
+            auto* w = new QWidget(parent);
+            w->setObjectName("real.preview");
+            return w;
+        });
     QList<ProductTab> sidebars;
-    EditorPanels::setSidebarFactory([&sidebars](ProjectModel&, EditorState&, ProductTab tab, QWidget* parent) {
-        sidebars << tab;
-        auto* w = new QWidget(parent);
-        w->setObjectName("real.sidebar");
-        return w;
-    });
+    EditorPanels::setSidebarFactory(
+        [&sidebars](ProjectModel&, EditorState&, ProductTab tab, QWidget* parent) {
+            sidebars << tab;
+            auto* w = new QWidget(parent);
+            w->setObjectName("real.sidebar");
+            return w;
+        });
     {
         ContentView view(document, nullptr);
         EXPECT_EQ(view.preview()->objectName(), "real.preview");
@@ -145,7 +146,8 @@ TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
     }
     EditorPanels::setPreviewFactory({});
     EditorPanels::setSidebarFactory({});
-    EXPECT_EQ(asked, (QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager, EditorPanels::Preview::checklist}));
+    EXPECT_EQ(asked, (QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager,
+                                                   EditorPanels::Preview::checklist}));
     EXPECT_EQ(sidebars, (QList<ProductTab>{ProductTab::setupManager, ProductTab::setupChecklist}));
 }
 
@@ -236,7 +238,8 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
         const bool sample = c.button == "toolbar.sample";
         if (c.tab == ProductTab::setupChecklist) {
             EXPECT_EQ(m.setupManager(), edited);
-            EXPECT_EQ(m.setupChecklist(), sample ? Templates::sampleChecklist() : Templates::blankChecklist());
+            EXPECT_EQ(m.setupChecklist(),
+                      sample ? Templates::sampleChecklist() : Templates::blankChecklist());
             EXPECT_EQ(m.welcome(), sample ? Templates::sampleWelcome() : Templates::blankWelcome());
         } else {
             EXPECT_EQ(m.setupManager(), sample ? Templates::sampleSetupManager(MDMTarget::jamfSchool)
@@ -269,7 +272,8 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
     ASSERT_NE(summary, nullptr);
     EXPECT_FALSE(summary->isVisible());
-    model().setSetupManager(ConfigDict{{"enrollmentActions", ConfigValue(ConfigArray{ConfigValue(ConfigDict{{"label", ""}})})}});
+    model().setSetupManager(
+        ConfigDict{{"enrollmentActions", ConfigValue(ConfigArray{ConfigValue(ConfigDict{{"label", ""}})})}});
     EXPECT_TRUE(summary->isVisible());
     EXPECT_TRUE(summary->text().contains(" · ")) << summary->text().toStdString();
     EXPECT_NE(summary->text(), "No issues found");

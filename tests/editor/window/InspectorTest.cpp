@@ -1,9 +1,9 @@
+#include "editor/window/Inspector.h"
 #include "app/AppDefaults.h"
 #include "app/Scheduler.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "editor/window/EditorState.h"
-#include "editor/window/Inspector.h"
 #include "editor/window/InspectorControls.h"
 #include "editor/window/InspectorFindBar.h"
 #include "model/PlistCodec.h"
@@ -23,10 +23,10 @@
 
 namespace {
 
-const QString prologue = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n");
+const QString prologue = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                        "<plist version=\"1.0\">\n");
 
 QString plist(const QString& body) {
     return prologue + body + QStringLiteral("\n</plist>\n");
@@ -51,8 +51,7 @@ protected:
         Scheduler::setSource({});
     }
 
-    template <typename T = QWidget>
-    T* child(const QString& name) const {
+    template <typename T = QWidget> T* child(const QString& name) const {
         return inspector->findChild<T*>(name);
     }
     QPlainTextEdit* text() const { return child<QPlainTextEdit>(QStringLiteral("xmlEditor")); }
@@ -67,7 +66,9 @@ protected:
         button->click();
     }
     void type(const QString& replacement) const { text()->setPlainText(replacement); }
-    QString exported(Domain domain) const { return QString::fromUtf8(PlistExporter::exportData(model, domain)); }
+    QString exported(Domain domain) const {
+        return QString::fromUtf8(PlistExporter::exportData(model, domain));
+    }
 
     ProjectModel model;
     EditorState editor;
@@ -77,7 +78,8 @@ protected:
 };
 
 TEST_F(InspectorTest, FreshPanelShowsTheSetupManagerExportInSync) {
-    EXPECT_EQ(child<QLabel>(QStringLiteral("inspector.title"))->text(), QStringLiteral("com.jamf.setupmanager.plist"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("inspector.title"))->text(),
+              QStringLiteral("com.jamf.setupmanager.plist"));
     EXPECT_TRUE(shows(QStringLiteral("inspector.title")));
     EXPECT_FALSE(shows(QStringLiteral("inspector.domain")));
     EXPECT_EQ(text()->toPlainText(), exported(Domain::setupManager));
@@ -99,10 +101,12 @@ TEST_F(InspectorTest, JSONFormatIsSharedRememberedAndDropsTheDraft) {
     click(QStringLiteral("inspectorFormat.JSON"));
 
     EXPECT_FALSE(inspector->draft());
-    EXPECT_EQ(child<QLabel>(QStringLiteral("inspector.title"))->text(), QStringLiteral("com.jamf.setupmanager.json"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("inspector.title"))->text(),
+              QStringLiteral("com.jamf.setupmanager.json"));
     EXPECT_TRUE(shows(QStringLiteral("inspector.button.Copy JSON")));
     EXPECT_EQ(child(QStringLiteral("inspector.find"))->toolTip(), QStringLiteral("Find in JSON (⌘F)"));
-    EXPECT_EQ(text()->toPlainText(), JSONCodec::encode(ConfigValue(PlistExporter::exportDict(model, Domain::setupManager))));
+    EXPECT_EQ(text()->toPlainText(),
+              JSONCodec::encode(ConfigValue(PlistExporter::exportDict(model, Domain::setupManager))));
     EXPECT_EQ(AppDefaults::string(QStringLiteral("inspectorFormat")), QStringLiteral("JSON"));
     EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("inspectorFormat.JSON"))->isChecked());
     EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("inspectorFormat.XML"))->isChecked());
@@ -152,7 +156,8 @@ TEST_F(InspectorTest, TypingAndDeletingACharacterIsInSync) {
 }
 
 TEST_F(InspectorTest, FailedApplyKeepsTheTextTheModelAndTheSelection) {
-    const QString managerXML = plist(QStringLiteral("<dict>\n\t<key>enrollmentActions</key>\n\t<string>x</string>\n</dict>"));
+    const QString managerXML =
+        plist(QStringLiteral("<dict>\n\t<key>enrollmentActions</key>\n\t<string>x</string>\n</dict>"));
     struct Case {
         const char* name;
         InspectorFormat format;
@@ -161,16 +166,20 @@ TEST_F(InspectorTest, FailedApplyKeepsTheTextTheModelAndTheSelection) {
         bool prefix = false;
     };
     const QList<Case> cases{
-        {"json array", InspectorFormat::json, QStringLiteral("[1, 2]"), QStringLiteral("The JSON must be an object: { … }.")},
+        {"json array", InspectorFormat::json, QStringLiteral("[1, 2]"),
+         QStringLiteral("The JSON must be an object: { … }.")},
         {"json trailing", InspectorFormat::json, QStringLiteral("{}\n}"),
          QStringLiteral("Unexpected text after the end of the JSON (line 2)."), true},
-        {"xml list key", InspectorFormat::xml, managerXML, QStringLiteral("enrollmentActions must be an <array>.")},
+        {"xml list key", InspectorFormat::xml, managerXML,
+         QStringLiteral("enrollmentActions must be an <array>.")},
         {"json list key", InspectorFormat::json, QStringLiteral("{\"enrollmentActions\": \"x\"}"),
          QStringLiteral("enrollmentActions must be an array: [ … ].")},
-        {"xml not a dict", InspectorFormat::xml, plist(QStringLiteral("<array/>")), QStringLiteral("Expected a <plist> with a top-level <dict>.")},
+        {"xml not a dict", InspectorFormat::xml, plist(QStringLiteral("<array/>")),
+         QStringLiteral("Expected a <plist> with a top-level <dict>.")},
         {"json control character", InspectorFormat::json,
          QStringLiteral("{\"enrollmentActions\": [{\"label\": \"a\\u0001b\"}]}"),
-         QStringLiteral("“enrollmentActions[0].label” holds the control character U+0001, which a property list cannot carry.")},
+         QStringLiteral("“enrollmentActions[0].label” holds the control character U+0001, which a property "
+                        "list cannot carry.")},
         {"xml control character", InspectorFormat::xml,
          plist(QStringLiteral("<dict>\n\t<key>title</key>\n\t<string>a&#1;b</string>\n</dict>")),
          QStringLiteral("XML syntax error near line 6: "), true},
@@ -184,7 +193,8 @@ TEST_F(InspectorTest, FailedApplyKeepsTheTextTheModelAndTheSelection) {
         inspector->apply();
         ASSERT_TRUE(inspector->parseError());
         if (c.prefix) {
-            EXPECT_TRUE(inspector->parseError()->startsWith(c.message.left(c.message.indexOf(QStringLiteral(" (line")))))
+            EXPECT_TRUE(inspector->parseError()->startsWith(
+                c.message.left(c.message.indexOf(QStringLiteral(" (line")))))
                 << inspector->parseError()->toStdString();
         } else if (!c.message.isEmpty()) {
             EXPECT_EQ(*inspector->parseError(), c.message);
@@ -228,7 +238,8 @@ TEST_F(InspectorTest, ApplyReplacesTheDomainAddsTheListKeyAndClearsTheSelection)
     type(QStringLiteral("{\"title\": \"Hi\", \"zeta\": 1}"));
     inspector->apply();
     EXPECT_FALSE(inspector->parseError());
-    EXPECT_EQ(model.welcome(), (ConfigDict{{QStringLiteral("title"), ConfigValue("Hi")}, {QStringLiteral("zeta"), ConfigValue(1)}}));
+    EXPECT_EQ(model.welcome(), (ConfigDict{{QStringLiteral("title"), ConfigValue("Hi")},
+                                           {QStringLiteral("zeta"), ConfigValue(1)}}));
 }
 
 TEST_F(InspectorTest, ChangesFromElsewhereRegenerateButKeepADraft) {
@@ -303,7 +314,8 @@ TEST_F(InspectorTest, NarrowPanelPutsTheButtonsOnASecondRow) {
     inspector->resize(220, 600);
     QApplication::processEvents();
     auto* apply = child(QStringLiteral("inspector.button.Apply"));
-    EXPECT_GT(apply->mapTo(inspector.get(), QPoint()).y(), child(QStringLiteral("inspector.status"))->mapTo(inspector.get(), QPoint()).y());
+    EXPECT_GT(apply->mapTo(inspector.get(), QPoint()).y(),
+              child(QStringLiteral("inspector.status"))->mapTo(inspector.get(), QPoint()).y());
     inspector->resize(520, 600);
     QApplication::processEvents();
     EXPECT_EQ(header->height(), 44);

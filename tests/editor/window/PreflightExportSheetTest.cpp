@@ -1,12 +1,12 @@
+#include "editor/window/PreflightExportSheet.h"
 #include "app/AppDefaults.h"
+#include "app/PlumoraDocument.h"
 #include "app/Scheduler.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
-#include "app/PlumoraDocument.h"
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/EditorState.h"
-#include "editor/window/PreflightExportSheet.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
 
@@ -49,10 +49,7 @@ protected:
         sheet = std::make_unique<PreflightExportSheet>(model, editor);
         return *sheet;
     }
-    template <typename T = QWidget>
-    T* child(const QString& name) const {
-        return sheet->findChild<T*>(name);
-    }
+    template <typename T = QWidget> T* child(const QString& name) const { return sheet->findChild<T*>(name); }
     QCheckBox* box(const QString& name) const { return child<QCheckBox>(name); }
     bool shows(const QString& name) const {
         QWidget* w = child(name);
@@ -92,16 +89,19 @@ TEST_F(PreflightExportSheetTest, CleanProjectIsAllClearAndChoicesStartFromTheTab
         open();
         EXPECT_EQ(sheet->domains(), c.domains);
         EXPECT_EQ(sheet->formats(), c.formats);
-        EXPECT_EQ(child<QLabel>(QStringLiteral("preflight.summary"))->text(), QStringLiteral("No issues found"));
+        EXPECT_EQ(child<QLabel>(QStringLiteral("preflight.summary"))->text(),
+                  QStringLiteral("No issues found"));
         EXPECT_TRUE(shows(QStringLiteral("preflight.allClear")));
         EXPECT_FALSE(child(QStringLiteral("preflight.issue")));
         EXPECT_TRUE(saveEnabled());
         EXPECT_FALSE(shows(QStringLiteral("export.blockingNote")));
         EXPECT_TRUE(box(QStringLiteral("export.domain.com.jamf.setupmanager"))->isChecked() ==
                     c.domains.contains(Domain::setupManager));
-        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.displayName"))->text(), QStringLiteral("Duriz Orurevu rud Uvaradera"));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.displayName"))->text(),
+                  QStringLiteral("Duriz Orurevu rud Uvaradera"));
         EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.organization"))->text(), QString());
-        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.identifierPrefix"))->text(), QStringLiteral("com.brisvale.plumora"));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("export.identifierPrefix"))->text(),
+                  QStringLiteral("com.brisvale.plumora"));
         EXPECT_EQ(sheet->width(), 520);
     }
 }
@@ -145,8 +145,9 @@ TEST_F(PreflightExportSheetTest, SupportProfileFollowsTheChecklistDomainAndKeeps
 }
 
 TEST_F(PreflightExportSheetTest, LocalizedNoteNeedsTheSchemaFormatAndALocalizedDomain) {
-    model.setWelcome(ConfigDict{{QStringLiteral("title"),
-                                 ConfigValue(ConfigDict{{QStringLiteral("en"), ConfigValue("Hi")}, {QStringLiteral("de"), ConfigValue("Hallo")}})}});
+    model.setWelcome(ConfigDict{
+        {QStringLiteral("title"), ConfigValue(ConfigDict{{QStringLiteral("en"), ConfigValue("Hi")},
+                                                         {QStringLiteral("de"), ConfigValue("Hallo")}})}});
     model.setActiveTab(ProductTab::setupChecklist);
     open();
     EXPECT_FALSE(shows(QStringLiteral("export.localizedNote")));
@@ -169,8 +170,10 @@ TEST_F(PreflightExportSheetTest, JumpSelectsTheItemAtOnceOrAfterTheTabChangeAndC
     };
     const QList<Case> cases{
         {"same tab", ProductTab::setupManager, Domain::setupManager, false, 2, 4, "actions", "window"},
-        {"other tab", ProductTab::setupManager, Domain::setupChecklist, true, std::nullopt, 1, "branding", "steps"},
-        {"welcome", ProductTab::setupChecklist, Domain::welcome, false, std::nullopt, std::nullopt, "branding", "welcome"},
+        {"other tab", ProductTab::setupManager, Domain::setupChecklist, true, std::nullopt, 1, "branding",
+         "steps"},
+        {"welcome", ProductTab::setupChecklist, Domain::welcome, false, std::nullopt, std::nullopt,
+         "branding", "welcome"},
         {"to manager", ProductTab::setupChecklist, Domain::setupManager, true, 2, 4, "actions", "window"},
     };
     for (const Case& c : cases) {
@@ -195,7 +198,8 @@ TEST_F(PreflightExportSheetTest, JumpSelectsTheItemAtOnceOrAfterTheTabChangeAndC
         EXPECT_EQ(pending.size(), c.delayed ? 1 : 0);
         if (c.delayed) {
             EXPECT_EQ(delays.last(), 80);
-            EXPECT_EQ(model.activeTab(), c.domain == Domain::setupManager ? ProductTab::setupManager : ProductTab::setupChecklist);
+            EXPECT_EQ(model.activeTab(), c.domain == Domain::setupManager ? ProductTab::setupManager
+                                                                          : ProductTab::setupChecklist);
             sheet.reset(); // the selection still follows after the sheet is gone
             runPending();
         }
@@ -216,10 +220,12 @@ TEST_F(PreflightExportSheetTest, JumpSelectsTheItemAtOnceOrAfterTheTabChangeAndC
 
 TEST_F(PreflightExportSheetTest, IssueCardsFollowTheModelInPreflightOrder) {
     open();
-    model.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
+    model.setSetupManager(ConfigDict{
+        {QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
     const QList<PreflightIssue> issues = Preflight::run(model);
     ASSERT_FALSE(issues.isEmpty());
-    const QList<QAbstractButton*> cards = sheet->findChildren<QAbstractButton*>(QStringLiteral("preflight.issue"));
+    const QList<QAbstractButton*> cards =
+        sheet->findChildren<QAbstractButton*>(QStringLiteral("preflight.issue"));
     ASSERT_EQ(cards.size(), issues.size());
     for (int i = 0; i < cards.size(); ++i) {
         EXPECT_EQ(cards[i]->text(), issues[i].message);
@@ -237,7 +243,8 @@ TEST_F(PreflightExportSheetTest, CopyXMLCopiesTheInspectorsDomain) {
     open();
     auto* copy = child<QAbstractButton>(QStringLiteral("export.copy"));
     copy->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(PlistExporter::exportData(model, Domain::welcome)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8(PlistExporter::exportData(model, Domain::welcome)));
     EXPECT_EQ(copy->text(), QStringLiteral("Copied ✓"));
     copy->click();
     ASSERT_EQ(pending.size(), 2);
@@ -263,7 +270,8 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
     const QString plistName = QStringLiteral("com.jamf.setupmanager.plist");
     const QString profileName = QStringLiteral("Lab - Setup Manager.mobileconfig");
     ASSERT_TRUE(sheet->saveResult());
-    EXPECT_EQ(sheet->saveResult()->text(), QStringLiteral("Wrote ") + plistName + ", " + profileName + " to " + dir.path());
+    EXPECT_EQ(sheet->saveResult()->text(),
+              QStringLiteral("Wrote ") + plistName + ", " + profileName + " to " + dir.path());
     EXPECT_EQ(child<QLabel>(QStringLiteral("export.result"))->text(), sheet->saveResult()->text());
     QFile plist(dir.filePath(plistName));
     ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
@@ -291,7 +299,8 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
     box(QStringLiteral("export.format.mobileconfig"))->click();
     sheet->save();
     ASSERT_TRUE(sheet->saveResult()->failed);
-    EXPECT_TRUE(sheet->saveResult()->text().startsWith(QStringLiteral("Export failed: "))) << sheet->saveResult()->text().toStdString();
+    EXPECT_TRUE(sheet->saveResult()->text().startsWith(QStringLiteral("Export failed: ")))
+        << sheet->saveResult()->text().toStdString();
     EXPECT_TRUE(sheet->saveResult()->text().contains(profileName));
     EXPECT_TRUE(QFile::exists(second.filePath(plistName)));
     EXPECT_TRUE(shows(QStringLiteral("export.result")));
@@ -333,7 +342,8 @@ TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSel
     ContentView view(document, nullptr);
     view.show();
     ProjectModel& project = document.model();
-    project.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
+    project.setSetupManager(ConfigDict{
+        {QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
     project.setActiveTab(ProductTab::setupChecklist);
     view.editor().setShowPreflight(true);
     auto* shown = qobject_cast<PreflightExportSheet*>(view.preflightSheet());

@@ -9,16 +9,16 @@
 
 #include <QCoreApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString root = qEnvironmentVariable("TESSELLON_TEST_SYSTEMD_ROOT");
     const QString enable = qEnvironmentVariable("TESSELLON_TEST_ENABLE_SCRIPT");
     AdminHelper::configureShared(
-        std::make_unique<SystemdServiceRegistrar>(root, QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), enable}),
+        std::make_unique<SystemdServiceRegistrar>(
+            root, QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), enable}),
         qEnvironmentVariable("TESSELLON_TEST_HELPER_SOCKET"));
 
     if (!AdminHelperSelfTest::runIfRequested())
-        return 3;  // the application would go on with its normal launch here
+        return 3; // the application would go on with its normal launch here
     return app.exec();
 }

@@ -18,7 +18,8 @@ inline QString fixture(const QString& name) {
 }
 
 inline std::shared_ptr<PlatformClient> clientFor(const PlatformStubServer& server) {
-    return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret, server.baseURL());
+    return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret,
+                                  server.baseURL());
 }
 
 // A Classic API profile detail whose payloads property list holds the given
@@ -30,9 +31,9 @@ inline QByteArray classicDetail(const QString& name, const QString& payloadDicts
     plist.replace(QLatin1String("&"), QLatin1String("&amp;"));
     plist.replace(QLatin1String("<"), QLatin1String("&lt;"));
     plist.replace(QLatin1String(">"), QLatin1String("&gt;"));
-    return (QStringLiteral("<os_x_configuration_profile><general><name>") + name + QStringLiteral("</name><payloads>") +
-            plist + QStringLiteral("</payloads></general><scope>") + scope +
-            QStringLiteral("</scope></os_x_configuration_profile>"))
+    return (QStringLiteral("<os_x_configuration_profile><general><name>") + name +
+            QStringLiteral("</name><payloads>") + plist + QStringLiteral("</payloads></general><scope>") +
+            scope + QStringLiteral("</scope></os_x_configuration_profile>"))
         .toUtf8();
 }
 

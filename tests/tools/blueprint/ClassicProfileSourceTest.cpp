@@ -8,8 +8,7 @@ using namespace blueprinttest;
 
 namespace {
 
-template <typename T>
-PlatformClient::Failure failureOf(QCoro::Task<T>&& task) {
+template <typename T> PlatformClient::Failure failureOf(QCoro::Task<T>&& task) {
     try {
         await(std::move(task));
     } catch (const PlatformClient::Failure& e) {
@@ -44,8 +43,9 @@ TEST(ClassicProfileXMLTest, DetailReadsNamePayloadsAndOnlyTheCoreScopeAsTargets)
 }
 
 TEST(ClassicProfileXMLTest, DetailFallsBackWithoutGeneralOrOnMultilineNameOrBadPlist) {
-    for (const QString& xml : {QStringLiteral("<os_x_configuration_profile/>"),
-                               QStringLiteral("<general><name>two\nlines</name><payloads>&lt;plist</payloads></general>")}) {
+    for (const QString& xml :
+         {QStringLiteral("<os_x_configuration_profile/>"),
+          QStringLiteral("<general><name>two\nlines</name><payloads>&lt;plist</payloads></general>")}) {
         const SourceProfile p = ClassicProfileXML::detail(xml, "4");
         EXPECT_EQ(p.name, "Profile 4") << xml.toStdString();
         EXPECT_TRUE(p.payloads.isEmpty());
@@ -60,7 +60,8 @@ TEST(ClassicProfileXMLTest, AllAndSectionCaptures) {
     EXPECT_EQ(ClassicProfileXML::all("Payload disabled: ([A-Za-z0-9._-]+)",
                                      "Payload disabled: com.apple.dock; Payload disabled: com.apple.font"),
               (QStringList{"com.apple.dock", "com.apple.font"}));
-    EXPECT_EQ(ClassicProfileXML::all("<id>\\d+</id>", "<id>1</id><id>2</id>"), (QStringList{"<id>1</id>", "<id>2</id>"}));
+    EXPECT_EQ(ClassicProfileXML::all("<id>\\d+</id>", "<id>1</id><id>2</id>"),
+              (QStringList{"<id>1</id>", "<id>2</id>"}));
     EXPECT_EQ(ClassicProfileXML::section("a", "<a>x\ny</a><a>z</a>"), QString("x\ny"));
     EXPECT_FALSE(ClassicProfileXML::section("b", "<a>x</a>"));
 }
@@ -86,12 +87,13 @@ protected:
 
 TEST_F(ClassicProfilesTest, ListGoesThroughTheGatewayAndSortsIgnoringCaseStably) {
     server.route("GET", "/proclassic/osxconfigurationprofiles", [](const StubRequest&) {
-        return StubResponse::text("<os_x_configuration_profiles>"
-                                  "<os_x_configuration_profile><id>7</id><name>b</name></os_x_configuration_profile>"
-                                  "<os_x_configuration_profile><id>8</id><name>B</name></os_x_configuration_profile>"
-                                  "<os_x_configuration_profile><id>3</id><name>A</name></os_x_configuration_profile>"
-                                  "</os_x_configuration_profiles>",
-                                  200);
+        return StubResponse::text(
+            "<os_x_configuration_profiles>"
+            "<os_x_configuration_profile><id>7</id><name>b</name></os_x_configuration_profile>"
+            "<os_x_configuration_profile><id>8</id><name>B</name></os_x_configuration_profile>"
+            "<os_x_configuration_profile><id>3</id><name>A</name></os_x_configuration_profile>"
+            "</os_x_configuration_profiles>",
+            200);
     });
     const auto entries = await(ClassicProfiles::list(client));
     EXPECT_EQ(entries, (QList<ClassicProfileXML::Entry>{{"3", "A"}, {"7", "b"}, {"8", "B"}}));
@@ -102,9 +104,8 @@ TEST_F(ClassicProfilesTest, ListGoesThroughTheGatewayAndSortsIgnoringCaseStably)
 }
 
 TEST_F(ClassicProfilesTest, RefusedReadsFailWithStatusAndBody) {
-    server.route("GET", "/proclassic/osxconfigurationprofiles", [](const StubRequest&) {
-        return StubResponse::text("nope", 500);
-    });
+    server.route("GET", "/proclassic/osxconfigurationprofiles",
+                 [](const StubRequest&) { return StubResponse::text("nope", 500); });
     const auto failure = failureOf(ClassicProfiles::list(client));
     EXPECT_EQ(failure.status(), 500);
     EXPECT_EQ(failure.body(), "nope");
@@ -120,12 +121,10 @@ TEST_F(ClassicProfilesTest, UnscopePutsTheEmptyScopeAndChecksTheReadBack) {
     QByteArray readBack = "<os_x_configuration_profile><scope><all_computers>false</all_computers></scope>"
                           "</os_x_configuration_profile>";
     int putStatus = 201;
-    server.route("PUT", "/proclassic/osxconfigurationprofiles/id/9", [&](const StubRequest&) {
-        return StubResponse::text("<p/>", putStatus);
-    });
-    server.route("GET", "/proclassic/osxconfigurationprofiles/id/9", [&](const StubRequest&) {
-        return StubResponse::text(readBack, 200);
-    });
+    server.route("PUT", "/proclassic/osxconfigurationprofiles/id/9",
+                 [&](const StubRequest&) { return StubResponse::text("<p/>", putStatus); });
+    server.route("GET", "/proclassic/osxconfigurationprofiles/id/9",
+                 [&](const StubRequest&) { return StubResponse::text(readBack, 200); });
     await(ClassicProfiles::unscope(client, "9"));
     const StubRequest put = server.requestsTo("/proclassic/osxconfigurationprofiles/id/9").at(0);
     EXPECT_EQ(put.method, "PUT");
@@ -133,7 +132,8 @@ TEST_F(ClassicProfilesTest, UnscopePutsTheEmptyScopeAndChecksTheReadBack) {
     EXPECT_EQ(put.body, ClassicProfileXML::emptyScopeBody);
     EXPECT_EQ(put.header("content-type"), "application/xml; charset=utf-8");
 
-    readBack = "<scope><limitations><users><user><id>1</id></user><user><id>2</id></user></users></limitations></scope>";
+    readBack = "<scope><limitations><users><user><id>1</id></user><user><id>2</id></user></users></"
+               "limitations></scope>";
     const auto stillScoped = failureOf(ClassicProfiles::unscope(client, "9"));
     EXPECT_EQ(stillScoped.status(), 200);
     EXPECT_EQ(stillScoped.body(),

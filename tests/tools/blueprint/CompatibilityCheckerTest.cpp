@@ -23,8 +23,13 @@ QString payload(const QString& type) {
 QStringList sentTypes(const StubRequest& request) {
     QStringList types;
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    const QJsonArray content = body["steps"].toArray()[0].toObject()["components"].toArray()[0].toObject()
-                                   ["configuration"].toObject()["payloadContent"].toArray();
+    const QJsonArray content = body["steps"]
+                                   .toArray()[0]
+                                   .toObject()["components"]
+                                   .toArray()[0]
+                                   .toObject()["configuration"]
+                                   .toObject()["payloadContent"]
+                                   .toArray();
     for (const QJsonValue& p : content)
         types << p.toObject()["payloadType"].toString();
     return types;
@@ -67,20 +72,21 @@ protected:
     int readDelayMs = 0;
 };
 
-const QString dockDisabled =
-    "Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro profile.";
+const QString dockDisabled = "Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro profile.";
 
 } // namespace
 
 TEST_F(CompatibilityCheckerTest, ProfilesThatCannotMoveSendNothing) {
     profiles["1"] = classicDetail("Empty", "");
-    profiles["2"] = classicDetail("Refused", payload("com.apple.mdm") + payload("com.apple.mdm") + payload("com.apple.font"));
+    profiles["2"] = classicDetail("Refused", payload("com.apple.mdm") + payload("com.apple.mdm") +
+                                                 payload("com.apple.font"));
     const CompatibilityResult empty = check("1");
     EXPECT_EQ(empty.verdict, V::cannotMove);
     EXPECT_EQ(empty.why, QStringList{"The profile has no payloads."});
     const CompatibilityResult refused = check("2");
     EXPECT_EQ(refused.verdict, V::cannotMove);
-    EXPECT_EQ(refused.why, (QStringList{"com.apple.mdm: " + dockDisabled, "com.apple.font: " + dockDisabled}));
+    EXPECT_EQ(refused.why,
+              (QStringList{"com.apple.mdm: " + dockDisabled, "com.apple.font: " + dockDisabled}));
     EXPECT_EQ(refused.payloadTypes, (QStringList{"com.apple.mdm", "com.apple.mdm", "com.apple.font"}));
     EXPECT_TRUE(server.requestsTo("/blueprints/v1/blueprints").isEmpty());
 }
@@ -89,14 +95,18 @@ TEST_F(CompatibilityCheckerTest, AcceptedProfileIsDeletedAtOnceAndNamesItsNative
     profiles["3"] = classicDetail("PPPC", payload("com.apple.TCC.configuration-profile-policy"));
     onCreate([](const QStringList&) { return std::nullopt; });
     const CompatibilityResult r = check("3");
-    EXPECT_EQ(r, (CompatibilityResult{"3", "PPPC", V::readyNative,
-                                      {"Jamf accepted every payload.",
-                                       "com.apple.TCC.configuration-profile-policy: consider the macOS 27 Privacy "
-                                       "declaration (for Accessibility, Camera, Microphone, Bluetooth) instead."},
-                                      {"com.apple.TCC.configuration-profile-policy"}}));
+    EXPECT_EQ(
+        r, (CompatibilityResult{"3",
+                                "PPPC",
+                                V::readyNative,
+                                {"Jamf accepted every payload.",
+                                 "com.apple.TCC.configuration-profile-policy: consider the macOS 27 Privacy "
+                                 "declaration (for Accessibility, Camera, Microphone, Bluetooth) instead."},
+                                {"com.apple.TCC.configuration-profile-policy"}}));
     EXPECT_TRUE(server.blueprints.isEmpty());
     EXPECT_TRUE(server.deployed.isEmpty());
-    const QJsonObject sent = QJsonDocument::fromJson(server.requestsTo("/blueprints/v1/blueprints")[0].body).object();
+    const QJsonObject sent =
+        QJsonDocument::fromJson(server.requestsTo("/blueprints/v1/blueprints")[0].body).object();
     EXPECT_EQ(sent["name"], "Tessellon check PPPC");
     EXPECT_EQ(sent["description"], "Temporary compatibility check, deleted automatically");
     EXPECT_EQ(sent["scope"].toObject()["deviceGroups"], QJsonArray{"group-1"});
@@ -106,11 +116,13 @@ TEST_F(CompatibilityCheckerTest, DisabledTypesAreTakenOutAndTheRestSentAgain) {
     profiles["4"] = classicDetail("Mixed", payload("com.apple.dock") + payload("com.apple.wifi.managed"));
     onCreate([](const QStringList& types) -> std::optional<StubResponse> {
         if (types.contains("com.apple.dock"))
-            return StubResponse::json(R"({"errors":[{"description":"Payload disabled: com.apple.dock"}]})", 400);
+            return StubResponse::json(R"({"errors":[{"description":"Payload disabled: com.apple.dock"}]})",
+                                      400);
         return std::nullopt;
     });
     const CompatibilityResult r = check("4");
-    EXPECT_EQ(creates, (QList<QStringList>{{"com.apple.dock", "com.apple.wifi.managed"}, {"com.apple.wifi.managed"}}));
+    EXPECT_EQ(creates,
+              (QList<QStringList>{{"com.apple.dock", "com.apple.wifi.managed"}, {"com.apple.wifi.managed"}}));
     EXPECT_EQ(r.verdict, V::partial);
     EXPECT_EQ(r.why, (QStringList{"The rest of the profile is ready.", "com.apple.dock: " + dockDisabled}));
     EXPECT_EQ(deletes(), 1);
@@ -133,7 +145,8 @@ TEST_F(CompatibilityCheckerTest, DisabledOutcomesThatDecideOtherVerdicts) {
     const CompatibilityResult absent = check("6");
     EXPECT_EQ(creates.size(), 3);
     EXPECT_EQ(absent.verdict, V::partial);
-    EXPECT_EQ(absent.why, (QStringList{"The rest of the profile is ready.", "com.apple.font: " + dockDisabled}));
+    EXPECT_EQ(absent.why,
+              (QStringList{"The rest of the profile is ready.", "com.apple.font: " + dockDisabled}));
 }
 
 TEST_F(CompatibilityCheckerTest, UnnamedRefusalIsNarrowedDownOnePayloadAtATime) {
@@ -148,9 +161,10 @@ TEST_F(CompatibilityCheckerTest, UnnamedRefusalIsNarrowedDownOnePayloadAtATime) 
     EXPECT_EQ(creates.size(), 4);
     EXPECT_EQ(deletes(), 2);
     EXPECT_EQ(r.verdict, V::needsFix);
-    EXPECT_EQ(r.why, QStringList{"com.example.custom: custom settings (a preference domain, not an Apple payload). "
-                                 "Jamf's blueprint profile component doesn't take it; keep it in Jamf Pro or rebuild "
-                                 "it another way."});
+    EXPECT_EQ(r.why, QStringList{
+                         "com.example.custom: custom settings (a preference domain, not an Apple payload). "
+                         "Jamf's blueprint profile component doesn't take it; keep it in Jamf Pro or rebuild "
+                         "it another way."});
 }
 
 TEST_F(CompatibilityCheckerTest, RefusedTogetherButAcceptedAlone) {
@@ -161,7 +175,8 @@ TEST_F(CompatibilityCheckerTest, RefusedTogetherButAcceptedAlone) {
             return StubResponse::json(refusal, 400);
         return std::nullopt;
     });
-    EXPECT_EQ(check("8").why, QStringList{"Jamf rejected the payloads together but accepted each one alone."});
+    EXPECT_EQ(check("8").why,
+              QStringList{"Jamf rejected the payloads together but accepted each one alone."});
     refusal = R"({"errors":[{"field":"scope","code":"conflict"}]})";
     const CompatibilityResult r = check("8");
     EXPECT_EQ(r.verdict, V::needsFix);
@@ -178,8 +193,9 @@ TEST_F(CompatibilityCheckerTest, SingleRefusedPayloadAndFailuresOfTheCheckItself
     });
     const CompatibilityResult one = check("9");
     EXPECT_EQ(one.verdict, V::needsFix);
-    EXPECT_EQ(one.why, QStringList{"com.apple.dock: Jamf rejected this payload's settings. Open it in Jamf Pro and "
-                                   "check its required fields."});
+    EXPECT_EQ(one.why,
+              QStringList{"com.apple.dock: Jamf rejected this payload's settings. Open it in Jamf Pro and "
+                          "check its required fields."});
 
     createStatus = 500;
     const CompatibilityResult serverError = check("9");
@@ -187,13 +203,13 @@ TEST_F(CompatibilityCheckerTest, SingleRefusedPayloadAndFailuresOfTheCheckItself
     EXPECT_EQ(serverError.why, QStringList{"HTTP 500. {}"});
 
     createStatus = 201;
-    server.routePrefix("DELETE", "/blueprints/v1/blueprints/", [](const StubRequest&) {
-        return StubResponse::text("", 500);
-    });
+    server.routePrefix("DELETE", "/blueprints/v1/blueprints/",
+                       [](const StubRequest&) { return StubResponse::text("", 500); });
     const CompatibilityResult undeleted = check("9");
     EXPECT_EQ(undeleted.verdict, V::failed);
-    EXPECT_EQ(undeleted.why, QStringList{"Jamf accepted it, but the temporary blueprint bp1 couldn't be deleted. "
-                                         "Delete it in Jamf."});
+    EXPECT_EQ(undeleted.why,
+              QStringList{"Jamf accepted it, but the temporary blueprint bp1 couldn't be deleted. "
+                          "Delete it in Jamf."});
 
     const CompatibilityResult unreadable = check("404");
     EXPECT_EQ(unreadable, (CompatibilityResult{"404", "Profile 404", V::failed, {"HTTP 404. missing"}, {}}));
@@ -220,16 +236,18 @@ TEST_F(CompatibilityCheckerTest, RunChecksAtMostFourAtOnceAndDeliversEveryResult
     EXPECT_GE(maxInFlight, 2);
 
     bool called = false;
-    await(CompatibilityChecker::run(clientFor(server), {}, "g", [&](const CompatibilityResult&) { called = true; }));
+    await(CompatibilityChecker::run(clientFor(server), {}, "g",
+                                    [&](const CompatibilityResult&) { called = true; }));
     EXPECT_FALSE(called);
 }
 
 TEST(JamfErrorExplainerTest, Sentences) {
-    const QVariantList components{QVariantMap{
-        {"identifier", "com.jamf.ddm-configuration-profile"},
-        {"configuration",
-         QVariantMap{{"payloadContent", QVariantList{QVariantMap{{"payloadType", "com.apple.dock"}},
-                                                     QVariantMap{{"payloadType", "com.apple.wifi.managed"}}}}}}}};
+    const QVariantList components{
+        QVariantMap{{"identifier", "com.jamf.ddm-configuration-profile"},
+                    {"configuration",
+                     QVariantMap{{"payloadContent",
+                                  QVariantList{QVariantMap{{"payloadType", "com.apple.dock"}},
+                                               QVariantMap{{"payloadType", "com.apple.wifi.managed"}}}}}}}};
     const struct {
         const char* body;
         std::optional<QString> sentence;
@@ -240,16 +258,20 @@ TEST(JamfErrorExplainerTest, Sentences) {
          "steps[0].components[5].name: is required"},
         {R"({"errors":[{"field":"steps[0].components[0].configuration.payloadContent[1].PayloadIdentifier",)"
          R"("description":"must not be blank"}]})",
-         "The Wi-Fi payload (com.apple.wifi.managed) was rejected: PayloadIdentifier is required. Fix it in the "
+         "The Wi-Fi payload (com.apple.wifi.managed) was rejected: PayloadIdentifier is required. Fix it in "
+         "the "
          "source profile, or remove that payload."},
         {R"({"errors":[{"field":"steps[0].components[0].configuration.payloadDisplayName",)"
          R"("description":"size must be between 1 and 255"},{"description":"Payload disabled: com.apple.dock"},)"
          R"({"code":"Payload disabled: com.x"},{}]})",
-         "The com.jamf.ddm-configuration-profile component was rejected: payloadDisplayName needs at least one value.\n"
-         "Jamf doesn't allow the Dock payload (com.apple.dock) in blueprints. Keep it in a Jamf Pro profile.\n"
+         "The com.jamf.ddm-configuration-profile component was rejected: payloadDisplayName needs at least "
+         "one value.\n"
+         "Jamf doesn't allow the Dock payload (com.apple.dock) in blueprints. Keep it in a Jamf Pro "
+         "profile.\n"
          "Jamf doesn't allow com.x in blueprints. Keep it in a Jamf Pro profile.\n"
          "invalid"},
-        {R"({"errors":[{"field":"components[99999999999].x","description":"d"}]})", "components[99999999999].x: d"},
+        {R"({"errors":[{"field":"components[99999999999].x","description":"d"}]})",
+         "components[99999999999].x: d"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JamfErrorExplainer::explain(c.body, components), c.sentence) << c.body;

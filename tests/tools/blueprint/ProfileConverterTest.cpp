@@ -45,24 +45,27 @@ TEST(ProfileConverterTest, TypesAreTrimmedAndMissingOrRefusedOnesSkipped) {
     const auto r = ProfileConverter::convert(
         profileOf({ConfigDict{{"PayloadType", " \tcom.apple.dock "}, {"PayloadUUID", "U"}},
                    ConfigDict{{"PayloadType", 3}}, ConfigDict{{"PayloadType", "  "}}, ConfigDict{},
-                   ConfigDict{{"PayloadType", "com.apple.mdm"}}, ConfigDict{{"PayloadType", "com.apple.extensiblesso"}}}),
+                   ConfigDict{{"PayloadType", "com.apple.mdm"}},
+                   ConfigDict{{"PayloadType", "com.apple.extensiblesso"}}}),
         false, {});
     const QString base = "Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro profile";
-    EXPECT_EQ(r.notes, (QList<Note>{
-                           {Kind::included, "com.apple.dock", "Included."},
-                           {Kind::skipped, "?", "No PayloadType, skipped."},
-                           {Kind::skipped, "?", "No PayloadType, skipped."},
-                           {Kind::skipped, "?", "No PayloadType, skipped."},
-                           {Kind::skipped, "com.apple.mdm", base + "."},
-                           {Kind::skipped, "com.apple.extensiblesso",
-                            base + ", or rebuild it as the Extensible SSO declaration (com.apple.configuration."
-                                   "extensible-sso, macOS 27 and later), sent as a custom declaration."},
-                       }));
+    EXPECT_EQ(r.notes,
+              (QList<Note>{
+                  {Kind::included, "com.apple.dock", "Included."},
+                  {Kind::skipped, "?", "No PayloadType, skipped."},
+                  {Kind::skipped, "?", "No PayloadType, skipped."},
+                  {Kind::skipped, "?", "No PayloadType, skipped."},
+                  {Kind::skipped, "com.apple.mdm", base + "."},
+                  {Kind::skipped, "com.apple.extensiblesso",
+                   base + ", or rebuild it as the Extensible SSO declaration (com.apple.configuration."
+                          "extensible-sso, macOS 27 and later), sent as a custom declaration."},
+              }));
     ASSERT_EQ(r.components.size(), 1);
     const QVariantMap component = r.components[0].toMap();
     EXPECT_EQ(component.value("identifier"), "com.jamf.ddm-configuration-profile");
     EXPECT_EQ(component.value("configuration").toMap().value("payloadDisplayName"), "P");
-    EXPECT_EQ(content(r), (QVariantList{QVariantMap{{"payloadType", "com.apple.dock"}, {"PayloadUUID", "U"}}}));
+    EXPECT_EQ(content(r),
+              (QVariantList{QVariantMap{{"payloadType", "com.apple.dock"}, {"PayloadUUID", "U"}}}));
 }
 
 TEST(ProfileConverterTest, MaskedSecretsAreNamedAndLeftOut) {
@@ -72,10 +75,12 @@ TEST(ProfileConverterTest, MaskedSecretsAreNamedAndLeftOut) {
                              {"List", ConfigArray{"<redacted>", "keep"}},
                              {"Blob", QByteArray("hi")}};
     const auto r = ProfileConverter::convert(profileOf({payload}), false, {});
-    EXPECT_EQ(r.notes, (QList<Note>{{Kind::warning, "com.apple.wifi.managed",
-                                     "Jamf Pro hides stored secrets, so Password, Secret came back masked and was left "
-                                     "out. Re-enter it before deploying."},
-                                    {Kind::included, "com.apple.wifi.managed", "Included."}}));
+    EXPECT_EQ(
+        r.notes,
+        (QList<Note>{{Kind::warning, "com.apple.wifi.managed",
+                      "Jamf Pro hides stored secrets, so Password, Secret came back masked and was left "
+                      "out. Re-enter it before deploying."},
+                     {Kind::included, "com.apple.wifi.managed", "Included."}}));
     EXPECT_EQ(content(r), (QVariantList{QVariantMap{{"payloadType", "com.apple.wifi.managed"},
                                                     {"EAP", QVariantMap{{"User", "u"}}},
                                                     {"List", QVariantList{"keep"}},
@@ -87,37 +92,54 @@ TEST(ProfileConverterTest, AllowedPrivacyServicesBecomeUpgradeNotesAndOneDeclara
         {"Camera", ConfigValue::dicts({pppcEntry("com.a", "Allow"), pppcEntry("com.b", "Deny"),
                                        pppcEntry("/Applications/C.app", "Allow", "path")})},
         {"Accessibility", ConfigValue::dicts({ConfigDict{{"Identifier", "com.a"},
-                                                          {"IdentifierType", "bundleID"},
-                                                          {"CodeRequirement", "anchor apple"},
-                                                          {"Allowed", true}}})}};
-    const ConfigDict pppc{{"PayloadType", "com.apple.TCC.configuration-profile-policy"}, {"Services", services}};
+                                                         {"IdentifierType", "bundleID"},
+                                                         {"CodeRequirement", "anchor apple"},
+                                                         {"Allowed", true}}})}};
+    const ConfigDict pppc{{"PayloadType", "com.apple.TCC.configuration-profile-policy"},
+                          {"Services", services}};
 
     const auto off = ProfileConverter::convert(profileOf({pppc}), false, "Needed");
     ASSERT_EQ(off.notes.size(), 3);
-    EXPECT_EQ(off.notes[1].text,
-              "Accessibility for com.a is deprecated on macOS 27. Turn on the Privacy declaration option to carry it "
-              "forward.");
-    EXPECT_EQ(off.notes[2].text, "Camera for com.a is deprecated on macOS 27. Turn on the Privacy declaration option "
-                                 "to carry it forward.");
+    EXPECT_EQ(off.notes[1].text, "Accessibility for com.a is deprecated on macOS 27. Turn on the Privacy "
+                                 "declaration option to carry it "
+                                 "forward.");
+    EXPECT_EQ(off.notes[2].text,
+              "Camera for com.a is deprecated on macOS 27. Turn on the Privacy declaration option "
+              "to carry it forward.");
     EXPECT_EQ(off.components.size(), 1);
 
     const auto on = ProfileConverter::convert(profileOf({pppc}), true, " Needed ");
     EXPECT_TRUE(on.notes[1].text.endsWith(" Also added as a Privacy consent declaration."));
     ASSERT_EQ(on.components.size(), 2);
-    const QVariantMap declaration =
-        on.components[1].toMap().value("configuration").toMap().value("declarations").toList().value(0).toMap();
+    const QVariantMap declaration = on.components[1]
+                                        .toMap()
+                                        .value("configuration")
+                                        .toMap()
+                                        .value("declarations")
+                                        .toList()
+                                        .value(0)
+                                        .toMap();
     EXPECT_EQ(declaration.value("type"), "com.apple.configuration.app.settings");
     EXPECT_EQ(declaration.value("channelType"), "USER");
-    const QVariantMap app = declaration.value("payload").toMap().value("Privacy").toMap().value("PermissionDefaults")
-                                .toMap().value("com.a {anchor apple}").toMap();
-    EXPECT_EQ(app, (QVariantMap{{"OrganizationJustification", "Needed"}, {"Accessibility", "Allow"}, {"Camera", "Allow"}}));
+    const QVariantMap app = declaration.value("payload")
+                                .toMap()
+                                .value("Privacy")
+                                .toMap()
+                                .value("PermissionDefaults")
+                                .toMap()
+                                .value("com.a {anchor apple}")
+                                .toMap();
+    EXPECT_EQ(app,
+              (QVariantMap{
+                  {"OrganizationJustification", "Needed"}, {"Accessibility", "Allow"}, {"Camera", "Allow"}}));
 
     // Without a reason there is nothing to declare.
     EXPECT_EQ(ProfileConverter::convert(profileOf({pppc}), true, "  ").components.size(), 1);
 }
 
 TEST(ProfileConverterTest, GroupNamesMatchByFoldedForm) {
-    EXPECT_EQ(ProfileConverter::normalize("Sales – EMEA (Macs)"), ProfileConverter::normalize("sales emea macs"));
+    EXPECT_EQ(ProfileConverter::normalize("Sales – EMEA (Macs)"),
+              ProfileConverter::normalize("sales emea macs"));
     EXPECT_EQ(ProfileConverter::normalize("Équipe  Café"), "equipe cafe");
     const QList<PlatformClient::DeviceGroup> device{{"1", "finance laptops", {}, "COMPUTER"},
                                                     {"2", "Finance-Laptops", {}, "COMPUTER"},
@@ -134,10 +156,11 @@ TEST(ProfileConverterTest, ReadFileTakesPlainProfilesAndRefusesOtherFiles) {
         f.write(bytes);
         return f.fileName();
     };
-    const QString named = write("Named.mobileconfig",
-                                PlistCodec::encodeData(ConfigDict{
-                                    {"PayloadDisplayName", "Shown"},
-                                    {"PayloadContent", ConfigValue::dicts({ConfigDict{{"PayloadType", "com.apple.dock"}}})}}));
+    const QString named =
+        write("Named.mobileconfig",
+              PlistCodec::encodeData(ConfigDict{
+                  {"PayloadDisplayName", "Shown"},
+                  {"PayloadContent", ConfigValue::dicts({ConfigDict{{"PayloadType", "com.apple.dock"}}})}}));
     const auto profile = ProfileConverter::readFile(named);
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->id, "file:" + named);
@@ -146,13 +169,15 @@ TEST(ProfileConverterTest, ReadFileTakesPlainProfilesAndRefusesOtherFiles) {
     EXPECT_TRUE(profile->fromFile);
     EXPECT_EQ(profile->scope, SourceScope{});
 
-    const auto unnamed = ProfileConverter::readFile(write("Plain.profile.mobileconfig", PlistCodec::encodeData(ConfigDict{})));
+    const auto unnamed =
+        ProfileConverter::readFile(write("Plain.profile.mobileconfig", PlistCodec::encodeData(ConfigDict{})));
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(unnamed->name, "Plain.profile");
 
-    for (const auto& [file, name] : {std::pair{"signed.mobileconfig", "Signed one"},
-                                     std::pair{"binary.mobileconfig", "Binary one"}}) {
-        const auto read = ProfileConverter::readFile(QStringLiteral(TESSELLON_TEST_DATA) + "/blueprint/" + file);
+    for (const auto& [file, name] :
+         {std::pair{"signed.mobileconfig", "Signed one"}, std::pair{"binary.mobileconfig", "Binary one"}}) {
+        const auto read =
+            ProfileConverter::readFile(QStringLiteral(TESSELLON_TEST_DATA) + "/blueprint/" + file);
         ASSERT_TRUE(read) << file;
         EXPECT_EQ(read->name, name);
         EXPECT_EQ(read->payloads.size(), 1);

@@ -1,9 +1,9 @@
 #include "tools/diagnostics/AppInventory.h"
 #include "tools/diagnostics/AppInventoryScan.h"
 
-#include "support/AwaitTask.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "support/AwaitTask.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +14,12 @@
 
 namespace {
 
-QString fixturePath(const char* name)
-{
+QString fixturePath(const char* name) {
     return QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/") + QLatin1String(name);
 }
 
 InventoryApp app(const QString& name, const QStringList& archs = {}, bool accepted = true,
-                 const QString& assessment = QStringLiteral("Notarized Developer ID"))
-{
+                 const QString& assessment = QStringLiteral("Notarized Developer ID")) {
     InventoryApp a;
     a.name = name;
     a.archs = archs;
@@ -30,8 +28,7 @@ InventoryApp app(const QString& name, const QStringList& archs = {}, bool accept
     return a;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
+void writeFile(const QString& path, const QByteArray& bytes, bool executable = false) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -41,14 +38,12 @@ void writeFile(const QString& path, const QByteArray& bytes, bool executable = f
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 }
 
-void makeBundle(const QString& path, const ConfigDict& info)
-{
+void makeBundle(const QString& path, const ConfigDict& info) {
     writeFile(path + "/Contents/Info.plist", PlistCodec::encodeData(ConfigValue(info)));
 }
 
 // A stand-in for one macOS tool: appends its arguments to a log and prints a file.
-QString stub(const QTemporaryDir& dir, const QString& name, const QString& printed)
-{
+QString stub(const QTemporaryDir& dir, const QString& name, const QString& printed) {
     const QString path = dir.filePath(name);
     const QString script = QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1.log'\n%2\n")
                                .arg(path, printed.isEmpty() ? QStringLiteral(":") : "cat '" + printed + "'");
@@ -56,8 +51,7 @@ QString stub(const QTemporaryDir& dir, const QString& name, const QString& print
     return path;
 }
 
-QStringList logged(const QString& stubPath)
-{
+QStringList logged(const QString& stubPath) {
     QFile file(stubPath + ".log");
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -66,18 +60,20 @@ QStringList logged(const QString& stubPath)
 
 } // namespace
 
-TEST(InventoryApp, ArchitectureLabel)
-{
+TEST(InventoryApp, ArchitectureLabel) {
     const std::pair<QStringList, const char*> cases[] = {
-        {{"arm64e"}, "Apple silicon"},      {{"arm64", "x86_64"}, "Universal"}, {{"x86_64h"}, "Intel only"},
-        {{}, "Unknown"},                    {{"i386"}, "i386"},                 {{"i386", "ppc"}, "i386, ppc"},
+        {{"arm64e"}, "Apple silicon"},
+        {{"arm64", "x86_64"}, "Universal"},
+        {{"x86_64h"}, "Intel only"},
+        {{}, "Unknown"},
+        {{"i386"}, "i386"},
+        {{"i386", "ppc"}, "i386, ppc"},
     };
     for (const auto& [archs, label] : cases)
         EXPECT_EQ(app("A", archs).archLabel(), label) << archs.join(' ').toStdString();
 }
 
-TEST(AppInventory, SpotlightKeepsOnlyTopLevelBundlesOutsideTheStandardFolders)
-{
+TEST(AppInventory, SpotlightKeepsOnlyTopLevelBundlesOutsideTheStandardFolders) {
     const QString output = "/Users/x/Downloads/Tool.app\n"
                            "/Users/x/Downloads/Big.app/Contents/Helpers/Sub.app\r\n"
                            "/Users/x/Library/Foo.app\n\n"
@@ -90,23 +86,26 @@ TEST(AppInventory, SpotlightKeepsOnlyTopLevelBundlesOutsideTheStandardFolders)
               QStringList({"/Users/x/Downloads/Tool.app", "/Users/x/Applications Old/A.app"}));
 }
 
-TEST(AppInventory, LocationLabels)
-{
+TEST(AppInventory, LocationLabels) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/System/Applications/Mail.app", "Built-in (System)"}, {"/Applications/Utilities/Terminal.app", "Applications"},
-        {"/Users/x/Applications/Mine.app", "User's Applications"}, {"/Users/x/Desktop/A.app", "Desktop"},
-        {"/Users/x/Downloads/A.app", "Downloads"},           {"/Users/x/Documents/A.app", "Documents"},
-        {"/Users/x/DesktopOld/A.app", "Elsewhere"},           {"/Users/Shared/A.app", "Elsewhere"},
+        {"/System/Applications/Mail.app", "Built-in (System)"},
+        {"/Applications/Utilities/Terminal.app", "Applications"},
+        {"/Users/x/Applications/Mine.app", "User's Applications"},
+        {"/Users/x/Desktop/A.app", "Desktop"},
+        {"/Users/x/Downloads/A.app", "Downloads"},
+        {"/Users/x/Documents/A.app", "Documents"},
+        {"/Users/x/DesktopOld/A.app", "Elsewhere"},
+        {"/Users/Shared/A.app", "Elsewhere"},
     };
     for (const auto& [path, label] : cases)
         EXPECT_EQ(AppInventory::location(path, "/Users/x"), label) << path;
 }
 
-TEST(AppInventory, ParsesGatekeeperAndArchitectures)
-{
+TEST(AppInventory, ParsesGatekeeperAndArchitectures) {
     QFile recorded(fixturePath("spctl-accepted.txt"));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    const AppInventory::SpctlVerdict accepted = AppInventory::parseSpctl(QString::fromUtf8(recorded.readAll()));
+    const AppInventory::SpctlVerdict accepted =
+        AppInventory::parseSpctl(QString::fromUtf8(recorded.readAll()));
     EXPECT_TRUE(accepted.accepted);
     EXPECT_EQ(accepted.source, "Notarized Developer ID");
 
@@ -122,9 +121,9 @@ TEST(AppInventory, ParsesGatekeeperAndArchitectures)
     EXPECT_EQ(AppInventory::parseArchs(" \t\u00a0\n"), QStringList());
 }
 
-TEST(AppInventory, CsvQuotesFieldsAndMarksRejectedApps)
-{
-    EXPECT_EQ(AppInventory::csv({}, "/Users/x"), "Name,Bundle ID,Version,Team ID,Architecture,Gatekeeper,Location,Path\n");
+TEST(AppInventory, CsvQuotesFieldsAndMarksRejectedApps) {
+    EXPECT_EQ(AppInventory::csv({}, "/Users/x"),
+              "Name,Bundle ID,Version,Team ID,Architecture,Gatekeeper,Location,Path\n");
 
     InventoryApp comma = app("Foo, Inc", {"arm64", "x86_64"});
     comma.bundleID = "com.foo";
@@ -137,13 +136,13 @@ TEST(AppInventory, CsvQuotesFieldsAndMarksRejectedApps)
     named.path = "/opt/Tool.app";
     EXPECT_EQ(AppInventory::csv({comma, quote, named}, "/Users/x"),
               "Name,Bundle ID,Version,Team ID,Architecture,Gatekeeper,Location,Path\n"
-              "\"Foo, Inc\",com.foo,1.0,ABCDE12345,Universal,Notarized Developer ID,Applications,/Applications/Foo.app\n"
+              "\"Foo, Inc\",com.foo,1.0,ABCDE12345,Universal,Notarized Developer "
+              "ID,Applications,/Applications/Foo.app\n"
               "\"Say \"\"Hi\"\"\",,,,Unknown,Rejected: Rejected,Downloads,/Users/x/Downloads/Hi.app\n"
               "Tool,,,,Intel only,Rejected: Notarized Developer ID,Elsewhere,/opt/Tool.app");
 }
 
-TEST(AppInventory, FolderListingGoesOneLevelDown)
-{
+TEST(AppInventory, FolderListingGoesOneLevelDown) {
     QTemporaryDir root;
     const QString apps = root.filePath("Applications");
     for (const char* dir : {"Zed.app", "Utilities/Terminal.app", "A/B/X.app", "Utilities/Readme"})
@@ -154,8 +153,7 @@ TEST(AppInventory, FolderListingGoesOneLevelDown)
               QStringList({apps + "/Loose.app", apps + "/Utilities/Terminal.app", apps + "/Zed.app"}));
 }
 
-TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools)
-{
+TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools) {
     QTemporaryDir dir;
     AppInventory::Commands commands;
     commands.codesign = stub(dir, "codesign", fixturePath("codesign-signed.txt"));
@@ -164,8 +162,11 @@ TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools)
     commands.lipo = stub(dir, "lipo", dir.filePath("lipo.txt"));
 
     const QString bundle = dir.filePath("Tool.app");
-    makeBundle(bundle, ConfigDict{{"CFBundleName", "Tool"}, {"CFBundleDisplayName", ""}, {"CFBundleIdentifier", "com.example.tool"},
-                        {"CFBundleShortVersionString", "2.1"}, {"CFBundleExecutable", "Tool"}});
+    makeBundle(bundle, ConfigDict{{"CFBundleName", "Tool"},
+                                  {"CFBundleDisplayName", ""},
+                                  {"CFBundleIdentifier", "com.example.tool"},
+                                  {"CFBundleShortVersionString", "2.1"},
+                                  {"CFBundleExecutable", "Tool"}});
     writeFile(bundle + "/Contents/MacOS/Tool", "", true);
 
     const std::optional<InventoryApp> inspected = await(AppInventory::inspect(bundle, commands));
@@ -183,8 +184,7 @@ TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools)
     EXPECT_EQ(logged(commands.lipo), QStringList({"-archs " + bundle + "/Contents/MacOS/Tool"}));
 }
 
-TEST(AppInventory, InspectFallsBackWhenToolsAndInfoSayNothing)
-{
+TEST(AppInventory, InspectFallsBackWhenToolsAndInfoSayNothing) {
     QTemporaryDir dir;
     AppInventory::Commands commands;
     writeFile(dir.filePath("unsigned.txt"), "Executable=/x\nTeamIdentifier=not set\n");
@@ -207,8 +207,7 @@ TEST(AppInventory, InspectFallsBackWhenToolsAndInfoSayNothing)
     EXPECT_TRUE(logged(commands.codesign).size() == 1) << "no command runs for a missing bundle";
 }
 
-TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName)
-{
+TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName) {
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
     const QString apps = dir.filePath("Applications");
@@ -219,7 +218,8 @@ TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName)
     ASSERT_TRUE(QFile::link(apps + "/beta.app", home + "/Applications/Link.app"));
 
     writeFile(dir.filePath("spotlight.txt"),
-              (home + "/Downloads/Gamma.app\n" + home + "/Downloads/Gone.app\n" + home + "/Library/X.app\n").toUtf8());
+              (home + "/Downloads/Gamma.app\n" + home + "/Downloads/Gone.app\n" + home + "/Library/X.app\n")
+                  .toUtf8());
     AppInventory::Commands commands;
     commands.mdfind = stub(dir, "mdfind", dir.filePath("spotlight.txt"));
     writeFile(dir.filePath("ok.txt"), "x: accepted\n");
@@ -243,12 +243,12 @@ TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName)
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.at(0), QVariantList({0, 3}));
     EXPECT_EQ(logged(commands.mdfind),
-              QStringList({"-onlyin " + home + " -onlyin /Users/Shared kMDItemContentType == 'com.apple.application-bundle'"}));
+              QStringList({"-onlyin " + home +
+                           " -onlyin /Users/Shared kMDItemContentType == 'com.apple.application-bundle'"}));
     EXPECT_EQ(logged(commands.codesign).size(), 3);
 }
 
-TEST(AppInventoryScan, ScanThatFindsNothingEndsEmpty)
-{
+TEST(AppInventoryScan, ScanThatFindsNothingEndsEmpty) {
     QTemporaryDir dir;
     AppInventory::Commands commands;
     commands.mdfind = dir.filePath("no-mdfind");

@@ -8,15 +8,13 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
+QByteArray fixture(const char* name) {
     QFile file(QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }
 
-QStringList names(const QList<InstalledProfile>& profiles)
-{
+QStringList names(const QList<InstalledProfile>& profiles) {
     QStringList out;
     for (const InstalledProfile& p : profiles)
         out << p.owner + u'/' + p.name;
@@ -25,8 +23,7 @@ QStringList names(const QList<InstalledProfile>& profiles)
 
 } // namespace
 
-TEST(ProfileParser, UnreadableInputGivesNothing)
-{
+TEST(ProfileParser, UnreadableInputGivesNothing) {
     const QByteArray array = PlistCodec::encodeData(ConfigValue(ConfigArray{ConfigValue("x")}));
     for (const QByteArray& input : {QByteArray(), QByteArray("profiles: no profiles installed\n"), array}) {
         const ProfileParser::Result result = ProfileParser::parse(input);
@@ -35,8 +32,7 @@ TEST(ProfileParser, UnreadableInputGivesNothing)
     }
 }
 
-TEST(ProfileParser, ReadsRecordedOutputDeviceFirstThenUsersByName)
-{
+TEST(ProfileParser, ReadsRecordedOutputDeviceFirstThenUsersByName) {
     const ProfileParser::Result result = ProfileParser::parse(fixture("profiles-show.xml"));
 
     // "_COMPUTERLEVEL" is the device in any case; a user literally called "Device" sorts with it;
@@ -52,7 +48,8 @@ TEST(ProfileParser, ReadsRecordedOutputDeviceFirstThenUsersByName)
     EXPECT_EQ(beta.verification, "verified");
     EXPECT_EQ(beta.id(), "Device|com.example.beta|B1");
     ASSERT_EQ(beta.payloads.size(), 1);
-    EXPECT_EQ(beta.payloads.at(0), (InstalledProfile::Payload{"com.apple.wifi.managed", "com.example.beta.wifi"}));
+    EXPECT_EQ(beta.payloads.at(0),
+              (InstalledProfile::Payload{"com.apple.wifi.managed", "com.example.beta.wifi"}));
 
     const InstalledProfile& alpha = result.profiles.at(3);
     EXPECT_EQ(alpha.installDate, QString()) << "a date object is not the tool's text";
@@ -70,11 +67,12 @@ TEST(ProfileParser, ReadsRecordedOutputDeviceFirstThenUsersByName)
     EXPECT_EQ(result.raw.size(), 5);
 }
 
-TEST(ProfileParser, LaterRecordWithSameIdentityWinsRawMapButBothAreListed)
-{
-    ConfigDict first{{"ProfileDisplayName", "one"}, {"ProfileIdentifier", "x"},
+TEST(ProfileParser, LaterRecordWithSameIdentityWinsRawMapButBothAreListed) {
+    ConfigDict first{{"ProfileDisplayName", "one"},
+                     {"ProfileIdentifier", "x"},
                      {"ProfileItems", ConfigValue::dicts({ConfigDict{{"PayloadType", "a"}}})}};
-    ConfigDict second{{"ProfileDisplayName", "two"}, {"ProfileIdentifier", "x"},
+    ConfigDict second{{"ProfileDisplayName", "two"},
+                      {"ProfileIdentifier", "x"},
                       {"ProfileItems", ConfigValue::dicts({ConfigDict{{"PayloadType", "b"}}})}};
     const ConfigDict root{{"_computerlevel", ConfigValue::dicts({first, second})}};
     const ProfileParser::Result result = ProfileParser::parse(PlistCodec::encodeData(ConfigValue(root)));
@@ -83,17 +81,15 @@ TEST(ProfileParser, LaterRecordWithSameIdentityWinsRawMapButBothAreListed)
     EXPECT_EQ(result.raw.value("Device|x|").at(0).value("PayloadType"), ConfigValue("b"));
 }
 
-TEST(ProfileParser, SecretKeys)
-{
-    for (const char* key : {"Password", "AccessToken", "client_SECRET", "Passphrase", "SharedKey", "PrivateKeyData",
-                            "PIN", "SpinDelay", "EAPClientConfiguration.UserPassword"})
+TEST(ProfileParser, SecretKeys) {
+    for (const char* key : {"Password", "AccessToken", "client_SECRET", "Passphrase", "SharedKey",
+                            "PrivateKeyData", "PIN", "SpinDelay", "EAPClientConfiguration.UserPassword"})
         EXPECT_TRUE(ProfileParser::isSecret(QString::fromLatin1(key))) << key;
     for (const char* key : {"PayloadContent", "PayloadType", "SSID_STR", "Username", ""})
         EXPECT_FALSE(ProfileParser::isSecret(QString::fromLatin1(key))) << key;
 }
 
-TEST(ProfileParser, RedactMasksByKeyThroughNestedContainers)
-{
+TEST(ProfileParser, RedactMasksByKeyThroughNestedContainers) {
     const ConfigDict inner{{"UserName", "sam"}, {"UserPassword", "pw"}};
     const ConfigDict payload{
         {"PayloadType", "com.apple.wifi.managed"},
@@ -110,16 +106,18 @@ TEST(ProfileParser, RedactMasksByKeyThroughNestedContainers)
     EXPECT_EQ(accounts.at(0).dict().value("UserPassword"), ConfigValue(ProfileParser::mask));
     EXPECT_EQ(accounts.at(1), ConfigValue("plain"));
     EXPECT_EQ(dict.value("Domains"), ConfigValue::strings({"a", "b"}));
-    EXPECT_EQ(dict.value("TokenSettings"), ConfigValue(ProfileParser::mask)) << "a container under a secret key goes whole";
+    EXPECT_EQ(dict.value("TokenSettings"), ConfigValue(ProfileParser::mask))
+        << "a container under a secret key goes whole";
     EXPECT_EQ(dict.value("PayloadContent"), ConfigValue(QByteArray("cert")));
 
     EXPECT_EQ(ProfileParser::mask.toUtf8().size(), 34);
-    EXPECT_EQ(ProfileParser::redact(ConfigValue(42), QStringLiteral("pin")), ConfigValue(ProfileParser::mask));
+    EXPECT_EQ(ProfileParser::redact(ConfigValue(42), QStringLiteral("pin")),
+              ConfigValue(ProfileParser::mask));
 }
 
-TEST(ProfileParser, XmlIsMaskedPropertyListText)
-{
-    const QList<ConfigDict> items{ConfigDict{{"PayloadType", "com.apple.wifi.managed"}, {"Password", "hunter2"}}};
+TEST(ProfileParser, XmlIsMaskedPropertyListText) {
+    const QList<ConfigDict> items{
+        ConfigDict{{"PayloadType", "com.apple.wifi.managed"}, {"Password", "hunter2"}}};
     const QString text = ProfileParser::xml(items);
     EXPECT_FALSE(text.contains("hunter2"));
     const ConfigValue back = PlistCodec::decode(text.toUtf8());

@@ -8,11 +8,11 @@
 
 namespace {
 
-TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome)
-{
+TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome) {
     FakeIdentityRunner runner;
     runner.userResults[QStringLiteral("/usr/bin/klist")] = {QStringLiteral("  \n\n "), {}, 0};
-    runner.userResults[QStringLiteral("/usr/bin/both")] = {QStringLiteral("\nout"), QStringLiteral("err\n"), 1};
+    runner.userResults[QStringLiteral("/usr/bin/both")] = {QStringLiteral("\nout"), QStringLiteral("err\n"),
+                                                           1};
     runner.userResults[QStringLiteral("/usr/bin/errs")] = {{}, QStringLiteral("only err"), 2};
     runner.fallback = {{}, QStringLiteral("No such file or directory"), -1};
     runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
@@ -25,15 +25,18 @@ TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome)
         {QStringLiteral("missing"), QStringLiteral("/usr/bin/missing"), {QStringLiteral("-x")}, false},
         {QStringLiteral("both"), QStringLiteral("/usr/bin/both"), {}, false},
         {QStringLiteral("errs"), QStringLiteral("/usr/bin/errs"), {}, false},
-        {QStringLiteral("profiles list -all"), QStringLiteral("/usr/bin/profiles"),
-         {QStringLiteral("list"), QStringLiteral("-all")}, true},
+        {QStringLiteral("profiles list -all"),
+         QStringLiteral("/usr/bin/profiles"),
+         {QStringLiteral("list"), QStringLiteral("-all")},
+         true},
     }));
 
-    EXPECT_EQ(report.text(), QStringLiteral("== Kerberos tickets (klist) ==\n(no output)\n\n"
-                                            "== missing ==\nNo such file or directory\n\n"
-                                            "== both ==\nout\nerr\n\n"
-                                            "== errs ==\nonly err\n\n"
-                                            "== profiles list -all ==\nCancelled: the admin helper isn't turned on.\n\n"));
+    EXPECT_EQ(report.text(),
+              QStringLiteral("== Kerberos tickets (klist) ==\n(no output)\n\n"
+                             "== missing ==\nNo such file or directory\n\n"
+                             "== both ==\nout\nerr\n\n"
+                             "== errs ==\nonly err\n\n"
+                             "== profiles list -all ==\nCancelled: the admin helper isn't turned on.\n\n"));
     EXPECT_FALSE(report.running());
     EXPECT_EQ(runningChanges, 2);
     ASSERT_EQ(runner.calls.size(), 5);
@@ -41,8 +44,7 @@ TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome)
     EXPECT_EQ(runner.calls[4].command, QStringLiteral("'/usr/bin/profiles' 'list' '-all' 2>&1"));
 }
 
-TEST(CommandReportTest, ANewRunClearsTheLastReportAndAnEmptyListLeavesItEmpty)
-{
+TEST(CommandReportTest, ANewRunClearsTheLastReportAndAnEmptyListLeavesItEmpty) {
     FakeIdentityRunner runner;
     CommandReport report(runner);
     report.setText(QStringLiteral("earlier"));
@@ -52,12 +54,14 @@ TEST(CommandReportTest, ANewRunClearsTheLastReportAndAnEmptyListLeavesItEmpty)
     EXPECT_TRUE(runner.calls.isEmpty());
 }
 
-TEST(CommandReportTest, RootWordsAreQuotedForTheShell)
-{
+TEST(CommandReportTest, RootWordsAreQuotedForTheShell) {
     // A quote inside a word must not end the word early and let the rest run as shell text.
-    const CommandReport::Step step{QStringLiteral("t"), QStringLiteral("/usr/bin/log"),
-                                   {QStringLiteral("show"), QStringLiteral("it's; rm -rf /")}, true};
-    EXPECT_EQ(CommandReport::adminCommandLine(step), QStringLiteral("'/usr/bin/log' 'show' 'it'\\''s; rm -rf /' 2>&1"));
+    const CommandReport::Step step{QStringLiteral("t"),
+                                   QStringLiteral("/usr/bin/log"),
+                                   {QStringLiteral("show"), QStringLiteral("it's; rm -rf /")},
+                                   true};
+    EXPECT_EQ(CommandReport::adminCommandLine(step),
+              QStringLiteral("'/usr/bin/log' 'show' 'it'\\''s; rm -rf /' 2>&1"));
 }
 
 } // namespace

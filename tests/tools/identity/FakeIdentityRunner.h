@@ -17,10 +17,10 @@ class FakeIdentityRunner final : public IdentityRunner {
 public:
     struct Call {
         bool admin = false;
-        QString path;        // user runs
-        QStringList args;    // user runs
-        QString command;     // root runs
-        QString secretPath;  // root runs naming a brisvale- file
+        QString path;       // user runs
+        QStringList args;   // user runs
+        QString command;    // root runs
+        QString secretPath; // root runs naming a brisvale- file
         QByteArray secret;
         QFileDevice::Permissions secretPermissions;
         bool secretExisted = false;
@@ -38,8 +38,7 @@ public:
     ShellResult adminFallback;
     QList<Call> calls;
 
-    QCoro::Task<ShellResult> run(QString path, QStringList args) override
-    {
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         Call call;
         call.path = path;
         call.args = args;
@@ -49,8 +48,7 @@ public:
         co_return userResults.value(path, fallback);
     }
 
-    QCoro::Task<ShellResult> runAsAdmin(QString command) override
-    {
+    QCoro::Task<ShellResult> runAsAdmin(QString command) override {
         Call call;
         call.admin = true;
         call.command = command;
@@ -69,8 +67,7 @@ public:
         co_return adminResults.isEmpty() ? adminFallback : adminResults.takeFirst();
     }
 
-    QList<Call> adminCalls() const
-    {
+    QList<Call> adminCalls() const {
         QList<Call> result;
         for (const Call& c : calls)
             if (c.admin)

@@ -10,31 +10,33 @@
 namespace {
 
 const QString fdesetup = QStringLiteral("/usr/bin/fdesetup");
-const QString kickstartPath = QStringLiteral("/System/Library/CoreServices/RemoteManagement/ARDAgent.app/Contents/Resources/kickstart");
+const QString kickstartPath =
+    QStringLiteral("/System/Library/CoreServices/RemoteManagement/ARDAgent.app/Contents/Resources/kickstart");
 
 class FileVaultOperationsTest : public PrivateTmpTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PrivateTmpTest::SetUp();
         runner.userResults[fdesetup] = {QStringLiteral("FileVault is On.\n"), {}, 0};
-        runner.userResults[QStringLiteral("/usr/sbin/diskutil")] = {fixture(QStringLiteral("diskutil-listCryptoUsers.plist")), {}, 0};
-        runner.userResults[QStringLiteral("/usr/bin/dscl")] = {fixture(QStringLiteral("dscl-GeneratedUID.txt")), {}, 0};
+        runner.userResults[QStringLiteral("/usr/sbin/diskutil")] = {
+            fixture(QStringLiteral("diskutil-listCryptoUsers.plist")), {}, 0};
+        runner.userResults[QStringLiteral("/usr/bin/dscl")] = {
+            fixture(QStringLiteral("dscl-GeneratedUID.txt")), {}, 0};
         FileVaultSupport::setPasswordVerifier([](const QString& user, const QString& password) {
             return (user == "alex" && password == "apw") || (user == "jo" && password == "jpw");
         });
-        ops = std::make_unique<FileVaultOperations>(kickstartPath, runner, [this](const QUrl& url) { opened.append(url); });
+        ops = std::make_unique<FileVaultOperations>(kickstartPath, runner,
+                                                    [this](const QUrl& url) { opened.append(url); });
         QCoro::waitFor(ops->refresh());
         runner.calls.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         FileVaultSupport::setPasswordVerifier({});
         PrivateTmpTest::TearDown();
     }
 
-    void typeCredentials(const QString& auth, const QString& authPw, const QString& target, const QString& targetPw)
-    {
+    void typeCredentials(const QString& auth, const QString& authPw, const QString& target,
+                         const QString& targetPw) {
         ops->authUser = auth;
         ops->authPassword = authPw;
         ops->targetUser = target;
@@ -46,8 +48,7 @@ protected:
     std::unique_ptr<FileVaultOperations> ops;
 };
 
-TEST_F(FileVaultOperationsTest, RefreshReadsStatusUsersAndPicksALoginUser)
-{
+TEST_F(FileVaultOperationsTest, RefreshReadsStatusUsersAndPicksALoginUser) {
     EXPECT_EQ(ops->statusLine, QStringLiteral("FileVault is On."));
     EXPECT_EQ(ops->users.size(), 4);
     QStringList logins;
@@ -68,8 +69,7 @@ TEST_F(FileVaultOperationsTest, RefreshReadsStatusUsersAndPicksALoginUser)
     EXPECT_EQ(none.statusLine, QStringLiteral("not found"));
 }
 
-TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords)
-{
+TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords) {
     struct Case {
         const char* name;
         QString auth, authPw, target, targetPw;
@@ -82,7 +82,8 @@ TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords)
         {"rotate without user", "", "apw", "", "", &FileVaultOperations::rotateKey,
          "Choose the authorizing user and enter their password."},
         {"add with wrong login password", "alex", "recovery-key", "jo", "jpw", &FileVaultOperations::addUser,
-         "That password doesn't match alex's login password, so fdesetup would reject it. Nothing was changed."},
+         "That password doesn't match alex's login password, so fdesetup would reject it. Nothing was "
+         "changed."},
         {"add without target password", "alex", "apw", "jo", "", &FileVaultOperations::addUser,
          "Choose the target user and enter their current login password."},
         {"add with wrong target password", "alex", "apw", "jo", "nope", &FileVaultOperations::addUser,
@@ -91,7 +92,8 @@ TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords)
          "The authorizing user and the target must be different people."},
         {"resync the same person", "jo", "jpw", "jo", "jpw", &FileVaultOperations::resync,
          "Another FileVault user has to authorize this. Pick a different authorizing user."},
-        {"remove without target", "alex", "apw", "", "", &FileVaultOperations::removeUser, "Choose the target user."},
+        {"remove without target", "alex", "apw", "", "", &FileVaultOperations::removeUser,
+         "Choose the target user."},
     };
     for (const Case& c : cases) {
         typeCredentials(c.auth, c.authPw, c.target, c.targetPw);
@@ -105,8 +107,7 @@ TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords)
     }
 }
 
-TEST_F(FileVaultOperationsTest, ResyncNeedsAnAuthorizerWhoIsAFileVaultUser)
-{
+TEST_F(FileVaultOperationsTest, ResyncNeedsAnAuthorizerWhoIsAFileVaultUser) {
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
     typeCredentials("sam", "spw", "jo", "jpw");
     QCoro::waitFor(ops->resync());
@@ -114,8 +115,7 @@ TEST_F(FileVaultOperationsTest, ResyncNeedsAnAuthorizerWhoIsAFileVaultUser)
     EXPECT_TRUE(runner.calls.isEmpty());
 }
 
-TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePassword)
-{
+TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePassword) {
     runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     typeCredentials("alex", "not-checked-here", "jo", "jpw");
     QCoro::waitFor(ops->authRestart());
@@ -137,8 +137,7 @@ TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePa
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
-TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone)
-{
+TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone) {
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->addUser());
 
@@ -156,12 +155,12 @@ TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone)
     EXPECT_EQ(*plist.dict().value(QStringLiteral("Password")), ConfigValue("apw"));
 }
 
-TEST_F(FileVaultOperationsTest, RemoveAndResyncPassTheShortNameAsOneWord)
-{
+TEST_F(FileVaultOperationsTest, RemoveAndResyncPassTheShortNameAsOneWord) {
     runner.adminResults = {{QStringLiteral("removed\n"), {}, 0}};
     typeCredentials("alex", "", "o'brien x", "");
     QCoro::waitFor(ops->removeUser());
-    EXPECT_EQ(runner.adminCalls()[0].command, QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' 2>&1"));
+    EXPECT_EQ(runner.adminCalls()[0].command,
+              QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' 2>&1"));
     EXPECT_EQ(ops->output, QStringLiteral("== Disable FileVault user o'brien x ==\nremoved"));
 
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
@@ -169,13 +168,13 @@ TEST_F(FileVaultOperationsTest, RemoveAndResyncPassTheShortNameAsOneWord)
     typeCredentials("alex", "apw", "o'brien x", "tpw");
     QCoro::waitFor(ops->resync());
     const QString command = runner.adminCalls()[0].command;
-    EXPECT_TRUE(command.startsWith(QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' || exit $?; "
-                                                  "echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < '")))
+    EXPECT_TRUE(
+        command.startsWith(QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' || exit $?; "
+                                          "echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < '")))
         << command.toStdString();
 }
 
-TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedBack)
-{
+TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedBack) {
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
     struct Case {
         ShellResult result;
@@ -186,7 +185,8 @@ TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedB
          "== Resync FileVault user jo ==\nFailed or cancelled:\nError: user not found"},
         {{QStringLiteral("STEP: removed\nError: bad password\n"), {}, 11},
          "== Resync FileVault user jo ==\nFailed or cancelled:\nSTEP: removed\nError: bad password\n\n\n\n"
-         "jo was removed from FileVault but the re-add failed. They can still log in but cannot unlock the disk at "
+         "jo was removed from FileVault but the re-add failed. They can still log in but cannot unlock the "
+         "disk at "
          "startup. Run Enable FileVault User for jo to finish."},
         {{QStringLiteral("STEP: removed\n"), {}, 0}, "== Resync FileVault user jo ==\nSTEP: removed"},
     };
@@ -200,14 +200,14 @@ TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedB
     }
 }
 
-TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport)
-{
+TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport) {
     runner.adminResults = {{fixture(QStringLiteral("changerecovery-output.plist")), {}, 0}};
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->rotateKey());
     EXPECT_EQ(ops->recoveryKey, QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
-    EXPECT_EQ(ops->output,
-              QStringLiteral("== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
+    EXPECT_EQ(
+        ops->output,
+        QStringLiteral("== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
     EXPECT_TRUE(ops->authPassword.isEmpty());
     EXPECT_EQ(ops->targetPassword, QStringLiteral("jpw"));
     EXPECT_TRUE(runner.adminCalls()[0].command.startsWith(
@@ -223,13 +223,13 @@ TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport)
         runner.adminResults = {failure};
         ops->authPassword = QStringLiteral("apw");
         QCoro::waitFor(ops->rotateKey());
-        EXPECT_EQ(ops->output, QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") + failure.combined());
+        EXPECT_EQ(ops->output, QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
+                                   failure.combined());
         EXPECT_EQ(ops->recoveryKey, QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
     }
 }
 
-TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened)
-{
+TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened) {
     ops->openDisableInTerminal();
     ops->openDisableInTerminal();
     const QString path = tmpPath() + QStringLiteral("/Disable FileVault.command");
@@ -240,9 +240,11 @@ TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened)
     EXPECT_TRUE(script.permissions().testFlag(QFileDevice::ExeOwner));
     EXPECT_TRUE(script.permissions().testFlag(QFileDevice::ExeOther));
     EXPECT_FALSE(script.permissions().testFlag(QFileDevice::WriteOther));
-    EXPECT_EQ(QDir(tmpPath()).entryList(QDir::Files), QStringList{QStringLiteral("Disable FileVault.command")});
+    EXPECT_EQ(QDir(tmpPath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Disable FileVault.command")});
     EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
-    EXPECT_EQ(ops->output, QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there."));
+    EXPECT_EQ(ops->output,
+              QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there."));
     EXPECT_TRUE(runner.calls.isEmpty());
 
     // A folder in the script's place makes the write fail.
@@ -253,13 +255,14 @@ TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened)
     EXPECT_EQ(opened.size(), 2);
 }
 
-TEST_F(FileVaultOperationsTest, RemoteManagementRunsKickstartWithoutPasswords)
-{
+TEST_F(FileVaultOperationsTest, RemoteManagementRunsKickstartWithoutPasswords) {
     ops->authPassword = QStringLiteral("typed");
     QCoro::waitFor(ops->enableRemoteManagement());
-    EXPECT_EQ(runner.adminCalls()[0].command,
-              QLatin1Char('\'') + kickstartPath
-                  + QStringLiteral("' -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
+    EXPECT_EQ(
+        runner.adminCalls()[0].command,
+        QLatin1Char('\'') + kickstartPath +
+            QStringLiteral(
+                "' -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
     EXPECT_EQ(ops->output, QStringLiteral("== Enable Remote Management ==\nDone."));
     EXPECT_TRUE(ops->authPassword.isEmpty());
 }

@@ -13,8 +13,7 @@ class FileVaultSupportTest : public PrivateTmpTest {};
 const QString diskutil = QStringLiteral("/usr/sbin/diskutil");
 const QString dscl = QStringLiteral("/usr/bin/dscl");
 
-TEST_F(FileVaultSupportTest, LoadUsersJoinsCryptoUsersWithLocalAccountNames)
-{
+TEST_F(FileVaultSupportTest, LoadUsersJoinsCryptoUsersWithLocalAccountNames) {
     FakeIdentityRunner runner;
     runner.userResults[diskutil] = {fixture(QStringLiteral("diskutil-listCryptoUsers.plist")), {}, 0};
     runner.userResults[dscl] = {fixture(QStringLiteral("dscl-GeneratedUID.txt")), {}, 0};
@@ -22,7 +21,8 @@ TEST_F(FileVaultSupportTest, LoadUsersJoinsCryptoUsersWithLocalAccountNames)
     const QList<CryptoUser> users = QCoro::waitFor(FileVaultSupport::loadUsers(runner));
 
     ASSERT_EQ(runner.calls.size(), 2);
-    EXPECT_EQ(runner.calls[0].args, (QStringList{"apfs", "listCryptoUsers", "/System/Volumes/Data", "-plist"}));
+    EXPECT_EQ(runner.calls[0].args,
+              (QStringList{"apfs", "listCryptoUsers", "/System/Volumes/Data", "-plist"}));
     EXPECT_EQ(runner.calls[1].args, (QStringList{".", "-list", "/Users", "GeneratedUID"}));
     const QList<CryptoUser> expected{
         // a lower-case UID in diskutil's output still finds its account
@@ -35,12 +35,12 @@ TEST_F(FileVaultSupportTest, LoadUsersJoinsCryptoUsersWithLocalAccountNames)
     EXPECT_EQ(users, expected);
 }
 
-TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl)
-{
+TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl) {
     const QStringList outputs{
         QString(),
         QStringLiteral("Error: -69808: Some information was unavailable"),
-        QStringLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Other</key><array/></dict></plist>"),
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Other</key><array/></dict></plist>"),
         QStringLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"),
         QStringLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Users</key>"
                        "<array><string>x</string></array></dict></plist>"),
@@ -53,43 +53,44 @@ TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl)
     }
 }
 
-TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterwards)
-{
+TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterwards) {
     FakeIdentityRunner runner;
     runner.adminFallback = {QStringLiteral("ok"), {}, 3};
     const QByteArray secret = QByteArrayLiteral("hunter2\n");
 
-    const ShellResult result = QCoro::waitFor(
-        FileVaultSupport::runRoot(QStringLiteral("/usr/bin/tool < %PLIST% 2>&1; cat %PLIST%"), secret, runner));
+    const ShellResult result = QCoro::waitFor(FileVaultSupport::runRoot(
+        QStringLiteral("/usr/bin/tool < %PLIST% 2>&1; cat %PLIST%"), secret, runner));
 
     EXPECT_EQ(result, (ShellResult{QStringLiteral("ok"), {}, 3}));
     ASSERT_EQ(runner.calls.size(), 1);
     const auto& call = runner.calls[0];
     ASSERT_TRUE(call.secretExisted);
     EXPECT_EQ(call.secret, secret);
-    EXPECT_EQ(call.secretPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadUser | QFileDevice::WriteUser);
-    EXPECT_TRUE(QFileInfo(call.secretPath).fileName().contains(
-        QRegularExpression(QStringLiteral("^brisvale-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.plist$"))));
+    EXPECT_EQ(call.secretPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_TRUE(QFileInfo(call.secretPath)
+                    .fileName()
+                    .contains(QRegularExpression(QStringLiteral(
+                        "^brisvale-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.plist$"))));
     const QString quoted = QLatin1Char('\'') + call.secretPath + QLatin1Char('\'');
-    EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool < ") + quoted + QStringLiteral(" 2>&1; cat ") + quoted
-                                + QStringLiteral("; rc=$?; /bin/rm -P ") + quoted + QStringLiteral("; exit $rc"));
+    EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool < ") + quoted + QStringLiteral(" 2>&1; cat ") +
+                                quoted + QStringLiteral("; rc=$?; /bin/rm -P ") + quoted +
+                                QStringLiteral("; exit $rc"));
     EXPECT_FALSE(call.command.contains(QLatin1String("hunter2")));
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
-TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsUnchanged)
-{
+TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsUnchanged) {
     FakeIdentityRunner runner;
     QCoro::waitFor(FileVaultSupport::runRoot(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
-    QCoro::waitFor(FileVaultSupport::runRootPlist(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
+    QCoro::waitFor(
+        FileVaultSupport::runRootPlist(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
     ASSERT_EQ(runner.calls.size(), 2);
     EXPECT_EQ(runner.calls[0].command, QStringLiteral("/usr/bin/tool %PLIST%"));
     EXPECT_EQ(runner.calls[1].command, QStringLiteral("/usr/bin/tool %PLIST%"));
 }
 
-TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes)
-{
+TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes) {
     FakeIdentityRunner runner;
     QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {}, runner));
     QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {"old", "néw"}, runner));
@@ -107,8 +108,7 @@ TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes)
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
-TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile)
-{
+TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile) {
     FakeIdentityRunner runner;
     runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     const ShellResult result =
@@ -118,10 +118,10 @@ TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile)
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
-TEST_F(FileVaultSupportTest, PasswordCheckAnswersFalseWithoutADirectoryAndUsesTheSeam)
-{
+TEST_F(FileVaultSupportTest, PasswordCheckAnswersFalseWithoutADirectoryAndUsesTheSeam) {
     EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")));
-    FileVaultSupport::setPasswordVerifier([](const QString& u, const QString& p) { return u == "alex" && p == "pw"; });
+    FileVaultSupport::setPasswordVerifier(
+        [](const QString& u, const QString& p) { return u == "alex" && p == "pw"; });
     EXPECT_TRUE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")));
     EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("wrong")));
     EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("nobody"), QStringLiteral("pw")));

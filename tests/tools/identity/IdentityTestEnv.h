@@ -9,21 +9,18 @@
 // Gives each test its own temporary directory, where secret files and scripts land.
 class PrivateTmpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", m_tmp.path().toUtf8());
     }
     void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
 
-    QStringList leftoverSecrets() const
-    {
+    QStringList leftoverSecrets() const {
         return QDir(m_tmp.path()).entryList({QStringLiteral("brisvale-*")}, QDir::Files);
     }
     QString tmpPath() const { return m_tmp.path(); }
 
-    static QString fixture(const QString& name)
-    {
+    static QString fixture(const QString& name) {
         QFile file(QStringLiteral(TESSELLON_TEST_DATA "/identity/") + name);
         if (!file.open(QIODevice::ReadOnly))
             ADD_FAILURE() << "missing fixture " << name.toStdString();

@@ -13,31 +13,31 @@ using Action = UsersActions::Action;
 // A Mac whose accounts the directory reads describe and whose root commands the test applies.
 class UsersActionsTest : public PrivateTmpTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PrivateTmpTest::SetUp();
         accounts = {{"alice", "Alice", 501, true, true, true}, {"bob", "Bob", 502, false, false, false}};
         passwords = {{"alice", "apw"}, {"bob", "bpw"}};
-        runner.userHandler = [this](const QString& path, const QStringList& args) { return answer(path, args); };
+        runner.userHandler = [this](const QString& path, const QStringList& args) {
+            return answer(path, args);
+        };
         runner.adminHandler = [this](const FakeIdentityRunner::Call& call) {
             return onRoot ? onRoot(call) : ShellResult{};
         };
-        FileVaultSupport::setPasswordVerifier(
-            [this](const QString& u, const QString& p) { return passwords.contains(u) && passwords.value(u) == p; });
+        FileVaultSupport::setPasswordVerifier([this](const QString& u, const QString& p) {
+            return passwords.contains(u) && passwords.value(u) == p;
+        });
         actions = std::make_unique<UsersActions>(runner);
         actions->signedInUser = QStringLiteral("alice");
         actions->adminUser = QStringLiteral("alice");
         QCoro::waitFor(actions->refresh());
         runner.calls.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         FileVaultSupport::setPasswordVerifier({});
         PrivateTmpTest::TearDown();
     }
 
-    ShellResult answer(const QString& path, const QStringList& args) const
-    {
+    ShellResult answer(const QString& path, const QStringList& args) const {
         QString out;
         if (path == QLatin1String("/usr/bin/dscl") && args.value(1) == QLatin1String("-read")) {
             out = QStringLiteral("GroupMembership: root");
@@ -46,18 +46,21 @@ protected:
                     out += QLatin1Char(' ') + u.name;
         } else if (path == QLatin1String("/usr/bin/dscl")) {
             for (const LocalUser& u : accounts)
-                out += u.name + QStringLiteral("   ")
-                    + (args.value(3) == QLatin1String("UniqueID") ? QString::number(u.uid) : u.fullName) + QLatin1Char('\n');
+                out += u.name + QStringLiteral("   ") +
+                       (args.value(3) == QLatin1String("UniqueID") ? QString::number(u.uid) : u.fullName) +
+                       QLatin1Char('\n');
         } else if (path == QLatin1String("/usr/sbin/sysadminctl")) {
             for (const LocalUser& u : accounts)
                 if (u.name == args.value(1))
-                    return {{}, QStringLiteral("Secure token is ") + (u.hasToken ? "ENABLED" : "DISABLED") + " for user", 0};
+                    return {{},
+                            QStringLiteral("Secure token is ") + (u.hasToken ? "ENABLED" : "DISABLED") +
+                                " for user",
+                            0};
         }
         return {out, {}, 0};
     }
 
-    void fill(const QString& approverPw, const QString& pw, const QString& again)
-    {
+    void fill(const QString& approverPw, const QString& pw, const QString& again) {
         actions->adminPassword = approverPw;
         actions->password = pw;
         actions->passwordAgain = again;
@@ -72,29 +75,32 @@ protected:
     std::unique_ptr<UsersActions> actions;
 };
 
-TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords)
-{
+TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords) {
     const LocalUser alice = accounts[0];
     const LocalUser bob = accounts[1];
     fill("apw", "secret", "secret");
     actions->newIsAdmin = true;
     EXPECT_EQ(actions->command(Action::add, std::nullopt),
-              QStringLiteral("sysadminctl -addUser <short name> -fullName … -password - -admin -adminUser alice -adminPassword -"));
+              QStringLiteral("sysadminctl -addUser <short name> -fullName … -password - -admin -adminUser "
+                             "alice -adminPassword -"));
     EXPECT_EQ(actions->command(Action::reset, std::nullopt),
-              QStringLiteral("sysadminctl -resetPasswordFor <user> -newPassword - -adminUser alice -adminPassword -"));
-    EXPECT_EQ(actions->command(Action::token, alice),
-              QStringLiteral("sysadminctl -secureTokenOff alice -password - -adminUser alice -adminPassword -"));
+              QStringLiteral(
+                  "sysadminctl -resetPasswordFor <user> -newPassword - -adminUser alice -adminPassword -"));
+    EXPECT_EQ(
+        actions->command(Action::token, alice),
+        QStringLiteral("sysadminctl -secureTokenOff alice -password - -adminUser alice -adminPassword -"));
     EXPECT_EQ(actions->command(Action::token, bob),
               QStringLiteral("sysadminctl -secureTokenOn bob -password - -adminUser alice -adminPassword -"));
-    EXPECT_EQ(actions->command(Action::admin, alice), QStringLiteral("dseditgroup -o edit -d alice -t user admin"));
-    EXPECT_EQ(actions->command(Action::admin, std::nullopt), QStringLiteral("dseditgroup -o edit -a <user> -t user admin"));
+    EXPECT_EQ(actions->command(Action::admin, alice),
+              QStringLiteral("dseditgroup -o edit -d alice -t user admin"));
+    EXPECT_EQ(actions->command(Action::admin, std::nullopt),
+              QStringLiteral("dseditgroup -o edit -a <user> -t user admin"));
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob"));
     actions->keepHome = true;
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob -keepHome"));
 }
 
-TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields)
-{
+TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
     struct Case {
         const char* name;
         Action action;
@@ -103,19 +109,25 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields)
     };
     const QString longName(33, QLatin1Char('a'));
     const QList<Case> cases{
-        {"reset without approval", Action::reset, "bob", "", "", "", "", "Enter alice's password to approve this."},
-        {"wrong approver password", Action::add, "", "nope", "x", "x", "carol", "That isn't alice's password. Nothing was changed."},
+        {"reset without approval", Action::reset, "bob", "", "", "", "",
+         "Enter alice's password to approve this."},
+        {"wrong approver password", Action::add, "", "nope", "x", "x", "carol",
+         "That isn't alice's password. Nothing was changed."},
         {"no password", Action::reset, "bob", "apw", "", "", "", "Enter the password."},
-        {"line break", Action::reset, "bob", "apw", "a\u2028b", "a\u2028b", "", "Passwords can't contain line breaks."},
+        {"line break", Action::reset, "bob", "apw", "a\u2028b", "a\u2028b", "",
+         "Passwords can't contain line breaks."},
         {"mismatch", Action::add, "", "apw", "one", "two", "carol", "The two passwords don't match."},
         {"digit first", Action::add, "", "apw", "x", "x", "9lives",
          "Short names use lowercase letters, numbers, dot, dash and underscore, and start with a letter."},
         {"33 characters", Action::add, "", "apw", "x", "x", longName,
          "Short names use lowercase letters, numbers, dot, dash and underscore, and start with a letter."},
         {"exists", Action::add, "", "apw", "x", "x", "bob", "bob already exists."},
-        {"wrong current password", Action::token, "bob", "apw", "nope", "", "", "That isn't bob's current password. Nothing was changed."},
-        {"only admin standard", Action::admin, "alice", "", "", "", "", "alice is the only admin. Make someone else an admin first."},
-        {"delete self", Action::remove, "alice", "", "", "", "", "You can't delete the account you're logged in as."},
+        {"wrong current password", Action::token, "bob", "apw", "nope", "", "",
+         "That isn't bob's current password. Nothing was changed."},
+        {"only admin standard", Action::admin, "alice", "", "", "", "",
+         "alice is the only admin. Make someone else an admin first."},
+        {"delete self", Action::remove, "alice", "", "", "", "",
+         "You can't delete the account you're logged in as."},
     };
     for (const Case& c : cases) {
         actions->selected = c.selected.isEmpty() ? std::nullopt : std::optional<QString>(c.selected);
@@ -136,18 +148,20 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields)
     EXPECT_EQ(actions->output, QStringLiteral("alice is the only admin, so it can't be deleted."));
     actions->users[1].isAdmin = true;
     QCoro::waitFor(actions->run(Action::remove));
-    EXPECT_EQ(actions->output, QStringLiteral("alice is the only Secure Token user, so it can't be deleted."));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("alice is the only Secure Token user, so it can't be deleted."));
     EXPECT_TRUE(rootCalls().isEmpty());
 }
 
-TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn)
-{
+TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
     onRoot = [this](const FakeIdentityRunner::Call&) {
         accounts.append({"obrien", "Pat O'Brien", 503, false, true, false});
         passwords.insert("obrien", "new pw");
-        return ShellResult{QStringLiteral("2026-12-31 02:30:00.123 sysadminctl[812:9981] Creating user record…\n"
-                                          "--- some banner\n"),
-                           {}, 0};
+        return ShellResult{
+            QStringLiteral("2026-12-31 02:30:00.123 sysadminctl[812:9981] Creating user record…\n"
+                           "--- some banner\n"),
+            {},
+            0};
     };
     actions->action = Action::add;
     actions->newShort = QStringLiteral("obrien");
@@ -163,18 +177,19 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn)
         << root[0].command.toStdString();
     EXPECT_EQ(root[0].secret, QByteArray("new pw\napw\n"));
     EXPECT_FALSE(root[0].command.contains(QLatin1String("new pw")));
-    EXPECT_EQ(actions->output, QStringLiteral("== Add obrien ==\nDone: obrien can log in. Secure Token: yes.\n\n"
-                                              "Creating user record…"));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("== Add obrien ==\nDone: obrien can log in. Secure Token: yes.\n\n"
+                             "Creating user record…"));
     EXPECT_EQ(actions->selected, QStringLiteral("obrien"));
     EXPECT_FALSE(actions->action.has_value());
-    EXPECT_TRUE(actions->password.isEmpty() && actions->passwordAgain.isEmpty() && actions->adminPassword.isEmpty());
+    EXPECT_TRUE(actions->password.isEmpty() && actions->passwordAgain.isEmpty() &&
+                actions->adminPassword.isEmpty());
     EXPECT_EQ(actions->newFull, QStringLiteral("Pat O'Brien"));
     EXPECT_FALSE(actions->busy);
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
-TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking)
-{
+TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking) {
     onRoot = [](const FakeIdentityRunner::Call&) {
         return ShellResult{{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     };
@@ -183,14 +198,14 @@ TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking)
     fill("apw", "pw", "pw");
     QCoro::waitFor(actions->run(Action::add));
     EXPECT_TRUE(rootCalls()[0].command.contains(QLatin1String("-fullName '_svc'")));
-    EXPECT_EQ(actions->output, QStringLiteral("== Add _svc ==\nDidn't work: _svc can't log in with that password.\n\n"
-                                              "Cancelled: the admin helper isn't turned on."));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("== Add _svc ==\nDidn't work: _svc can't log in with that password.\n\n"
+                             "Cancelled: the admin helper isn't turned on."));
     EXPECT_EQ(actions->action, Action::add);
     EXPECT_TRUE(actions->password.isEmpty());
 }
 
-TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain)
-{
+TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
     // Token on for bob: the tool exits non-zero but the token arrives.
     onRoot = [this](const FakeIdentityRunner::Call&) {
         accounts[1].hasToken = true;
@@ -199,15 +214,19 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain)
     actions->selected = QStringLiteral("bob");
     fill("apw", "bpw", "");
     QCoro::waitFor(actions->run(Action::token));
-    EXPECT_TRUE(rootCalls().last().command.startsWith(QLatin1String("/usr/sbin/sysadminctl -secureTokenOn 'bob' -password - ")));
+    EXPECT_TRUE(rootCalls().last().command.startsWith(
+        QLatin1String("/usr/sbin/sysadminctl -secureTokenOn 'bob' -password - ")));
     EXPECT_EQ(rootCalls().last().secret, QByteArray("bpw\napw\n"));
-    EXPECT_EQ(actions->output, QStringLiteral("== Secure Token on for bob ==\nDone: Secure Token is now on.\n\nodd warning"));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("== Secure Token on for bob ==\nDone: Secure Token is now on.\n\nodd warning"));
 
     // Make bob admin: the tool says nothing and nothing changes.
     onRoot = [](const FakeIdentityRunner::Call&) { return ShellResult{}; };
     QCoro::waitFor(actions->run(Action::admin));
-    EXPECT_EQ(rootCalls().last().command, QStringLiteral("/usr/sbin/dseditgroup -o edit -a 'bob' -t user admin 2>&1"));
-    EXPECT_EQ(actions->output, QStringLiteral("== Make bob admin ==\nDidn't work: bob is now a standard user.\n\n"));
+    EXPECT_EQ(rootCalls().last().command,
+              QStringLiteral("/usr/sbin/dseditgroup -o edit -a 'bob' -t user admin 2>&1"));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("== Make bob admin ==\nDidn't work: bob is now a standard user.\n\n"));
 
     // Delete bob, home folder not kept.
     onRoot = [this](const FakeIdentityRunner::Call&) {
@@ -222,16 +241,17 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain)
     EXPECT_FALSE(actions->action.has_value());
 }
 
-TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading)
-{
+TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading) {
     onRoot = [](const FakeIdentityRunner::Call&) { return ShellResult{}; };
     actions->selected = QStringLiteral("bob");
     fill("apw", "fresh", "fresh");
     QCoro::waitFor(actions->run(Action::reset));
     EXPECT_TRUE(rootCalls()[0].command.startsWith(
-        QLatin1String("/usr/sbin/sysadminctl -resetPasswordFor 'bob' -newPassword - -adminUser 'alice' -adminPassword - < '")));
-    EXPECT_EQ(actions->output, QStringLiteral("== Reset password for bob ==\nDidn't work: The new password doesn't work. "
-                                              "The log below says why.\n\n"));
+        QLatin1String("/usr/sbin/sysadminctl -resetPasswordFor 'bob' -newPassword - -adminUser 'alice' "
+                      "-adminPassword - < '")));
+    EXPECT_EQ(actions->output,
+              QStringLiteral("== Reset password for bob ==\nDidn't work: The new password doesn't work. "
+                             "The log below says why.\n\n"));
     EXPECT_EQ(runner.calls.size(), 1); // no reload after a reset
 }
 

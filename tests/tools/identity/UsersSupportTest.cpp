@@ -9,32 +9,31 @@ namespace {
 
 class UsersSupportTest : public PrivateTmpTest {};
 
-TEST_F(UsersSupportTest, PairsKeepInnerSpacesAndTheLastLineOfAName)
-{
-    const auto map = UsersSupport::pairs(QStringLiteral("  alice    Jane Q Smith \t\r\nbob\u2028carol 1\ncarol  2\x0b"
-                                                        "lonely\n\ndave\t\tx y"));
+TEST_F(UsersSupportTest, PairsKeepInnerSpacesAndTheLastLineOfAName) {
+    const auto map =
+        UsersSupport::pairs(QStringLiteral("  alice    Jane Q Smith \t\r\nbob\u2028carol 1\ncarol  2\x0b"
+                                           "lonely\n\ndave\t\tx y"));
     const QHash<QString, QString> expected{{"alice", "Jane Q Smith"}, {"carol", "2"}, {"dave", "x y"}};
     EXPECT_EQ(map, expected);
 }
 
-TEST_F(UsersSupportTest, AdminMembersReadsBothLayouts)
-{
+TEST_F(UsersSupportTest, AdminMembersReadsBothLayouts) {
     const QSet<QString> expected{"root", "alice"};
     EXPECT_EQ(UsersSupport::adminMembers(QStringLiteral("GroupMembership: root alice\n")), expected);
     EXPECT_EQ(UsersSupport::adminMembers(QStringLiteral("GroupMembership:\n root alice\n")), expected);
     EXPECT_TRUE(UsersSupport::adminMembers(QString()).isEmpty());
 }
 
-TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid)
-{
+TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid) {
     FakeIdentityRunner runner;
     runner.userHandler = [](const QString& path, const QStringList& args) -> ShellResult {
         if (path == QLatin1String("/usr/bin/dscl") && args.value(1) == QLatin1String("-read"))
             return {fixture(QStringLiteral("dscl-admin-GroupMembership.txt")), {}, 0};
         if (path == QLatin1String("/usr/bin/dscl")) {
-            const QString file = args.value(3) == QLatin1String("UniqueID") ? QStringLiteral("dscl-UniqueID.txt")
-                : args.value(3) == QLatin1String("RealName")                ? QStringLiteral("dscl-RealName.txt")
-                                                                             : QStringLiteral("dscl-users-GeneratedUID.txt");
+            const QString file =
+                args.value(3) == QLatin1String("UniqueID")   ? QStringLiteral("dscl-UniqueID.txt")
+                : args.value(3) == QLatin1String("RealName") ? QStringLiteral("dscl-RealName.txt")
+                                                             : QStringLiteral("dscl-users-GeneratedUID.txt");
             return {fixture(file), {}, 0};
         }
         if (path == QLatin1String("/usr/sbin/diskutil"))
@@ -42,8 +41,12 @@ TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid)
         if (path == QLatin1String("/usr/sbin/sysadminctl")) {
             // sysadminctl logs its answer on standard error.
             const QString name = args.value(1);
-            const QString state = name == QLatin1String("bob") ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED");
-            return {{}, QStringLiteral("2026-12-31 sysadminctl[12:34] Secure token is ") + state + " for user " + name, 0};
+            const QString state =
+                name == QLatin1String("bob") ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED");
+            return {{},
+                    QStringLiteral("2026-12-31 sysadminctl[12:34] Secure token is ") + state + " for user " +
+                        name,
+                    0};
         }
         return {{}, QStringLiteral("unexpected"), -1};
     };
@@ -66,8 +69,7 @@ TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid)
     EXPECT_EQ(queried, (QStringList{"alice", "bob", "edge"}));
 }
 
-TEST_F(UsersSupportTest, FailedReadsGiveEmptyOrDefaultValues)
-{
+TEST_F(UsersSupportTest, FailedReadsGiveEmptyOrDefaultValues) {
     FakeIdentityRunner runner; // every command fails to start
     EXPECT_TRUE(QCoro::waitFor(UsersSupport::load(runner)).isEmpty());
 

@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(BlueprintBody, CreateCutsByUserPerceivedCharacters)
-{
+TEST(BlueprintBody, CreateCutsByUserPerceivedCharacters) {
     const QString accented = QString("e\u0301").repeated(250); // 250 characters, 500 code units
     const QVariantMap body = BlueprintBody::create(accented, QString(2500, 'd'), {"g1", "g2"}, {});
     EXPECT_EQ(body["name"].toString(), QString("e\u0301").repeated(200));
@@ -25,8 +24,7 @@ TEST(BlueprintBody, CreateCutsByUserPerceivedCharacters)
     EXPECT_TRUE(BlueprintBody::create("n", "", {}, {})["scope"].toMap()["deviceGroups"].toList().isEmpty());
 }
 
-TEST(BlueprintBody, ProfileComponentMakesContentJsonSafe)
-{
+TEST(BlueprintBody, ProfileComponentMakesContentJsonSafe) {
     const QDateTime when(QDate(2025, 6, 30), QTime(8, 5, 9), Qt::UTC);
     const ConfigDict content{
         {"data", QByteArray("hi")},
@@ -54,12 +52,13 @@ TEST(BlueprintBody, ProfileComponentMakesContentJsonSafe)
     EXPECT_EQ(payload["count"].toLongLong(), 3);
     EXPECT_EQ(payload["ratio"].toDouble(), 1.5);
 
-    const QVariantMap overridden = BlueprintBody::profileComponent("n", "given", ConfigDict{{"payloadType", "own"}});
-    EXPECT_EQ(overridden["configuration"].toMap()["payloadContent"].toList()[0].toMap()["payloadType"], "own");
+    const QVariantMap overridden =
+        BlueprintBody::profileComponent("n", "given", ConfigDict{{"payloadType", "own"}});
+    EXPECT_EQ(overridden["configuration"].toMap()["payloadContent"].toList()[0].toMap()["payloadType"],
+              "own");
 }
 
-TEST(BlueprintBody, JsonSafeVariants)
-{
+TEST(BlueprintBody, JsonSafeVariants) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9, 500), Qt::UTC);
     const QVariant safe = BlueprintBody::jsonSafe(
         QVariantMap{{"d", QByteArray("hi")}, {"l", QVariantList{when, true, 2, "s"}}});
@@ -68,18 +67,23 @@ TEST(BlueprintBody, JsonSafeVariants)
     EXPECT_EQ(BlueprintBody::jsonSafe(QVariant(true)).typeId(), QMetaType::Bool);
 }
 
-TEST(BlueprintBody, DeclarationsComponentNumbersFromOne)
-{
+TEST(BlueprintBody, DeclarationsComponentNumbersFromOne) {
     const QVariantMap empty = BlueprintBody::declarationsComponent({});
     EXPECT_EQ(empty["identifier"], "com.jamf.ddm.custom-declarations");
     EXPECT_TRUE(empty["configuration"].toMap()["declarations"].toList().isEmpty());
 
     const QVariantMap payload{{"k", QByteArray("kept")}};
-    const QVariantList list = BlueprintBody::declarationsComponent(
-        {{"t1", "USER", payload}, {"t2", "USER", {}}, {"t3", "DEVICE", {}}})["configuration"].toMap()["declarations"].toList();
+    const QVariantList list =
+        BlueprintBody::declarationsComponent(
+            {{"t1", "USER", payload}, {"t2", "USER", {}}, {"t3", "DEVICE", {}}})["configuration"]
+            .toMap()["declarations"]
+            .toList();
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[0].toMap(), (QVariantMap{{"type", "t1"}, {"channelType", "USER"}, {"kind", "CONFIGURATION"},
-                                            {"payload", payload}, {"payloadKey", qint64(1)}}));
+    EXPECT_EQ(list[0].toMap(), (QVariantMap{{"type", "t1"},
+                                            {"channelType", "USER"},
+                                            {"kind", "CONFIGURATION"},
+                                            {"payload", payload},
+                                            {"payloadKey", qint64(1)}}));
     EXPECT_EQ(list[1].toMap()["payloadKey"].toLongLong(), 2);
     EXPECT_EQ(list[2].toMap()["payloadKey"].toLongLong(), 3);
     EXPECT_EQ(list[2].toMap()["type"], "t3");

@@ -12,15 +12,13 @@
 
 namespace {
 
-QString sha256Hex(const QByteArray& bytes)
-{
+QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
 
-TEST(DDM, PrivacyKeysTable)
-{
+TEST(DDM, PrivacyKeysTable) {
     const auto& keys = DDM::privacyKeys();
     ASSERT_EQ(keys.size(), 7);
     EXPECT_EQ(keys[0], (DDM::PrivacyKey{"Accessibility", "Accessibility", {"None", "Allow"}}));
@@ -30,8 +28,7 @@ TEST(DDM, PrivacyKeysTable)
         EXPECT_EQ(key.values.first(), "None");
 }
 
-TEST(DDM, StableIdentifierIsNameBasedUuid)
-{
+TEST(DDM, StableIdentifierIsNameBasedUuid) {
     EXPECT_EQ(DDM::stableIdentifier("abc"), "BA7816BF-8F01-5FEA-8141-40DE5DAE2223");
     const QRegularExpression shape("^[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
     for (const QString seed : {"", "brisvale.toolkit.PPPC.activation", "ünïcode", "x"}) {
@@ -42,8 +39,7 @@ TEST(DDM, StableIdentifierIsNameBasedUuid)
     EXPECT_NE(DDM::stableIdentifier("a"), DDM::stableIdentifier("b"));
 }
 
-TEST(DDM, ServerTokenHashesCompactSortedJsonWithEscapedSlashes)
-{
+TEST(DDM, ServerTokenHashesCompactSortedJsonWithEscapedSlashes) {
     const QVariantMap object{{"b", "https://x/y"}, {"a", 1}};
     EXPECT_EQ(DDM::serverToken(object), sha256Hex(R"({"a":1,"b":"https:\/\/x\/y"})"));
     // Unwritable content still gets a token: that of empty input.
@@ -52,20 +48,20 @@ TEST(DDM, ServerTokenHashesCompactSortedJsonWithEscapedSlashes)
     EXPECT_EQ(DDM::serverToken(QVariant(QStringLiteral("text"))), empty);
 }
 
-TEST(DDM, DeclarationTokenCoversTypeIdentifierAndPayload)
-{
+TEST(DDM, DeclarationTokenCoversTypeIdentifierAndPayload) {
     const QVariantMap d = DDM::declaration("com.example", "ID", QVariantMap{{"k", "v"}});
     EXPECT_EQ(d.keys(), (QStringList{"Identifier", "Payload", "ServerToken", "Type"}));
     EXPECT_EQ(d["ServerToken"].toString(),
               sha256Hex(R"({"Identifier":"ID","Payload":{"k":"v"},"Type":"com.example"})"));
     EXPECT_EQ(d, DDM::declaration("com.example", "ID", QVariantMap{{"k", "v"}}));
-    EXPECT_NE(d["ServerToken"], DDM::declaration("com.example", "ID", QVariantMap{{"k", "w"}})["ServerToken"]);
-    EXPECT_NE(d["ServerToken"], DDM::declaration("com.example", "ID2", QVariantMap{{"k", "v"}})["ServerToken"]);
+    EXPECT_NE(d["ServerToken"],
+              DDM::declaration("com.example", "ID", QVariantMap{{"k", "w"}})["ServerToken"]);
+    EXPECT_NE(d["ServerToken"],
+              DDM::declaration("com.example", "ID2", QVariantMap{{"k", "v"}})["ServerToken"]);
     EXPECT_NE(d["ServerToken"], DDM::declaration("com.other", "ID", QVariantMap{{"k", "v"}})["ServerToken"]);
 }
 
-TEST(DDM, ActivationListsTextIdentifiersInOrder)
-{
+TEST(DDM, ActivationListsTextIdentifiersInOrder) {
     const QVariantMap a = DDM::declaration("t", "A", {});
     const QVariantMap b = DDM::declaration("t", "B", {});
     const QVariantMap numeric{{"Identifier", 7}};
@@ -81,8 +77,7 @@ TEST(DDM, ActivationListsTextIdentifiersInOrder)
     }
 }
 
-TEST(DDM, LegacyAcceptsOnlyHttpsWithHost)
-{
+TEST(DDM, LegacyAcceptsOnlyHttpsWithHost) {
     const auto accepted = DDM::legacy("  HTTPS://Example.com/Path/P.mobileconfig\n", "seed");
     ASSERT_TRUE(accepted);
     EXPECT_EQ((*accepted)["Type"], "com.apple.configuration.legacy");
@@ -90,12 +85,12 @@ TEST(DDM, LegacyAcceptsOnlyHttpsWithHost)
     EXPECT_NE((*accepted)["Identifier"], DDM::activation({}, "seed")["Identifier"]);
     EXPECT_EQ((*accepted)["Payload"].toMap()["ProfileURL"], "HTTPS://Example.com/Path/P.mobileconfig");
 
-    for (const QString rejected : {"http://example.com/p", "https://", "https:///path", "", "ftp://x", "https://exa mple.com"})
+    for (const QString rejected :
+         {"http://example.com/p", "https://", "https:///path", "", "ftp://x", "https://exa mple.com"})
         EXPECT_FALSE(DDM::legacy(rejected, "seed")) << rejected.toStdString();
 }
 
-TEST(DDM, PrivacyPayload)
-{
+TEST(DDM, PrivacyPayload) {
     using Entries = QList<DDM::PrivacyEntry>;
     const Entries entries{
         {"com.b {req}", {{"Camera", "Allow"}, {"Microphone", "None"}}},
@@ -114,18 +109,21 @@ TEST(DDM, PrivacyPayload)
               (QVariantMap{{"OrganizationJustification", "Needed."}, {"Camera", "Allow"}}));
 
     // A later entry for the same app replaces the earlier one.
-    const auto replaced = DDM::privacyPayload({{"app", {{"Camera", "Allow"}}}, {"app", {{"Bluetooth", "Allow"}}}}, "x");
+    const auto replaced =
+        DDM::privacyPayload({{"app", {{"Camera", "Allow"}}}, {"app", {{"Bluetooth", "Allow"}}}}, "x");
     ASSERT_TRUE(replaced);
     EXPECT_EQ((*replaced)["Privacy"].toMap()["PermissionDefaults"].toMap()["app"].toMap().keys(),
               (QStringList{"Bluetooth", "OrganizationJustification"}));
 }
 
-TEST(DDM, JsonIsPrettySortedAndStable)
-{
-    const QVariantMap legacy = *DDM::legacy("https://example.com/a/b.mobileconfig", "brisvale.toolkit.legacy.pppc");
+TEST(DDM, JsonIsPrettySortedAndStable) {
+    const QVariantMap legacy =
+        *DDM::legacy("https://example.com/a/b.mobileconfig", "brisvale.toolkit.legacy.pppc");
     const QVariantMap privacy = DDM::declaration(
-        "com.apple.configuration.app.settings", DDM::stableIdentifier("brisvale.toolkit.app.settings.privacy"),
-        *DDM::privacyPayload({{"com.z", {{"Camera", "Allow"}}}, {"com.a", {{"LocalNetwork", "Allow"}}}}, "Why"));
+        "com.apple.configuration.app.settings",
+        DDM::stableIdentifier("brisvale.toolkit.app.settings.privacy"),
+        *DDM::privacyPayload({{"com.z", {{"Camera", "Allow"}}}, {"com.a", {{"LocalNetwork", "Allow"}}}},
+                             "Why"));
     const QList<QVariantMap> list{privacy, legacy};
     QVariantList all{DDM::activation(list, "brisvale.toolkit.PPPC")};
     for (const QVariantMap& d : list)
@@ -136,8 +134,7 @@ TEST(DDM, JsonIsPrettySortedAndStable)
     EXPECT_TRUE(text.contains("https://example.com/a/b.mobileconfig"));
 }
 
-TEST(DDM, JsonRefusesWhatJsonCannotHold)
-{
+TEST(DDM, JsonRefusesWhatJsonCannotHold) {
     EXPECT_EQ(DDM::json(QVariantList{QDateTime::currentDateTimeUtc()}), "");
     EXPECT_EQ(DDM::json(QVariantList{QByteArray("raw")}), "");
     EXPECT_EQ(DDM::json(QVariantMap{{"n", QVariantList{QVariantMap{{"d", QByteArray("x")}}}}}), "");

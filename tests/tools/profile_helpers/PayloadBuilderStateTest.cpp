@@ -11,16 +11,15 @@
 namespace {
 
 AppEntry app(const QString& id, const QString& bundleID, const QString& team = {},
-             std::optional<QString> requirement = QString("identifier \"x\""))
-{
+             std::optional<QString> requirement = QString("identifier \"x\"")) {
     return AppEntry{id, bundleID + " name", bundleID, team, std::nullopt, requirement};
 }
 
 class FixedUuids : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Uuid::setSource([this] { return QString("00000000-0000-0000-0000-%1").arg(++m_next, 12, 10, QChar('0')); });
+    void SetUp() override {
+        Uuid::setSource(
+            [this] { return QString("00000000-0000-0000-0000-%1").arg(++m_next, 12, 10, QChar('0')); });
     }
     void TearDown() override { Uuid::setSource({}); }
 
@@ -28,12 +27,13 @@ private:
     int m_next = 0;
 };
 
-const ConfigDict& dict(const ConfigValue& v) { return v.dict(); }
+const ConfigDict& dict(const ConfigValue& v) {
+    return v.dict();
+}
 
 } // namespace
 
-TEST(PayloadBuilderState, NewPageYieldsNothing)
-{
+TEST(PayloadBuilderState, NewPageYieldsNothing) {
     const PayloadBuilderState s;
     EXPECT_EQ(s.kind, PayloadBuilder::Kind::pppc);
     EXPECT_EQ(s.format, PayloadBuilder::OutputFormat::profile);
@@ -44,10 +44,10 @@ TEST(PayloadBuilderState, NewPageYieldsNothing)
     EXPECT_EQ(s.justification, "Your IT team needs this so the app works as expected.");
 }
 
-TEST(PayloadBuilderState, PPPCGroupsAppsPerServiceInListOrder)
-{
+TEST(PayloadBuilderState, PPPCGroupsAppsPerServiceInListOrder) {
     PayloadBuilderState s;
-    s.apps = {app("1", "com.b"), app("2", "com.a"), app("3", "com.unsigned", {}, std::nullopt), app("4", "com.unset")};
+    s.apps = {app("1", "com.b"), app("2", "com.a"), app("3", "com.unsigned", {}, std::nullopt),
+              app("4", "com.unset")};
     s.grants["1"] = {{"Camera", Grant::deny}, {"ListenEvent", Grant::standardUser}};
     s.grants["2"] = {{"Camera", Grant::deny}, {"SystemPolicyAllFiles", Grant::allow}};
     s.grants["3"] = {{"Camera", Grant::deny}};
@@ -63,13 +63,16 @@ TEST(PayloadBuilderState, PPPCGroupsAppsPerServiceInListOrder)
               (QSet<QString>{"Camera", "ListenEvent", "SystemPolicyAllFiles"}));
     const ConfigArray camera = services.value("Camera")->array();
     ASSERT_EQ(camera.size(), 2);
-    EXPECT_EQ(dict(camera[0]), (ConfigDict{{"Identifier", "com.b"}, {"IdentifierType", "bundleID"},
-                                           {"CodeRequirement", "identifier \"x\""}, {"StaticCode", false},
+    EXPECT_EQ(dict(camera[0]), (ConfigDict{{"Identifier", "com.b"},
+                                           {"IdentifierType", "bundleID"},
+                                           {"CodeRequirement", "identifier \"x\""},
+                                           {"StaticCode", false},
                                            {"Authorization", "Deny"}}));
     EXPECT_EQ(dict(camera[1]).value("Identifier"), ConfigValue("com.a"));
     EXPECT_EQ(dict(services.value("ListenEvent")->array()[0]).value("Authorization"),
               ConfigValue("AllowStandardUserToSetSystemService"));
-    EXPECT_EQ(dict(services.value("SystemPolicyAllFiles")->array()[0]).value("Authorization"), ConfigValue("Allow"));
+    EXPECT_EQ(dict(services.value("SystemPolicyAllFiles")->array()[0]).value("Authorization"),
+              ConfigValue("Allow"));
 
     // The unsigned app alone makes no PPPC payload but still gets notifications.
     s.apps = {app("3", "com.unsigned", {}, std::nullopt)};
@@ -78,18 +81,25 @@ TEST(PayloadBuilderState, PPPCGroupsAppsPerServiceInListOrder)
     const auto notifications = s.built();
     ASSERT_TRUE(notifications);
     EXPECT_EQ(dict(notifications->content.value("NotificationSettings")->array()[0]),
-              (ConfigDict{{"BundleIdentifier", "com.unsigned"}, {"NotificationsEnabled", true},
-                          {"ShowInNotificationCenter", true}, {"ShowInLockScreen", true}, {"AlertType", 1},
-                          {"BadgesEnabled", true}, {"SoundsEnabled", true}}));
+              (ConfigDict{{"BundleIdentifier", "com.unsigned"},
+                          {"NotificationsEnabled", true},
+                          {"ShowInNotificationCenter", true},
+                          {"ShowInLockScreen", true},
+                          {"AlertType", 1},
+                          {"BadgesEnabled", true},
+                          {"SoundsEnabled", true}}));
 }
 
-TEST(PayloadBuilderState, LoginItemRules)
-{
+TEST(PayloadBuilderState, LoginItemRules) {
     PayloadBuilderState s;
     s.kind = PayloadBuilder::Kind::loginItems;
     EXPECT_FALSE(s.built());
-    s.apps = {app("untouched", "com.u", "TEAM000001"), app("off", "com.off"), app("team", "com.t", "TEAM000002"),
-              app("noteam", "com.nt"), app("prefix", "com.p"), app("constrained", "com.c")};
+    s.apps = {app("untouched", "com.u", "TEAM000001"),
+              app("off", "com.off"),
+              app("team", "com.t", "TEAM000002"),
+              app("noteam", "com.nt"),
+              app("prefix", "com.p"),
+              app("constrained", "com.c")};
     s.loginRules["off"] = {false, LoginRuleKind::bundleID, false};
     s.loginRules["team"] = {true, LoginRuleKind::teamID, false};
     s.loginRules["noteam"] = {true, LoginRuleKind::teamID, false};
@@ -109,7 +119,10 @@ TEST(PayloadBuilderState, LoginItemRules)
         {{"RuleType", "BundleIdentifier"}, {"Comment", "com.u name"}, {"RuleValue", "com.u"}},
         {{"RuleType", "TeamIdentifier"}, {"Comment", "com.t name"}, {"RuleValue", "TEAM000002"}},
         {{"RuleType", "BundleIdentifierPrefix"}, {"Comment", "com.p name"}, {"RuleValue", "com.p"}},
-        {{"RuleType", "BundleIdentifier"}, {"Comment", "com.c name"}, {"RuleValue", "com.c"}, {"TeamIdentifier", "TEAM000003"}},
+        {{"RuleType", "BundleIdentifier"},
+         {"Comment", "com.c name"},
+         {"RuleValue", "com.c"},
+         {"TeamIdentifier", "TEAM000003"}},
         {{"RuleType", "LabelPrefix"}, {"RuleValue", "com.label."}},
         {{"RuleType", "Label"}, {"RuleValue", " "}, {"Comment", " "}},
     };
@@ -123,8 +136,7 @@ TEST(PayloadBuilderState, LoginItemRules)
     EXPECT_EQ(manualOnly->content.value("Rules")->array().size(), 2);
 }
 
-TEST(PayloadBuilderState, NotificationSettingsTakeEachAppsChoices)
-{
+TEST(PayloadBuilderState, NotificationSettingsTakeEachAppsChoices) {
     PayloadBuilderState s;
     s.kind = PayloadBuilder::Kind::notifications;
     EXPECT_FALSE(s.built());
@@ -140,8 +152,7 @@ TEST(PayloadBuilderState, NotificationSettingsTakeEachAppsChoices)
     EXPECT_EQ(entry.value("BadgesEnabled"), ConfigValue(false));
 }
 
-TEST_F(FixedUuids, ProfileEnvelopeSortsKeysAndDrawsFreshUuids)
-{
+TEST_F(FixedUuids, ProfileEnvelopeSortsKeysAndDrawsFreshUuids) {
     PayloadBuilderState s;
     s.apps = {app("1", "com.b"), app("2", "com.a")};
     s.grants["1"] = {{"SystemPolicyAllFiles", Grant::allow}, {"Camera", Grant::deny}};
@@ -153,7 +164,8 @@ TEST_F(FixedUuids, ProfileEnvelopeSortsKeysAndDrawsFreshUuids)
     const QString second = ProfileEnvelope::xml(built->name, built->type, built->slug, built->content);
     EXPECT_NE(first, second);
     QString normalised = second;
-    normalised.replace("0000-000000000003", "0000-000000000001").replace("0000-000000000004", "0000-000000000002");
+    normalised.replace("0000-000000000003", "0000-000000000001")
+        .replace("0000-000000000004", "0000-000000000002");
     EXPECT_EQ(normalised, first);
 
     // Content keys replace the envelope's own.
@@ -162,8 +174,7 @@ TEST_F(FixedUuids, ProfileEnvelopeSortsKeysAndDrawsFreshUuids)
     EXPECT_EQ(ProfileEnvelope::xml("n", "t", "s", ConfigDict{{"bad", QString(QChar(1))}}), "");
 }
 
-TEST(PayloadBuilderState, PrivacyDeclarationAndBlueprintForPPPC)
-{
+TEST(PayloadBuilderState, PrivacyDeclarationAndBlueprintForPPPC) {
     PayloadBuilderState s;
     s.format = PayloadBuilder::OutputFormat::declaration;
     s.apps = {app("1", "com.a"), app("2", "com.unsigned", {}, std::nullopt)};
@@ -195,7 +206,9 @@ TEST(PayloadBuilderState, PrivacyDeclarationAndBlueprintForPPPC)
     components = s.blueprintComponents();
     ASSERT_EQ(components.size(), 2);
     EXPECT_EQ(components[0].toMap()["identifier"], "com.jamf.ddm-configuration-profile");
-    EXPECT_EQ(components[1].toMap()["configuration"].toMap()["declarations"].toList()[0].toMap()["channelType"], "USER");
+    EXPECT_EQ(
+        components[1].toMap()["configuration"].toMap()["declarations"].toList()[0].toMap()["channelType"],
+        "USER");
     // The leading blank fails the hint's test although the declaration accepts it.
     s.grants.clear();
     s.privacy.clear();
@@ -212,12 +225,12 @@ TEST(PayloadBuilderState, PrivacyDeclarationAndBlueprintForPPPC)
     EXPECT_FALSE(s.privacyPayload());
     s.legacyURL.clear();
     ASSERT_EQ(s.declarations().size(), 0);
-    EXPECT_EQ(s.declarationHint(),
-              "Enter why your organization needs this. Apple requires it, and the user sees it in the prompt.");
+    EXPECT_EQ(
+        s.declarationHint(),
+        "Enter why your organization needs this. Apple requires it, and the user sees it in the prompt.");
 }
 
-TEST(PayloadBuilderState, LegacyDeclarationNeedsABuiltPayload)
-{
+TEST(PayloadBuilderState, LegacyDeclarationNeedsABuiltPayload) {
     PayloadBuilderState s;
     s.kind = PayloadBuilder::Kind::loginItems;
     s.legacyURL = "https://example.com/p.mobileconfig";
@@ -228,7 +241,8 @@ TEST(PayloadBuilderState, LegacyDeclarationNeedsABuiltPayload)
     s.loginRules.remove("1");
     const auto declarations = s.declarations();
     ASSERT_EQ(declarations.size(), 2);
-    EXPECT_EQ(declarations[0]["Identifier"], DDM::stableIdentifier("brisvale.toolkit.Login Items.activation"));
+    EXPECT_EQ(declarations[0]["Identifier"],
+              DDM::stableIdentifier("brisvale.toolkit.Login Items.activation"));
     EXPECT_EQ(declarations[1]["Identifier"], DDM::stableIdentifier("brisvale.toolkit.legacy.loginitems"));
     EXPECT_EQ(declarations, s.declarations());
 
@@ -237,8 +251,7 @@ TEST(PayloadBuilderState, LegacyDeclarationNeedsABuiltPayload)
     EXPECT_EQ(s.declarations().size(), 2);
 }
 
-TEST(PayloadBuilderState, DeclarationHintRules)
-{
+TEST(PayloadBuilderState, DeclarationHintRules) {
     const struct {
         PayloadBuilder::Kind kind;
         bool withApp;
@@ -248,13 +261,38 @@ TEST(PayloadBuilderState, DeclarationHintRules)
         const char* hint;
     } cases[] = {
         {PayloadBuilder::Kind::loginItems, false, {}, "j", "", "Add an app first."},
-        {PayloadBuilder::Kind::pppc, true, {{"Camera", "Allow"}}, " ", "", "Enter why your organization needs this. Apple requires it, and the user sees it in the prompt."},
-        {PayloadBuilder::Kind::pppc, true, {{"Camera", "None"}}, "j", "", "Set at least one permission to Allow, or enter an https URL to wrap the profile."},
-        {PayloadBuilder::Kind::pppc, true, {{"Camera", "Allow"}}, "j", "http://x", "The profile URL has to start with https://"},
+        {PayloadBuilder::Kind::pppc,
+         true,
+         {{"Camera", "Allow"}},
+         " ",
+         "",
+         "Enter why your organization needs this. Apple requires it, and the user sees it in the prompt."},
+        {PayloadBuilder::Kind::pppc,
+         true,
+         {{"Camera", "None"}},
+         "j",
+         "",
+         "Set at least one permission to Allow, or enter an https URL to wrap the profile."},
+        {PayloadBuilder::Kind::pppc,
+         true,
+         {{"Camera", "Allow"}},
+         "j",
+         "http://x",
+         "The profile URL has to start with https://"},
         {PayloadBuilder::Kind::pppc, true, {}, "j", "HTTPS://x", "Nothing to output yet."},
         {PayloadBuilder::Kind::pppc, true, {{"Camera", "Allow"}}, "j", "", "Nothing to output yet."},
-        {PayloadBuilder::Kind::notifications, true, {}, "j", "", "Enter the https URL where the .mobileconfig is hosted."},
-        {PayloadBuilder::Kind::notifications, true, {}, "j", "ftp://x", "The profile URL has to start with https://"},
+        {PayloadBuilder::Kind::notifications,
+         true,
+         {},
+         "j",
+         "",
+         "Enter the https URL where the .mobileconfig is hosted."},
+        {PayloadBuilder::Kind::notifications,
+         true,
+         {},
+         "j",
+         "ftp://x",
+         "The profile URL has to start with https://"},
     };
     for (const auto& c : cases) {
         PayloadBuilderState s;
@@ -270,8 +308,7 @@ TEST(PayloadBuilderState, DeclarationHintRules)
     }
 }
 
-TEST(PayloadBuilderState, FileNames)
-{
+TEST(PayloadBuilderState, FileNames) {
     const QDate day(2025, 6, 30);
     PayloadBuilderState s;
     EXPECT_EQ(s.fileName(day), "PPPC-2025-06-30.mobileconfig");

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-TEST(PPPCService, TableOffersOnlyTheGrantsEachServiceTakes)
-{
+TEST(PPPCService, TableOffersOnlyTheGrantsEachServiceTakes) {
     const auto& all = PPPCService::all();
     ASSERT_EQ(all.size(), 21);
-    EXPECT_EQ(all[0], (PPPCService{"SystemPolicyAllFiles", "Full Disk Access", {Grant::allow, Grant::deny}, false}));
+    EXPECT_EQ(all[0],
+              (PPPCService{"SystemPolicyAllFiles", "Full Disk Access", {Grant::allow, Grant::deny}, false}));
     EXPECT_EQ(all[16].key, "ListenEvent");
     EXPECT_EQ(all[17].key, "ScreenCapture");
     for (int i : {16, 17})
@@ -32,8 +32,7 @@ TEST(PPPCService, TableOffersOnlyTheGrantsEachServiceTakes)
     EXPECT_EQ(all[20].key, "Microphone");
 }
 
-TEST(PayloadBuilderTypes, RawValuesAndTitles)
-{
+TEST(PayloadBuilderTypes, RawValuesAndTitles) {
     QStringList grants;
     for (Grant g : allGrants())
         grants << rawValue(g);
@@ -43,7 +42,8 @@ TEST(PayloadBuilderTypes, RawValuesAndTitles)
         ruleTypes << rawValue(k);
         titles << title(k);
     }
-    EXPECT_EQ(ruleTypes, (QStringList{"BundleIdentifier", "BundleIdentifierPrefix", "TeamIdentifier", "Label", "LabelPrefix"}));
+    EXPECT_EQ(ruleTypes, (QStringList{"BundleIdentifier", "BundleIdentifierPrefix", "TeamIdentifier", "Label",
+                                      "LabelPrefix"}));
     EXPECT_EQ(titles, (QStringList{"Bundle ID", "Bundle ID prefix", "Team ID", "Label", "Label prefix"}));
     QStringList kinds, formats;
     for (auto k : PayloadBuilder::allKinds())
@@ -54,8 +54,7 @@ TEST(PayloadBuilderTypes, RawValuesAndTitles)
     EXPECT_EQ(formats, (QStringList{"Profile (.mobileconfig)", "Declaration (DDM)"}));
 }
 
-TEST(AppInspector, TeamIdentifierLine)
-{
+TEST(AppInspector, TeamIdentifierLine) {
     const struct {
         const char* output;
         const char* team;
@@ -72,8 +71,7 @@ TEST(AppInspector, TeamIdentifierLine)
         EXPECT_EQ(AppInspector::teamID(c.output), c.team) << c.output;
 }
 
-TEST(AppInspector, DesignatedRequirementLine)
-{
+TEST(AppInspector, DesignatedRequirementLine) {
     const struct {
         const char* output;
         std::optional<QString> requirement;
@@ -92,22 +90,21 @@ TEST(AppInspector, DesignatedRequirementLine)
 
 namespace {
 
-QString makeBundle(const QTemporaryDir& root, const QString& folder, const QByteArray& infoDict)
-{
+QString makeBundle(const QTemporaryDir& root, const QString& folder, const QByteArray& infoDict) {
     const QString path = root.filePath(folder);
     QDir().mkpath(path + "/Contents");
     if (!infoDict.isNull()) {
         QFile info(path + "/Contents/Info.plist");
         EXPECT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + infoDict + "</dict></plist>\n");
+        info.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + infoDict +
+                   "</dict></plist>\n");
     }
     return path;
 }
 
 } // namespace
 
-TEST(AppInspector, InspectsBundleNames)
-{
+TEST(AppInspector, InspectsBundleNames) {
     QTemporaryDir root;
     const QByteArray id = "<key>CFBundleIdentifier</key><string>com.example.app</string>";
     const struct {
@@ -115,7 +112,9 @@ TEST(AppInspector, InspectsBundleNames)
         QByteArray info;
         const char* name;
     } cases[] = {
-        {"Display.app", id + "<key>CFBundleDisplayName</key><string>Shown</string><key>CFBundleName</key><string>B</string>", "Shown"},
+        {"Display.app",
+         id + "<key>CFBundleDisplayName</key><string>Shown</string><key>CFBundleName</key><string>B</string>",
+         "Shown"},
         {"Named.app", id + "<key>CFBundleName</key><string>Bundle Name</string>", "Bundle Name"},
         {"My.Tool.app", id + "<key>CFBundleName</key><integer>3</integer>", "My.Tool"},
         {"Empty.app", id + "<key>CFBundleDisplayName</key><string></string>", ""},
@@ -139,16 +138,15 @@ TEST(AppInspector, InspectsBundleNames)
     EXPECT_EQ(*first, copy);
 }
 
-TEST(AppInspector, RefusesWhatIsNoBundle)
-{
+TEST(AppInspector, RefusesWhatIsNoBundle) {
     QTemporaryDir root;
     EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, ".app", QByteArray()))));
-    EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, "NoID.app", "<key>CFBundleName</key><string>X</string>"))));
+    EXPECT_FALSE(await(
+        AppInspector::inspect(makeBundle(root, "NoID.app", "<key>CFBundleName</key><string>X</string>"))));
     EXPECT_FALSE(await(AppInspector::inspect(root.filePath("Missing.app"))));
 }
 
-TEST(AppEntry, TypedInEntryIsNamedByItsIdentifier)
-{
+TEST(AppEntry, TypedInEntryIsNamedByItsIdentifier) {
     const AppEntry a = AppEntry::typedIn("com.example.typed");
     EXPECT_EQ(a.name, "com.example.typed");
     EXPECT_EQ(a.bundleID, "com.example.typed");

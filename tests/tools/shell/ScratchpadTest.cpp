@@ -27,7 +27,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("Tessellon/Scratchpad.json"));
         Clock::setSource([this] { return now; });
-        Uuid::setSource([this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++uuids, 12, 10, QLatin1Char('0')); });
+        Uuid::setSource([this] {
+            return QStringLiteral("00000000-0000-4000-8000-%1").arg(++uuids, 12, 10, QLatin1Char('0'));
+        });
     }
     void TearDown() override {
         Clock::setSource({});
@@ -69,7 +71,8 @@ TEST_F(ScratchpadTest, FirstChangeCreatesTheFolderAndWritesCompactJson) {
     const QJsonArray outputs = root.value(QStringLiteral("outputs")).toArray();
     ASSERT_EQ(outputs.size(), 1);
     const QJsonObject output = outputs[0].toObject();
-    EXPECT_EQ(output.value(QStringLiteral("id")).toString(), QStringLiteral("00000000-0000-4000-8000-000000000001"));
+    EXPECT_EQ(output.value(QStringLiteral("id")).toString(),
+              QStringLiteral("00000000-0000-4000-8000-000000000001"));
     EXPECT_EQ(output.value(QStringLiteral("name")).toString(), QStringLiteral("health.txt"));
     EXPECT_EQ(output.value(QStringLiteral("from")).toString(), QStringLiteral("Mac Health"));
     EXPECT_EQ(output.value(QStringLiteral("text")).toString(), QStringLiteral("Disk 12 GB free\n"));
@@ -96,8 +99,9 @@ TEST_F(ScratchpadTest, OutputsKeepNewestFirstAndNotesAcrossALoad) {
 TEST_F(ScratchpadTest, KeepingThroughTheSinkPutsTheOutputFirstAndSaves) {
     Scratchpad pad(path);
     pad.add(QStringLiteral("old.txt"), QStringLiteral("Logs"), QStringLiteral("old"));
-    const ScratchOutput kept{QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"), QStringLiteral("new.txt"),
-                             QStringLiteral("Network Check"), QStringLiteral("new"), now};
+    const ScratchOutput kept{QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"),
+                             QStringLiteral("new.txt"), QStringLiteral("Network Check"),
+                             QStringLiteral("new"), now};
     ScratchpadSink& sink = pad;
     sink.keep(kept);
     EXPECT_EQ(pad.outputs().first(), kept);
@@ -114,17 +118,19 @@ TEST_F(ScratchpadTest, ExtraKeysLoadButAreNotWrittenBack) {
     pad.setNotes(QStringLiteral("y"));
     const QJsonObject root = fileObject();
     EXPECT_EQ(root.keys(), (QStringList{QStringLiteral("notes"), QStringLiteral("outputs")}));
-    EXPECT_FALSE(root.value(QStringLiteral("outputs")).toArray()[0].toObject().contains(QStringLiteral("colour")));
+    EXPECT_FALSE(
+        root.value(QStringLiteral("outputs")).toArray()[0].toObject().contains(QStringLiteral("colour")));
     EXPECT_TRUE(pad.setAsidePath().isEmpty());
 }
 
 TEST_F(ScratchpadTest, AFileThatDoesNotDecodeStartsEmptyAndIsMovedAsideNotOverwritten) {
-    const QByteArray output = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","from":"f","text":"t","savedAt":1})";
+    const QByteArray output =
+        R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","from":"f","text":"t","savedAt":1})";
     const QByteArray cases[] = {
         "not json at all",
         "[]",
-        R"({"outputs":[)" + output + "]}",                                      // no notes
-        R"({"notes":"x"})",                                                     // no outputs
+        R"({"outputs":[)" + output + "]}", // no notes
+        R"({"notes":"x"})",                // no outputs
         R"({"outputs":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","from":"f","text":"t"}],"notes":""})",
         R"({"outputs":[{"id":"not-a-uuid","name":"n","from":"f","text":"t","savedAt":1}],"notes":""})",
         R"({"outputs":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","from":"f","text":"t","savedAt":"1"}],"notes":""})",
@@ -168,8 +174,10 @@ TEST_F(ScratchpadTest, NotesWriteOnlyWhenTheyChange) {
 
 TEST_F(ScratchpadTest, AssigningOutputsDoesNotWriteButRemovingAlwaysDoes) {
     Scratchpad pad(path);
-    const ScratchOutput a{QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"), QStringLiteral("a"), {}, {}, now};
-    const ScratchOutput b{QStringLiteral("11111111-2222-4333-8444-555555555555"), QStringLiteral("b"), {}, {}, now};
+    const ScratchOutput a{
+        QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"), QStringLiteral("a"), {}, {}, now};
+    const ScratchOutput b{
+        QStringLiteral("11111111-2222-4333-8444-555555555555"), QStringLiteral("b"), {}, {}, now};
     pad.setOutputs({a, b, a});
     EXPECT_FALSE(QFileInfo::exists(path));
 
@@ -196,7 +204,8 @@ TEST_F(ScratchpadTest, ClearEmptiesOutputsAndNotesInTheFile) {
 
 TEST_F(ScratchpadTest, DefaultPathFollowsANonEmptyOverride) {
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
-    const QString standard = StandIn::appSupport().toLocalFile() + QStringLiteral("/Tessellon/Scratchpad.json");
+    const QString standard =
+        StandIn::appSupport().toLocalFile() + QStringLiteral("/Tessellon/Scratchpad.json");
     EXPECT_EQ(Scratchpad::defaultPath(defaults), standard);
     defaults.set(QStringLiteral("scratchpadFile"), ConfigValue(QString()));
     EXPECT_EQ(Scratchpad::defaultPath(defaults), standard);

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(Tool tool, std::ostream* os) { *os << tool.rawValue().toStdString(); }
-inline void PrintTo(ToolGroup group, std::ostream* os) { *os << group.rawValue().toStdString(); }
+inline void PrintTo(Tool tool, std::ostream* os) {
+    *os << tool.rawValue().toStdString();
+}
+inline void PrintTo(ToolGroup group, std::ostream* os) {
+    *os << group.rawValue().toStdString();
+}
 
 namespace {
 
@@ -27,59 +31,66 @@ struct ToolRow {
 
 // In catalogue order.
 const ToolRow toolRows[] = {
-        {Tool::showMeYourID, u"showMeYourID", u"Show Me Your ID", u"person.text.rectangle", u"Profile helpers", u"Show ID",
-         u"Drop an app to get its Bundle ID, Team ID and code signature."},
-        {Tool::backgroundItems, u"backgroundItems", u"Approved Background Items", u"gearshape.2", u"Profile helpers", u"Bkgd Items",
-         u"Approved background items for the current user, for config profiles."},
-        {Tool::notifications, u"notifications", u"Approved Notifications", u"bell.badge", u"Profile helpers", u"Notifs",
-         u"Apps with notification settings, for pre-approving in config profiles."},
-        {Tool::payloadBuilder, u"payloadBuilder", u"PPPC Payload Builder", u"doc.badge.gearshape", u"Profile helpers", u"Payloads",
-         u"Build PPPC, managed login item and notification profiles from dropped apps."},
-        {Tool::psso, u"psso", u"Platform SSO", u"person.badge.key", u"Identity", u"PSSO",
-         u"Platform SSO registration state, recent logs and debug logging."},
-        {Tool::tickets, u"tickets", u"SSO and Kerberos Tickets", u"ticket", u"Identity", u"Kerberos",
-         u"Configured SSO realms and current Kerberos tickets."},
-        {Tool::enrollment, u"enrollment", u"Enrollment", u"checkmark.seal", u"Identity", u"Enrollment",
-         u"Automated Device Enrollment, user approval and the management server."},
-        {Tool::fileVault, u"fileVault", u"FileVault Tools", u"lock.rotation", u"FileVault and Users", u"FileVault",
-         u"Authenticated restart, FileVault users, recovery key and Remote Management."},
-        {Tool::users, u"users", u"Users", u"person.2", u"FileVault and Users", u"Users",
-         u"Add, delete and reset local accounts, admin rights and Secure Tokens."},
-        {Tool::securityPosture, u"securityPosture", u"Security Posture", u"lock.shield", u"Diagnostics", u"Security",
-         u"FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."},
-        {Tool::verifiedTokens, u"verifiedTokens", u"Verified Tokens", u"key.viewfinder", u"Diagnostics", u"Tokens",
-         u"Bootstrap Token status and Volume Ownership users."},
-        {Tool::profileViewer, u"profileViewer", u"Profile Viewer", u"list.bullet.rectangle", u"Diagnostics", u"Profiles",
-         u"Every installed configuration profile and its payloads, with secrets redacted."},
-        {Tool::appInventory, u"appInventory", u"App Inventory", u"square.grid.2x2", u"Diagnostics", u"Apps",
-         u"Every installed app with version, Team ID, notarization and architecture."},
-        {Tool::wifiRoamTest, u"wifiRoamTest", u"Wi-Fi Debug Test", u"wifi.exclamationmark", u"Diagnostics", u"Wi-Fi Test",
-         u"Walk a path with Wi-Fi 6E on, then off, with Wi-Fi logging, and zip it for the wireless team."},
-        {Tool::macHealth, u"macHealth", u"Mac Health", u"stethoscope", u"Maintenance", u"Health",
-         u"Model, serial, macOS, uptime, disk and battery on one page for a ticket."},
-        {Tool::networkCheck, u"networkCheck", u"Network Check", u"network", u"Maintenance", u"Network",
-         u"Reachability of your device management server and Apple enrollment, update and push hosts."},
-        {Tool::resets, u"resets", u"Resets", u"arrow.counterclockwise", u"Maintenance", u"Resets",
-         u"DNS, Launch Services, icon cache, Spotlight and Dock resets."},
-        {Tool::logCollector, u"logCollector", u"Log Collector", u"archivebox", u"Maintenance", u"Logs",
-         u"Zip the logs support asks for, with an optional sysdiagnose, to the Desktop."},
-        {Tool::scriptRunner, u"scriptRunner", u"Script Runner", u"terminal", u"Maintenance", u"Scripts",
-         u"Run a shell script as you or as root, with optional policy parameters and a saved library."},
-        {Tool::jamfConnections, u"jamfConnections", u"Jamf Pro Connections", u"server.rack", u"Jamf", u"Servers",
-         u"Your Jamf Pro servers, saved once. Computer Lookup, Icon Uploader and Ondrel use the active one."},
-        {Tool::computerLookup, u"computerLookup", u"Computer Lookup", u"magnifyingglass.circle", u"Jamf", u"Lookup",
-         u"Find a Mac in Jamf Pro, see its state, LAPS password and FileVault key, and send a blank push."},
-        {Tool::jamfConnect, u"jamfConnect", u"Jamf Connect", u"person.badge.key.fill", u"Jamf", u"Connect",
-         u"Is Jamf Connect installed, running the login window, managed by a profile, and who is signed in."},
-        {Tool::jamfProtect, u"jamfProtect", u"Jamf Protect", u"shield.lefthalf.filled", u"Jamf", u"Protect",
-         u"Is Jamf Protect installed, its system extension active, and is the agent Protected."},
-        {Tool::profileToBlueprint, u"profileToBlueprint", u"Profile to Blueprint", u"arrow.triangle.branch", u"Jamf", u"Blueprint",
-         u"Move a Jamf Pro profile or .mobileconfig to a blueprint: test it, deploy it, retire the old one."},
-        {Tool::iconUploader, u"iconUploader", u"Icon Uploader", u"square.and.arrow.up.on.square", u"Jamf", u"Icons",
-         u"Bulk-upload icons to Jamf Pro and export the icon URLs."},
+    {Tool::showMeYourID, u"showMeYourID", u"Show Me Your ID", u"person.text.rectangle", u"Profile helpers",
+     u"Show ID", u"Drop an app to get its Bundle ID, Team ID and code signature."},
+    {Tool::backgroundItems, u"backgroundItems", u"Approved Background Items", u"gearshape.2",
+     u"Profile helpers", u"Bkgd Items",
+     u"Approved background items for the current user, for config profiles."},
+    {Tool::notifications, u"notifications", u"Approved Notifications", u"bell.badge", u"Profile helpers",
+     u"Notifs", u"Apps with notification settings, for pre-approving in config profiles."},
+    {Tool::payloadBuilder, u"payloadBuilder", u"PPPC Payload Builder", u"doc.badge.gearshape",
+     u"Profile helpers", u"Payloads",
+     u"Build PPPC, managed login item and notification profiles from dropped apps."},
+    {Tool::psso, u"psso", u"Platform SSO", u"person.badge.key", u"Identity", u"PSSO",
+     u"Platform SSO registration state, recent logs and debug logging."},
+    {Tool::tickets, u"tickets", u"SSO and Kerberos Tickets", u"ticket", u"Identity", u"Kerberos",
+     u"Configured SSO realms and current Kerberos tickets."},
+    {Tool::enrollment, u"enrollment", u"Enrollment", u"checkmark.seal", u"Identity", u"Enrollment",
+     u"Automated Device Enrollment, user approval and the management server."},
+    {Tool::fileVault, u"fileVault", u"FileVault Tools", u"lock.rotation", u"FileVault and Users",
+     u"FileVault", u"Authenticated restart, FileVault users, recovery key and Remote Management."},
+    {Tool::users, u"users", u"Users", u"person.2", u"FileVault and Users", u"Users",
+     u"Add, delete and reset local accounts, admin rights and Secure Tokens."},
+    {Tool::securityPosture, u"securityPosture", u"Security Posture", u"lock.shield", u"Diagnostics",
+     u"Security", u"FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."},
+    {Tool::verifiedTokens, u"verifiedTokens", u"Verified Tokens", u"key.viewfinder", u"Diagnostics",
+     u"Tokens", u"Bootstrap Token status and Volume Ownership users."},
+    {Tool::profileViewer, u"profileViewer", u"Profile Viewer", u"list.bullet.rectangle", u"Diagnostics",
+     u"Profiles", u"Every installed configuration profile and its payloads, with secrets redacted."},
+    {Tool::appInventory, u"appInventory", u"App Inventory", u"square.grid.2x2", u"Diagnostics", u"Apps",
+     u"Every installed app with version, Team ID, notarization and architecture."},
+    {Tool::wifiRoamTest, u"wifiRoamTest", u"Wi-Fi Debug Test", u"wifi.exclamationmark", u"Diagnostics",
+     u"Wi-Fi Test",
+     u"Walk a path with Wi-Fi 6E on, then off, with Wi-Fi logging, and zip it for the wireless team."},
+    {Tool::macHealth, u"macHealth", u"Mac Health", u"stethoscope", u"Maintenance", u"Health",
+     u"Model, serial, macOS, uptime, disk and battery on one page for a ticket."},
+    {Tool::networkCheck, u"networkCheck", u"Network Check", u"network", u"Maintenance", u"Network",
+     u"Reachability of your device management server and Apple enrollment, update and push hosts."},
+    {Tool::resets, u"resets", u"Resets", u"arrow.counterclockwise", u"Maintenance", u"Resets",
+     u"DNS, Launch Services, icon cache, Spotlight and Dock resets."},
+    {Tool::logCollector, u"logCollector", u"Log Collector", u"archivebox", u"Maintenance", u"Logs",
+     u"Zip the logs support asks for, with an optional sysdiagnose, to the Desktop."},
+    {Tool::scriptRunner, u"scriptRunner", u"Script Runner", u"terminal", u"Maintenance", u"Scripts",
+     u"Run a shell script as you or as root, with optional policy parameters and a saved library."},
+    {Tool::jamfConnections, u"jamfConnections", u"Jamf Pro Connections", u"server.rack", u"Jamf", u"Servers",
+     u"Your Jamf Pro servers, saved once. Computer Lookup, Icon Uploader and Ondrel use the active one."},
+    {Tool::computerLookup, u"computerLookup", u"Computer Lookup", u"magnifyingglass.circle", u"Jamf",
+     u"Lookup",
+     u"Find a Mac in Jamf Pro, see its state, LAPS password and FileVault key, and send a blank push."},
+    {Tool::jamfConnect, u"jamfConnect", u"Jamf Connect", u"person.badge.key.fill", u"Jamf", u"Connect",
+     u"Is Jamf Connect installed, running the login window, managed by a profile, and who is signed in."},
+    {Tool::jamfProtect, u"jamfProtect", u"Jamf Protect", u"shield.lefthalf.filled", u"Jamf", u"Protect",
+     u"Is Jamf Protect installed, its system extension active, and is the agent Protected."},
+    {Tool::profileToBlueprint, u"profileToBlueprint", u"Profile to Blueprint", u"arrow.triangle.branch",
+     u"Jamf", u"Blueprint",
+     u"Move a Jamf Pro profile or .mobileconfig to a blueprint: test it, deploy it, retire the old one."},
+    {Tool::iconUploader, u"iconUploader", u"Icon Uploader", u"square.and.arrow.up.on.square", u"Jamf",
+     u"Icons", u"Bulk-upload icons to Jamf Pro and export the icon URLs."},
 };
 
-QString text(const char16_t* s) { return QString::fromUtf16(s); }
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 TEST(ToolCatalogueTest, EveryToolCarriesItsTextsInCatalogueOrder) {
     ASSERT_EQ(Tool::allCases().size(), std::ssize(toolRows));
@@ -120,8 +131,8 @@ TEST(ToolCatalogueTest, EveryToolIconIsABundledDrawingNotThePlaceholder) {
 
 TEST(ToolCatalogueTest, OnlyTheExactIdentifierNamesATool) {
     EXPECT_EQ(Tool::fromRawValue(QStringLiteral("psso")), Tool(Tool::psso));
-    for (const QString& other : {QStringLiteral("PSSO"), QString(), QStringLiteral("Platform SSO"), QStringLiteral(" psso"),
-                                 QStringLiteral("psso ")})
+    for (const QString& other : {QStringLiteral("PSSO"), QString(), QStringLiteral("Platform SSO"),
+                                 QStringLiteral(" psso"), QStringLiteral("psso ")})
         EXPECT_EQ(Tool::fromRawValue(other), std::nullopt) << other.toStdString();
 }
 
@@ -133,17 +144,32 @@ TEST(ToolCatalogueTest, GroupsInOrderWithTitlesTintsAndTools) {
         QList<Tool> tools;
     };
     const GroupRow rows[] = {
-        {ToolGroup::profileHelpers, u"Profile helpers", QColor(0x0A, 0x84, 0xFF),
+        {ToolGroup::profileHelpers,
+         u"Profile helpers",
+         QColor(0x0A, 0x84, 0xFF),
          {Tool::showMeYourID, Tool::backgroundItems, Tool::notifications, Tool::payloadBuilder}},
-        {ToolGroup::identity, u"Identity", QColor(0x58, 0x56, 0xD6), {Tool::psso, Tool::tickets, Tool::enrollment}},
-        {ToolGroup::fileVault, u"FileVault and Users", QColor(0xFF, 0x95, 0x00), {Tool::fileVault, Tool::users}},
-        {ToolGroup::diagnostics, u"Diagnostics", QColor(0x34, 0xC7, 0x59),
-         {Tool::securityPosture, Tool::verifiedTokens, Tool::profileViewer, Tool::appInventory, Tool::wifiRoamTest}},
-        {ToolGroup::maintenance, u"Maintenance", QColor(0x8E, 0x8E, 0x93),
+        {ToolGroup::identity,
+         u"Identity",
+         QColor(0x58, 0x56, 0xD6),
+         {Tool::psso, Tool::tickets, Tool::enrollment}},
+        {ToolGroup::fileVault,
+         u"FileVault and Users",
+         QColor(0xFF, 0x95, 0x00),
+         {Tool::fileVault, Tool::users}},
+        {ToolGroup::diagnostics,
+         u"Diagnostics",
+         QColor(0x34, 0xC7, 0x59),
+         {Tool::securityPosture, Tool::verifiedTokens, Tool::profileViewer, Tool::appInventory,
+          Tool::wifiRoamTest}},
+        {ToolGroup::maintenance,
+         u"Maintenance",
+         QColor(0x8E, 0x8E, 0x93),
          {Tool::macHealth, Tool::networkCheck, Tool::resets, Tool::logCollector, Tool::scriptRunner}},
-        {ToolGroup::jamf, u"Jamf", QColor(0x30, 0xB0, 0xC7),
-         {Tool::jamfConnections, Tool::computerLookup, Tool::jamfConnect, Tool::jamfProtect, Tool::profileToBlueprint,
-          Tool::iconUploader}},
+        {ToolGroup::jamf,
+         u"Jamf",
+         QColor(0x30, 0xB0, 0xC7),
+         {Tool::jamfConnections, Tool::computerLookup, Tool::jamfConnect, Tool::jamfProtect,
+          Tool::profileToBlueprint, Tool::iconUploader}},
     };
     ASSERT_EQ(ToolGroup::allCases().size(), std::ssize(rows));
     QList<Tool> joined;

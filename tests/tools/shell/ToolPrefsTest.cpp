@@ -49,7 +49,8 @@ TEST(ToolPrefsTest, PushRecentPutsTheToolFirstOnceAndCuts) {
     EXPECT_EQ(ToolPrefs::pushRecent(Tool::psso, {Tool::users, Tool::psso, Tool::tickets, Tool::psso}, 8),
               (Tools{Tool::psso, Tool::users, Tool::tickets}));
     EXPECT_EQ(ToolPrefs::pushRecent(Tool::psso, {Tool::users}, 0), Tools());
-    EXPECT_EQ(ToolPrefs::pushRecent(Tool::psso, {Tool::users, Tool::tickets}, 2), (Tools{Tool::psso, Tool::users}));
+    EXPECT_EQ(ToolPrefs::pushRecent(Tool::psso, {Tool::users, Tool::tickets}, 2),
+              (Tools{Tool::psso, Tool::users}));
 
     Tools recents;
     for (int i = 0; i < 9; ++i)
@@ -61,10 +62,12 @@ TEST(ToolPrefsTest, PushRecentPutsTheToolFirstOnceAndCuts) {
 }
 
 TEST(ToolPrefsTest, RailRecentsLeaveOutFavoritesAndCut) {
-    const Tools recents{Tool::psso, Tool::users, Tool::fileVault, Tool::tickets, Tool::resets, Tool::macHealth, Tool::logCollector};
+    const Tools recents{Tool::psso,   Tool::users,     Tool::fileVault,   Tool::tickets,
+                        Tool::resets, Tool::macHealth, Tool::logCollector};
     EXPECT_EQ(ToolPrefs::railRecents(recents, {Tool::users}, 5),
               (Tools{Tool::psso, Tool::fileVault, Tool::tickets, Tool::resets, Tool::macHealth}));
-    EXPECT_EQ(ToolPrefs::railRecents({Tool::psso, Tool::psso, Tool::users}, {}, 5), (Tools{Tool::psso, Tool::psso, Tool::users}));
+    EXPECT_EQ(ToolPrefs::railRecents({Tool::psso, Tool::psso, Tool::users}, {}, 5),
+              (Tools{Tool::psso, Tool::psso, Tool::users}));
     EXPECT_EQ(ToolPrefs::railRecents(recents, {}, 0), Tools());
 }
 
@@ -82,7 +85,8 @@ TEST_F(ToolPrefsDefaultsTest, AFreshUserHasFourFavoritesAndStarringMovesToTheEnd
     EXPECT_EQ(ToolPrefs::favoritesRaw(defaults), ToolList::encode(ToolPage::defaultFavorites()));
 
     ToolPrefs::toggleFavorite(Tool::computerLookup, defaults);
-    EXPECT_EQ(defaults.string(QStringLiteral("favoriteTools")), QStringLiteral("showMeYourID|securityPosture|logCollector"));
+    EXPECT_EQ(defaults.string(QStringLiteral("favoriteTools")),
+              QStringLiteral("showMeYourID|securityPosture|logCollector"));
     ToolPrefs::toggleFavorite(Tool::computerLookup, defaults);
     EXPECT_EQ(defaults.string(QStringLiteral("favoriteTools")),
               QStringLiteral("showMeYourID|securityPosture|logCollector|computerLookup"));
@@ -116,7 +120,8 @@ TEST(ToolNavigatorTest, ViewsReachTheWindowsNavigatorAndOutsideItNothingHappens)
     QWidget* page = new QWidget(&window);
     QStringList opened;
     int galleries = 0;
-    ToolEnvironment::setNavigator(&window, ToolNavigator{[&] { ++galleries; }, [&](const QString& id) { opened << id; }});
+    ToolEnvironment::setNavigator(
+        &window, ToolNavigator{[&] { ++galleries; }, [&](const QString& id) { opened << id; }});
     ToolEnvironment::navigator(page).openTool(Tool(Tool::resets).id());
     ToolEnvironment::navigator(page).goToGallery();
     EXPECT_EQ(opened, QStringList{QStringLiteral("resets")});
