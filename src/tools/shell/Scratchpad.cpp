@@ -154,7 +154,13 @@ void Scratchpad::load() {
 }
 
 void Scratchpad::save() {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // The kept outputs can hold serial numbers, user names and secrets shown by a
+    // tool: a folder made for them is the user's alone, and so is the file.
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     if (m_unreadableFile) {
         // What could not be read may still be the user's; move it aside
         // rather than replace it. When it cannot be moved, nothing is written.
@@ -179,7 +185,9 @@ void Scratchpad::save() {
     root.insert(QStringLiteral("outputs"), outputs);
     root.insert(QStringLiteral("notes"), m_notes);
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    // The permissions go to the new file before it replaces the old one, so no
+    // moment leaves the outputs readable by others (a new file would be 0644).
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
     file.commit();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ScratchpadTest : public ::testing::Test {
@@ -77,6 +79,33 @@ TEST_F(ScratchpadTest, FirstChangeCreatesTheFolderAndWritesCompactJson) {
     EXPECT_EQ(output.value(QStringLiteral("from")).toString(), QStringLiteral("Mac Health"));
     EXPECT_EQ(output.value(QStringLiteral("text")).toString(), QStringLiteral("Disk 12 GB free\n"));
     EXPECT_DOUBLE_EQ(output.value(QStringLiteral("savedAt")).toDouble(), 100.5);
+}
+
+// Only the permission bits of a path, or -1 when it is missing.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+TEST_F(ScratchpadTest, TheFolderAndTheFileAreTheUsersAloneThroughEveryReplace) {
+    // A generous umask must not widen what is written.
+    const mode_t oldMask = ::umask(0);
+    {
+        Scratchpad pad(path);
+        pad.add(QStringLiteral("serials.txt"), QStringLiteral("Mac Health"), QStringLiteral("C02XYZ\n"));
+        EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), 0700);
+        EXPECT_EQ(modeOf(path), 0600);
+        pad.setNotes(QStringLiteral("ticket 4711"));
+        EXPECT_EQ(modeOf(path), 0600);
+    }
+    // A file an earlier release left readable for all is tightened by the next save.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    Scratchpad again(path);
+    ASSERT_EQ(again.outputs().size(), 1);
+    again.clear();
+    EXPECT_EQ(modeOf(path), 0600);
+    ::umask(oldMask);
 }
 
 TEST_F(ScratchpadTest, OutputsKeepNewestFirstAndNotesAcrossALoad) {
