@@ -110,8 +110,8 @@ void requireArgument(const QString& value, const QString& what) {
 }
 
 // Target paths may come from imported configurations: only plain absolute
-// paths that stay inside the staging root are staged.
-QString stagedPath(const QString& root, const QString& targetPath) {
+// paths, which stay inside the staging root, are staged.
+void requireTargetPath(const QString& targetPath) {
     if (!targetPath.startsWith(QLatin1Char('/')))
         throw BuildError(QStringLiteral("Target path must be absolute: ") + targetPath);
     const QStringList parts = targetPath.mid(1).split(QLatin1Char('/'));
@@ -120,6 +120,10 @@ QString stagedPath(const QString& root, const QString& targetPath) {
             throw BuildError(QStringLiteral("Target path must not contain empty, \".\" or \"..\" parts: ") +
                              targetPath);
     }
+}
+
+QString stagedPath(const QString& root, const QString& targetPath) {
+    requireTargetPath(targetPath);
     const QString staged = QDir::cleanPath(root + targetPath);
     if (!staged.startsWith(root + QLatin1Char('/')))
         throw BuildError(QStringLiteral("Target path leaves the package root: ") + targetPath);
@@ -189,6 +193,9 @@ QList<LocalAssetReference> references(const ProjectModel& model) {
 QString build(const BuildRequest& request, const PackageTools& tools) {
     requireArgument(request.identifier, QStringLiteral("identifier"));
     requireArgument(request.version, QStringLiteral("version"));
+    // What the user can mend in the request is named before what only a Mac has.
+    for (auto it = request.sources.cbegin(); it != request.sources.cend(); ++it)
+        requireTargetPath(it.key());
     const bool sign = request.signingIdentity && !request.signingIdentity->isEmpty();
     requireTool(tools.chmod);
     requireTool(tools.pkgbuild);

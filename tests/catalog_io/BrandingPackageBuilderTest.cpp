@@ -198,9 +198,19 @@ TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool) {
         {"/Library/logo.png", "com.example", "--root",
          "The package version must not be empty or start with \"-\"."},
     };
+    // Where the packaging tools are missing (any machine but a Mac), the request's own
+    // fault is still the one reported.
+    PackageTools noMac = stubs.tools;
+    noMac.pkgbuild = files.filePath("nowhere/pkgbuild");
     for (const auto& c : cases) {
         BuildRequest r{{{c.target, logo}}, c.identifier, c.version, std::nullopt, destination};
         EXPECT_EQ(buildError(r), c.error) << c.target.toStdString();
+        try {
+            build(r, noMac);
+            ADD_FAILURE() << "built without pkgbuild: " << c.target.toStdString();
+        } catch (const BuildError& e) {
+            EXPECT_EQ(e.message().toStdString(), c.error.toStdString());
+        }
     }
     EXPECT_FALSE(stubs.ran("pkgbuild"));
     EXPECT_FALSE(QFileInfo::exists(destination));
