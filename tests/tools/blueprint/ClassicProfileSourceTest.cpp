@@ -97,7 +97,7 @@ TEST_F(ClassicProfilesTest, ListGoesThroughTheGatewayAndSortsIgnoringCaseStably)
     });
     const auto entries = await(ClassicProfiles::list(client));
     EXPECT_EQ(entries, (QList<ClassicProfileXML::Entry>{{"3", "A"}, {"7", "b"}, {"8", "B"}}));
-    const StubRequest& get = server.requestsTo("/proclassic/osxconfigurationprofiles").at(0);
+    const StubRequest get = server.requestsTo("/proclassic/osxconfigurationprofiles").at(0);
     EXPECT_EQ(get.header("accept"), "application/xml");
     EXPECT_EQ(get.header("x-environment-id"), "env-1");
     EXPECT_TRUE(get.header("authorization").startsWith("Bearer "));
