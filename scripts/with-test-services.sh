@@ -1,13 +1,37 @@
 #!/usr/bin/env bash
 # Runs a command inside a private D-Bus session with a fresh, unlocked
 # gnome-keyring (the Secret Service the keychain tests talk to). Nothing here
-# listens on the network; the keyring lives in a throwaway folder.
+# listens on the network; the bus and the keyring live in a throwaway folder.
 set -euo pipefail
 if [ "${TESSELLON_IN_TEST_SESSION:-}" != "1" ]; then
-  export TESSELLON_IN_TEST_SESSION=1
-  exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+  session_home=$(mktemp -d /tmp/tessellon-session.XXXXXX)
+  trap 'rm -rf "$session_home"' EXIT
+  # The private bus can activate nothing: it has no service folders at all. With the
+  # standard ones, the first client asking for the Secret Service (the wait below, or a
+  # test) could have the bus start a second gnome-keyring-daemon in the outer
+  # environment, which takes the name, has no unlocked collection and writes to the real
+  # home's keyrings. Here the only Secret Service is the one this script starts.
+  cat >"$session_home/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=$session_home</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  status=0
+  TESSELLON_IN_TEST_SESSION=1 TESSELLON_SESSION_HOME="$session_home" \
+    dbus-run-session --config-file="$session_home/bus.conf" -- bash "${BASH_SOURCE[0]}" "$@" || status=$?
+  exit $status
 fi
-keyring_home=$(mktemp -d /tmp/tessellon-keyring.XXXXXX)
+keyring_home=$(mktemp -d "${TESSELLON_SESSION_HOME:-/tmp}/keyring.XXXXXX")
 cleanup() {
   # gnome-keyring also leaves when the private bus closes; kill it only by a known pid.
   if [ -n "${GNOME_KEYRING_PID:-}" ] && [ "$GNOME_KEYRING_PID" -gt 1 ]; then
@@ -25,14 +49,18 @@ if command -v gnome-keyring-daemon >/dev/null; then
   eval "$(printf 'tessellon-test-keyring' | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
   export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
   # Wait (a few seconds at most) until the login keyring is the default collection,
-  # so no test starts while the daemon is still creating it.
-  for _ in $(seq 50); do
+  # so no test starts while the daemon is still creating it. Until the daemon owns its
+  # name the bus answers that no such service exists; it never starts one.
+  ready=0
+  for _ in $(seq 100); do
     if dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
         org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q collection/login; then
+      ready=1
       break
     fi
     sleep 0.1
   done
+  [ "$ready" = 1 ] || echo "with-test-services: the test keyring did not become ready" >&2
 fi
 export QT_QPA_PLATFORM=offscreen
 status=0
