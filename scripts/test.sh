@@ -8,4 +8,15 @@ bash scripts/setup.sh
 bash scripts/check-format.sh
 [ -f build/ci/CMakeCache.txt ] || cmake --preset ci
 cmake --build --preset ci
-exec bash scripts/with-test-services.sh ctest --preset ci "$@"
+# Tests write only into their own temporary folders: a file the run leaves in the
+# source tree fails it.
+untracked() { git ls-files --others --exclude-standard 2>/dev/null | LC_ALL=C sort; }
+before=$(untracked)
+status=0
+bash scripts/with-test-services.sh ctest --preset ci "$@" || status=$?
+left=$(LC_ALL=C comm -13 <(printf '%s\n' "$before") <(untracked) | sed '/^$/d')
+if [ -n "$left" ]; then
+  printf 'The tests wrote into the source tree:\n%s\n' "$left" >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit $status

@@ -6,7 +6,12 @@
 #include <cstdlib>
 
 void TestEnvironment::isolate() {
-    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/tessellon-test-XXXXXX"));
+    // Qt's temporary path is empty (the current folder) when TMPDIR names a folder
+    // that is gone; the tests' own root never follows it there.
+    QString systemTemp = QDir::tempPath();
+    if (systemTemp.isEmpty())
+        systemTemp = QStringLiteral("/tmp");
+    static QTemporaryDir root(systemTemp + QStringLiteral("/tessellon-test-XXXXXX"));
     const QString base = root.path();
     const struct {
         const char* var;
@@ -15,13 +20,18 @@ void TestEnvironment::isolate() {
                    {"XDG_CONFIG_HOME", "config"},
                    {"XDG_DATA_HOME", "data"},
                    {"XDG_CACHE_HOME", "cache"},
-                   {"XDG_STATE_HOME", "state"}};
+                   {"XDG_STATE_HOME", "state"},
+                   {"TMPDIR", "tmp"}};
     for (const auto& f : folders) {
         const QString path = base + QLatin1Char('/') + QLatin1String(f.sub);
         QDir().mkpath(path);
         setenv(f.var, qPrintable(path), 1);
     }
     QDir().mkpath(base + QStringLiteral("/home/Desktop"));
+    // Whatever a test writes by a relative path (or to a temporary path that fell back
+    // to the current folder) lands here, never in the source or build tree.
+    QDir().mkpath(base + QStringLiteral("/work"));
+    QDir::setCurrent(base + QStringLiteral("/work"));
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

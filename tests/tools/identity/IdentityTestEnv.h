@@ -10,10 +10,16 @@
 class PrivateTmpTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", m_tmp.path().toUtf8());
     }
-    void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
+    void TearDown() override {
+        if (m_hadTmp)
+            qputenv("TMPDIR", m_oldTmp);
+        else
+            qunsetenv("TMPDIR");
+    }
 
     QStringList leftoverSecrets() const {
         return QDir(m_tmp.path()).entryList({QStringLiteral("brisvale-*")}, QDir::Files);
@@ -29,5 +35,6 @@ protected:
 
 private:
     QTemporaryDir m_tmp;
+    bool m_hadTmp = false;
     QByteArray m_oldTmp;
 };
