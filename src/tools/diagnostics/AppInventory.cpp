@@ -1,7 +1,6 @@
 #include "tools/diagnostics/AppInventory.h"
 
 #include "catalog_io/BundleCatalog.h"
-#include "exec/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,11 +69,12 @@ QStringList appBundles(const QStringList& folders) {
     return bundles;
 }
 
-QCoro::Task<QStringList> appsElsewhere(const QString& home, const Commands& commands) {
+QCoro::Task<QStringList> appsElsewhere(const QString& home, CommandRunner& runner) {
     const QStringList args{QStringLiteral("-onlyin"), home, QStringLiteral("-onlyin"),
                            QStringLiteral("/Users/Shared"),
                            QStringLiteral("kMDItemContentType == 'com.apple.application-bundle'")};
-    const ShellResult result = co_await Shell::run(commands.mdfind, args);
+    QCoro::Task<ShellResult> spotlight = runner.run(QStringLiteral("/usr/bin/mdfind"), args);
+    const ShellResult result = co_await std::move(spotlight);
     co_return filterSpotlight(result.out, home);
 }
 
@@ -116,7 +116,7 @@ QString location(const QString& path, const QString& home) {
     return QStringLiteral("Elsewhere");
 }
 
-QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, const Commands& commands) {
+QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, CommandRunner& runner) {
     // The stand-in for opening the platform's bundle object: a folder, with or without a
     // readable Info.plist.
     if (!QFileInfo(bundlePath).isDir())
@@ -143,9 +143,9 @@ QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, cons
     const QStringList spctlArgs{QStringLiteral("-a"), QStringLiteral("-vv"), QStringLiteral("-t"),
                                 QStringLiteral("exec"), bundlePath};
     const QStringList lipoArgs{QStringLiteral("-archs"), executable};
-    QCoro::Task<ShellResult> codesign = Shell::run(commands.codesign, codesignArgs);
-    QCoro::Task<ShellResult> spctl = Shell::run(commands.spctl, spctlArgs);
-    QCoro::Task<ShellResult> lipo = Shell::run(commands.lipo, lipoArgs);
+    QCoro::Task<ShellResult> codesign = runner.run(QStringLiteral("/usr/bin/codesign"), codesignArgs);
+    QCoro::Task<ShellResult> spctl = runner.run(QStringLiteral("/usr/sbin/spctl"), spctlArgs);
+    QCoro::Task<ShellResult> lipo = runner.run(QStringLiteral("/usr/bin/lipo"), lipoArgs);
 
     const ShellResult signature = co_await codesign;
     QString team;

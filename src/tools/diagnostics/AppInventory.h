@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exec/CommandRunner.h"
 #include "tools/diagnostics/InventoryApp.h"
 
 #include <QCoro/QCoroTask>
@@ -13,14 +14,6 @@
 // written as CSV. Every command runs as the user; nothing on disk changes.
 namespace AppInventory {
 
-// The macOS tools the inventory reads; tests point them at recording stubs.
-struct Commands {
-    QString mdfind = QStringLiteral("/usr/bin/mdfind");
-    QString codesign = QStringLiteral("/usr/bin/codesign");
-    QString spctl = QStringLiteral("/usr/sbin/spctl");
-    QString lipo = QStringLiteral("/usr/bin/lipo");
-};
-
 struct SpctlVerdict {
     bool accepted = false;
     QString source;
@@ -33,14 +26,18 @@ QString homePath();
 QStringList standardFolders(const QString& home = homePath());
 // Bundles directly in each folder or one subfolder level down; synchronous file-system work.
 QStringList appBundles(const QStringList& folders);
-// Spotlight's bundles in the home folder and /Users/Shared outside the standard folders.
-QCoro::Task<QStringList> appsElsewhere(const QString& home = homePath(), const Commands& commands = {});
+// Spotlight's bundles (/usr/bin/mdfind) in the home folder and /Users/Shared outside the
+// standard folders.
+QCoro::Task<QStringList> appsElsewhere(const QString& home = homePath(),
+                                       CommandRunner& runner = CommandRunner::shell());
 QStringList filterSpotlight(const QString& output, const QString& home);
 bool isOutsideApplications(const QString& path, const QString& home);
 QString location(const QString& path, const QString& home);
 
-// None when the path is no bundle folder; no command runs then.
-QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, const Commands& commands = {});
+// Reads /usr/bin/codesign, /usr/sbin/spctl and /usr/bin/lipo. None when the path is no
+// bundle folder; no command runs then.
+QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath,
+                                                 CommandRunner& runner = CommandRunner::shell());
 SpctlVerdict parseSpctl(const QString& text);
 QStringList parseArchs(const QString& text);
 

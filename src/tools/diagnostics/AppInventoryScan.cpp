@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <vector>
 
-AppInventoryScan::AppInventoryScan(QObject* parent) : QObject(parent) {}
+AppInventoryScan::AppInventoryScan(CommandRunner& runner, QObject* parent)
+    : QObject(parent), m_runner(runner) {}
 
-void AppInventoryScan::setSourcesForTesting(const QStringList& folders, const QString& home,
-                                            const AppInventory::Commands& commands) {
+void AppInventoryScan::setSourcesForTesting(const QStringList& folders, const QString& home) {
     m_folders = folders;
     m_home = home;
-    m_commands = commands;
 }
 
 QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next,
@@ -24,7 +23,7 @@ QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next
     // so finished inspections are refilled one for one.
     while (*next < urls.size()) {
         const QString url = urls.at((*next)++);
-        const std::optional<InventoryApp> app = co_await AppInventory::inspect(url, m_commands);
+        const std::optional<InventoryApp> app = co_await AppInventory::inspect(url, m_runner);
         ++m_done;
         if (app)
             results->append(*app);
@@ -36,7 +35,7 @@ QCoro::Task<> AppInventoryScan::scan() {
     m_scanning = true;
     emit scanningChanged(true);
 
-    QCoro::Task<QStringList> spotlight = AppInventory::appsElsewhere(m_home, m_commands);
+    QCoro::Task<QStringList> spotlight = AppInventory::appsElsewhere(m_home, m_runner);
     QStringList folders = AppInventory::standardFolders(m_home);
     if (m_folders)
         folders = *m_folders;

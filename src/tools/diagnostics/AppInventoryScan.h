@@ -15,16 +15,15 @@ class AppInventoryScan : public QObject {
 public:
     static constexpr int maxInFlight = 12;
 
-    explicit AppInventoryScan(QObject* parent = nullptr);
+    explicit AppInventoryScan(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
 
     const QList<InventoryApp>& apps() const { return m_apps; }
     bool scanning() const { return m_scanning; }
     int done() const { return m_done; }
     int totalCount() const { return m_totalCount; }
 
-    // Tests only: other folders, home and tools than this Mac's.
-    void setSourcesForTesting(const QStringList& folders, const QString& home,
-                              const AppInventory::Commands& commands);
+    // Tests only: other folders and home than this Mac's.
+    void setSourcesForTesting(const QStringList& folders, const QString& home);
 
     // The page disables its button while scanning() is true, so scans never overlap.
     QCoro::Task<> scan();
@@ -45,5 +44,5 @@ private:
     int m_totalCount = 0;
     std::optional<QStringList> m_folders;
     QString m_home = AppInventory::homePath();
-    AppInventory::Commands m_commands;
+    CommandRunner& m_runner;
 };

@@ -2,7 +2,7 @@
 
 #include "exec/Shell.h"
 
-CommandReport::CommandReport(IdentityRunner& runner, QObject* parent) : QObject(parent), m_runner(runner) {}
+CommandReport::CommandReport(CommandRunner& runner, QObject* parent) : QObject(parent), m_runner(runner) {}
 
 void CommandReport::setText(const QString& text) {
     m_text = text;

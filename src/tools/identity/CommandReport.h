@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/identity/IdentityRunner.h"
+#include "exec/CommandRunner.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +18,7 @@ public:
         bool admin = false; // run as root through the admin helper
     };
 
-    explicit CommandReport(IdentityRunner& runner = IdentityRunner::shell(), QObject* parent = nullptr);
+    explicit CommandReport(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -37,7 +37,7 @@ signals:
 private:
     void setRunning(bool running);
 
-    IdentityRunner& m_runner;
+    CommandRunner& m_runner;
     QString m_text;
     bool m_running = false;
 };

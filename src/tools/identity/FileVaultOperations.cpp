@@ -17,7 +17,7 @@ const QString fdesetup = QStringLiteral("/usr/bin/fdesetup");
 
 } // namespace
 
-FileVaultOperations::FileVaultOperations(QString kickstartPath, IdentityRunner& runner, Opener opener,
+FileVaultOperations::FileVaultOperations(QString kickstartPath, CommandRunner& runner, Opener opener,
                                          QObject* parent)
     : QObject(parent), authUser(currentUserName()), kickstart(std::move(kickstartPath)), m_runner(runner),
       m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); })) {}

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exec/CommandRunner.h"
 #include "model/ConfigDict.h"
 #include "tools/identity/CryptoUser.h"
-#include "tools/identity/IdentityRunner.h"
 
 #include <QObject>
 #include <QUrl>
@@ -19,7 +19,7 @@ class FileVaultOperations : public QObject {
 public:
     using Opener = std::function<void(const QUrl&)>;
 
-    explicit FileVaultOperations(QString kickstart, IdentityRunner& runner = IdentityRunner::shell(),
+    explicit FileVaultOperations(QString kickstart, CommandRunner& runner = CommandRunner::shell(),
                                  Opener opener = {}, QObject* parent = nullptr);
 
     QList<CryptoUser> users;
@@ -61,6 +61,6 @@ private:
     QString removeCommand() const;
     void setBusy(bool value);
 
-    IdentityRunner& m_runner;
+    CommandRunner& m_runner;
     Opener m_opener;
 };

@@ -84,7 +84,7 @@ QHash<QString, QString> parseGeneratedUIDs(const QString& dsclOutput) {
     return names;
 }
 
-QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner) {
+QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner) {
     const QStringList diskutilArgs{QStringLiteral("apfs"), QStringLiteral("listCryptoUsers"),
                                    QStringLiteral("/System/Volumes/Data"), QStringLiteral("-plist")};
     const ShellResult listed = co_await runner.run(QStringLiteral("/usr/sbin/diskutil"), diskutilArgs);
@@ -104,7 +104,7 @@ QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner) {
 }
 
 QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
-                                 IdentityRunner& runner) {
+                                 CommandRunner& runner) {
     if (!stdinBytes)
         co_return co_await runner.runAsAdmin(command);
 
@@ -122,7 +122,7 @@ QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdi
 }
 
 QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
-                                      IdentityRunner& runner) {
+                                      CommandRunner& runner) {
     std::optional<QByteArray> bytes;
     if (plist) {
         const ConfigValue value(*plist);
@@ -132,7 +132,7 @@ QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict>
     co_return co_await runRoot(command, bytes, runner);
 }
 
-QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, IdentityRunner& runner) {
+QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, CommandRunner& runner) {
     const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     co_return co_await runRoot(command, bytes, runner);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "exec/CommandRunner.h"
 #include "model/ConfigDict.h"
 #include "tools/identity/CryptoUser.h"
-#include "tools/identity/IdentityRunner.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,14 +19,14 @@ namespace FileVaultSupport {
 
 inline constexpr auto placeholder = "%PLIST%";
 
-QCoro::Task<QList<CryptoUser>> loadUsers(IdentityRunner& runner = IdentityRunner::shell());
+QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner = CommandRunner::shell());
 
 QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
-                                 IdentityRunner& runner = IdentityRunner::shell());
+                                 CommandRunner& runner = CommandRunner::shell());
 QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
-                                      IdentityRunner& runner = IdentityRunner::shell());
+                                      CommandRunner& runner = CommandRunner::shell());
 QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines,
-                                      IdentityRunner& runner = IdentityRunner::shell());
+                                      CommandRunner& runner = CommandRunner::shell());
 
 // True only when `password` is the login password of the local account `user`. Blocks
 // while the directory service checks it; every failure answers false.

@@ -31,7 +31,7 @@ qsizetype count(const QList<LocalUser>& users, bool LocalUser::*flag) {
 
 } // namespace
 
-UsersActions::UsersActions(IdentityRunner& runner, QObject* parent)
+UsersActions::UsersActions(CommandRunner& runner, QObject* parent)
     : QObject(parent), signedInUser(FileVaultOperations::currentUserName()), m_runner(runner) {}
 
 std::optional<LocalUser> UsersActions::current() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/identity/IdentityRunner.h"
+#include "exec/CommandRunner.h"
 #include "tools/identity/LocalUser.h"
 
 #include <QObject>
@@ -16,7 +16,7 @@ class UsersActions : public QObject {
 public:
     enum class Action { add, reset, token, admin, remove };
 
-    explicit UsersActions(IdentityRunner& runner = IdentityRunner::shell(), QObject* parent = nullptr);
+    explicit UsersActions(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
 
     QList<LocalUser> users;
     std::optional<QString> selected;
@@ -50,5 +50,5 @@ private:
     QCoro::Task<bool> runAction(Action action, std::optional<LocalUser> user);
     void setBusy(bool value);
 
-    IdentityRunner& m_runner;
+    CommandRunner& m_runner;
 };

@@ -109,7 +109,7 @@ QList<LocalUser> build(const QString& uids, const QString& realNames, const QStr
     return users;
 }
 
-QCoro::Task<QList<LocalUser>> load(IdentityRunner& runner) {
+QCoro::Task<QList<LocalUser>> load(CommandRunner& runner) {
     // All reads start at once (QCoro tasks run eagerly up to their first wait).
     auto uidRead = runner.run(dscl, dsclList(QStringLiteral("UniqueID")));
     auto nameRead = runner.run(dscl, dsclList(QStringLiteral("RealName")));

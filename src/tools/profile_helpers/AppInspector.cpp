@@ -1,6 +1,5 @@
 #include "AppInspector.h"
 
-#include "exec/Shell.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
 
@@ -44,7 +43,7 @@ std::optional<QString> codeRequirement(const QString& output) {
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath) {
+QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath, CommandRunner& runner) {
     const auto info = PlistFile::readDictionary(bundlePath + QStringLiteral("/Contents/Info.plist"));
     if (!info)
         co_return std::nullopt;
@@ -63,8 +62,8 @@ QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath) {
     const QString codesign = QStringLiteral("/usr/bin/codesign");
     const QStringList teamArgs{QStringLiteral("-dvv"), bundlePath};
     const QStringList requirementArgs{QStringLiteral("-d"), QStringLiteral("-r-"), bundlePath};
-    auto teamRun = Shell::run(codesign, teamArgs);
-    auto requirementRun = Shell::run(codesign, requirementArgs);
+    auto teamRun = runner.run(codesign, teamArgs);
+    auto requirementRun = runner.run(codesign, requirementArgs);
     const ShellResult team = co_await std::move(teamRun);
     const ShellResult requirement = co_await std::move(requirementRun);
 

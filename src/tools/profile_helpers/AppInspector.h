@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEntry.h"
+#include "exec/CommandRunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -11,8 +12,9 @@
 namespace AppInspector {
 
 // None when the bundle cannot be read or has no bundle identifier; a missing or
-// failing signature only leaves the team empty and the requirement absent.
-QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath);
+// failing signature (/usr/bin/codesign) only leaves the team empty and the requirement absent.
+QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath,
+                                             CommandRunner& runner = CommandRunner::shell());
 
 // From `codesign -dvv` output: the value of the first "TeamIdentifier=" line, or
 // empty when there is none or it is "not set".

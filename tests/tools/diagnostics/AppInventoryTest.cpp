@@ -4,6 +4,7 @@
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
 #include "support/AwaitTask.h"
+#include "support/FakeCommandRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,11 +156,13 @@ TEST(AppInventory, FolderListingGoesOneLevelDown) {
 
 TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools) {
     QTemporaryDir dir;
-    AppInventory::Commands commands;
-    commands.codesign = stub(dir, "codesign", fixturePath("codesign-signed.txt"));
-    commands.spctl = stub(dir, "spctl", fixturePath("spctl-accepted.txt"));
+    FakeCommandRunner commands;
+    const QString codesign = commands.realPaths["/usr/bin/codesign"] =
+        stub(dir, "codesign", fixturePath("codesign-signed.txt"));
+    const QString spctl = commands.realPaths["/usr/sbin/spctl"] =
+        stub(dir, "spctl", fixturePath("spctl-accepted.txt"));
     writeFile(dir.filePath("lipo.txt"), "x86_64 arm64\n");
-    commands.lipo = stub(dir, "lipo", dir.filePath("lipo.txt"));
+    const QString lipo = commands.realPaths["/usr/bin/lipo"] = stub(dir, "lipo", dir.filePath("lipo.txt"));
 
     const QString bundle = dir.filePath("Tool.app");
     makeBundle(bundle, ConfigDict{{"CFBundleName", "Tool"},
@@ -179,18 +182,19 @@ TEST(AppInventory, InspectReadsInfoPlistAndTheThreeTools) {
     EXPECT_EQ(inspected->archs, QStringList({"arm64", "x86_64"}));
     EXPECT_TRUE(inspected->accepted);
     EXPECT_EQ(inspected->assessment, "Notarized Developer ID");
-    EXPECT_EQ(logged(commands.codesign), QStringList({"-dvv " + bundle}));
-    EXPECT_EQ(logged(commands.spctl), QStringList({"-a -vv -t exec " + bundle}));
-    EXPECT_EQ(logged(commands.lipo), QStringList({"-archs " + bundle + "/Contents/MacOS/Tool"}));
+    EXPECT_EQ(logged(codesign), QStringList({"-dvv " + bundle}));
+    EXPECT_EQ(logged(spctl), QStringList({"-a -vv -t exec " + bundle}));
+    EXPECT_EQ(logged(lipo), QStringList({"-archs " + bundle + "/Contents/MacOS/Tool"}));
 }
 
 TEST(AppInventory, InspectFallsBackWhenToolsAndInfoSayNothing) {
     QTemporaryDir dir;
-    AppInventory::Commands commands;
+    FakeCommandRunner commands;
     writeFile(dir.filePath("unsigned.txt"), "Executable=/x\nTeamIdentifier=not set\n");
-    commands.codesign = stub(dir, "codesign", dir.filePath("unsigned.txt"));
-    commands.spctl = dir.filePath("no-such-spctl");
-    commands.lipo = stub(dir, "lipo", {});
+    const QString codesign = commands.realPaths["/usr/bin/codesign"] =
+        stub(dir, "codesign", dir.filePath("unsigned.txt"));
+    commands.realPaths["/usr/sbin/spctl"] = dir.filePath("no-such-spctl");
+    const QString lipo = commands.realPaths["/usr/bin/lipo"] = stub(dir, "lipo", {});
 
     const QString bundle = dir.filePath("Foo Bar.app");
     QDir().mkpath(bundle);
@@ -201,10 +205,10 @@ TEST(AppInventory, InspectFallsBackWhenToolsAndInfoSayNothing) {
     EXPECT_FALSE(inspected->accepted);
     EXPECT_EQ(inspected->assessment, "Rejected");
     EXPECT_EQ(inspected->archLabel(), "Unknown");
-    EXPECT_EQ(logged(commands.lipo), QStringList({"-archs /nonexistent"}));
+    EXPECT_EQ(logged(lipo), QStringList({"-archs /nonexistent"}));
 
     EXPECT_FALSE(await(AppInventory::inspect(dir.filePath("Gone.app"), commands)));
-    EXPECT_TRUE(logged(commands.codesign).size() == 1) << "no command runs for a missing bundle";
+    EXPECT_TRUE(logged(codesign).size() == 1) << "no command runs for a missing bundle";
 }
 
 TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName) {
@@ -220,15 +224,16 @@ TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName) {
     writeFile(dir.filePath("spotlight.txt"),
               (home + "/Downloads/Gamma.app\n" + home + "/Downloads/Gone.app\n" + home + "/Library/X.app\n")
                   .toUtf8());
-    AppInventory::Commands commands;
-    commands.mdfind = stub(dir, "mdfind", dir.filePath("spotlight.txt"));
+    FakeCommandRunner commands;
+    const QString mdfind = commands.realPaths["/usr/bin/mdfind"] =
+        stub(dir, "mdfind", dir.filePath("spotlight.txt"));
     writeFile(dir.filePath("ok.txt"), "x: accepted\n");
-    commands.spctl = stub(dir, "spctl", dir.filePath("ok.txt"));
-    commands.codesign = stub(dir, "codesign", {});
-    commands.lipo = stub(dir, "lipo", {});
+    commands.realPaths["/usr/sbin/spctl"] = stub(dir, "spctl", dir.filePath("ok.txt"));
+    const QString codesign = commands.realPaths["/usr/bin/codesign"] = stub(dir, "codesign", {});
+    commands.realPaths["/usr/bin/lipo"] = stub(dir, "lipo", {});
 
-    AppInventoryScan scan;
-    scan.setSourcesForTesting({apps, home + "/Applications"}, home, commands);
+    AppInventoryScan scan(commands);
+    scan.setSourcesForTesting({apps, home + "/Applications"}, home);
     QSignalSpy finished(&scan, &AppInventoryScan::finished);
     await(scan.scan());
 
@@ -242,18 +247,18 @@ TEST(AppInventoryScan, InspectsEachBundleOnceAndSortsByName) {
     EXPECT_FALSE(scan.scanning());
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished.at(0), QVariantList({0, 3}));
-    EXPECT_EQ(logged(commands.mdfind),
+    EXPECT_EQ(logged(mdfind),
               QStringList({"-onlyin " + home +
                            " -onlyin /Users/Shared kMDItemContentType == 'com.apple.application-bundle'"}));
-    EXPECT_EQ(logged(commands.codesign).size(), 3);
+    EXPECT_EQ(logged(codesign).size(), 3);
 }
 
 TEST(AppInventoryScan, ScanThatFindsNothingEndsEmpty) {
     QTemporaryDir dir;
-    AppInventory::Commands commands;
-    commands.mdfind = dir.filePath("no-mdfind");
-    AppInventoryScan scan;
-    scan.setSourcesForTesting({dir.filePath("none")}, dir.filePath("home"), commands);
+    FakeCommandRunner commands;
+    commands.realPaths["/usr/bin/mdfind"] = dir.filePath("no-mdfind");
+    AppInventoryScan scan(commands);
+    scan.setSourcesForTesting({dir.filePath("none")}, dir.filePath("home"));
     QSignalSpy finished(&scan, &AppInventoryScan::finished);
     await(scan.scan());
     EXPECT_TRUE(scan.apps().isEmpty());

@@ -1,4 +1,4 @@
-#include "FakeIdentityRunner.h"
+#include "support/FakeCommandRunner.h"
 
 #include "tools/identity/CommandReport.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     runner.userResults[QStringLiteral("/usr/bin/klist")] = {QStringLiteral("  \n\n "), {}, 0};
     runner.userResults[QStringLiteral("/usr/bin/both")] = {QStringLiteral("\nout"), QStringLiteral("err\n"),
                                                            1};
@@ -45,7 +45,7 @@ TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome) {
 }
 
 TEST(CommandReportTest, ANewRunClearsTheLastReportAndAnEmptyListLeavesItEmpty) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     CommandReport report(runner);
     report.setText(QStringLiteral("earlier"));
     QCoro::waitFor(report.run({}));

@@ -1,5 +1,5 @@
-#include "FakeIdentityRunner.h"
 #include "IdentityTestEnv.h"
+#include "support/FakeCommandRunner.h"
 
 #include "model/PlistCodec.h"
 #include "tools/identity/FileVaultOperations.h"
@@ -43,7 +43,7 @@ protected:
         ops->targetPassword = targetPw;
     }
 
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     QList<QUrl> opened;
     std::unique_ptr<FileVaultOperations> ops;
 };
@@ -62,7 +62,7 @@ TEST_F(FileVaultOperationsTest, RefreshReadsStatusUsersAndPicksALoginUser) {
     QCoro::waitFor(ops->refresh());
     EXPECT_EQ(ops->authUser, QStringLiteral("jo"));
 
-    FakeIdentityRunner empty;
+    FakeCommandRunner empty;
     FileVaultOperations none(kickstartPath, empty);
     QCoro::waitFor(none.refresh());
     EXPECT_EQ(none.authUser, FileVaultOperations::currentUserName());

@@ -1,5 +1,5 @@
-#include "FakeIdentityRunner.h"
 #include "IdentityTestEnv.h"
+#include "support/FakeCommandRunner.h"
 
 #include "model/PlistCodec.h"
 #include "tools/identity/FileVaultSupport.h"
@@ -14,7 +14,7 @@ const QString diskutil = QStringLiteral("/usr/sbin/diskutil");
 const QString dscl = QStringLiteral("/usr/bin/dscl");
 
 TEST_F(FileVaultSupportTest, LoadUsersJoinsCryptoUsersWithLocalAccountNames) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     runner.userResults[diskutil] = {fixture(QStringLiteral("diskutil-listCryptoUsers.plist")), {}, 0};
     runner.userResults[dscl] = {fixture(QStringLiteral("dscl-GeneratedUID.txt")), {}, 0};
 
@@ -46,7 +46,7 @@ TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl) {
                        "<array><string>x</string></array></dict></plist>"),
     };
     for (const QString& out : outputs) {
-        FakeIdentityRunner runner;
+        FakeCommandRunner runner;
         runner.userResults[diskutil] = {out, {}, 0};
         EXPECT_TRUE(QCoro::waitFor(FileVaultSupport::loadUsers(runner)).isEmpty()) << out.toStdString();
         EXPECT_EQ(runner.calls.size(), 1) << out.toStdString();
@@ -54,7 +54,7 @@ TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl) {
 }
 
 TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterwards) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     runner.adminFallback = {QStringLiteral("ok"), {}, 3};
     const QByteArray secret = QByteArrayLiteral("hunter2\n");
 
@@ -81,7 +81,7 @@ TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterward
 }
 
 TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsUnchanged) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     QCoro::waitFor(FileVaultSupport::runRoot(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
     QCoro::waitFor(
         FileVaultSupport::runRootPlist(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
@@ -91,7 +91,7 @@ TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsUnchanged) {
 }
 
 TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {}, runner));
     QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {"old", "néw"}, runner));
     ConfigDict dict;
@@ -109,7 +109,7 @@ TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes) {
 }
 
 TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     const ShellResult result =
         QCoro::waitFor(FileVaultSupport::runRoot(QStringLiteral("t < %PLIST%"), QByteArray("s"), runner));

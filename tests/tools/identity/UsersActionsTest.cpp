@@ -1,5 +1,5 @@
-#include "FakeIdentityRunner.h"
 #include "IdentityTestEnv.h"
+#include "support/FakeCommandRunner.h"
 
 #include "tools/identity/FileVaultSupport.h"
 #include "tools/identity/UsersActions.h"
@@ -20,7 +20,7 @@ protected:
         runner.userHandler = [this](const QString& path, const QStringList& args) {
             return answer(path, args);
         };
-        runner.adminHandler = [this](const FakeIdentityRunner::Call& call) {
+        runner.adminHandler = [this](const FakeCommandRunner::Call& call) {
             return onRoot ? onRoot(call) : ShellResult{};
         };
         FileVaultSupport::setPasswordVerifier([this](const QString& u, const QString& p) {
@@ -66,12 +66,12 @@ protected:
         actions->passwordAgain = again;
     }
 
-    QList<FakeIdentityRunner::Call> rootCalls() const { return runner.adminCalls(); }
+    QList<FakeCommandRunner::Call> rootCalls() const { return runner.adminCalls(); }
 
     QList<LocalUser> accounts;
     QHash<QString, QString> passwords;
-    std::function<ShellResult(const FakeIdentityRunner::Call&)> onRoot;
-    FakeIdentityRunner runner;
+    std::function<ShellResult(const FakeCommandRunner::Call&)> onRoot;
+    FakeCommandRunner runner;
     std::unique_ptr<UsersActions> actions;
 };
 
@@ -154,7 +154,7 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
 }
 
 TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
-    onRoot = [this](const FakeIdentityRunner::Call&) {
+    onRoot = [this](const FakeCommandRunner::Call&) {
         accounts.append({"obrien", "Pat O'Brien", 503, false, true, false});
         passwords.insert("obrien", "new pw");
         return ShellResult{
@@ -190,7 +190,7 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
 }
 
 TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking) {
-    onRoot = [](const FakeIdentityRunner::Call&) {
+    onRoot = [](const FakeCommandRunner::Call&) {
         return ShellResult{{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     };
     actions->action = Action::add;
@@ -207,7 +207,7 @@ TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking) {
 
 TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
     // Token on for bob: the tool exits non-zero but the token arrives.
-    onRoot = [this](const FakeIdentityRunner::Call&) {
+    onRoot = [this](const FakeCommandRunner::Call&) {
         accounts[1].hasToken = true;
         return ShellResult{{}, QStringLiteral("odd warning"), 1};
     };
@@ -221,7 +221,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
               QStringLiteral("== Secure Token on for bob ==\nDone: Secure Token is now on.\n\nodd warning"));
 
     // Make bob admin: the tool says nothing and nothing changes.
-    onRoot = [](const FakeIdentityRunner::Call&) { return ShellResult{}; };
+    onRoot = [](const FakeCommandRunner::Call&) { return ShellResult{}; };
     QCoro::waitFor(actions->run(Action::admin));
     EXPECT_EQ(rootCalls().last().command,
               QStringLiteral("/usr/sbin/dseditgroup -o edit -a 'bob' -t user admin 2>&1"));
@@ -229,7 +229,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
               QStringLiteral("== Make bob admin ==\nDidn't work: bob is now a standard user.\n\n"));
 
     // Delete bob, home folder not kept.
-    onRoot = [this](const FakeIdentityRunner::Call&) {
+    onRoot = [this](const FakeCommandRunner::Call&) {
         accounts.removeAt(1);
         return ShellResult{};
     };
@@ -242,7 +242,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
 }
 
 TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading) {
-    onRoot = [](const FakeIdentityRunner::Call&) { return ShellResult{}; };
+    onRoot = [](const FakeCommandRunner::Call&) { return ShellResult{}; };
     actions->selected = QStringLiteral("bob");
     fill("apw", "fresh", "fresh");
     QCoro::waitFor(actions->run(Action::reset));

@@ -1,5 +1,5 @@
-#include "FakeIdentityRunner.h"
 #include "IdentityTestEnv.h"
+#include "support/FakeCommandRunner.h"
 
 #include "tools/identity/UsersSupport.h"
 
@@ -25,7 +25,7 @@ TEST_F(UsersSupportTest, AdminMembersReadsBothLayouts) {
 }
 
 TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid) {
-    FakeIdentityRunner runner;
+    FakeCommandRunner runner;
     runner.userHandler = [](const QString& path, const QStringList& args) -> ShellResult {
         if (path == QLatin1String("/usr/bin/dscl") && args.value(1) == QLatin1String("-read"))
             return {fixture(QStringLiteral("dscl-admin-GroupMembership.txt")), {}, 0};
@@ -70,7 +70,7 @@ TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid) {
 }
 
 TEST_F(UsersSupportTest, FailedReadsGiveEmptyOrDefaultValues) {
-    FakeIdentityRunner runner; // every command fails to start
+    FakeCommandRunner runner; // every command fails to start
     EXPECT_TRUE(QCoro::waitFor(UsersSupport::load(runner)).isEmpty());
 
     const QList<LocalUser> users = UsersSupport::build(QStringLiteral("zed 600\n"), {}, {}, {}, {}, {});

@@ -1,19 +1,26 @@
 #pragma once
 
-#include "support/ModelPrinters.h"
-#include "tools/identity/IdentityRunner.h"
+#include "exec/CommandRunner.h"
+#include "support/ExecPrinters.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 
 #include <functional>
 
-// Answers commands from canned results and records every call. For root lines that name
-// a secret file it keeps the file's contents and permissions as they were while the
-// command "ran", since the file is gone once the call returns.
-class FakeIdentityRunner final : public IdentityRunner {
+// A command runner for tests: answers from canned results and records every call.
+//
+// User runs are answered, in this order, by `userHandler`, by `realPaths` (the path is
+// started for real through `real`, as the executable it maps to: a stub script standing
+// for a macOS tool, or /bin/echo), by `userResults` per path, then by `fallback`.
+// Root runs stream `adminChunks` to the caller's output handler, then answer from
+// `adminHandler`, else `adminResults` in order, else `adminFallback`. For root lines that
+// name one of our secret files it keeps the file's contents and permissions as they were
+// while the command "ran", since the file is gone once the call returns.
+class FakeCommandRunner final : public CommandRunner {
 public:
     struct Call {
         bool admin = false;
@@ -26,29 +33,51 @@ public:
         bool secretExisted = false;
     };
 
-    // When set, answers every user run; otherwise `userResults` does.
     std::function<ShellResult(const QString& path, const QStringList& args)> userHandler;
-    // Per executable path (user runs); unmatched paths answer `fallback`.
+    QHash<QString, QString> realPaths;
+    CommandRunner* real = &CommandRunner::shell();
     QHash<QString, ShellResult> userResults;
     ShellResult fallback{QString(), QStringLiteral("not found"), -1};
-    // When set, answers every root run (after the secret file has been read).
+
+    QStringList adminChunks;
     std::function<ShellResult(const Call& call)> adminHandler;
-    // Root runs answer in order; once used up they answer `adminFallback`.
     QList<ShellResult> adminResults;
     ShellResult adminFallback;
+
     QList<Call> calls;
 
-    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
+    QList<Call> adminCalls() const {
+        QList<Call> result;
+        for (const Call& c : calls)
+            if (c.admin)
+                result.append(c);
+        return result;
+    }
+
+    QList<Call> userCalls() const {
+        QList<Call> result;
+        for (const Call& c : calls)
+            if (!c.admin)
+                result.append(c);
+        return result;
+    }
+
+protected:
+    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
         Call call;
         call.path = path;
         call.args = args;
         calls.append(call);
         if (userHandler)
             co_return userHandler(path, args);
+        if (const auto it = realPaths.constFind(path); it != realPaths.constEnd()) {
+            QCoro::Task<ShellResult> task = real->run(it.value(), args);
+            co_return co_await std::move(task);
+        }
         co_return userResults.value(path, fallback);
     }
 
-    QCoro::Task<ShellResult> runAsAdmin(QString command) override {
+    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
         Call call;
         call.admin = true;
         call.command = command;
@@ -62,16 +91,11 @@ public:
             call.secretPermissions = QFileInfo(call.secretPath).permissions();
         }
         calls.append(call);
+        if (onOutput)
+            for (const QString& chunk : adminChunks)
+                onOutput(chunk);
         if (adminHandler)
             co_return adminHandler(call);
         co_return adminResults.isEmpty() ? adminFallback : adminResults.takeFirst();
-    }
-
-    QList<Call> adminCalls() const {
-        QList<Call> result;
-        for (const Call& c : calls)
-            if (c.admin)
-                result.append(c);
-        return result;
     }
 };

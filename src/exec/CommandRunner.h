@@ -1,0 +1,34 @@
+#pragma once
+
+#include "exec/Shell.h"
+#include "exec/ShellResult.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+// How a tool starts other programs: as the user (a path and an argument list, no shell)
+// or as root (one /bin/sh line through the admin helper, with its output streamed as it
+// comes). Every tool takes one, so that tests can answer for macOS commands this machine
+// does not have and record what would have run.
+class CommandRunner {
+public:
+    virtual ~CommandRunner() = default;
+
+    // Never throws: a program that cannot be started gives status -1 (see Shell::run).
+    QCoro::Task<ShellResult> run(QString path, QStringList args) {
+        return runAsUser(std::move(path), std::move(args));
+    }
+    // `onOutput` gets every chunk the command prints, on the caller's thread, before the
+    // result is returned; a helper that is off gives status -128 (see Shell::runAsAdmin).
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput = {}) {
+        return runAsRoot(std::move(command), std::move(onOutput));
+    }
+
+    // Goes through Shell::run and Shell::runAsAdmin; made on first use, never freed.
+    static CommandRunner& shell();
+
+protected:
+    virtual QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) = 0;
+    virtual QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) = 0;
+};
