@@ -13,6 +13,8 @@
 //
 // The factory runs once per appearance, after the palette is set; it may
 // prepare state (documents, defaults) before building the widget.
+class PlumoraApp;
+
 namespace Gallery {
 struct Entry {
     QString name;
@@ -20,4 +22,7 @@ struct Entry {
 };
 QList<Entry>& entries();
 bool add(const QString& name, std::function<QWidget*()> make);
+// The gallery's own application object, for views that are handed one.
+PlumoraApp& app();
+void setApp(PlumoraApp* app);
 } // namespace Gallery

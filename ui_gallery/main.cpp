@@ -23,6 +23,15 @@ bool add(const QString& name, std::function<QWidget*()> make) {
     entries().append({name, std::move(make)});
     return true;
 }
+namespace {
+PlumoraApp* galleryApp = nullptr;
+}
+PlumoraApp& app() {
+    return *galleryApp;
+}
+void setApp(PlumoraApp* app) {
+    galleryApp = app;
+}
 } // namespace Gallery
 
 namespace {
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
 
     AppDefaults::useMemoryBackend();
     PlumoraApp app;
+    Gallery::setApp(&app);
     int written = 0;
     for (const Gallery::Entry& entry : Gallery::entries()) {
         if (!filter.isEmpty() && !entry.name.contains(filter))

@@ -3,20 +3,20 @@
 
 #include "app/AppDefaults.h"
 #include "app/DocumentController.h"
-#include "app/Eyebrow.h"
-#include "app/GlassBackdrop.h"
-#include "app/GlassCard.h"
 #include "app/HomeView.h"
-#include "app/ImportResultBanner.h"
-#include "app/KindBadge.h"
-#include "app/LookButton.h"
-#include "app/PathSwitcher.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/GlassCard.h"
+#include "widgets/ImportResultBanner.h"
+#include "widgets/KindBadge.h"
+#include "widgets/LookButton.h"
+#include "widgets/PathSwitcher.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QGridLayout>
 
@@ -26,7 +26,7 @@
 namespace {
 
 QWidget* homeWithRecents() {
-    auto& docs = PlumoraApp::instance()->documents();
+    auto& docs = Gallery::app().documents();
     docs.clearRecents();
     for (const char* path :
          {"/home/admin/Projects/Archive/Old Onboarding.plumora", "/home/admin/Desktop/Spring.rollout.plumora",
@@ -34,12 +34,12 @@ QWidget* homeWithRecents() {
           "/tmp/Test.plumora", "/home/admin/Staff.plumora", "/home/admin/Students.plumora",
           "/home/admin/Kiosk.plumora"})
         docs.noteRecent(QString::fromLatin1(path));
-    return new HomeView;
+    return new HomeView(Gallery::app().documents());
 }
 
 QWidget* homeEmpty() {
-    PlumoraApp::instance()->documents().clearRecents();
-    return new HomeView;
+    Gallery::app().documents().clearRecents();
+    return new HomeView(Gallery::app().documents());
 }
 
 ImportProfileResult warningsResult() {
@@ -126,8 +126,8 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("home-recents"), homeWithRecents);
     Gallery::add(QStringLiteral("look-sampler"), lookSampler);
     Gallery::add(QStringLiteral("project-window"), [] {
-        auto* w = new ProjectWindow(new PlumoraDocument(PlumoraApp::instance()),
-                                    &PlumoraApp::instance()->documents());
+        auto* w = new ProjectWindow(new PlumoraDocument(&Gallery::app()), &Gallery::app().documents(),
+                                    &Gallery::app());
         w->applyImport(warningsResult());
         return w;
     });

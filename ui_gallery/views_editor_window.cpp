@@ -48,7 +48,7 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ContentView(*sampleDocument(holder, tab), nullptr));
+    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model()));
     return holder;
 }
 

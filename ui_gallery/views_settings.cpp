@@ -9,13 +9,13 @@
 #include "app/PobbinPeek.h"
 #include "app/PobbinVisits.h"
 #include "app/SettingsView.h"
-#include "app/Tokens.h"
 #include "exec/AdminHelper.h"
 #include "platform/ServiceRegistrar.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
 #include "services/SecretVault.h"
+#include "widgets/Tokens.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>

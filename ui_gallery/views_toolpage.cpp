@@ -1,16 +1,16 @@
 // The tool-page kit: cards, confirm buttons and the output box.
 #include "Gallery.h"
 
-#include "app/Card.h"
-#include "app/ConfirmButton.h"
-#include "app/GlassBackdrop.h"
-#include "app/LookButton.h"
-#include "app/OutputBox.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
-#include "app/ToolCatalogue.h"
-#include "app/ToolPage.h"
 #include "platform/UserDefaults.h"
+#include "widgets/Card.h"
+#include "widgets/ConfirmButton.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/LookButton.h"
+#include "widgets/OutputBox.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+#include "widgets/ToolCatalogue.h"
+#include "widgets/ToolPage.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

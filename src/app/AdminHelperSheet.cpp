@@ -1,10 +1,10 @@
 #include "app/AdminHelperSheet.h"
 
-#include "app/LookButton.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "exec/AdminHelper.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,10 @@
 #include "AppDelegate.h"
 
+#include "AppCommands.h"
 #include "AppDefaults.h"
 #include "DocumentController.h"
-#include "PlumoraApp.h"
-#include "Scheduler.h"
+#include "widgets/Scheduler.h"
+#include "widgets/WindowId.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,7 +21,7 @@ bool startsInOndrel() {
 }
 } // namespace
 
-AppDelegate::AppDelegate(PlumoraApp* app) : m_app(app) {}
+AppDelegate::AppDelegate(AppCommands& app) : m_app(app) {}
 
 bool AppDelegate::shouldOpenUntitledFile() {
     return startsInOndrel();
@@ -47,10 +48,10 @@ void AppDelegate::settle(int attempts) {
             panel->reject();
     }
     if (startsInOndrel()) {
-        if (m_app->documents().documents().isEmpty())
-            m_app->documents().newDocument();
+        if (m_app.documents().documents().isEmpty())
+            m_app.documents().newDocument();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName().startsWith(QLatin1String("home")))
+            if (w->isVisible() && w->objectName().startsWith(WindowId::home))
                 w->close();
     }
     if (attempts < 1)

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class PlumoraApp;
+class AppCommands;
 
 // Decides which windows the user sees after launch, from the user default
 // `startIn` (read, never written): "ondrel" opens a project and closes the
@@ -12,7 +12,7 @@ class PlumoraApp;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(PlumoraApp* app);
+    explicit AppDelegate(AppCommands& app);
 
     // The launch services of other layers, run in this order at launch
     // completion; main() installs them (the keychain self-test ends the
@@ -34,5 +34,5 @@ public:
     void settle(int attempts);
 
 private:
-    PlumoraApp* m_app;
+    AppCommands& m_app;
 };

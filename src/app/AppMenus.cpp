@@ -1,10 +1,11 @@
 #include "AppMenus.h"
 
+#include "AppCommands.h"
 #include "DocumentController.h"
 #include "ImportCommands.h"
-#include "PlumoraApp.h"
 #include "PlumoraDocument.h"
 #include "UpdateCommands.h"
+#include "widgets/WindowId.h"
 
 #include "platform/NotificationBus.h"
 
@@ -26,53 +27,38 @@ QAction* add(QMenu* menu, const QString& text, const QKeySequence& keys, const Q
     return a;
 }
 
-PlumoraApp* app() {
-    return PlumoraApp::instance();
-}
-
-PlumoraDocument* documentOf(QMainWindow* window) {
-    return app() ? app()->documents().documentFor(window) : nullptr;
+PlumoraDocument* documentOf(AppCommands& app, QMainWindow* window) {
+    return app.documents().documentFor(window);
 }
 
 } // namespace
 
-void install(QMainWindow* window) {
+void install(QMainWindow* window, AppCommands& app) {
+    AppCommands* commands = &app;
     QMenuBar* bar = window->menuBar();
     QPointer<QMainWindow> w(window);
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QObject::connect(add(file, QStringLiteral("New"), QKeySequence::New, QStringLiteral("menu.new")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->documents().newDocument();
-                     });
+                     &QAction::triggered, window, [commands] { commands->documents().newDocument(); });
     QObject::connect(add(file, QStringLiteral("Open…"), QKeySequence::Open, QStringLiteral("menu.open")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->documents().openWithPanel();
-                     });
+                     &QAction::triggered, window, [commands] { commands->documents().openWithPanel(); });
     QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));
     recent->setObjectName(QStringLiteral("menu.openRecent"));
-    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] {
+    QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, commands] {
         recent->clear();
-        if (!app())
-            return;
-        const QStringList paths = app()->documents().recentDocumentPaths();
+        const QStringList paths = commands->documents().recentDocumentPaths();
         for (const QString& path : paths) {
             QAction* a = recent->addAction(QFileInfo(path).fileName());
-            QObject::connect(a, &QAction::triggered, recent, [path] {
-                if (app())
-                    app()->documents().openDocument(path, true);
-            });
+            QObject::connect(a, &QAction::triggered, recent,
+                             [path, commands] { commands->documents().openDocument(path, true); });
         }
         if (!paths.isEmpty())
             recent->addSeparator();
         QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
         clear->setEnabled(!paths.isEmpty());
-        QObject::connect(clear, &QAction::triggered, recent, [] {
-            if (app())
-                app()->documents().clearRecents();
-        });
+        QObject::connect(clear, &QAction::triggered, recent,
+                         [commands] { commands->documents().clearRecents(); });
     });
     file->addSeparator();
     QObject::connect(add(file, QStringLiteral("Close"), QKeySequence::Close, QStringLiteral("menu.close")),
@@ -80,19 +66,20 @@ void install(QMainWindow* window) {
                          if (w)
                              w->close();
                      });
-    const bool isProject = documentOf(window) != nullptr || window->objectName() == QLatin1String("project");
+    const bool isProject =
+        documentOf(app, window) != nullptr || window->objectName() == QLatin1String("project");
     QAction* save = add(file, QStringLiteral("Save"), QKeySequence::Save, QStringLiteral("menu.save"));
     QAction* saveAs = add(file, QStringLiteral("Save As…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                           QStringLiteral("menu.saveAs"));
     save->setEnabled(isProject);
     saveAs->setEnabled(isProject);
-    QObject::connect(save, &QAction::triggered, window, [w] {
-        if (w && app())
-            app()->documents().save(documentOf(w));
+    QObject::connect(save, &QAction::triggered, window, [w, commands] {
+        if (w)
+            commands->documents().save(documentOf(*commands, w));
     });
-    QObject::connect(saveAs, &QAction::triggered, window, [w] {
-        if (w && app())
-            app()->documents().saveAs(documentOf(w));
+    QObject::connect(saveAs, &QAction::triggered, window, [w, commands] {
+        if (w)
+            commands->documents().saveAs(documentOf(*commands, w));
     });
     file->addSeparator();
     QObject::connect(add(file, QStringLiteral("Import Profile…"),
@@ -105,17 +92,11 @@ void install(QMainWindow* window) {
     file->addSeparator();
     QObject::connect(add(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                          QStringLiteral("menu.settings")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->openWindow(QStringLiteral("settings"));
-                     });
+                     &QAction::triggered, window, [commands] { commands->openWindow(WindowId::settings); });
     QAction* quit =
         add(file, QStringLiteral("Quit Tessellon"), QKeySequence::Quit, QStringLiteral("menu.quit"));
     quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, window, [] {
-        if (app())
-            app()->quit();
-    });
+    QObject::connect(quit, &QAction::triggered, window, [commands] { commands->quit(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     QObject::connect(add(edit, QStringLiteral("Duplicate Item"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -134,22 +115,13 @@ void install(QMainWindow* window) {
     QMenu* windowMenu = bar->addMenu(QStringLiteral("&Window"));
     QObject::connect(add(windowMenu, QStringLiteral("Home"), QKeySequence(Qt::CTRL | Qt::Key_0),
                          QStringLiteral("menu.home")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->openWindow(QStringLiteral("home"));
-                     });
+                     &QAction::triggered, window, [commands] { commands->openWindow(WindowId::home); });
     QObject::connect(add(windowMenu, QStringLiteral("Tools"), QKeySequence(Qt::CTRL | Qt::Key_1),
                          QStringLiteral("menu.tools")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->openWindow(QStringLiteral("tools"));
-                     });
+                     &QAction::triggered, window, [commands] { commands->openWindow(WindowId::tools); });
     QObject::connect(add(windowMenu, QStringLiteral("New Ondrel Project"), QKeySequence(Qt::CTRL | Qt::Key_2),
                          QStringLiteral("menu.newOndrelProject")),
-                     &QAction::triggered, window, [] {
-                         if (app())
-                             app()->documents().newDocument();
-                     });
+                     &QAction::triggered, window, [commands] { commands->documents().newDocument(); });
     windowMenu->addSeparator();
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));

@@ -1,5 +1,6 @@
 #pragma once
 
+class AppCommands;
 class QMainWindow;
 
 // The application's menu bar, given to every window so the commands and
@@ -8,5 +9,5 @@ class QMainWindow;
 // quit), Edit (the item commands), Window ("Home", "Tools", "New Ondrel
 // Project") and Help ("Check for Updates…", disabled on Linux).
 namespace AppMenus {
-void install(QMainWindow* window);
+void install(QMainWindow* window, AppCommands& app);
 }

@@ -1,10 +1,10 @@
 #include "app/CrashReportsQuestion.h"
 
 #include "app/CrashReporting.h"
-#include "app/LookButton.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "platform/UserDefaults.h"
+#include "widgets/LookButton.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

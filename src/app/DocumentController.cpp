@@ -1,10 +1,11 @@
 #include "DocumentController.h"
 
+#include "AppCommands.h"
 #include "AppDefaults.h"
-#include "PlumoraApp.h"
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "WindowOrder.h"
+#include "widgets/WindowId.h"
 
 #include "model/ProjectDocumentError.h"
 
@@ -42,11 +43,10 @@ struct DocumentController::Open {
     QPointer<ProjectWindow> window;
 };
 
-DocumentController::DocumentController(QObject* parent) : QObject(parent) {
-    savePrompt = [](PlumoraDocument* document) {
-        QWidget* parent = nullptr;
-        if (PlumoraApp::instance())
-            parent = PlumoraApp::instance()->documents().windowFor(document);
+DocumentController::DocumentController(AppCommands* commands, QObject* parent)
+    : QObject(parent), m_commands(commands) {
+    savePrompt = [this](PlumoraDocument* document) {
+        QWidget* parent = windowFor(document);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
                         QStringLiteral("Do you want to save the changes made to the document “%1”?")
                             .arg(document->displayName()),
@@ -63,9 +63,8 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {
             return SaveAnswer::cancel;
         }
     };
-    savePathChooser = [](PlumoraDocument* document) -> std::optional<QString> {
-        QWidget* parent =
-            PlumoraApp::instance() ? PlumoraApp::instance()->documents().windowFor(document) : nullptr;
+    savePathChooser = [this](PlumoraDocument* document) -> std::optional<QString> {
+        QWidget* parent = windowFor(document);
         const QString start = document->filePath().isEmpty()
                                   ? QDir::home().filePath(withExtension(document->displayName()))
                                   : document->filePath();
@@ -132,7 +131,7 @@ QString DocumentController::untitledName() {
 PlumoraDocument* DocumentController::adopt(std::unique_ptr<PlumoraDocument> document) {
     auto* open = new Open{std::move(document), nullptr};
     m_open.append(open);
-    open->window = new ProjectWindow(open->document.get(), this);
+    open->window = new ProjectWindow(open->document.get(), this, m_commands);
     emit documentsChanged();
     return open->document.get();
 }
@@ -187,8 +186,8 @@ void DocumentController::reportError(const QString& message) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->isWindow() && !qobject_cast<QDialog*>(w))
             anyVisible = true;
-    if (!anyVisible && PlumoraApp::instance())
-        PlumoraApp::instance()->openWindow(QStringLiteral("home"));
+    if (!anyVisible && m_commands)
+        m_commands->openWindow(WindowId::home);
 }
 
 bool DocumentController::writeTo(PlumoraDocument* document, const QString& path) {

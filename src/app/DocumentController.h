@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class AppCommands;
 class PlumoraDocument;
 class ProjectWindow;
 
@@ -21,7 +22,9 @@ class DocumentController : public QObject {
 public:
     enum class SaveAnswer { save, discard, cancel };
 
-    explicit DocumentController(QObject* parent = nullptr);
+    // `commands` gives the project windows their menus and the way home; without
+    // it (tests) the windows have no menu bar.
+    explicit DocumentController(AppCommands* commands = nullptr, QObject* parent = nullptr);
     ~DocumentController() override;
 
     QList<PlumoraDocument*> documents() const;
@@ -70,6 +73,7 @@ private:
     QString untitledName();
     void reportError(const QString& message);
 
+    AppCommands* m_commands;
     QList<Open*> m_open;
     int m_untitledCount = 0;
 };

@@ -1,11 +1,11 @@
 #include "app/GeneralSettingsTab.h"
 
 #include "app/CrashReporting.h"
-#include "app/ToggleSwitch.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
+#include "widgets/ToggleSwitch.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QVBoxLayout>
 

@@ -1,20 +1,19 @@
 #include "HomeView.h"
 
 #include "AppDefaults.h"
-#include "AppResources.h"
-#include "BrisvaleBrand.h"
 #include "DocumentController.h"
-#include "Eyebrow.h"
-#include "GlassBackdrop.h"
-#include "GlassCard.h"
-#include "LookButton.h"
 #include "PathWindows.h"
-#include "PlumoraApp.h"
 #include "ProjectServerFlow.h"
-#include "Symbols.h"
-#include "Tokens.h"
-#include "ToneLabel.h"
 #include "WindowOrder.h"
+#include "widgets/AppResources.h"
+#include "widgets/BrisvaleBrand.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/GlassCard.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include "platform/BundleInfo.h"
 
@@ -135,7 +134,7 @@ void HomeView::setSheetOnAppear(SheetFactory factory) {
     sheetOnAppear() = std::move(factory);
 }
 
-HomeView::HomeView(QWidget* parent) : QWidget(parent) {
+HomeView::HomeView(DocumentController& documents, QWidget* parent) : QWidget(parent), m_documents(documents) {
     AppResources::init();
     setObjectName(QStringLiteral("home.view"));
     setFixedWidth(fixedWidth);
@@ -152,11 +151,7 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     auto* openTools =
         new LookButton(QStringLiteral("Open Tools"), LookButton::Style::prominent, LookButton::Size::large);
     openTools->setObjectName(QStringLiteral("home.openTools"));
-    connect(openTools, &QPushButton::clicked, this, [this] {
-        if (PlumoraApp::instance())
-            PlumoraApp::instance()->openWindow(QStringLiteral("tools"));
-        dismissHome();
-    });
+    connect(openTools, &QPushButton::clicked, this, &HomeView::toolsRequested);
     cards->addWidget(
         card(QStringLiteral("wrench.and.screwdriver"), Tokens::info(), QStringLiteral("Tools"),
              QStringLiteral("Admin tools for this Mac and Jamf Pro: look up app and team IDs, build privacy "
@@ -176,23 +171,16 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     connect(m_resume, &QPushButton::clicked, this, [this] {
         if (m_resumable)
             WindowOrder::shared().bringToFront(m_resumable);
-        dismissHome();
+        emit dismissRequested();
     });
     auto* newProject =
         new LookButton(QStringLiteral("New Project"), LookButton::Style::prominent, LookButton::Size::large);
     newProject->setObjectName(QStringLiteral("home.newProject"));
-    connect(newProject, &QPushButton::clicked, this, [this] {
-        if (PlumoraApp::instance())
-            PlumoraApp::instance()->documents().newDocument();
-        dismissHome();
-    });
+    connect(newProject, &QPushButton::clicked, this, &HomeView::newProjectRequested);
     auto* openProject =
         new LookButton(QStringLiteral("Open…"), LookButton::Style::bordered, LookButton::Size::large);
     openProject->setObjectName(QStringLiteral("home.openProject"));
-    connect(openProject, &QPushButton::clicked, this, [] {
-        if (PlumoraApp::instance())
-            PlumoraApp::instance()->documents().openWithPanel();
-    });
+    connect(openProject, &QPushButton::clicked, this, &HomeView::openPanelRequested);
     actionRow->addWidget(m_resume);
     actionRow->addWidget(newProject);
     actionRow->addWidget(openProject);
@@ -223,10 +211,7 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
                                     LookButton::Size::small);
     settings->setObjectName(QStringLiteral("home.jamfProConnections"));
     settings->setSymbol(QStringLiteral("server.rack"));
-    connect(settings, &QPushButton::clicked, this, [] {
-        if (PlumoraApp::instance())
-            PlumoraApp::instance()->openWindow(QStringLiteral("settings"));
-    });
+    connect(settings, &QPushButton::clicked, this, &HomeView::settingsRequested);
     footer->addWidget(settings);
     footer->addStretch(1);
     auto* version = new ToneLabel(versionText(), Tokens::help(), ToneLabel::secondary());
@@ -235,10 +220,8 @@ HomeView::HomeView(QWidget* parent) : QWidget(parent) {
     column->addLayout(footer);
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh(); });
-    if (PlumoraApp* app = PlumoraApp::instance()) {
-        connect(&app->documents(), &DocumentController::documentsChanged, this, &HomeView::refresh);
-        connect(&app->documents(), &DocumentController::recentsChanged, this, &HomeView::refresh);
-    }
+    connect(&m_documents, &DocumentController::documentsChanged, this, &HomeView::refresh);
+    connect(&m_documents, &DocumentController::recentsChanged, this, &HomeView::refresh);
     refresh();
 }
 
@@ -329,13 +312,12 @@ QString HomeView::versionText() {
 }
 
 void HomeView::refresh() {
-    PlumoraApp* app = PlumoraApp::instance();
-    const QStringList recents = app ? app->documents().recentDocumentPaths() : QStringList{};
+    const QStringList recents = m_documents.recentDocumentPaths();
     if (recents != m_recents) {
         m_recents = recents;
         rebuildRecents();
     }
-    m_resumable = PathWindows::ondrel();
+    m_resumable = PathWindows::ondrel(m_documents);
     if (m_resumable) {
         m_resume->setText(QStringLiteral("Resume ") + windowTitleOf(m_resumable));
         m_resume->updateGeometry();
@@ -362,21 +344,7 @@ void HomeView::rebuildRecents() {
 }
 
 void HomeView::openRecent(const QString& path) {
-    ProjectServerFlow::openRecent(this, path, [this](const QString& p) { open(p); });
-}
-
-void HomeView::open(const QString& path) {
-    PlumoraApp* app = PlumoraApp::instance();
-    if (!app)
-        return;
-    // A failed open keeps the home window, so the user is never left without one.
-    if (app->documents().openDocument(path, true))
-        dismissHome();
-}
-
-void HomeView::dismissHome() {
-    if (PlumoraApp::instance())
-        PlumoraApp::instance()->dismissWindow(QStringLiteral("home"));
+    ProjectServerFlow::openRecent(this, path, [this](const QString& p) { emit openProjectRequested(p); });
 }
 
 void HomeView::paintEvent(QPaintEvent*) {
@@ -405,12 +373,6 @@ void HomeView::showEvent(QShowEvent* event) {
     }
     if (AppDefaults::string(QStringLiteral("startIn")) == QLatin1String("tools")) {
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (PlumoraApp::instance())
-                    PlumoraApp::instance()->openWindow(QStringLiteral("tools"));
-                dismissHome();
-            },
-            Qt::QueuedConnection);
+            this, [this] { emit toolsRequested(); }, Qt::QueuedConnection);
     }
 }

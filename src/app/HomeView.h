@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class DocumentController;
 class QDialog;
 
 class LookButton;
@@ -14,7 +15,8 @@ class QVBoxLayout;
 
 // The first window: the product header, the two path cards (Tools, Ondrel),
 // up to five recent Ondrel projects, the link to the Jamf Pro connections and
-// the version line.
+// the version line. It reads the open projects and recents from the document
+// controller it is given, and asks its owner for everything it opens.
 class HomeView : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
     static constexpr int minimumHeight = 560;
     static constexpr int recentsShown = 5;
 
-    explicit HomeView(QWidget* parent = nullptr);
+    explicit HomeView(DocumentController& documents, QWidget* parent = nullptr);
 
     // "Version " + short version + " (" + build + ")" of the application's
     // information dictionary; a missing or non-text value is "0".
@@ -42,19 +44,27 @@ public:
     // connections are saved.
     void openRecent(const QString& path);
 
+signals:
+    void toolsRequested();
+    void newProjectRequested();
+    void openPanelRequested();
+    // Open that project file; the owner closes the home window once it is open.
+    void openProjectRequested(const QString& path);
+    void settingsRequested();
+    void dismissRequested();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void open(const QString& path);
-    void dismissHome();
     QWidget* header();
     QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text,
                   QWidget* actions);
     void rebuildRecents();
 
+    DocumentController& m_documents;
     QStringList m_recents;
     QPointer<QWidget> m_resumable;
     QWidget* m_recentSection = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportProfileResult.h"
+#include "widgets/ImportProfileResult.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,16 +1,16 @@
 #include "app/JamfProConnectionEditor.h"
 
-#include "app/Eyebrow.h"
-#include "app/LookButton.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "model/BlankTrim.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/JamfProError.h"
 #include "services/KeychainError.h"
 #include "services/KeychainStore.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

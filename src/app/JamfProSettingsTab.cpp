@@ -1,15 +1,15 @@
 #include "app/JamfProSettingsTab.h"
 
-#include "app/Eyebrow.h"
 #include "app/JamfProConnectionEditor.h"
-#include "app/LookButton.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "model/Uuid.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainStore.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>

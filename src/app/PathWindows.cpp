@@ -1,9 +1,10 @@
 #include "PathWindows.h"
 
+#include "AppCommands.h"
 #include "DocumentController.h"
-#include "PlumoraApp.h"
-#include "Scheduler.h"
 #include "WindowOrder.h"
+#include "widgets/Scheduler.h"
+#include "widgets/WindowId.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,23 +13,21 @@ namespace PathWindows {
 
 QWidget* tools() {
     for (QWidget* w : WindowOrder::shared().frontToBack())
-        if (w->objectName().startsWith(QLatin1String("tools")))
+        if (w->objectName().startsWith(WindowId::tools))
             return w;
     return nullptr;
 }
 
-QWidget* ondrel() {
-    if (!PlumoraApp::instance())
-        return nullptr;
-    const QList<QWidget*> documentWindows = PlumoraApp::instance()->documents().windows();
+QWidget* ondrel(const DocumentController& documents) {
+    const QList<QWidget*> documentWindows = documents.windows();
     for (QWidget* w : WindowOrder::shared().frontToBack())
         if (w->isVisible() && documentWindows.contains(w))
             return w;
     return documentWindows.isEmpty() ? nullptr : documentWindows.first();
 }
 
-QWidget* windowFor(AppPath path) {
-    return path == AppPath::tools ? tools() : ondrel();
+QWidget* windowFor(const DocumentController& documents, AppPath path) {
+    return path == AppPath::tools ? tools() : ondrel(documents);
 }
 
 QRect placed(const QRect& f, const QSize& minimum, const std::optional<QRect>& available) {
@@ -66,12 +65,10 @@ void takeOver(QWidget* target, QWidget* old, const std::optional<QRect>& frame) 
         old->hide();
 }
 
-void switchTo(AppPath current, AppPath target) {
+void switchTo(AppCommands& app, AppPath current, AppPath target) {
     if (target == current)
         return;
-    PlumoraApp* app = PlumoraApp::instance();
-    if (!app)
-        return;
+    DocumentController& documents = app.documents();
     QWidget* old = WindowOrder::shared().keyWindow();
     std::optional<QRect> frame;
     if (old)
@@ -79,30 +76,32 @@ void switchTo(AppPath current, AppPath target) {
 
     QWidget* found = nullptr;
     if (target == AppPath::ondrel) {
-        if (QWidget* w = ondrel())
+        if (QWidget* w = ondrel(documents))
             WindowOrder::shared().bringToFront(w);
         else
-            app->documents().newDocument();
-        found = ondrel();
+            documents.newDocument();
+        found = ondrel(documents);
     } else {
-        app->openWindow(QStringLiteral("tools"));
+        app.openWindow(WindowId::tools);
         found = tools();
     }
     if (found && found != old)
         takeOver(found, old, frame);
     else
-        handOff(old, frame, target, 20);
+        handOff(documents, old, frame, target, 20);
 }
 
-void handOff(QPointer<QWidget> old, std::optional<QRect> frame, AppPath target, int attempts) {
-    Scheduler::after(100, nullptr, [old, frame, target, attempts] {
-        QWidget* found = windowFor(target);
+void handOff(DocumentController& documents, QPointer<QWidget> old, std::optional<QRect> frame, AppPath target,
+             int attempts) {
+    // The documents go with the application: once they are gone there is nothing to hand over to.
+    Scheduler::after(100, &documents, [&documents, old, frame, target, attempts] {
+        QWidget* found = windowFor(documents, target);
         if (found && found != old.data()) {
             takeOver(found, old.data(), frame);
             return;
         }
         if (attempts - 1 > 0)
-            handOff(old, frame, target, attempts - 1);
+            handOff(documents, old, frame, target, attempts - 1);
     });
 }
 

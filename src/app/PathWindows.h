@@ -1,12 +1,15 @@
 #pragma once
 
-#include "AppPath.h"
+#include "widgets/AppPath.h"
 
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <optional>
+
+class AppCommands;
+class DocumentController;
 
 // Finding the windows of the two paths and handing a window's place over to
 // the window of the other path.
@@ -16,8 +19,8 @@ namespace PathWindows {
 QWidget* tools();
 // The project window to resume: the front-most visible project window, else
 // the first project window of the first document, else none.
-QWidget* ondrel();
-QWidget* windowFor(AppPath path);
+QWidget* ondrel(const DocumentController& documents);
+QWidget* windowFor(const DocumentController& documents, AppPath path);
 
 // Where a window goes when it takes over `old` (client geometry, top-left
 // origin): same top-left corner, never smaller than its minimum size, pushed
@@ -28,11 +31,12 @@ QRect placed(const QRect& old, QWidget* window);
 
 // The path switcher's action: bring up the target path's window in the place
 // of the key window, and order the old one out.
-void switchTo(AppPath current, AppPath target);
+void switchTo(AppCommands& app, AppPath current, AppPath target);
 
 // Looks for the target window every 100 ms, at most `attempts` times, and
 // completes the switch when it appears.
-void handOff(QPointer<QWidget> old, std::optional<QRect> frame, AppPath target, int attempts);
+void handOff(DocumentController& documents, QPointer<QWidget> old, std::optional<QRect> frame, AppPath target,
+             int attempts);
 
 // Step 4 of a switch: place, bring forward, order the old window out.
 void takeOver(QWidget* target, QWidget* old, const std::optional<QRect>& frame);

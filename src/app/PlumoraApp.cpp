@@ -3,18 +3,19 @@
 #include "AppDefaults.h"
 #include "AppDelegate.h"
 #include "DocumentController.h"
-#include "GlassBackdrop.h"
 #include "HomeView.h"
-#include "ImportProfileResult.h"
-#include "ImportResultBanner.h"
-#include "PathSwitcher.h"
 #include "PathWindows.h"
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "SceneWindow.h"
-#include "Tokens.h"
-#include "ToneLabel.h"
 #include "WindowOrder.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/ImportProfileResult.h"
+#include "widgets/ImportResultBanner.h"
+#include "widgets/PathSwitcher.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+#include "widgets/WindowId.h"
 
 #include "platform/NotificationBus.h"
 
@@ -25,11 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-PlumoraApp*& current() {
-    static PlumoraApp* app = nullptr;
-    return app;
-}
 
 QHash<QString, PlumoraApp::ContentFactory>& factories() {
     static QHash<QString, PlumoraApp::ContentFactory> f;
@@ -62,9 +58,8 @@ void centre(QWidget* window) {
 } // namespace
 
 PlumoraApp::PlumoraApp(QObject* parent)
-    : QObject(parent), m_documents(std::make_unique<DocumentController>()),
-      m_delegate(std::make_unique<AppDelegate>(this)) {
-    current() = this;
+    : QObject(parent), m_documents(std::make_unique<DocumentController>(this)),
+      m_delegate(std::make_unique<AppDelegate>(*this)) {
     // No window state is saved at quit or restored at launch: which windows
     // appear is decided by the delegate alone.
     AppDefaults::setValue(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(false));
@@ -83,12 +78,6 @@ PlumoraApp::~PlumoraApp() {
     for (const auto& w : std::as_const(m_windows))
         delete w.data();
     m_documents.reset();
-    if (current() == this)
-        current() = nullptr;
-}
-
-PlumoraApp* PlumoraApp::instance() {
-    return current();
 }
 
 void PlumoraApp::setContentFactory(const QString& identifier, ContentFactory factory) {
@@ -99,42 +88,72 @@ void PlumoraApp::setMascotDecorator(WindowDecorator decorator) {
     mascot() = std::move(decorator);
 }
 
-void PlumoraApp::decorateWithMascot(QWidget* window) {
+void PlumoraApp::decorateWindow(QWidget* window) {
     if (mascot())
         mascot()(window);
+}
+
+void PlumoraApp::connectPathSwitcher(PathSwitcher* switcher) {
+    connect(switcher, &PathSwitcher::homeRequested, this, [this] { openWindow(WindowId::home); });
+    connect(switcher, &PathSwitcher::switchRequested, this,
+            [this](AppPath current, AppPath target) { PathWindows::switchTo(*this, current, target); });
 }
 
 QWidget* PlumoraApp::window(const QString& identifier) const {
     return m_windows.value(identifier).data();
 }
 
+QWidget* PlumoraApp::homeView() {
+    auto* home = new HomeView(*m_documents);
+    const auto leaveHome = [this] { dismissWindow(WindowId::home); };
+    connect(home, &HomeView::toolsRequested, this, [this, leaveHome] {
+        openWindow(WindowId::tools);
+        leaveHome();
+    });
+    connect(home, &HomeView::newProjectRequested, this, [this, leaveHome] {
+        m_documents->newDocument();
+        leaveHome();
+    });
+    connect(home, &HomeView::openPanelRequested, this, [this] { m_documents->openWithPanel(); });
+    connect(home, &HomeView::openProjectRequested, this, [this, leaveHome](const QString& path) {
+        // A failed open keeps the home window, so the user is never left without one.
+        if (m_documents->openDocument(path, true))
+            leaveHome();
+    });
+    connect(home, &HomeView::settingsRequested, this, [this] { openWindow(WindowId::settings); });
+    connect(home, &HomeView::dismissRequested, this, leaveHome);
+    return home;
+}
+
 QWidget* PlumoraApp::createWindow(const QString& identifier) {
     const ContentFactory factory = factories().value(identifier);
-    if (identifier == QLatin1String("home")) {
-        auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), new HomeView);
+    if (identifier == WindowId::home) {
+        auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), homeView(), *this);
         w->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        decorateWithMascot(w);
+        decorateWindow(w);
         centre(w);
         return w;
     }
-    if (identifier == QLatin1String("tools")) {
+    if (identifier == WindowId::tools) {
         QWidget* content = factory ? factory() : placeholder(QStringLiteral("Tools"));
         content->setMinimumSize(toolsMinimumSize);
-        auto* w = new SceneWindow(identifier, QStringLiteral("Tools"), content);
+        auto* w = new SceneWindow(identifier, QStringLiteral("Tools"), content, *this);
         if (!factory) {
             auto* bar = new QToolBar(w);
             bar->setObjectName(QStringLiteral("tools.toolbar"));
             bar->setMovable(false);
-            bar->addWidget(new PathSwitcher(AppPath::tools, bar));
+            auto* switcher = new PathSwitcher(AppPath::tools, bar);
+            connectPathSwitcher(switcher);
+            bar->addWidget(switcher);
             w->addToolBar(bar);
         }
         w->resize(toolsDefaultSize);
-        decorateWithMascot(w);
+        decorateWindow(w);
         return w;
     }
-    if (identifier == QLatin1String("settings")) {
+    if (identifier == WindowId::settings) {
         QWidget* content = factory ? factory() : placeholder(QStringLiteral("Settings"));
-        auto* w = new SceneWindow(identifier, QStringLiteral("Settings"), content);
+        auto* w = new SceneWindow(identifier, QStringLiteral("Settings"), content, *this);
         w->adjustSize();
         return w;
     }
@@ -159,7 +178,7 @@ void PlumoraApp::dismissWindow(const QString& identifier) {
 }
 
 void PlumoraApp::launch(const QStringList& files) {
-    openWindow(QStringLiteral("home"));
+    openWindow(WindowId::home);
     if (files.isEmpty() && AppDelegate::shouldOpenUntitledFile())
         m_documents->newDocument();
     for (const QString& file : files)
@@ -189,7 +208,7 @@ void PlumoraApp::lastWindowClosed() {
 }
 
 void PlumoraApp::routeImport(const ImportProfileResult& result) {
-    auto* target = qobject_cast<ProjectWindow*>(PathWindows::ondrel());
+    auto* target = qobject_cast<ProjectWindow*>(PathWindows::ondrel(*m_documents));
     if (!target && result.domains.isEmpty()) {
         // Nothing to put in a new project: say what went wrong instead.
         if (m_documents->errorReporter)
@@ -198,7 +217,7 @@ void PlumoraApp::routeImport(const ImportProfileResult& result) {
     }
     if (!target) {
         m_documents->newDocument();
-        target = qobject_cast<ProjectWindow*>(PathWindows::ondrel());
+        target = qobject_cast<ProjectWindow*>(PathWindows::ondrel(*m_documents));
     }
     if (!target)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppCommands.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +19,7 @@ struct ImportProfileResult;
 // and the document controller, and declares the windows: "home" (sized to its
 // content, centred), "tools" (1120 × 760, at least 820 × 560), one project
 // window per document (1600 × 960, at least 1400 × 800) and "settings".
-class PlumoraApp : public QObject {
+class PlumoraApp : public QObject, public AppCommands {
     Q_OBJECT
 public:
     static constexpr QSize toolsDefaultSize{1120, 760};
@@ -25,16 +27,15 @@ public:
 
     explicit PlumoraApp(QObject* parent = nullptr);
     ~PlumoraApp() override;
-    static PlumoraApp* instance();
 
-    DocumentController& documents() const { return *m_documents; }
+    DocumentController& documents() const override { return *m_documents; }
     AppDelegate& delegate() const { return *m_delegate; }
 
     // Opens the window with that identifier ("home", "tools", "settings"), or
     // brings the open one forward.
-    QWidget* openWindow(const QString& identifier);
+    QWidget* openWindow(const QString& identifier) override;
     // Closes the window with that identifier, when open.
-    void dismissWindow(const QString& identifier);
+    void dismissWindow(const QString& identifier) override;
     QWidget* window(const QString& identifier) const;
 
     // Later parts fill the tools and settings windows through these; without
@@ -46,13 +47,14 @@ public:
     // created (never to the settings window).
     using WindowDecorator = std::function<void(QWidget* window)>;
     static void setMascotDecorator(WindowDecorator decorator);
-    static void decorateWithMascot(QWidget* window);
+    void decorateWindow(QWidget* window) override;
+    void connectPathSwitcher(PathSwitcher* switcher) override;
 
     // Launch: the home window, an untitled project when the delegate asks for
     // one, the given project files, then the delegate's launch steps.
     void launch(const QStringList& files = {});
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
-    bool quit();
+    bool quit() override;
     // The last visible window has closed. A path switch orders windows out
     // rather than closing them, so projects may still be open, hidden: each
     // is closed (asking when modified) before the application quits, and a
@@ -65,6 +67,7 @@ public:
 
 private:
     QWidget* createWindow(const QString& identifier);
+    QWidget* homeView();
 
     std::unique_ptr<DocumentController> m_documents;
     std::unique_ptr<AppDelegate> m_delegate;

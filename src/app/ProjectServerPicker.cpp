@@ -1,10 +1,10 @@
 #include "ProjectServerPicker.h"
 
-#include "KindBadge.h"
-#include "LookButton.h"
-#include "Symbols.h"
-#include "Tokens.h"
-#include "ToneLabel.h"
+#include "widgets/KindBadge.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"

@@ -1,15 +1,15 @@
 #include "ProjectWindow.h"
 
+#include "AppCommands.h"
 #include "AppMenus.h"
 #include "DocumentController.h"
-#include "GlassBackdrop.h"
-#include "ImportProfileResult.h"
-#include "ImportResultBanner.h"
-#include "PathSwitcher.h"
-#include "PlumoraApp.h"
 #include "PlumoraDocument.h"
-#include "Tokens.h"
-#include "ToneLabel.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/ImportProfileResult.h"
+#include "widgets/ImportResultBanner.h"
+#include "widgets/PathSwitcher.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include "model/ProjectModel.h"
 
@@ -29,7 +29,10 @@ QWidget* placeholderContent(PlumoraDocument* document, ProjectWindow* window) {
     auto* bar = new QToolBar(window);
     bar->setObjectName(QStringLiteral("project.toolbar"));
     bar->setMovable(false);
-    bar->addWidget(new PathSwitcher(AppPath::ondrel, bar));
+    auto* switcher = new PathSwitcher(AppPath::ondrel, bar);
+    if (window->commands())
+        window->commands()->connectPathSwitcher(switcher);
+    bar->addWidget(switcher);
     window->addToolBar(bar);
 
     auto* body = new GlassBackdrop;
@@ -51,11 +54,12 @@ void ProjectWindow::setContentFactory(ContentFactory factory) {
     contentFactory() = std::move(factory);
 }
 
-ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* controller)
-    : m_document(document), m_controller(controller) {
+ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands)
+    : m_document(document), m_controller(controller), m_commands(commands) {
     setObjectName(QStringLiteral("project"));
     setAttribute(Qt::WA_DeleteOnClose, false); // the controller ends the window with its document
-    AppMenus::install(this);
+    if (commands)
+        AppMenus::install(this, *commands);
 
     auto* central = new QWidget(this);
     m_column = new QVBoxLayout(central);
@@ -67,7 +71,8 @@ ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* cont
     m_column->addWidget(content, 1);
     setCentralWidget(central);
     resize(defaultSize);
-    PlumoraApp::decorateWithMascot(this);
+    if (commands)
+        commands->decorateWindow(this);
 
     connect(document, &PlumoraDocument::modifiedChanged, this, &ProjectWindow::updateTitle);
     connect(document, &PlumoraDocument::filePathChanged, this, &ProjectWindow::updateTitle);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ImportResultBanner.h"
+#include "widgets/ImportResultBanner.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 
+class AppCommands;
 class DocumentController;
 class ImportResultBanner;
 class PlumoraDocument;
@@ -27,9 +28,11 @@ public:
     // The editor installs its window content here; without one the window shows a placeholder.
     static void setContentFactory(ContentFactory factory);
 
-    ProjectWindow(PlumoraDocument* document, DocumentController* controller);
+    ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands = nullptr);
 
     PlumoraDocument* document() const { return m_document; }
+    // What the window's content asks of the application; none in tests.
+    AppCommands* commands() const { return m_commands; }
 
     // Replaces the configuration of every imported domain, switches the product
     // tab to the first imported product, and shows the banner when the result
@@ -55,6 +58,7 @@ private:
 
     PlumoraDocument* m_document;
     DocumentController* m_controller;
+    AppCommands* m_commands;
     QVBoxLayout* m_column = nullptr;
     QPointer<ImportResultBanner> m_banner;
     std::function<void(ImportResultBanner*)> m_placeBanner;

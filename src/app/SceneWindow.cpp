@@ -2,11 +2,12 @@
 
 #include "AppMenus.h"
 
-SceneWindow::SceneWindow(const QString& identifier, const QString& title, QWidget* content) {
+SceneWindow::SceneWindow(const QString& identifier, const QString& title, QWidget* content,
+                         AppCommands& commands) {
     setObjectName(identifier);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
-    AppMenus::install(this);
+    AppMenus::install(this, commands);
     content->setParent(this);
     setCentralWidget(content);
 }

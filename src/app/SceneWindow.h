@@ -4,9 +4,11 @@
 
 // A single-instance window of the application (home, tools, settings): its
 // identifier is its objectName; closing it ends the window.
+class AppCommands;
+
 class SceneWindow : public QMainWindow {
     Q_OBJECT
 public:
-    SceneWindow(const QString& identifier, const QString& title, QWidget* content);
+    SceneWindow(const QString& identifier, const QString& title, QWidget* content, AppCommands& commands);
     QString identifier() const { return objectName(); }
 };

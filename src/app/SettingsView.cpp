@@ -2,8 +2,8 @@
 
 #include "app/GeneralSettingsTab.h"
 #include "app/JamfProSettingsTab.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
 
 #include <QIcon>
 

@@ -4,8 +4,8 @@
 #include "app/DocumentController.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
-#include "app/Scheduler.h"
 #include "support/ModelPrinters.h"
+#include "widgets/Scheduler.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

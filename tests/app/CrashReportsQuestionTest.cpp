@@ -3,6 +3,7 @@
 #include "CrashConsentFixture.h"
 
 #include "app/CrashReporting.h"
+#include "app/DocumentController.h"
 #include "app/HomeView.h"
 #include "platform/CrashBackend.h"
 #include "platform/UserDefaults.h"
@@ -67,10 +68,11 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 }
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
+    DocumentController documents;
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
     {
-        HomeView home;
+        HomeView home(documents);
         home.show();
         QCoreApplication::processEvents();
         auto* question = home.findChild<CrashReportsQuestion*>();
@@ -80,7 +82,7 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
         EXPECT_FALSE(question->isVisible());
         EXPECT_EQ(stored(), true);
     }
-    HomeView again;
+    HomeView again(documents);
     again.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(again.findChild<CrashReportsQuestion*>(), nullptr);

@@ -4,11 +4,11 @@
 
 #include "app/CrashReporting.h"
 #include "app/SettingsView.h"
-#include "app/ToggleSwitch.h"
 #include "platform/BundleInfo.h"
 #include "platform/CrashBackend.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
+#include "widgets/ToggleSwitch.h"
 
 #include <QLabel>
 

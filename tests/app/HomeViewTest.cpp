@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/Eyebrow.h"
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
 #include "platform/BundleInfo.h"
+#include "widgets/Eyebrow.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
 #include "app/ImportCommands.h"
-#include "app/ImportResultBanner.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "widgets/ImportResultBanner.h"
 
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/PathSwitcher.h"
 #include "app/PathWindows.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "widgets/PathSwitcher.h"
 
 #include <QAbstractButton>
 #include <QScreen>
@@ -58,7 +58,7 @@ TEST_F(PathSwitching, OwnPathDoesNothing) {
     startApp();
     QWidget* tools = app->openWindow(QStringLiteral("tools"));
     const QRect before = tools->geometry();
-    PathWindows::switchTo(AppPath::tools, AppPath::tools);
+    PathWindows::switchTo(*app, AppPath::tools, AppPath::tools);
     EXPECT_TRUE(tools->isVisible());
     EXPECT_EQ(tools->geometry(), before);
     EXPECT_TRUE(app->documents().documents().isEmpty());
@@ -93,7 +93,7 @@ TEST_F(PathSwitching, ToolsToOndrelBringsTheFrontProjectToTheToolsPlace) {
 TEST_F(PathSwitching, ToolsToOndrelWithoutProjectCreatesOne) {
     startApp();
     QWidget* tools = app->openWindow(QStringLiteral("tools"));
-    PathWindows::switchTo(AppPath::tools, AppPath::ondrel);
+    PathWindows::switchTo(*app, AppPath::tools, AppPath::ondrel);
     ASSERT_EQ(app->documents().documents().size(), 1);
     EXPECT_TRUE(app->documents().windows().first()->isVisible());
     EXPECT_FALSE(tools->isVisible());
@@ -130,7 +130,7 @@ TEST_F(PathSwitching, HomeButtonOpensHomeAndKeepsTheWindow) {
 TEST_F(PathSwitching, HandOffRetriesUntilTheWindowAppearsAtMostTwentyTimes) {
     startApp();
     QWidget* old = app->openWindow(QStringLiteral("home"));
-    PathWindows::handOff(old, old->geometry(), AppPath::tools, 20);
+    PathWindows::handOff(app->documents(), old, old->geometry(), AppPath::tools, 20);
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(scheduler->delays(), QList<int>{100});
         scheduler->runPending();
@@ -144,22 +144,23 @@ TEST_F(PathSwitching, HandOffRetriesUntilTheWindowAppearsAtMostTwentyTimes) {
 
     // A target that never appears: twenty look-ups, then nothing changes.
     QWidget* stays = app->openWindow(QStringLiteral("home"));
-    PathWindows::handOff(stays, stays->geometry(), AppPath::ondrel, 20);
+    PathWindows::handOff(app->documents(), stays, stays->geometry(), AppPath::ondrel, 20);
     EXPECT_EQ(scheduler->runAll(), 20);
     EXPECT_TRUE(stays->isVisible());
 }
 
 TEST_F(PathSwitching, OndrelFindsTheFrontMostVisibleProjectWindow) {
     startApp();
-    EXPECT_EQ(PathWindows::ondrel(), nullptr);
+    EXPECT_EQ(PathWindows::ondrel(app->documents()), nullptr);
     PlumoraDocument* a = app->documents().newDocument();
     PlumoraDocument* b = app->documents().newDocument();
     WindowOrder::shared().bringToFront(app->documents().windowFor(a));
-    EXPECT_EQ(PathWindows::ondrel(), app->documents().windowFor(a));
+    EXPECT_EQ(PathWindows::ondrel(app->documents()), app->documents().windowFor(a));
     app->documents().windowFor(a)->hide();
-    EXPECT_EQ(PathWindows::ondrel(), app->documents().windowFor(b));
+    EXPECT_EQ(PathWindows::ondrel(app->documents()), app->documents().windowFor(b));
     app->documents().windowFor(b)->hide();
-    EXPECT_EQ(PathWindows::ondrel(), app->documents().windowFor(a)); // first document's window
+    EXPECT_EQ(PathWindows::ondrel(app->documents()),
+              app->documents().windowFor(a)); // first document's window
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Composition.h"
 #include "app/AdminHelperSheet.h"
 #include "app/AppDefaults.h"
 #include "app/AppDelegate.h"
@@ -9,12 +10,12 @@
 #include "app/PobbinVisits.h"
 #include "app/ProjectWindow.h"
 #include "app/SettingsView.h"
-#include "editor/window/ContentView.h"
 #include "exec/AdminHelperSelfTest.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainSelfTest.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
+#include "widgets/WindowId.h"
 
 #include "exec/AdminHelper.h"
 
@@ -43,11 +44,11 @@ int main(int argc, char** argv) {
     // Starts only after the user's yes (stored under "sendCrashReports").
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
-    PlumoraApp::setContentFactory(QStringLiteral("settings"), [] { return new SettingsView; });
+    PlumoraApp::setContentFactory(WindowId::settings, [] { return new SettingsView; });
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
     // Every project window shows the Ondrel editor.
-    ProjectWindow::setContentFactory(&ContentView::install);
+    ProjectWindow::setContentFactory(&Composition::editorContent);
     // Tool pages name their tools and keep outputs through the tools window's own stores.
     BuiltInToolCatalogue::install();
     ScratchpadSink::install(&Scratchpad::shared());
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     // The helper's approval sheet comes up on the tools window (where root commands
     // start), else on the window in front, whenever a root command waits for it.
     AdminHelperSheetPresenter approval(AdminHelper::shared(), [&app]() -> QWidget* {
-        if (QWidget* tools = app.window(QStringLiteral("tools")))
+        if (QWidget* tools = app.window(WindowId::tools))
             return tools;
         return QApplication::activeWindow();
     });

@@ -1,9 +1,9 @@
 #include "ActiveServerBadge.h"
 
-#include "app/Symbols.h"
-#include "app/Tokens.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

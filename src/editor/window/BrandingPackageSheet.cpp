@@ -1,13 +1,13 @@
 #include "BrandingPackageSheet.h"
 
 #include "PreflightExportSheetCard.h"
-#include "app/Eyebrow.h"
-#include "app/ImportResultBanner.h"
-#include "app/LookButton.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "model/ProjectModel.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/ImportResultBanner.h"
+#include "widgets/LookButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QDir>

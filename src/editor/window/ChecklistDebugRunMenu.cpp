@@ -3,9 +3,9 @@
 #include "DebugMenuLook.h"
 #include "SetupChecklistDebugRunner.h"
 
-#include "app/Tokens.h"
 #include "model/ProjectModel.h"
 #include "platform/StandIn.h"
+#include "widgets/Tokens.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -7,19 +7,18 @@
 #include "PreflightExportSheet.h"
 #include "ToolbarBar.h"
 
-#include "app/GlassBackdrop.h"
-#include "app/ImportResultBanner.h"
-#include "app/PlumoraDocument.h"
-#include "app/ProjectWindow.h"
-#include "app/Tokens.h"
-#include "app/ToneLabel.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/ImportResultBanner.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -79,8 +78,8 @@ QWidget* hosted(QWidget* host) {
 
 } // namespace
 
-ContentView::ContentView(PlumoraDocument& document, ProjectWindow* window, QWidget* parent)
-    : QWidget(parent), m_document(document), m_editor(new EditorState(this)) {
+ContentView::ContentView(ProjectModel& project, QWidget* parent)
+    : QWidget(parent), m_model(project), m_editor(new EditorState(this)) {
     setObjectName(QStringLiteral("editor"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -111,41 +110,22 @@ ContentView::ContentView(PlumoraDocument& document, ProjectWindow* window, QWidg
     showSidebar();
     showPreview();
 
-    ProjectModel& project = model();
     connect(&project, &ProjectModel::activeTabChanged, this, &ContentView::tabChanged);
     connect(m_editor, &EditorState::openChecklistSectionChanged, this, &ContentView::showPreview);
     connect(m_editor, &EditorState::selectedStepChanged, this, &ContentView::showPreview);
     connect(m_editor, &EditorState::showPreflightChanged, this, &ContentView::showSheet);
     connect(&NotificationBus::shared(), &NotificationBus::showPreflightExport, this,
             [this] { m_editor->setShowPreflight(true); });
-
-    if (window) {
-        connect(window, &ProjectWindow::importApplied, m_editor, &EditorState::clearSelection);
-        window->setBannerPlacer([this](ImportResultBanner* banner) { placeBanner(banner); });
-        // The title bar's one item: the active Jamf Pro server, in the centre.
-        auto* titleBar = new QToolBar(window);
-        titleBar->setObjectName(QStringLiteral("activeServer.toolbar"));
-        titleBar->setMovable(false);
-        titleBar->setFloatable(false);
-        titleBar->addWidget(activeServerToolbarItem(titleBar));
-        window->addToolBar(Qt::TopToolBarArea, titleBar);
-        connect(this, &QObject::destroyed, titleBar, &QObject::deleteLater);
-    }
 }
 
-QWidget* ContentView::install(PlumoraDocument* document, ProjectWindow* window) {
-    return new ContentView(*document, window);
-}
-
-ProjectModel* ContentView::modelFor(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* view = qobject_cast<const ContentView*>(w))
-            return &view->model();
-    return nullptr;
-}
-
-ProjectModel& ContentView::model() const {
-    return m_document.model();
+void ContentView::addTitleBar(QMainWindow* window) {
+    auto* titleBar = new QToolBar(window);
+    titleBar->setObjectName(QStringLiteral("activeServer.toolbar"));
+    titleBar->setMovable(false);
+    titleBar->setFloatable(false);
+    titleBar->addWidget(activeServerToolbarItem(titleBar));
+    window->addToolBar(Qt::TopToolBarArea, titleBar);
+    connect(this, &QObject::destroyed, titleBar, &QObject::deleteLater);
 }
 
 EditorPanels::Preview ContentView::previewKind() const {

@@ -10,9 +10,8 @@
 
 class EditorState;
 class ImportResultBanner;
-class PlumoraDocument;
 class ProjectModel;
-class ProjectWindow;
+class QMainWindow;
 class QHBoxLayout;
 class QVBoxLayout;
 class ToolbarBar;
@@ -28,19 +27,16 @@ public:
     static constexpr int previewMinimumWidth = 560;
     static constexpr int inspectorWidth = 400;
 
-    // `window` may be null (tests, the gallery): then no title-bar strip and
-    // no import banner.
-    ContentView(PlumoraDocument& document, ProjectWindow* window, QWidget* parent = nullptr);
+    explicit ContentView(ProjectModel& model, QWidget* parent = nullptr);
 
-    // The project of the window a widget sits in, for views placed deep in the
-    // window that are not handed the model; none outside a project window.
-    static ProjectModel* modelFor(const QWidget* widget);
-
-    // ProjectWindow's content factory.
-    static QWidget* install(PlumoraDocument* document, ProjectWindow* window);
+    // The title bar's one item, the active Jamf Pro server, centred in the
+    // window's top tool bar area; goes when the view goes.
+    void addTitleBar(QMainWindow* window);
+    // Puts an import banner below the toolbar (replacing one shown before).
+    void placeBanner(ImportResultBanner* banner);
 
     EditorState& editor() const { return *m_editor; }
-    ProjectModel& model() const;
+    ProjectModel& model() const { return m_model; }
     ToolbarBar* toolbar() const { return m_toolbar; }
     QWidget* sidebar() const { return m_sidebar; }
     QWidget* preview() const { return m_preview; }
@@ -56,9 +52,8 @@ private:
     void showSidebar();
     void showPreview();
     void showSheet();
-    void placeBanner(ImportResultBanner* banner);
 
-    PlumoraDocument& m_document;
+    ProjectModel& m_model;
     EditorState* m_editor;
     ToolbarBar* m_toolbar = nullptr;
     QVBoxLayout* m_column = nullptr;

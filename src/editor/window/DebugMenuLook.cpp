@@ -2,8 +2,8 @@
 
 #include "DebugRunStatus.h"
 
-#include "app/Symbols.h"
-#include "app/Tokens.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
 
 #include <QAction>
 #include <QMenu>

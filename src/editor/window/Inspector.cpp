@@ -4,13 +4,13 @@
 #include "InspectorControls.h"
 #include "InspectorFindBar.h"
 #include "app/AppDefaults.h"
-#include "app/Scheduler.h"
-#include "app/Tokens.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/PlistImporter.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "widgets/Scheduler.h"
+#include "widgets/Tokens.h"
 
 #include <QBoxLayout>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "InspectorControls.h"
 
-#include "app/Symbols.h"
-#include "app/Tokens.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

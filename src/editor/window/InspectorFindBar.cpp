@@ -1,6 +1,6 @@
 #include "InspectorFindBar.h"
 
-#include "app/Tokens.h"
+#include "widgets/Tokens.h"
 
 #include <QApplication>
 #include <QEvent>

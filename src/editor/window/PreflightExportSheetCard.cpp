@@ -1,6 +1,6 @@
 #include "PreflightExportSheetCard.h"
 
-#include "app/Tokens.h"
+#include "widgets/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

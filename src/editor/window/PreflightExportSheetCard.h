@@ -26,7 +26,7 @@ private:
     qreal m_borderWidth;
 };
 
-#include "app/ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
 // One line that gives up its middle ("/Library/…/logo.png") when the width
 // offered is too small, instead of widening a fixed-width sheet.

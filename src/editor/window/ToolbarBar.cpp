@@ -3,18 +3,18 @@
 #include "ChecklistDebugRunMenu.h"
 #include "DebugRunMenu.h"
 #include "EditorState.h"
-#include "SegmentedPicker.h"
 #include "SetupChecklistDebugRunner.h"
 #include "SetupManagerDebugRunner.h"
+#include "widgets/SegmentedPicker.h"
 
-#include "app/AppResources.h"
-#include "app/BrisvaleBrand.h"
-#include "app/LookButton.h"
-#include "app/PathSwitcher.h"
-#include "app/Tokens.h"
 #include "catalog_io/Preflight.h"
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
+#include "widgets/AppResources.h"
+#include "widgets/BrisvaleBrand.h"
+#include "widgets/LookButton.h"
+#include "widgets/PathSwitcher.h"
+#include "widgets/Tokens.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -68,7 +68,8 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     icon->setAccessibleName(QStringLiteral("Brisvale Ondrel"));
     m_row->addWidget(icon);
 
-    m_row->addWidget(new PathSwitcher(AppPath::ondrel, this));
+    m_pathSwitcher = new PathSwitcher(AppPath::ondrel, this);
+    m_row->addWidget(m_pathSwitcher);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);

@@ -15,6 +15,8 @@ class SetupManagerDebugRunner;
 // and target pickers, the template buttons, the preflight summary, the
 // active product's test-run menu and "Preflight & Export". Keeps no state:
 // everything it shows comes from the model and the editor state.
+class PathSwitcher;
+
 class ToolbarBar : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 
     // The test-run menu shown now (DebugRunMenu or ChecklistDebugRunMenu).
     QWidget* debugMenu() const { return m_debugMenu; }
+    // The window's path switcher: whoever makes the window connects its requests.
+    PathSwitcher* pathSwitcher() const { return m_pathSwitcher; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,4 +49,5 @@ private:
     QLabel* m_summary = nullptr;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_debugMenu = nullptr;
+    PathSwitcher* m_pathSwitcher = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolCatalogue.h"
+#include "widgets/ToolCatalogue.h"
 
 // The tools of this window, described to the tool-page kit.
 class BuiltInToolCatalogue : public ToolCatalogue {

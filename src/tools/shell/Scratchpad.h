@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ScratchOutput.h"
-#include "app/ScratchpadSink.h"
+#include "widgets/ScratchOutput.h"
+#include "widgets/ScratchpadSink.h"
 
 #include <QList>
 #include <QObject>

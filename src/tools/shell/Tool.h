@@ -2,7 +2,7 @@
 
 #include "ToolGroup.h"
 
-#include "app/ToolInfo.h"
+#include "widgets/ToolInfo.h"
 
 #include <QList>
 #include <QString>

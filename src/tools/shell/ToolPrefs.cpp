@@ -2,8 +2,8 @@
 
 #include "BuiltInToolCatalogue.h"
 
-#include "app/ToolList.h"
 #include "platform/UserDefaults.h"
+#include "widgets/ToolList.h"
 
 #include <QStringList>
 

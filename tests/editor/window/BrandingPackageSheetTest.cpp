@@ -1,9 +1,9 @@
 #include "editor/window/BrandingPackageSheet.h"
 #include "app/AppDefaults.h"
-#include "app/Tokens.h"
 #include "editor/window/PreflightExportSheetCard.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,13 +3,13 @@
 #include "editor/window/SetupChecklistDebugRunner.h"
 #include "editor/window/SetupManagerDebugRunner.h"
 
-#include "app/Scheduler.h"
 #include "model/ProjectModel.h"
 #include "platform/PreferenceDomainWriter.h"
 #include "platform/StandIn.h"
 #include "support/AwaitTask.h"
 #include "support/FakeAppControl.h"
 #include "support/RecordingStandIn.h"
+#include "widgets/Scheduler.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,13 +1,13 @@
 #include "editor/window/SetupChecklistDebugRunner.h"
 #include "editor/window/SetupManagerDebugRunner.h"
 
-#include "app/Scheduler.h"
 #include "catalog_io/Templates.h"
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
 #include "platform/PreferenceDomainWriter.h"
 #include "support/AwaitTask.h"
 #include "support/FakeAppControl.h"
+#include "widgets/Scheduler.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,21 +1,22 @@
+#include "app/main/Composition.h"
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ChecklistDebugRunMenu.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/DebugRunMenu.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/PreflightExportSheet.h"
-#include "editor/window/SegmentedPicker.h"
 #include "editor/window/ToolbarBar.h"
+#include "widgets/SegmentedPicker.h"
 
 #include "app/AppDefaults.h"
 #include "app/DocumentController.h"
-#include "app/ImportProfileResult.h"
-#include "app/ImportResultBanner.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
+#include "widgets/ImportProfileResult.h"
+#include "widgets/ImportResultBanner.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,7 +63,7 @@ protected:
 };
 
 TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     view.resize(1600, 960);
     view.show();
     EXPECT_EQ(view.toolbar()->height(), 52);
@@ -74,14 +75,11 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
     EXPECT_EQ(view.inspector()->objectName(), "inspector");
     EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.manager.menu");
     EXPECT_EQ(view.editor().xmlDomain(), Domain::setupChecklist);
-    // Views deep in the window reach the project without being handed it.
-    EXPECT_EQ(ContentView::modelFor(find(view.toolbar(), "toolbar.blank")), &model());
-    QWidget outside;
-    EXPECT_EQ(ContentView::modelFor(&outside), nullptr);
+    EXPECT_EQ(&view.model(), &model());
 }
 
 TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     EditorState& editor = view.editor();
     editor.setSelectedAction(1);
     editor.setXmlDomain(Domain::welcome);
@@ -108,7 +106,7 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
 
 TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNoStep) {
     model().setActiveTab(ProductTab::setupChecklist);
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     EditorState& editor = view.editor();
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
     editor.setOpenChecklistSection(QStringLiteral("welcome"));
@@ -138,7 +136,7 @@ TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
             return w;
         });
     {
-        ContentView view(document, nullptr);
+        ContentView view(document.model());
         EXPECT_EQ(view.preview()->objectName(), "real.preview");
         EXPECT_EQ(view.sidebar()->objectName(), "real.sidebar");
         model().setActiveTab(ProductTab::setupChecklist);
@@ -153,8 +151,8 @@ TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
 
 TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingClearsTheFlag) {
     PlumoraDocument other;
-    ContentView first(document, nullptr);
-    ContentView second(other, nullptr);
+    ContentView first(document.model());
+    ContentView second(other.model());
     emit NotificationBus::shared().showPreflightExport();
     ASSERT_NE(first.preflightSheet(), nullptr);
     EXPECT_NE(qobject_cast<PreflightExportSheet*>(first.preflightSheet()), nullptr);
@@ -176,7 +174,7 @@ TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingC
 TEST_F(EditorWindowTest, ImportBannerSitsBelowTheToolbarAndSelectionIsCleared) {
     DocumentController controller;
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    ProjectWindow::setContentFactory(&ContentView::install);
+    ProjectWindow::setContentFactory(&Composition::editorContent);
     PlumoraDocument* doc = controller.newDocument();
     ProjectWindow::setContentFactory({});
     ProjectWindow* window = controller.windowFor(doc);
@@ -231,7 +229,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
         m.setWelcome(edited);
         m.setTarget(MDMTarget::jamfSchool);
         m.setActiveTab(c.tab);
-        ContentView view(doc, nullptr);
+        ContentView view(doc.model());
         view.editor().setSelectedAction(0);
         view.editor().setSelectedStep(0);
         click(&view, c.button);
@@ -254,7 +252,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
 
 TEST_F(EditorWindowTest, TargetPickerWritesTheComputerIdentifierVariable) {
     model().setSetupManager(ConfigDict{{"title", "No identifier yet"}});
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     chooseSegment(&view, "toolbar.target", 1);
     EXPECT_EQ(model().target(), MDMTarget::jamfSchool);
     EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("%udid%"));
@@ -267,7 +265,7 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     model().setSetupManager(ConfigDict());
     model().setSetupChecklist(ConfigDict());
     model().setWelcome(ConfigDict());
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     view.show();
     auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
     ASSERT_NE(summary, nullptr);

@@ -1,6 +1,5 @@
 #include "editor/window/Inspector.h"
 #include "app/AppDefaults.h"
-#include "app/Scheduler.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "editor/window/EditorState.h"
@@ -9,6 +8,7 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "widgets/Scheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

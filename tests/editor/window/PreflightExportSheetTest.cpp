@@ -1,7 +1,6 @@
 #include "editor/window/PreflightExportSheet.h"
 #include "app/AppDefaults.h"
 #include "app/PlumoraDocument.h"
-#include "app/Scheduler.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
 #include "editor/window/BrandingPackageSheet.h"
@@ -9,6 +8,7 @@
 #include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "widgets/Scheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -339,7 +339,7 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
 // selection has to land after that, and the sheet the window opened goes.
 TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSelection) {
     PlumoraDocument document;
-    ContentView view(document, nullptr);
+    ContentView view(document.model());
     view.show();
     ProjectModel& project = document.model();
     project.setSetupManager(ConfigDict{

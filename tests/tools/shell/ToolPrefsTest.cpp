@@ -1,9 +1,9 @@
 #include "tools/shell/ToolPrefs.h"
 
-#include "app/ToolEnvironment.h"
-#include "app/ToolList.h"
-#include "app/ToolPage.h"
 #include "platform/UserDefaults.h"
+#include "widgets/ToolEnvironment.h"
+#include "widgets/ToolList.h"
+#include "widgets/ToolPage.h"
 
 #include "../../support/ModelPrinters.h"
 

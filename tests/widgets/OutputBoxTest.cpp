@@ -1,9 +1,9 @@
-#include "app/OutputBox.h"
-#include "app/LookButton.h"
-#include "app/ScratchpadSink.h"
-#include "app/ToolEnvironment.h"
+#include "widgets/OutputBox.h"
 #include "model/Clock.h"
 #include "model/Uuid.h"
+#include "widgets/LookButton.h"
+#include "widgets/ScratchpadSink.h"
+#include "widgets/ToolEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "app/ToolPage.h"
-#include "app/LookButton.h"
-#include "app/RevealOnPage.h"
-#include "app/Scheduler.h"
-#include "app/ToolEnvironment.h"
-#include "app/ToolList.h"
+#include "widgets/ToolPage.h"
 #include "platform/UserDefaults.h"
+#include "widgets/LookButton.h"
+#include "widgets/RevealOnPage.h"
+#include "widgets/Scheduler.h"
+#include "widgets/ToolEnvironment.h"
+#include "widgets/ToolList.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/ConfirmButton.h"
-#include "app/Scheduler.h"
-#include "app/Tokens.h"
+#include "widgets/ConfirmButton.h"
+#include "widgets/Scheduler.h"
+#include "widgets/Tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/ToggleSwitch.h"
+#include "ToggleSwitch.h"
 
-#include "app/Tokens.h"
+#include "Tokens.h"
 
 #include <QEvent>
 #include <QFontMetrics>

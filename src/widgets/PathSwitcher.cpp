@@ -1,7 +1,5 @@
 #include "PathSwitcher.h"
 
-#include "PathWindows.h"
-#include "PlumoraApp.h"
 #include "Symbols.h"
 #include "Tokens.h"
 
@@ -85,10 +83,7 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     home->setAutoRaise(true);
     updateHomeIcon();
     home->setIconSize(QSize(16, 16));
-    connect(home, &QToolButton::clicked, this, [] {
-        if (PlumoraApp::instance())
-            PlumoraApp::instance()->openWindow(QStringLiteral("home"));
-    });
+    connect(home, &QToolButton::clicked, this, &PathSwitcher::homeRequested);
     row->addWidget(home, 0, Qt::AlignVCenter);
 
     auto* well = new PathWell(this);
@@ -99,7 +94,7 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     for (AppPath path : allAppPaths()) {
         auto* pill = new PathPill(path, path == current, well);
         connect(pill, &QAbstractButton::clicked, this,
-                [this, path] { PathWindows::switchTo(m_current, path); });
+                [this, path] { emit switchRequested(m_current, path); });
         pills->addWidget(pill, 0, Qt::AlignVCenter);
     }
     row->addWidget(well, 0, Qt::AlignVCenter);

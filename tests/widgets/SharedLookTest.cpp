@@ -1,10 +1,10 @@
-#include "app/AppPath.h"
-#include "app/Eyebrow.h"
-#include "app/GlassBackdrop.h"
-#include "app/GlassCard.h"
-#include "app/KindBadge.h"
-#include "app/Symbols.h"
-#include "app/Tokens.h"
+#include "widgets/AppPath.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/GlassCard.h"
+#include "widgets/KindBadge.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
 
 #include <QImage>
 #include <QPainter>

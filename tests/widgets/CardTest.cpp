@@ -1,5 +1,5 @@
-#include "app/Card.h"
-#include "app/Eyebrow.h"
+#include "widgets/Card.h"
+#include "widgets/Eyebrow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

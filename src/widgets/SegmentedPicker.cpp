@@ -1,6 +1,6 @@
 #include "SegmentedPicker.h"
 
-#include "app/Tokens.h"
+#include "Tokens.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

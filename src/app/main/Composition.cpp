@@ -1,0 +1,24 @@
+#include "Composition.h"
+
+#include "app/AppCommands.h"
+#include "app/PlumoraDocument.h"
+#include "app/ProjectWindow.h"
+#include "editor/window/ContentView.h"
+#include "editor/window/EditorState.h"
+#include "editor/window/ToolbarBar.h"
+
+namespace Composition {
+
+QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
+    auto* view = new ContentView(document->model());
+    if (!window)
+        return view;
+    if (AppCommands* commands = window->commands())
+        commands->connectPathSwitcher(view->toolbar()->pathSwitcher());
+    QObject::connect(window, &ProjectWindow::importApplied, &view->editor(), &EditorState::clearSelection);
+    window->setBannerPlacer([view](ImportResultBanner* banner) { view->placeBanner(banner); });
+    view->addTitleBar(window);
+    return view;
+}
+
+} // namespace Composition

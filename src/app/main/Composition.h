@@ -1,0 +1,15 @@
+#pragma once
+
+class PlumoraDocument;
+class ProjectWindow;
+class QWidget;
+
+// Where the application's layers meet: the pieces that only the program itself
+// (and tests of the whole window) put together.
+namespace Composition {
+
+// The content of every project window: the Ondrel editor on the document's
+// project, its path switcher and import banner connected to the window.
+QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
+
+} // namespace Composition
