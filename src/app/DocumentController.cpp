@@ -7,7 +7,7 @@
 #include "WindowOrder.h"
 #include "widgets/WindowId.h"
 
-#include "model/ProjectDocumentError.h"
+#include "model/UserFacingError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,7 +156,7 @@ PlumoraDocument* DocumentController::openDocument(const QString& path, bool disp
     std::unique_ptr<PlumoraDocument> document;
     try {
         document = PlumoraDocument::read(wanted);
-    } catch (const ProjectDocumentError& e) {
+    } catch (const UserFacingError& e) {
         reportError(e.message());
         return nullptr;
     } catch (const std::exception& e) {
@@ -194,7 +194,7 @@ bool DocumentController::writeTo(PlumoraDocument* document, const QString& path)
     QByteArray bytes;
     try {
         bytes = document->fileData();
-    } catch (const ProjectDocumentError& e) {
+    } catch (const UserFacingError& e) {
         reportError(e.message());
         return false;
     }

@@ -1,7 +1,7 @@
 #include "ImportCommands.h"
 
 #include "catalog_io/PlistImporter.h"
-#include "model/PlistCodec.h"
+#include "model/UserFacingError.h"
 #include "platform/NotificationBus.h"
 
 #include <QDir>
@@ -51,9 +51,7 @@ ImportProfileResult importFile(const QString& path) {
         result.domains = imported.domains;
         result.warnings = imported.warnings;
         return result;
-    } catch (const PlistImporter::ImportError& e) {
-        return ImportProfileResult::failed(fileName, e.message());
-    } catch (const PlistCodec::DecodeError& e) {
+    } catch (const UserFacingError& e) {
         return ImportProfileResult::failed(fileName, e.message());
     } catch (const std::exception& e) {
         return ImportProfileResult::failed(fileName, QString::fromUtf8(e.what()));

@@ -1,10 +1,9 @@
 #include "app/JamfProConnectionEditor.h"
 
 #include "model/BlankTrim.h"
+#include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "services/JamfProError.h"
-#include "services/KeychainError.h"
 #include "services/KeychainStore.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/LookButton.h"
@@ -340,7 +339,7 @@ QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
     bool found = false;
     try {
         found = (co_await vault.get(account)).has_value();
-    } catch (const KeychainError&) {
+    } catch (const UserFacingError&) {
         found = false; // a read error counts as no stored secret
     }
     if (!self)
@@ -376,7 +375,7 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     std::optional<QString> failure;
     try {
         co_await vault.set(secret, copy.id);
-    } catch (const KeychainError& error) {
+    } catch (const UserFacingError& error) {
         failure = error.message();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -415,7 +414,7 @@ QCoro::Task<> JamfProConnectionEditor::test() {
         std::optional<QString> failure;
         try {
             stored = co_await vault.get(account);
-        } catch (const KeychainError& error) {
+        } catch (const UserFacingError& error) {
             failure = error.message();
         }
         if (!self)
@@ -439,7 +438,7 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     TestState outcome{TestState::Kind::connected, {}};
     try {
         co_await client->token();
-    } catch (const JamfProError& error) {
+    } catch (const UserFacingError& error) {
         outcome = {TestState::Kind::failed, error.message()};
     } catch (const std::exception& error) {
         outcome = {TestState::Kind::failed, QString::fromUtf8(error.what())};

@@ -3,6 +3,7 @@
 #include "AppDefaults.h"
 
 #include "model/ProjectDocument.h"
+#include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ std::optional<QString> RecentProjectServer::suggestion(const QString& projectPat
     if (file.open(QIODevice::ReadOnly)) {
         try {
             icons = ProjectDocument::decode(file.readAll()).iconLibrary;
-        } catch (const std::exception&) {
+        } catch (const UserFacingError&) {
             icons.clear();
         }
     }

@@ -12,9 +12,6 @@
 
 namespace BrandingPackageBuilder {
 
-BuildError::BuildError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
-
 const QHash<Domain, QStringList>& topLevelKeys() {
     static const QHash<Domain, QStringList> table{
         {Domain::setupManager, {"icon", "banner", "background"}},

@@ -4,6 +4,7 @@
 #include "catalog_io/PackageTools.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
+#include "model/UserFacingError.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 class ProjectModel;
 
@@ -20,13 +20,9 @@ class ProjectModel;
 // installer package that puts chosen source files at exactly those paths.
 namespace BrandingPackageBuilder {
 
-class BuildError : public std::runtime_error {
+class BuildError : public UserFacingError {
 public:
-    explicit BuildError(const QString& message);
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };
 
 struct BuildRequest {

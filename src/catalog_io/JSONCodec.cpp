@@ -18,8 +18,6 @@
 
 namespace JSONCodec {
 
-ParseError::ParseError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-
 namespace {
 
 // ---------------------------------------------------------------------------

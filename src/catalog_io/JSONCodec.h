@@ -1,11 +1,9 @@
 #pragma once
 
 #include "model/ConfigValue.h"
+#include "model/UserFacingError.h"
 
-#include <QByteArray>
 #include <QString>
-
-#include <exception>
 
 // The program's own JSON form of a configuration value: indented text that keeps
 // the configuration's key order (the platform serializer would sort the keys), and
@@ -15,16 +13,10 @@ namespace JSONCodec {
 // Nesting deeper than this fails to parse instead of exhausting the stack.
 inline constexpr int maxDepth = 512;
 
-class ParseError : public std::exception {
+// Its message ends with " (line N).".
+class ParseError : public UserFacingError {
 public:
-    explicit ParseError(QString message);
-    // The text shown to the user unchanged; it ends with " (line N).".
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserFacingError::UserFacingError;
 };
 
 // The document text: the value written at depth 0, then one line feed.

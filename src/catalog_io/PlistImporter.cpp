@@ -12,9 +12,6 @@
 
 namespace PlistImporter {
 
-ImportError::ImportError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
-
 namespace {
 
 const QString signedNotice = QStringLiteral("The profile was signed; the signature was removed for editing. "

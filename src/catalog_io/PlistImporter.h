@@ -2,6 +2,7 @@
 
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
+#include "model/UserFacingError.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -9,20 +10,15 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 // Turns a picked file (a tool's plain property list, a configuration profile,
 // signed or not, or a legacy managed-preferences profile) into one
 // configuration per domain, with warnings saying what was changed or skipped.
 namespace PlistImporter {
 
-class ImportError : public std::runtime_error {
+class ImportError : public UserFacingError {
 public:
-    explicit ImportError(const QString& message);
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };
 
 struct Result {

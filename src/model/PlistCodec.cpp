@@ -12,9 +12,6 @@ const char PlistCodec::header[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                                   "<plist version=\"1.0\">\n";
 
-PlistCodec::DecodeError::DecodeError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
-
 namespace {
 
 // Shortest round-trip digits, laid out as the platform's double description

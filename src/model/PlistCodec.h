@@ -1,27 +1,23 @@
 #pragma once
 
 #include "ConfigValue.h"
+#include "UserFacingError.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // Writes any ConfigValue as the text of an XML property list (fixed header, one
 // tab per level, dictionary keys in ConfigDict order) and reads such text back.
 // The layout is byte-exact: stored projects and exported files depend on it.
 class PlistCodec {
 public:
-    // Why a document could not be read; message() is the text shown to the user.
-    class DecodeError : public std::runtime_error {
+    // Why a document could not be read.
+    class DecodeError : public UserFacingError {
     public:
-        explicit DecodeError(const QString& message);
-        const QString& message() const { return m_message; }
-
-    private:
-        QString m_message;
+        using UserFacingError::UserFacingError;
     };
 
     // A string or key that XML 1.0 cannot carry (a C0 control character other

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "UserFacingError.h"
 
-#include <stdexcept>
-
-// Why a project could not be saved or opened; message() is the text shown to the user.
-class ProjectDocumentError : public std::runtime_error {
+// Why a project could not be saved or opened.
+class ProjectDocumentError : public UserFacingError {
 public:
-    explicit ProjectDocumentError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };

@@ -67,15 +67,8 @@ void softenEdge(uchar* px) {
 
 } // namespace
 
-IconBackgroundRemover::Failure::Failure(Kind kind) : m_kind(kind) {}
-
-QString IconBackgroundRemover::Failure::message() const {
-    return QString::fromUtf8(description(m_kind));
-}
-
-const char* IconBackgroundRemover::Failure::what() const noexcept {
-    return description(m_kind);
-}
+IconBackgroundRemover::Failure::Failure(Kind kind)
+    : UserFacingError(QString::fromUtf8(description(kind))), m_kind(kind) {}
 
 QImage IconBackgroundRemover::removingWhiteBackground(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "model/UserFacingError.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QString>
-
-#include <exception>
 
 // Turns the white area that touches an icon's corners into transparency, with a soft
 // edge where the picture meets the white; white inside the picture stays. Stateless,
@@ -13,14 +12,12 @@ class IconBackgroundRemover {
 public:
     IconBackgroundRemover() = delete;
 
-    class Failure : public std::exception {
+    class Failure : public UserFacingError {
     public:
         enum class Kind { unreadable, unwritable, noWhiteBackground };
 
         explicit Failure(Kind kind);
         Kind kind() const { return m_kind; }
-        QString message() const;
-        const char* what() const noexcept override;
 
         friend bool operator==(const Failure& a, const Failure& b) { return a.m_kind == b.m_kind; }
 

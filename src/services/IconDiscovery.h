@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/UploadedIcon.h"
+#include "model/UserFacingError.h"
 
 #include <QCoroTask>
 #include <QList>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -27,9 +27,9 @@ public:
     using ProgressHandler = std::function<QCoro::Task<void>(Progress)>;
 
     // The failure of a scan that was asked to stop.
-    class Cancelled : public std::exception {
+    class Cancelled : public UserFacingError {
     public:
-        const char* what() const noexcept override { return "Cancelled."; }
+        Cancelled() : UserFacingError(QStringLiteral("Cancelled.")) {}
     };
 
     static constexpr int batchSize = 32;

@@ -1,6 +1,7 @@
 #include "services/IconUploadController.h"
 
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "model/Uuid.h"
 #include "services/IconLibraryStore.h"
 #include "services/JamfProClient.h"
@@ -55,6 +56,10 @@ QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_pt
             else
                 IconLibraryStore::shared().insert(icon);
             setState(i, ItemState::done(icon));
+        } catch (const UserFacingError& e) {
+            if (!self)
+                co_return;
+            setState(i, ItemState::failed(e.message()));
         } catch (const std::exception& e) {
             if (!self)
                 co_return;

@@ -31,9 +31,7 @@ QString describe(JamfProError::Kind kind, int status, const QString& body) {
 } // namespace
 
 JamfProError::JamfProError(Kind kind, int status, QString body)
-    : m_kind(kind), m_status(status), m_body(std::move(body)) {
-    m_message = describe(m_kind, m_status, m_body);
-    m_utf8 = m_message.toUtf8();
+    : UserFacingError(describe(kind, status, body)), m_kind(kind), m_status(status), m_body(std::move(body)) {
 }
 
 JamfProError JamfProError::http(int status, const QString& body) {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QByteArray>
+#include "model/UserFacingError.h"
+
 #include <QString>
 
-#include <exception>
-
-// The failure of a Jamf Pro request. Its message is the text shown to the user,
-// unchanged; a server's reply is masked before it is stored here, so the client
-// secret can reach neither the screen nor a log through an error.
-class JamfProError : public std::exception {
+// The failure of a Jamf Pro request. A server's reply is masked before it is
+// stored here, so the client secret can reach neither the screen nor a log
+// through an error.
+class JamfProError : public UserFacingError {
 public:
     enum class Kind {
         http,            // status + reply
@@ -36,8 +35,6 @@ public:
     int status() const { return m_status; }
     // The reply as stored (already masked), or the payload text of the other kinds.
     const QString& body() const { return m_body; }
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
 
     // The first `count` characters of `text` as the user sees them (grapheme clusters).
     static QString firstCharacters(const QString& text, int count);
@@ -47,6 +44,4 @@ private:
     Kind m_kind;
     int m_status = 0;
     QString m_body;
-    QString m_message;
-    QByteArray m_utf8;
 };

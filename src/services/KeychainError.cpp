@@ -1,7 +1,7 @@
 #include "KeychainError.h"
 
 KeychainError::KeychainError(Kind kind, QString message)
-    : m_kind(kind), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    : UserFacingError(std::move(message)), m_kind(kind) {}
 
 KeychainError KeychainError::status(int code, const QString& systemMessage) {
     const QString detail = systemMessage.trimmed().isEmpty()

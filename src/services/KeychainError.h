@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+#include "model/UserFacingError.h"
+
 #include <QString>
 
-#include <exception>
-
-// The failure of a keychain operation; message() is the text shown to the user.
-class KeychainError : public std::exception {
+// The failure of a keychain operation.
+class KeychainError : public UserFacingError {
 public:
     enum class Kind {
         status,      // the keychain's own failure, with its message
@@ -21,12 +20,8 @@ public:
     static KeychainError unavailable(const QString& systemMessage);
 
     Kind kind() const { return m_kind; }
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
     KeychainError(Kind kind, QString message);
     Kind m_kind;
-    QString m_message;
-    QByteArray m_utf8;
 };

@@ -1,7 +1,7 @@
 #include "KeychainSelfTest.h"
 
+#include "model/UserFacingError.h"
 #include "model/Uuid.h"
-#include "services/KeychainError.h"
 #include "services/KeychainStore.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ QString shown(const std::optional<QString>& secret) {
 QString errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const KeychainError& e) {
+    } catch (const UserFacingError& e) {
         return QStringLiteral("error: ") + e.message();
     } catch (const std::exception& e) {
         return QStringLiteral("error: ") + QString::fromUtf8(e.what());

@@ -38,8 +38,7 @@ QString describe(PlatformClient::Failure::Kind kind, int status, const QString& 
 } // namespace
 
 PlatformClient::Failure::Failure(Kind kind, int status, QString body, QString message)
-    : m_kind(kind), m_status(status), m_body(std::move(body)), m_message(std::move(message)),
-      m_utf8(m_message.toUtf8()) {}
+    : UserFacingError(std::move(message)), m_kind(kind), m_status(status), m_body(std::move(body)) {}
 
 PlatformClient::Failure PlatformClient::Failure::http(int status, const QString& body) {
     return {Kind::http, status, body, describe(Kind::http, status, body)};

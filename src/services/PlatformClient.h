@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/UserFacingError.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -10,7 +12,6 @@
 
 #include <QCoroTask>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -32,7 +33,7 @@ public:
     };
 
     // A refused or unusable reply, or a request that could not be made.
-    class Failure : public std::exception {
+    class Failure : public UserFacingError {
     public:
         enum class Kind {
             http,      // status (0: no HTTP response) and the reply's text
@@ -48,16 +49,12 @@ public:
         Kind kind() const { return m_kind; }
         int status() const { return m_status; }
         const QString& body() const { return m_body; }
-        const QString& message() const { return m_message; }
-        const char* what() const noexcept override { return m_utf8.constData(); }
 
     private:
         Failure(Kind kind, int status, QString body, QString message);
         Kind m_kind;
         int m_status;
         QString m_body;
-        QString m_message;
-        QByteArray m_utf8;
     };
 
     // The domain after the region code in every API host name (a build setting).

@@ -2,6 +2,7 @@
 
 #include "PreflightExportSheetCard.h"
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/LookButton.h"
@@ -408,9 +409,9 @@ void BrandingPackageSheet::build() {
         try {
             builder(request);
             return {};
-        } catch (const BrandingPackageBuilder::BuildError& e) {
+        } catch (const UserFacingError& e) {
             return {true, e.message()};
-        } catch (const std::exception& e) {
+        } catch (const std::exception& e) { // a worker thread must hand back every failure
             return {true, QString::fromUtf8(e.what())};
         }
     }));

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "model/UserFacingError.h"
 
 // A test run that could not write the tools' preferences; the message is the
 // status line shown to the user.
-class DebugRunError : public std::runtime_error {
+class DebugRunError : public UserFacingError {
 public:
-    explicit DebugRunError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };

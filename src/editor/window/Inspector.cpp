@@ -23,8 +23,10 @@ namespace {
 
 constexpr int copyConfirmationMs = 1400;
 
-struct ApplyFailure {
-    QString message;
+// A draft the parsers read but the inspector cannot apply.
+class ApplyFailure : public UserFacingError {
+public:
+    using UserFacingError::UserFacingError;
 };
 
 QLabel* fixedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
@@ -40,28 +42,21 @@ QLabel* fixedLabel(const QString& text, const QFont& font, const QColor& color, 
 // keeps the project always savable and names the key to fix.
 void refuseUnwritable(const ConfigDict& dict) {
     if (auto bad = PlistCodec::findUnwritableText(ConfigValue(dict)))
-        throw ApplyFailure{bad->message()};
+        throw ApplyFailure(bad->message());
 }
 
+// Throws the parsers' errors, or ApplyFailure.
 ConfigDict parseDraft(const QString& text, InspectorFormat format, Domain domain) {
-    try {
-        if (format == InspectorFormat::json) {
-            const ConfigValue value = JSONCodec::decode(text);
-            if (!value.isDict())
-                throw ApplyFailure{QStringLiteral("The JSON must be an object: { … }.")};
-            refuseUnwritable(value.dict());
-            return PlistImporter::validated(value.dict(), domain, QStringLiteral("an array: [ … ]"));
-        }
-        ConfigDict dict = PlistImporter::parseDomainXML(text, domain);
-        refuseUnwritable(dict);
-        return dict;
-    } catch (const JSONCodec::ParseError& e) {
-        throw ApplyFailure{e.message()};
-    } catch (const PlistCodec::DecodeError& e) {
-        throw ApplyFailure{e.message()};
-    } catch (const PlistImporter::ImportError& e) {
-        throw ApplyFailure{e.message()};
+    if (format == InspectorFormat::json) {
+        const ConfigValue value = JSONCodec::decode(text);
+        if (!value.isDict())
+            throw ApplyFailure(QStringLiteral("The JSON must be an object: { … }."));
+        refuseUnwritable(value.dict());
+        return PlistImporter::validated(value.dict(), domain, QStringLiteral("an array: [ … ]"));
     }
+    ConfigDict dict = PlistImporter::parseDomainXML(text, domain);
+    refuseUnwritable(dict);
+    return dict;
 }
 
 } // namespace
@@ -235,8 +230,8 @@ void XMLInspector::apply() {
     ConfigDict parsed;
     try {
         parsed = parseDraft(*m_draft, format(), domain);
-    } catch (const ApplyFailure& failure) {
-        m_parseError = failure.message;
+    } catch (const UserFacingError& failure) {
+        m_parseError = failure.message();
         refresh();
         return;
     }

@@ -8,6 +8,7 @@
 #include "catalog_io/Preflight.h"
 #include "exec/Exporter.h"
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/LookButton.h"
@@ -573,6 +574,8 @@ void PreflightExportSheet::save() {
         }
         if (!m_saveResult)
             m_saveResult = SaveResult{false, written, folderPath, {}};
+    } catch (const UserFacingError& e) {
+        fail(e.message());
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
     }

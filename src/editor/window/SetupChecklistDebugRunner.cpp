@@ -5,6 +5,7 @@
 #include "catalog_io/PlistExporter.h"
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "platform/AppControl.h"
 #include "platform/PreferenceDomainWriter.h"
 
@@ -79,7 +80,7 @@ QCoro::Task<> SetupChecklistDebugRunner::run(ProjectModel* model, bool welcome) 
     }
     try {
         writePreferences(*model);
-    } catch (const DebugRunError& e) {
+    } catch (const UserFacingError& e) {
         m_status.setLastMessage(e.message());
         co_return;
     }

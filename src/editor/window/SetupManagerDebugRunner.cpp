@@ -5,6 +5,7 @@
 #include "catalog_io/PlistExporter.h"
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "platform/AppControl.h"
 #include "platform/PreferenceDomainWriter.h"
 
@@ -73,7 +74,7 @@ QCoro::Task<> SetupManagerDebugRunner::run(ProjectModel* model) {
     }
     try {
         writePreferences(*model);
-    } catch (const DebugRunError& e) {
+    } catch (const UserFacingError& e) {
         m_status.setLastMessage(e.message());
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "tools/blueprint/CompatibilityChecker.h"
 
+#include "model/UserFacingError.h"
 #include "tools/blueprint/ClassicProfileSource.h"
 #include "tools/diagnostics/ApplePayloadTypes.h"
 #include "tools/profile_helpers/BlueprintBody.h"
@@ -57,12 +58,6 @@ namespace {
 
 const QString disabledPattern = QStringLiteral("Payload disabled: ([A-Za-z0-9._-]+)");
 
-QString description(const std::exception& e) {
-    if (const auto* failure = dynamic_cast<const PlatformClient::Failure*>(&e))
-        return failure->message();
-    return QString::fromUtf8(e.what());
-}
-
 QString typeOf(const QVariant& payload) {
     const QVariant type = payload.toMap().value(QStringLiteral("payloadType"));
     return type.typeId() == QMetaType::QString ? type.toString() : QString();
@@ -86,14 +81,14 @@ QCoro::Task<> oneAtATime(std::shared_ptr<PlatformClient> client, QString name, Q
             const QString id = co_await create(client, body(name, groupID, single));
             try {
                 co_await client->deleteBlueprint(id);
-            } catch (const std::exception&) {
+            } catch (const UserFacingError&) {
             }
         } catch (const PlatformClient::Failure& failure) {
             if (failure.kind() == PlatformClient::Failure::Kind::http && failure.status() == 400) {
                 const QString type = typeOf(payload);
                 outcome.rejectedTypes << (type.isEmpty() ? QStringLiteral("?") : type);
             }
-        } catch (const std::exception&) {
+        } catch (const UserFacingError&) {
         }
     }
     if (outcome.rejectedTypes.isEmpty())
@@ -141,8 +136,8 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
     std::optional<QString> readError;
     try {
         profile = co_await ClassicProfiles::profile(client, profileID);
-    } catch (const std::exception& e) {
-        readError = description(e);
+    } catch (const UserFacingError& e) {
+        readError = e.message();
     }
     if (readError)
         co_return CompatibilityResult{
@@ -174,7 +169,7 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
             const QString id = co_await create(client, blueprint);
             try {
                 co_await client->deleteBlueprint(id);
-            } catch (const std::exception&) {
+            } catch (const UserFacingError&) {
                 error = QStringLiteral("Jamf accepted it, but the temporary blueprint ") + id +
                         QStringLiteral(" couldn't be deleted. Delete it in Jamf.");
             }
@@ -184,8 +179,8 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
                 refusal = failure;
             else
                 error = failure.message();
-        } catch (const std::exception& e) {
-            error = description(e);
+        } catch (const UserFacingError& e) {
+            error = e.message();
         }
         if (!refusal)
             break;
