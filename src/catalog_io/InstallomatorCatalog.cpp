@@ -56,7 +56,7 @@ QStringList InstallomatorCatalog::parse(const QString& text) {
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isLineBreak(text.at(i)))
             continue;
-        const QString line = trimmedHorizontally(QStringView(text).mid(start, i - start));
+        const QString line = trimmedHorizontalSpace(QStringView(text).mid(start, i - start));
         start = i + 1;
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;

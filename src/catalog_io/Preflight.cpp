@@ -2,6 +2,7 @@
 
 #include "catalog_io/BrandingPackageBuilder.h"
 #include "model/ActionKind.h"
+#include "model/BlankTrim.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "model/StepKind.h"
@@ -16,17 +17,6 @@ using Level = PreflightIssue::Level;
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 QString kindTitle(ActionKind kind) {
@@ -114,7 +104,7 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
     const ActionKind kind = detectActionKind(action);
     const ConfigValue* labelValue = action.find(QStringLiteral("label"));
     const QString label =
-        labelValue ? trimSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
+        labelValue ? trimmedSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
     const QString name = label.isEmpty() ? QStringLiteral("Action %1").arg(i + 1) : label;
     const QString displayName = label.isEmpty() ? kindTitle(kind) : label;
     const QString qname = quoted(name);

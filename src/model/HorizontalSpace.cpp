@@ -4,7 +4,7 @@ bool isHorizontalSpace(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-QString trimmedHorizontally(QStringView text) {
+QString trimmedHorizontalSpace(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isHorizontalSpace(text.at(begin)))

@@ -94,7 +94,7 @@ bool isValidHexOrNamed(const std::optional<QString>& text) {
 } // namespace NamedColors
 
 std::optional<QColor> colorFromHex(const QString& text) {
-    QString digits = trimmedHorizontally(text);
+    QString digits = trimmedHorizontalSpace(text);
     if (!digits.startsWith(u'#'))
         return std::nullopt;
     digits.remove(0, 1);

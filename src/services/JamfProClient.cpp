@@ -419,7 +419,7 @@ QCoro::Task<void> JamfProClient::policyDetail(QString id, std::shared_ptr<Trigge
             co_return;
         const QJsonObject g = general.toObject();
         const QJsonValue triggerValue = g.value(QLatin1String("trigger_other"));
-        const QString trigger = trimmedHorizontally(triggerValue.toString());
+        const QString trigger = trimmedHorizontalSpace(triggerValue.toString());
         if (!triggerValue.isString() || trigger.isEmpty())
             co_return;
         const QJsonValue nameValue = g.value(QLatin1String("name"));

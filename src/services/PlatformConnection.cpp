@@ -63,8 +63,8 @@ QCoro::Task<std::shared_ptr<PlatformClient>> PlatformConnection::client() {
     const std::optional<QString> stored = co_await secret();
     if (!stored || m_clientID.isEmpty() || m_environmentID.isEmpty())
         co_return std::shared_ptr<PlatformClient>();
-    co_return PlatformClient::create(trimmedHorizontally(m_region).toLower(), m_clientID,
-                                     trimmedHorizontally(m_environmentID), *stored);
+    co_return PlatformClient::create(trimmedHorizontalSpace(m_region).toLower(), m_clientID,
+                                     trimmedHorizontalSpace(m_environmentID), *stored);
 }
 
 QCoro::Task<> PlatformConnection::saveSecret(QString secret) {

@@ -6,6 +6,7 @@
 #include "Tokens.h"
 #include "ToolEnvironment.h"
 #include "exec/Exporter.h"
+#include "model/BlankTrim.h"
 #include "model/Clock.h"
 #include "model/Uuid.h"
 
@@ -62,20 +63,6 @@ private:
 
 namespace {
 const QString entrySeparator = QStringLiteral("\n\n");
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QString trimBlanks(const QString& s) {
-    qsizetype start = 0;
-    qsizetype end = s.size();
-    while (start < end && isBlank(s.at(start)))
-        ++start;
-    while (end > start && isBlank(s.at(end - 1)))
-        --end;
-    return s.mid(start, end - start);
-}
 
 QString capitalisedWords(const QString& s) {
     QString out;
@@ -239,7 +226,7 @@ QString OutputBox::shownText() const {
 }
 
 QString OutputBox::filter(const QString& text, const QString& query) {
-    const QString q = trimBlanks(query);
+    const QString q = trimmedSpacesAndTabs(query);
     if (q.isEmpty())
         return text;
     QStringList kept;

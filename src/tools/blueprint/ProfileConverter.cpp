@@ -1,6 +1,7 @@
 #include "tools/blueprint/ProfileConverter.h"
 
 #include "catalog_io/PlistImporter.h"
+#include "model/BlankTrim.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
 #include "platform/PlistFile.h"
@@ -29,13 +30,7 @@ QString trimmedType(const ConfigDict& payload) {
     const ConfigValue* type = payload.find(QStringLiteral("PayloadType"));
     if (!type || !type->isString())
         return {};
-    QString text = type->string();
-    qsizetype start = 0, end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedSpacesAndTabs(type->string());
 }
 
 const ConfigValue* member(const ConfigDict& dict, const char* key) {

@@ -1,5 +1,6 @@
 #include "tools/identity/UsersSupport.h"
 
+#include "model/BlankTrim.h"
 #include "tools/identity/FileVaultSupport.h"
 
 #include <QRegularExpression>
@@ -16,16 +17,6 @@ const QString dscl = QStringLiteral("/usr/bin/dscl");
 bool isLineBreak(QChar c) {
     const char16_t u = c.unicode();
     return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-QString trimBlanks(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
 }
 
 QStringList dsclList(const QString& attribute) {
@@ -46,7 +37,7 @@ QHash<QString, QString> pairs(const QString& text) {
             ++i;
         if (i == start || i + 1 >= l.size())
             return; // no name, or a name alone
-        result.insert(l.mid(start, i - start), trimBlanks(l.mid(i + 1)));
+        result.insert(l.mid(start, i - start), trimmedSpacesAndTabs(l.mid(i + 1)));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];

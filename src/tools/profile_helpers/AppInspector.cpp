@@ -1,26 +1,12 @@
 #include "AppInspector.h"
 
+#include "model/BlankTrim.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
 
 #include <QFileInfo>
 
 namespace AppInspector {
-
-namespace {
-
-QString trimmedHorizontally(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
-} // namespace
 
 QString teamID(const QString& output) {
     static const QString marker = QStringLiteral("TeamIdentifier=");
@@ -38,7 +24,7 @@ std::optional<QString> codeRequirement(const QString& output) {
     for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype at = line.indexOf(marker);
         if (at >= 0)
-            return trimmedHorizontally(line.mid(at + marker.size()));
+            return trimmedSpacesAndTabs(line.mid(at + marker.size()));
     }
     return std::nullopt;
 }
