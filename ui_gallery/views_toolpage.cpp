@@ -10,6 +10,7 @@
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 #include "widgets/ToolCatalogue.h"
+#include "widgets/ToolContext.h"
 #include "widgets/ToolPage.h"
 
 #include <QLineEdit>
@@ -113,7 +114,11 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
     row->addWidget(new ConfirmButton(QStringLiteral("Turn On Firewall"), Tokens::warning(), [] {}));
     row->addStretch(1);
     actions->addContent(row);
-    auto* p = new ToolPage(tool, actions, *defaults, catalogue);
+    ToolContext context;
+    context.tool = tool;
+    context.defaultsStore = defaults;
+    context.catalogueSource = &catalogue;
+    auto* p = new ToolPage(context, actions);
     defaults->setParent(p);
     p->addContent(box(sampleOutput));
     p->setMinimumSize(1000, 760); // the gallery renders at the size hint, at least this

@@ -4,7 +4,7 @@
 #include "ScratchpadSink.h"
 #include "Symbols.h"
 #include "Tokens.h"
-#include "ToolEnvironment.h"
+#include "ToolContext.h"
 #include "exec/Exporter.h"
 #include "model/BlankTrim.h"
 #include "model/Clock.h"
@@ -97,6 +97,13 @@ LookButton* actionButton(const QString& text, const QString& tip, QWidget* paren
     return b;
 }
 } // namespace
+
+OutputBox::OutputBox(const ToolContext& context, const Options& options, QWidget* parent)
+    : OutputBox(options, parent) {
+    if (!context.tool.id.isEmpty())
+        m_toolTitle = context.tool.title;
+    m_scratchpad = context.scratchpad;
+}
 
 OutputBox::OutputBox(const Options& options, QWidget* parent) : QWidget(parent), m_options(options) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -249,8 +256,7 @@ QString OutputBox::desktopText(const QString& source, const QDateTime& when, con
 }
 
 QString OutputBox::currentSource() const {
-    const std::optional<ToolInfo> tool = ToolEnvironment::currentTool(this);
-    return sourceName(tool ? std::optional<QString>(tool->title) : std::nullopt, m_options.caption);
+    return sourceName(m_toolTitle, m_options.caption);
 }
 
 void OutputBox::copy() {
@@ -269,10 +275,10 @@ void OutputBox::saveToDesktop() {
 }
 
 void OutputBox::saveToScratchpad() {
-    ScratchpadSink* sink = ScratchpadSink::shared();
-    if (!sink)
+    if (!m_scratchpad)
         return;
-    sink->keep(ScratchOutput{Uuid::make(), m_options.fileName, currentSource(), shownText(), Clock::now()});
+    m_scratchpad->keep(
+        ScratchOutput{Uuid::make(), m_options.fileName, currentSource(), shownText(), Clock::now()});
     setStatus(QStringLiteral("Saved to Scratchpad"));
 }
 

@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class OutputStatus;
+class ScratchpadSink;
+struct ToolContext;
 
 // The dark panel in which a tool shows command output and reports: selectable
 // monospaced text under a caption, an optional search that narrows it to the
@@ -25,7 +27,11 @@ public:
         QString caption;
         bool searchable = false;
     };
+    // Outside a tool page: no tool names the saved files, and there is no scratchpad.
     explicit OutputBox(const Options& options, QWidget* parent = nullptr);
+    // On a tool page: saved files name the page's tool, "Save to Scratchpad" keeps
+    // the output in the context's scratchpad.
+    OutputBox(const ToolContext& context, const Options& options, QWidget* parent = nullptr);
 
     // The tool page owns the output; the box keeps only its search and status.
     void setText(const QString& text);
@@ -64,6 +70,8 @@ private:
     void refresh();
 
     Options m_options;
+    std::optional<QString> m_toolTitle;
+    ScratchpadSink* m_scratchpad = nullptr;
     std::optional<QString> m_status;
     QLabel* m_caption;
     QLineEdit* m_search;

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <QPointer>
+#include "PageReveal.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-// Lets the content of a tool page bring one of its parts into sight when
-// something appears there (a result card after a run). Outside a tool page
-// every call does nothing.
+// Marks on the parts of a tool page's content that can be brought into sight.
 namespace RevealOnPage {
 
 // Marks `view` as the part of the page that `id` names.
 void mark(QWidget* view, const QString& id);
 QString markOf(const QWidget* view);
-// Asks the tool page around `from` to scroll the view marked `id` to the top
-// of its visible area, after the current update.
-void scroll(const QWidget* from, const QString& id);
 
 } // namespace RevealOnPage
 
@@ -25,19 +22,21 @@ void scroll(const QWidget* from, const QString& id);
 // starts with reveals nothing.
 template <typename T> class RevealOnChange {
 public:
-    RevealOnChange(QWidget* from, QString id, T initial, std::function<bool(const T&)> shown)
-        : m_from(from), m_id(std::move(id)), m_value(std::move(initial)), m_shown(std::move(shown)) {}
+    RevealOnChange(std::shared_ptr<PageReveal> reveal, QString id, T initial,
+                   std::function<bool(const T&)> shown)
+        : m_reveal(std::move(reveal)), m_id(std::move(id)), m_value(std::move(initial)),
+          m_shown(std::move(shown)) {}
 
     void update(const T& value) {
         if (value == m_value)
             return;
         m_value = value;
-        if (m_from && m_shown && m_shown(m_value))
-            RevealOnPage::scroll(m_from, m_id);
+        if (m_reveal && m_shown && m_shown(m_value))
+            (*m_reveal)(m_id);
     }
 
 private:
-    QPointer<QWidget> m_from;
+    std::shared_ptr<PageReveal> m_reveal;
     QString m_id;
     T m_value;
     std::function<bool(const T&)> m_shown;

@@ -7,7 +7,6 @@
 #include "Symbols.h"
 #include "Tokens.h"
 #include "ToneLabel.h"
-#include "ToolEnvironment.h"
 #include "ToolIcon.h"
 #include "ToolList.h"
 #include "platform/UserDefaults.h"
@@ -15,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,12 +85,16 @@ QWidget* findMarked(QWidget* root, const QString& id) {
 
 } // namespace
 
-ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, QWidget* parent)
-    : ToolPage(tool, content, UserDefaults::standard(), ToolCatalogue::shared(), parent) {}
-
-ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& defaults,
-                   const ToolCatalogue& catalogue, QWidget* parent)
-    : QWidget(parent), m_tool(tool), m_defaults(defaults), m_catalogue(catalogue) {
+ToolPage::ToolPage(const ToolContext& context, QWidget* content, QWidget* parent)
+    : QWidget(parent), m_tool(context.tool), m_navigator(context.navigator), m_defaults(context.defaults()),
+      m_catalogue(context.catalogue()) {
+    if (context.reveal) {
+        QPointer<ToolPage> self(this);
+        context.reveal->bind([self](const QString& id) {
+            if (self)
+                self->reveal(id);
+        });
+    }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -116,8 +120,7 @@ ToolPage::ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& default
                                 LookButton::Size::regular, body);
     m_allTools->setObjectName(QStringLiteral("breadcrumb.allTools"));
     m_allTools->setFont(Tokens::system(12));
-    connect(m_allTools, &QPushButton::clicked, this,
-            [this] { ToolEnvironment::navigator(this).goToGallery(); });
+    connect(m_allTools, &QPushButton::clicked, this, [this] { m_navigator.goToGallery(); });
     crumb->addWidget(m_allTools);
     crumb->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, Tokens::secondaryText, body));
     crumb->addWidget(new ToneLabel(m_tool.groupTitle, Tokens::system(12), ToneLabel::secondary(), body));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolCatalogue.h"
+#include "ToolContext.h"
 #include "ToolInfo.h"
 
 #include <QWidget>
@@ -19,9 +20,9 @@ class UserDefaults;
 class ToolPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ToolPage(const ToolInfo& tool, QWidget* content = nullptr, QWidget* parent = nullptr);
-    ToolPage(const ToolInfo& tool, QWidget* content, UserDefaults& defaults, const ToolCatalogue& catalogue,
-             QWidget* parent = nullptr);
+    // The page of `context.tool`; its breadcrumb goes to `context.navigator`, and
+    // the content's reveal requests (`context.reveal`) scroll this page.
+    explicit ToolPage(const ToolContext& context, QWidget* content = nullptr, QWidget* parent = nullptr);
 
     const ToolInfo& tool() const { return m_tool; }
     // Adds the page's own content below the guide.
@@ -58,6 +59,7 @@ private:
     void applyTones();
 
     ToolInfo m_tool;
+    ToolNavigator m_navigator;
     UserDefaults& m_defaults;
     const ToolCatalogue& m_catalogue;
     QScrollArea* m_scroll;

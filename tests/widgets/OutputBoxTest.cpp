@@ -3,7 +3,7 @@
 #include "model/Uuid.h"
 #include "widgets/LookButton.h"
 #include "widgets/ScratchpadSink.h"
-#include "widgets/ToolEnvironment.h"
+#include "widgets/ToolContext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,16 +60,16 @@ protected:
         int n = 0;
         Uuid::setSource(
             [n]() mutable { return QStringLiteral("00000000-0000-0000-0000-00000000000%1").arg(++n); });
-        ScratchpadSink::install(&sink);
+        context.scratchpad = &sink;
     }
     void TearDown() override {
-        ScratchpadSink::install(nullptr);
         Clock::setSource({});
         Uuid::setSource({});
     }
 
     OutputBox* makeBox(const QString& text, bool searchable = true) {
-        box = std::make_unique<OutputBox>(OutputBox::Options{text, QStringLiteral("apps-2026-12-31.txt"),
+        box = std::make_unique<OutputBox>(context,
+                                          OutputBox::Options{text, QStringLiteral("apps-2026-12-31.txt"),
                                                              QStringLiteral("Run the scan to see apps."),
                                                              QStringLiteral("Installed apps"), searchable});
         return box.get();
@@ -95,6 +95,7 @@ protected:
     }
 
     RecordingSink sink;
+    ToolContext context;
     std::unique_ptr<OutputBox> box;
 };
 
@@ -168,16 +169,12 @@ TEST_F(OutputBoxTest, DesktopHeaderNamesTheCurrentToolAndFallsBackToThisMac) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Tessellon · Brisvale\nApp Inventory · ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(" · this Mac\n\nbody")));
 
-    QWidget page;
-    ToolInfo tool;
-    tool.id = QStringLiteral("appInventory");
-    tool.title = QStringLiteral("App Inventory");
-    ToolEnvironment::setCurrentTool(&page, tool);
-    makeBox(report)->setParent(&page);
+    context.tool.id = QStringLiteral("appInventory");
+    context.tool.title = QStringLiteral("App Inventory");
+    makeBox(report);
     button(QStringLiteral("Save to Desktop"))->click();
     EXPECT_TRUE(read(desktopFile(QStringLiteral("apps-2026-12-31.txt")))
                     .contains(QStringLiteral("\nApp Inventory · ")));
-    box->setParent(nullptr);
 }
 
 TEST_F(OutputBoxTest, AFileNameThatLeavesTheDesktopIsRefused) {

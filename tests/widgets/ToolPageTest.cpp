@@ -3,7 +3,7 @@
 #include "widgets/LookButton.h"
 #include "widgets/RevealOnPage.h"
 #include "widgets/Scheduler.h"
-#include "widgets/ToolEnvironment.h"
+#include "widgets/ToolContext.h"
 #include "widgets/ToolList.h"
 
 #include <QApplication>
@@ -49,9 +49,15 @@ public:
 
 class ToolPageTest : public ::testing::Test {
 protected:
+    ToolContext context(const QString& id) {
+        ToolContext c;
+        c.tool = catalogue.tools.value(id, info(id, id));
+        c.defaultsStore = &defaults;
+        c.catalogueSource = &catalogue;
+        return c;
+    }
     std::unique_ptr<ToolPage> page(const QString& id, QWidget* content = nullptr) {
-        return std::make_unique<ToolPage>(catalogue.tools.value(id, info(id, id)), content, defaults,
-                                          catalogue);
+        return std::make_unique<ToolPage>(context(id), content);
     }
     static LookButton* favorite(ToolPage& p) { return p.findChild<LookButton*>(QStringLiteral("favorite")); }
     static LookButton* guideToggle(ToolPage& p) {
@@ -201,15 +207,14 @@ TEST_F(ToolPageTest, AllToolsReturnsToTheGalleryOnlyInsideTheToolsWindow) {
     auto p = page(QStringLiteral("psso"));
     auto* allTools = p->findChild<LookButton*>(QStringLiteral("breadcrumb.allTools"));
     ASSERT_NE(allTools, nullptr);
-    allTools->click(); // no navigator around: nothing happens
+    allTools->click(); // no navigator given: nothing happens
 
-    QWidget window;
     int shown = 0;
-    ToolEnvironment::setNavigator(&window, ToolNavigator{[&] { ++shown; }});
-    p->setParent(&window);
-    allTools->click();
+    ToolContext inWindow = context(QStringLiteral("psso"));
+    inWindow.navigator = ToolNavigator{[&] { ++shown; }};
+    ToolPage p2(inWindow);
+    p2.findChild<LookButton*>(QStringLiteral("breadcrumb.allTools"))->click();
     EXPECT_EQ(shown, 1);
-    p->setParent(nullptr);
 }
 
 TEST_F(ToolPageTest, ARevealScrollsOnlyForALaterChangeThatShowsSomething) {
@@ -221,13 +226,14 @@ TEST_F(ToolPageTest, ARevealScrollsOnlyForALaterChangeThatShowsSomething) {
     auto* result = new QLabel(QStringLiteral("Result"));
     RevealOnPage::mark(result, QStringLiteral("result"));
     column->addWidget(result);
-    auto p = page(QStringLiteral("psso"), content);
+    const ToolContext c = context(QStringLiteral("psso"));
+    auto p = std::make_unique<ToolPage>(c, content);
     p->resize(800, 500);
     p->show();
     QApplication::processEvents();
 
-    RevealOnChange<int> watch(result, QStringLiteral("result"), 0, [](const int& n) { return n > 0; });
-    RevealOnChange<int> unknown(result, QStringLiteral("nowhere"), 0, [](const int&) { return true; });
+    RevealOnChange<int> watch(c.reveal, QStringLiteral("result"), 0, [](const int& n) { return n > 0; });
+    RevealOnChange<int> unknown(c.reveal, QStringLiteral("nowhere"), 0, [](const int&) { return true; });
     watch.update(0);  // not a change
     watch.update(-1); // a change the predicate refuses
     EXPECT_EQ(scheduler.pending(), 0);
@@ -248,8 +254,14 @@ TEST_F(ToolPageTest, ARevealScrollsOnlyForALaterChangeThatShowsSomething) {
 
 TEST(RevealOnPage, OutsideAToolPageNothingIsScheduled) {
     ManualScheduler scheduler;
-    QWidget loose;
-    RevealOnChange<bool> watch(&loose, QStringLiteral("result"), false, [](const bool& b) { return b; });
+    ToolContext loose; // no page was built with it
+    RevealOnChange<bool> watch(loose.reveal, QStringLiteral("result"), false,
+                               [](const bool& b) { return b; });
+    watch.update(true);
+    EXPECT_EQ(scheduler.pending(), 0);
+    // A page that has gone leaves nothing behind to scroll.
+    { ToolPage gone(loose); }
+    watch.update(false);
     watch.update(true);
     EXPECT_EQ(scheduler.pending(), 0);
 }

@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
     // Every project window shows the Ondrel editor.
     ProjectWindow::setContentFactory(&Composition::editorContent);
-    // Tool pages name their tools and keep outputs through the tools window's own stores.
+    // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
-    ScratchpadSink::install(&Scratchpad::shared());
 
     PlumoraApp app;
     // The helper's approval sheet comes up on the tools window (where root commands

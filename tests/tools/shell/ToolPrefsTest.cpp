@@ -1,7 +1,7 @@
 #include "tools/shell/ToolPrefs.h"
 
 #include "platform/UserDefaults.h"
-#include "widgets/ToolEnvironment.h"
+#include "widgets/ToolContext.h"
 #include "widgets/ToolList.h"
 #include "widgets/ToolPage.h"
 
@@ -109,21 +109,17 @@ TEST_F(ToolPrefsDefaultsTest, OpeningRecordsRecentsAndResetRestoresTheDefaults) 
     EXPECT_EQ(ToolPrefs::favorites(defaults).size(), 4);
 }
 
-TEST(ToolNavigatorTest, ViewsReachTheWindowsNavigatorAndOutsideItNothingHappens) {
-    QWidget outside;
-    QWidget* lone = new QWidget(&outside);
-    ToolEnvironment::navigator(lone).openTool(QStringLiteral("psso"));
-    ToolEnvironment::navigator(lone).goToGallery();
-    EXPECT_EQ(ToolEnvironment::currentTool(lone), std::nullopt);
+TEST(ToolNavigatorTest, AGivenNavigatorOpensToolsAndTheDefaultDoesNothing) {
+    ToolNavigator none;
+    none.openTool(QStringLiteral("psso"));
+    none.goToGallery();
 
-    QWidget window;
-    QWidget* page = new QWidget(&window);
     QStringList opened;
     int galleries = 0;
-    ToolEnvironment::setNavigator(
-        &window, ToolNavigator{[&] { ++galleries; }, [&](const QString& id) { opened << id; }});
-    ToolEnvironment::navigator(page).openTool(Tool(Tool::resets).id());
-    ToolEnvironment::navigator(page).goToGallery();
+    ToolContext page;
+    page.navigator = ToolNavigator{[&] { ++galleries; }, [&](const QString& id) { opened << id; }};
+    page.navigator.openTool(Tool(Tool::resets).id());
+    page.navigator.goToGallery();
     EXPECT_EQ(opened, QStringList{QStringLiteral("resets")});
     EXPECT_EQ(galleries, 1);
 }
