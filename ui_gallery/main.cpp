@@ -2,14 +2,15 @@
 // dark, to <folder>/<name>-light.png and <folder>/<name>-dark.png.
 #include "Gallery.h"
 
-#include "app/AppDefaults.h"
 #include "app/PlumoraApp.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -59,6 +60,10 @@ QPalette paletteFor(bool dark) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // The views read and write the standard user defaults: the gallery's are its
+    // own, in a folder that goes away with it, never the developer's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication qtApp(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 2) {
@@ -69,7 +74,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(out.absolutePath());
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    AppDefaults::useMemoryBackend();
     PlumoraApp app;
     Gallery::setApp(&app);
     int written = 0;

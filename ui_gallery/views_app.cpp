@@ -1,7 +1,6 @@
 // The application shell's views.
 #include "Gallery.h"
 
-#include "app/AppDefaults.h"
 #include "app/DocumentController.h"
 #include "app/HomeView.h"
 #include "app/PlumoraApp.h"

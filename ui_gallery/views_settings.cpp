@@ -10,6 +10,7 @@
 #include "app/PobbinVisits.h"
 #include "app/SettingsView.h"
 #include "exec/AdminHelper.h"
+#include "platform/Defaults.h"
 #include "platform/ServiceRegistrar.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
@@ -95,7 +96,7 @@ const bool crashQuestion =
     Gallery::add(QStringLiteral("crash-reports-question"), [] { return new CrashReportsQuestion({}); });
 
 const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    Defaults::sendCrashReports.set(true);
     return new SettingsView;
 });
 

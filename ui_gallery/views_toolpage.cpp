@@ -1,6 +1,7 @@
 // The tool-page kit: cards, confirm buttons and the output box.
 #include "Gallery.h"
 
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
@@ -106,8 +107,8 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
     static GalleryCatalogue catalogue;
     static int n = 0;
     auto* defaults = new UserDefaults(dir.filePath(QStringLiteral("page-%1.plist").arg(++n)));
-    defaults->set(QStringLiteral("favoriteTools"), ConfigValue(QStringLiteral("securityPosture")));
-    defaults->set(QStringLiteral("collapsedGuides"), ConfigValue(collapsed));
+    Defaults::favoriteTools.set(QStringLiteral("securityPosture"), *defaults);
+    Defaults::collapsedGuides.set(collapsed, *defaults);
     auto* actions = new Card(QStringLiteral("Checks"));
     auto* row = new QHBoxLayout;
     row->addWidget(new LookButton(QStringLiteral("Run Checks"), LookButton::Style::prominent));

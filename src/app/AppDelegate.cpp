@@ -1,8 +1,8 @@
 #include "AppDelegate.h"
 
 #include "AppCommands.h"
-#include "AppDefaults.h"
 #include "DocumentController.h"
+#include "platform/Defaults.h"
 #include "widgets/Scheduler.h"
 #include "widgets/WindowId.h"
 
@@ -17,7 +17,7 @@ AppDelegate::LaunchServices& services() {
 }
 
 bool startsInOndrel() {
-    return AppDefaults::string(QStringLiteral("startIn")) == QLatin1String("ondrel");
+    return Defaults::startIn.value() == QLatin1String("ondrel");
 }
 } // namespace
 

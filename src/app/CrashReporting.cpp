@@ -2,6 +2,7 @@
 
 #include "platform/BundleInfo.h"
 #include "platform/CrashBackend.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 
 #ifndef TESSELLON_CRASH_CHANNEL
@@ -30,7 +31,7 @@ std::optional<bool> choice(const UserDefaults& defaults) {
 }
 
 std::optional<bool> choice(const UserDefaults& defaults, const QString& channel) {
-    if (const auto stored = defaults.boolean(defaultsKey))
+    if (const auto stored = Defaults::sendCrashReports.stored(defaults))
         return stored;
     if (channel == QLatin1String("coreb"))
         return true;

@@ -15,16 +15,14 @@ class UserDefaults;
 // the server name and the home folder before it is handed over.
 namespace CrashReporting {
 
-// The user default that holds the answer (a Boolean; absent until answered).
-inline const QString defaultsKey = QStringLiteral("sendCrashReports");
 // The environment variable that, set to "1", crashes the program right after a start.
 inline const QString crashTestVariable = QStringLiteral("BRISVALE_CRASH_TEST");
 
 // The build channel ("public" in the shipped build), sent as each report's environment.
 QString buildChannel();
 
-// The stored answer: the Boolean under "sendCrashReports"; otherwise yes on
-// the "coreb" channel and undecided on every other.
+// The stored answer (Defaults::sendCrashReports) when it is a Boolean;
+// otherwise yes on the "coreb" channel and undecided on every other.
 std::optional<bool> choice(const UserDefaults& defaults);
 std::optional<bool> choice(const UserDefaults& defaults, const QString& channel);
 

@@ -1,6 +1,7 @@
 #include "app/CrashReportsQuestion.h"
 
 #include "app/CrashReporting.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "widgets/LookButton.h"
 #include "widgets/Tokens.h"
@@ -62,7 +63,7 @@ void CrashReportsQuestion::answer(bool send) {
     if (m_answered)
         return;
     m_answered = true;
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(send));
+    Defaults::sendCrashReports.set(send);
     if (send)
         CrashReporting::start();
     else

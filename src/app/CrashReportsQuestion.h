@@ -5,7 +5,7 @@
 #include <functional>
 
 // The sheet that asks once whether crash reports may be sent. Either answer
-// is stored under "sendCrashReports" before `done` is called; closing the
+// is stored (Defaults::sendCrashReports) before `done` is called; closing the
 // sheet or Escape answers "Don't Send", so nothing is sent without a yes.
 class CrashReportsQuestion : public QDialog {
     Q_OBJECT

@@ -1,13 +1,13 @@
 #include "DocumentController.h"
 
 #include "AppCommands.h"
-#include "AppDefaults.h"
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "WindowOrder.h"
 #include "widgets/WindowId.h"
 
 #include "model/UserFacingError.h"
+#include "platform/Defaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString recentsKey = QStringLiteral("recentDocuments");
 constexpr int recentsKept = 10;
 
 QString fileFilter() {
@@ -257,13 +256,7 @@ bool DocumentController::closeAll() {
 }
 
 QStringList DocumentController::recentDocumentPaths() const {
-    QStringList out;
-    const auto v = AppDefaults::value(recentsKey);
-    if (v && v->isArray())
-        for (const ConfigValue& item : v->array())
-            if (item.isString())
-                out.append(item.string());
-    return out;
+    return Defaults::recentDocuments.value();
 }
 
 void DocumentController::noteRecent(const QString& path) {
@@ -272,11 +265,11 @@ void DocumentController::noteRecent(const QString& path) {
     list.prepend(path);
     while (list.size() > recentsKept)
         list.removeLast();
-    AppDefaults::setValue(recentsKey, ConfigValue::strings(list));
+    Defaults::recentDocuments.set(list);
     emit recentsChanged();
 }
 
 void DocumentController::clearRecents() {
-    AppDefaults::remove(recentsKey);
+    Defaults::recentDocuments.remove();
     emit recentsChanged();
 }

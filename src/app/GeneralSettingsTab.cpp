@@ -2,6 +2,7 @@
 
 #include "app/CrashReporting.h"
 #include "platform/BundleInfo.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "widgets/ToggleSwitch.h"
 #include "widgets/Tokens.h"
@@ -55,7 +56,7 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent) : QWidget(parent) {
 
     // `clicked` comes only from the user, never from refresh() setting the state.
     connect(m_crashReports, &QAbstractButton::clicked, this, &GeneralSettingsTab::userFlipped);
-    UserDefaults::standard().observe(CrashReporting::defaultsKey, this, [this] { refresh(); });
+    Defaults::sendCrashReports.observe(this, [this] { refresh(); });
     refresh();
 }
 
@@ -87,7 +88,7 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
 }
 
 void GeneralSettingsTab::userFlipped(bool on) {
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(on));
+    Defaults::sendCrashReports.set(on);
     if (on)
         CrashReporting::start();
     else

@@ -1,6 +1,5 @@
 #include "HomeView.h"
 
-#include "AppDefaults.h"
 #include "DocumentController.h"
 #include "PathWindows.h"
 #include "ProjectServerFlow.h"
@@ -16,6 +15,7 @@
 #include "widgets/ToneLabel.h"
 
 #include "platform/BundleInfo.h"
+#include "platform/Defaults.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -371,7 +371,7 @@ void HomeView::showEvent(QShowEvent* event) {
             sheet->show();
         }
     }
-    if (AppDefaults::string(QStringLiteral("startIn")) == QLatin1String("tools")) {
+    if (Defaults::startIn.value() == QLatin1String("tools")) {
         QMetaObject::invokeMethod(
             this, [this] { emit toolsRequested(); }, Qt::QueuedConnection);
     }

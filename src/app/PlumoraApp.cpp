@@ -1,6 +1,5 @@
 #include "PlumoraApp.h"
 
-#include "AppDefaults.h"
 #include "AppDelegate.h"
 #include "DocumentController.h"
 #include "HomeView.h"
@@ -17,6 +16,7 @@
 #include "widgets/ToneLabel.h"
 #include "widgets/WindowId.h"
 
+#include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 
 #include <QApplication>
@@ -62,8 +62,8 @@ PlumoraApp::PlumoraApp(QObject* parent)
       m_delegate(std::make_unique<AppDelegate>(*this)) {
     // No window state is saved at quit or restored at launch: which windows
     // appear is decided by the delegate alone.
-    AppDefaults::setValue(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(false));
-    AppDefaults::setValue(QStringLiteral("ApplePersistenceIgnoreState"), ConfigValue(true));
+    Defaults::quitAlwaysKeepsWindows.set(false);
+    Defaults::persistenceIgnoreState.set(true);
     qRegisterMetaType<ImportProfileResult>();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &PlumoraApp::lastWindowClosed);

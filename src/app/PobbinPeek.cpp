@@ -3,8 +3,8 @@
 #include "app/Pobbin.h"
 #include "app/PobbinHead.h"
 #include "app/PobbinVisits.h"
+#include "platform/Defaults.h"
 #include "platform/StandIn.h"
-#include "platform/UserDefaults.h"
 
 #include <QPainter>
 
@@ -44,7 +44,7 @@ void PobbinPeek::visit() {
     const QUrl url = Pobbin::siteURL();
     m_opened = url.toString();
     setAccessibleDescription(m_opened);
-    if (UserDefaults::standard().boolean(QStringLiteral("pobbinDryRun")).value_or(false))
+    if (Defaults::pobbinDryRun.value())
         return;
     StandIn::open(url);
 }

@@ -2,7 +2,7 @@
 
 #include "app/PobbinHead.h"
 #include "app/PobbinPeek.h"
-#include "platform/UserDefaults.h"
+#include "platform/Defaults.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -85,7 +85,7 @@ PobbinVisits::Timer PobbinVisits::systemTimer() {
 
 PobbinVisits::PobbinVisits(QWidget* root, double width, Random random, Timer timer)
     : QObject(root), m_root(root), m_random(std::move(random)), m_timer(std::move(timer)), m_width(width) {
-    m_pinned = UserDefaults::standard().boolean(QStringLiteral("pobbinAlways")).value_or(false);
+    m_pinned = Defaults::pobbinAlways.value();
     m_up = m_pinned;
     m_edge = m_pinned ? Edge::bottom : randomEdge(m_random);
     m_spot = m_pinned ? 0.5 : randomSpot(m_random);

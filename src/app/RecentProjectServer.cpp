@@ -1,9 +1,8 @@
 #include "RecentProjectServer.h"
 
-#include "AppDefaults.h"
-
 #include "model/ProjectDocument.h"
 #include "model/UserFacingError.h"
+#include "platform/Defaults.h"
 #include "services/JamfProClient.h"
 
 #include <QDir>
@@ -36,11 +35,11 @@ QString RecentProjectServer::projectKey(const QString& projectPath) {
 
 QHash<QString, RecentProjectServer::Entry> RecentProjectServer::remembered() const {
     QHash<QString, Entry> out;
-    const auto stored = AppDefaults::value(QString::fromLatin1(defaultsKey));
-    if (!stored || !stored->isData())
+    const std::optional<QByteArray> stored = Defaults::recentProjectServers.stored();
+    if (!stored)
         return out;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(*stored->asData(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*stored, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return out;
     const QJsonObject root = doc.object();
@@ -63,8 +62,7 @@ void RecentProjectServer::record(const QString& server, const QString& projectPa
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         root.insert(it.key(), QJsonObject{{QStringLiteral("server"), it->server},
                                           {QStringLiteral("date"), toReferenceSeconds(it->date)}});
-    AppDefaults::setValue(QString::fromLatin1(defaultsKey),
-                          ConfigValue(QJsonDocument(root).toJson(QJsonDocument::Compact)));
+    Defaults::recentProjectServers.set(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QString> RecentProjectServer::lastServer(const std::optional<Entry>& entry,

@@ -13,13 +13,11 @@
 
 // Which Jamf Pro server each project file was last opened against, and from
 // that (or from the newer icon uploaded from the project) the saved connection
-// to suggest when it is opened again. Stored under the user default
-// `recentProjectServers` as compact JSON data: project path → {"server", "date"}
-// with the date in seconds since 1 January 2001 UTC.
+// to suggest when it is opened again. Stored in Defaults::recentProjectServers
+// as compact JSON data: project path → {"server", "date"} with the date in
+// seconds since 1 January 2001 UTC.
 class RecentProjectServer {
 public:
-    static constexpr const char* defaultsKey = "recentProjectServers";
-
     struct Entry {
         QString server; // the connection's server URL exactly as saved
         QDateTime date;

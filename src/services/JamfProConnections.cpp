@@ -1,5 +1,6 @@
 #include "JamfProConnections.h"
 
+#include "platform/Defaults.h"
 #include "platform/PlistFile.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProClient.h"
@@ -55,17 +56,17 @@ JamfProConnections::JamfProConnections(UserDefaults& defaults,
     : QObject(parent), m_defaults(defaults), m_vault(vault) {
     migrateFromSandboxContainer(m_defaults, legacyPreferencesPath);
 
-    const std::optional<QByteArray> stored = m_defaults.data(QString::fromLatin1(connectionsKey));
+    const std::optional<QByteArray> stored = Defaults::jamfProConnections.stored(m_defaults);
     const std::optional<QList<JamfProConnection>> list = stored ? decodeList(*stored) : std::nullopt;
     m_connections = list.value_or(QList<JamfProConnection>{});
-    if (m_defaults.contains(QString::fromLatin1(connectionsKey)) && !list) {
+    if (m_defaults.contains(Defaults::jamfProConnections.key()) && !list) {
         m_keepStoredList = true;
         qCWarning(connectionsLog,
                   "The saved Jamf Pro connections could not be read; they are left as they are.");
     }
 
     std::optional<QString> active;
-    if (const std::optional<QString> text = m_defaults.string(QString::fromLatin1(activeKey))) {
+    if (const std::optional<QString> text = Defaults::jamfProActiveConnection.stored(m_defaults)) {
         const std::optional<QString> id = uuidText(*text);
         for (const JamfProConnection& c : m_connections)
             if (id && c.id == *id)
@@ -90,11 +91,11 @@ QString JamfProConnections::legacySandboxPreferences() {
 
 void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults,
                                                      const std::optional<QString>& legacyPath) {
-    const QString key = QString::fromLatin1(connectionsKey);
+    const QString& key = Defaults::jamfProConnections.key();
     // Only an absent or empty list is replaced: one that cannot be read is kept
     // for the user to recover, not overwritten with another build's list.
     if (defaults.contains(key)) {
-        const std::optional<QByteArray> stored = defaults.data(key);
+        const std::optional<QByteArray> stored = Defaults::jamfProConnections.stored(defaults);
         const std::optional<QList<JamfProConnection>> list = stored ? decodeList(*stored) : std::nullopt;
         if (!list || !list->isEmpty())
             return;
@@ -110,19 +111,19 @@ void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults,
     const std::optional<QList<JamfProConnection>> records = decodeList(*data->asData());
     if (!records || records->isEmpty())
         return;
-    defaults.set(key, *data->asData());
-    const ConfigValue* active = legacy->find(QString::fromLatin1(activeKey));
+    Defaults::jamfProConnections.set(*data->asData(), defaults);
+    const ConfigValue* active = legacy->find(Defaults::jamfProActiveConnection.key());
     if (active && active->isString())
-        defaults.set(QString::fromLatin1(activeKey), *active);
+        Defaults::jamfProActiveConnection.set(active->string(), defaults);
 }
 
 void JamfProConnections::persist() {
     if (!m_keepStoredList)
-        m_defaults.set(QString::fromLatin1(connectionsKey), encodeList(m_connections));
+        Defaults::jamfProConnections.set(encodeList(m_connections), m_defaults);
     if (m_activeID)
-        m_defaults.set(QString::fromLatin1(activeKey), *m_activeID);
+        Defaults::jamfProActiveConnection.set(*m_activeID, m_defaults);
     else
-        m_defaults.remove(QString::fromLatin1(activeKey));
+        Defaults::jamfProActiveConnection.remove(m_defaults);
 }
 
 void JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {

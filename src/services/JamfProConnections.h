@@ -16,14 +16,12 @@ class SecretVault;
 class UserDefaults;
 
 // The saved Jamf Pro connections and the choice of the active one, written
-// through to the user defaults on every change; client secrets stay in the
-// keychain. Confined to the GUI thread.
+// through to the user defaults (Defaults::jamfProConnections and
+// Defaults::jamfProActiveConnection) on every change; client secrets stay in
+// the keychain. Confined to the GUI thread.
 class JamfProConnections : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* connectionsKey = "jamfProConnections";
-    static constexpr const char* activeKey = "jamfProActiveConnection";
-
     // Takes over a sandboxed build's connections when needed, then loads.
     JamfProConnections(UserDefaults& defaults, const std::optional<QString>& legacyPreferencesPath,
                        SecretVault& vault, QObject* parent = nullptr);

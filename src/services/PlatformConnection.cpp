@@ -1,6 +1,7 @@
 #include "PlatformConnection.h"
 
 #include "model/HorizontalSpace.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainError.h"
 #include "services/KeychainStore.h"
@@ -15,9 +16,9 @@ Q_LOGGING_CATEGORY(platformLog, "tessellon.platform")
 
 PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_vault(vault),
-      m_region(defaults.string(QString::fromLatin1(regionKey)).value_or(QStringLiteral("us"))),
-      m_clientID(defaults.string(QString::fromLatin1(clientIDKey)).value_or(QString())),
-      m_environmentID(defaults.string(QString::fromLatin1(environmentIDKey)).value_or(QString())) {}
+      m_region(Defaults::platformRegion.value(defaults)),
+      m_clientID(Defaults::platformClientID.value(defaults)),
+      m_environmentID(Defaults::platformEnvironmentID.value(defaults)) {}
 
 PlatformConnection& PlatformConnection::shared() {
     static PlatformConnection* const instance =
@@ -25,23 +26,24 @@ PlatformConnection& PlatformConnection::shared() {
     return *instance;
 }
 
-void PlatformConnection::assign(QString& field, const QString& value, const char* key,
+void PlatformConnection::assign(QString& field, const QString& value, const UserDefault<QString>& setting,
                                 void (PlatformConnection::*changed)()) {
     const bool differs = field != value;
     field = value;
-    m_defaults.set(QString::fromLatin1(key), value);
+    setting.set(value, m_defaults);
     if (differs)
         emit(this->*changed)();
 }
 
 void PlatformConnection::setRegion(const QString& region) {
-    assign(m_region, region, regionKey, &PlatformConnection::regionChanged);
+    assign(m_region, region, Defaults::platformRegion, &PlatformConnection::regionChanged);
 }
 void PlatformConnection::setClientID(const QString& clientID) {
-    assign(m_clientID, clientID, clientIDKey, &PlatformConnection::clientIDChanged);
+    assign(m_clientID, clientID, Defaults::platformClientID, &PlatformConnection::clientIDChanged);
 }
 void PlatformConnection::setEnvironmentID(const QString& environmentID) {
-    assign(m_environmentID, environmentID, environmentIDKey, &PlatformConnection::environmentIDChanged);
+    assign(m_environmentID, environmentID, Defaults::platformEnvironmentID,
+           &PlatformConnection::environmentIDChanged);
 }
 
 QCoro::Task<std::optional<QString>> PlatformConnection::secret() {

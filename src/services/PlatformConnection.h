@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserDefault.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,18 +11,14 @@
 
 class PlatformClient;
 class SecretVault;
-class UserDefaults;
 
 // The settings every Jamf Platform client is built from: region, API client and
-// environment in the user defaults, the client secret in the keychain under
+// environment in the user defaults (Defaults::platformRegion, platformClientID,
+// platformEnvironmentID), the client secret in the keychain under
 // "platform-api". Confined to the GUI thread.
 class PlatformConnection : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* regionKey = "platformRegion";
-    static constexpr const char* clientIDKey = "platformClientID";
-    static constexpr const char* environmentIDKey = "platformEnvironmentID";
-
     PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent = nullptr);
     static PlatformConnection& shared();
 
@@ -46,7 +44,8 @@ signals:
 
 private:
     QCoro::Task<std::optional<QString>> secret();
-    void assign(QString& field, const QString& value, const char* key, void (PlatformConnection::*changed)());
+    void assign(QString& field, const QString& value, const UserDefault<QString>& setting,
+                void (PlatformConnection::*changed)());
 
     UserDefaults& m_defaults;
     SecretVault& m_vault;

@@ -9,6 +9,7 @@
 #include "ToneLabel.h"
 #include "ToolIcon.h"
 #include "ToolList.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 
 #include <QEvent>
@@ -24,9 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString favoritesKey = QStringLiteral("favoriteTools");
-const QString collapsedKey = QStringLiteral("collapsedGuides");
 
 // The guide's surface: the selection fill at 60 % in a rounded rectangle.
 class GuideBox : public QWidget {
@@ -198,8 +196,10 @@ ToolPage::ToolPage(const ToolContext& context, QWidget* content, QWidget* parent
     if (content)
         addContent(content);
 
-    m_defaults.observe(favoritesKey, this, [this] { refreshFavorite(); });
-    m_defaults.observe(collapsedKey, this, [this] { refreshGuide(); });
+    Defaults::favoriteTools.observe(
+        this, [this] { refreshFavorite(); }, m_defaults);
+    Defaults::collapsedGuides.observe(
+        this, [this] { refreshGuide(); }, m_defaults);
     refreshFavorite();
     refreshGuide();
     applyTones();
@@ -210,16 +210,15 @@ void ToolPage::addContent(QWidget* content) {
 }
 
 QStringList ToolPage::defaultFavorites() {
-    return {QStringLiteral("showMeYourID"), QStringLiteral("computerLookup"),
-            QStringLiteral("securityPosture"), QStringLiteral("logCollector")};
+    return Defaults::favoriteTools.defaultValue().split(u'|', Qt::SkipEmptyParts);
 }
 
 QString ToolPage::favoritesRaw() const {
-    return m_defaults.string(favoritesKey).value_or(ToolList::encode(defaultFavorites()));
+    return Defaults::favoriteTools.value(m_defaults);
 }
 
 QString ToolPage::collapsedRaw() const {
-    return m_defaults.string(collapsedKey).value_or(QString());
+    return Defaults::collapsedGuides.value(m_defaults);
 }
 
 bool ToolPage::isFavorite() const {
@@ -228,7 +227,7 @@ bool ToolPage::isFavorite() const {
 
 void ToolPage::toggleFavorite() {
     const QStringList next = ToolList::toggle(m_tool.id, ToolList::decode(favoritesRaw(), m_catalogue));
-    m_defaults.set(favoritesKey, ConfigValue(ToolList::encode(next)));
+    Defaults::favoriteTools.set(ToolList::encode(next), m_defaults);
 }
 
 bool ToolPage::guideOpenIn(const QString& collapsedRaw, const QString& id) {
@@ -252,7 +251,7 @@ bool ToolPage::isGuideOpen() const {
 }
 
 void ToolPage::setGuideOpen(bool open) {
-    m_defaults.set(collapsedKey, ConfigValue(collapsedAfter(collapsedRaw(), m_tool.id, open)));
+    Defaults::collapsedGuides.set(collapsedAfter(collapsedRaw(), m_tool.id, open), m_defaults);
 }
 
 void ToolPage::refreshFavorite() {

@@ -14,9 +14,9 @@ class UserDefaults;
 // The frame of every tool page: a breadcrumb back to the gallery, the tool's
 // header with its favourite toggle, the collapsible guide, then the page's own
 // content, scrolling over the window backdrop. It keeps no state of its own:
-// the favourites ("favoriteTools") and the collapsed guides
-// ("collapsedGuides") live in the user defaults, and every open page follows
-// a change to either at once.
+// the favourites (Defaults::favoriteTools) and the collapsed guides
+// (Defaults::collapsedGuides) live in the user defaults, and every open page
+// follows a change to either at once.
 class ToolPage : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +39,9 @@ public:
     void reveal(const QString& id);
     QScrollArea* scrollArea() const { return m_scroll; }
 
-    // The favourites while "favoriteTools" has never been written.
+    // The favourites while Defaults::favoriteTools has never been written.
     static QStringList defaultFavorites();
-    // Whether a tool's guide is open in a stored "collapsedGuides" text.
+    // Whether a tool's guide is open in a stored Defaults::collapsedGuides text.
     static bool guideOpenIn(const QString& collapsedRaw, const QString& id);
     // The stored text after opening or collapsing one guide: every collapsed
     // tool once, in ascending order.

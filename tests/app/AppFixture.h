@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppDefaults.h"
 #include "app/DocumentController.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
 #include "support/ModelPrinters.h"
+#include "support/StandardDefaults.h"
 #include "widgets/Scheduler.h"
 
 #include <QApplication>
@@ -15,12 +15,12 @@
 #include <memory>
 #include <optional>
 
-// A fresh application object per test, on private in-memory defaults, with
+// A fresh application object per test, on emptied standard defaults, with
 // delayed work run by hand and every dialog answered by the test.
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppDefaults::useMemoryBackend();
+        clearStandardDefaults();
         scheduler = std::make_unique<ManualScheduler>();
     }
 

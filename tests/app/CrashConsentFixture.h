@@ -2,6 +2,7 @@
 
 #include "app/CrashReporting.h"
 #include "platform/CrashBackend.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
 
@@ -13,14 +14,14 @@ protected:
     void SetUp() override {
         qunsetenv("XCTestConfigurationFilePath");
         CrashBackend::setShared(std::make_unique<RecordingCrashBackend>(log));
-        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        UserDefaults::standard().remove(Defaults::sendCrashReports.key());
     }
     void TearDown() override {
         CrashBackend::setShared(nullptr);
-        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        UserDefaults::standard().remove(Defaults::sendCrashReports.key());
     }
     static std::optional<bool> stored() {
-        return UserDefaults::standard().boolean(CrashReporting::defaultsKey);
+        return UserDefaults::standard().boolean(Defaults::sendCrashReports.key());
     }
 
     std::shared_ptr<RecordingCrashBackend::Log> log = std::make_shared<RecordingCrashBackend::Log>();

@@ -1,6 +1,7 @@
 #include "app/CrashReporting.h"
 
 #include "platform/CrashBackend.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
 
@@ -37,11 +38,11 @@ class CrashReportingStart : public ::testing::Test {
 protected:
     void SetUp() override {
         CrashBackend::setShared(std::make_unique<RecordingCrashBackend>(log));
-        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        UserDefaults::standard().remove(Defaults::sendCrashReports.key());
     }
     void TearDown() override {
         CrashBackend::setShared(nullptr);
-        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        UserDefaults::standard().remove(Defaults::sendCrashReports.key());
     }
 
     std::shared_ptr<RecordingCrashBackend::Log> log = std::make_shared<RecordingCrashBackend::Log>();
@@ -59,26 +60,26 @@ TEST(CrashReportingChoice, StoredBooleanWinsAndOnlyTheCorebChannelDefaultsToYes)
     EXPECT_EQ(CrashReporting::choice(defaults, QStringLiteral("public")), std::nullopt);
     EXPECT_EQ(CrashReporting::choice(defaults, QStringLiteral("coreb")), true);
 
-    defaults.set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
+    defaults.set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("yes")));
     EXPECT_EQ(CrashReporting::choice(defaults), std::nullopt) << "a text is no answer";
-    defaults.set(CrashReporting::defaultsKey, ConfigValue(false));
+    defaults.set(Defaults::sendCrashReports.key(), ConfigValue(false));
     EXPECT_EQ(CrashReporting::choice(defaults), false);
     EXPECT_EQ(CrashReporting::choice(defaults, QStringLiteral("coreb")), false);
-    defaults.set(CrashReporting::defaultsKey, ConfigValue(true));
+    defaults.set(Defaults::sendCrashReports.key(), ConfigValue(true));
     EXPECT_EQ(CrashReporting::choice(defaults), true);
 }
 
 TEST_F(CrashReportingStart, NothingStartsWithoutAStoredYes) {
     CrashReporting::start();
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(false));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(false));
     CrashReporting::start();
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("true")));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("true")));
     CrashReporting::start();
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
 TEST_F(CrashReportingStart, AStoredYesStartsWithTheOptions) {
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(true));
     CrashReporting::start();
     ASSERT_EQ(log->starts.size(), 1);
     const CrashOptions& o = log->starts.first();
@@ -97,14 +98,14 @@ TEST_F(CrashReportingStart, AStoredYesStartsWithTheOptions) {
 }
 
 TEST_F(CrashReportingStart, TheTestRunnerKeepsReportingOffEvenWhenEmpty) {
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(true));
     ScopedEnv runner("XCTestConfigurationFilePath", QByteArray());
     CrashReporting::start();
     EXPECT_TRUE(log->starts.isEmpty());
 }
 
 TEST_F(CrashReportingStart, OnlyTheExactValueOneForcesTheTestCrash) {
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(true));
     for (const char* value : {"true", "01", "", " 1"}) {
         ScopedEnv crash("BRISVALE_CRASH_TEST", QByteArray(value));
         CrashReporting::start();

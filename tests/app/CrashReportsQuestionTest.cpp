@@ -6,6 +6,7 @@
 #include "app/DocumentController.h"
 #include "app/HomeView.h"
 #include "platform/CrashBackend.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
 
@@ -44,7 +45,7 @@ TEST_F(QuestionFixture, EveryOtherWayOutStoresNoAndClosesReporting) {
         [](CrashReportsQuestion& q) { q.close(); },
     };
     for (const auto& way : ways) {
-        UserDefaults::standard().remove(CrashReporting::defaultsKey);
+        UserDefaults::standard().remove(Defaults::sendCrashReports.key());
         done = 0;
         log->closes = 0;
         CrashReportsQuestion question([this] { ++done; });
@@ -70,7 +71,7 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     DocumentController documents;
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("yes")));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("yes")));
     {
         HomeView home(documents);
         home.show();

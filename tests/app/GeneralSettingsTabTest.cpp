@@ -6,6 +6,7 @@
 #include "app/SettingsView.h"
 #include "platform/BundleInfo.h"
 #include "platform/CrashBackend.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
 #include "widgets/ToggleSwitch.h"
@@ -37,19 +38,19 @@ TEST_F(GeneralFixture, TheSwitchStoresTheAnswerAndStartsOrStopsReporting) {
     EXPECT_FALSE(toggle(&tab)->isChecked()) << "undecided shows off";
 
     toggle(&tab)->click();
-    EXPECT_EQ(UserDefaults::standard().boolean(CrashReporting::defaultsKey), true);
+    EXPECT_EQ(UserDefaults::standard().boolean(Defaults::sendCrashReports.key()), true);
     EXPECT_EQ(log->starts.size(), 1);
     toggle(&tab)->click();
-    EXPECT_EQ(UserDefaults::standard().boolean(CrashReporting::defaultsKey), false);
+    EXPECT_EQ(UserDefaults::standard().boolean(Defaults::sendCrashReports.key()), false);
     EXPECT_EQ(log->closes, 1);
     EXPECT_EQ(log->starts.size(), 1);
 }
 
 TEST_F(GeneralFixture, TheSwitchShowsOnlyAStoredYes) {
     GeneralSettingsTab tab;
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(true));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(true));
     EXPECT_TRUE(toggle(&tab)->isChecked()) << "follows a change made elsewhere";
-    UserDefaults::standard().set(CrashReporting::defaultsKey, ConfigValue(QStringLiteral("true")));
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("true")));
     EXPECT_FALSE(toggle(&tab)->isChecked());
     EXPECT_TRUE(log->starts.isEmpty()) << "showing the state starts nothing";
 }

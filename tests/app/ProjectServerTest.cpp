@@ -147,7 +147,7 @@ TEST_F(RecentServers, StoredAsCompactJsonKeyedByTheStandardPath) {
     recent.record(QStringLiteral("https://c.example"), file(QStringLiteral("Link.plumora")), at(61));
     EXPECT_EQ(recent.remembered().size(), 2); // a symbolic link is another path
 
-    const auto stored = AppDefaults::value(QStringLiteral("recentProjectServers"));
+    const auto stored = UserDefaults::standard().value(QStringLiteral("recentProjectServers"));
     ASSERT_TRUE(stored && stored->isData());
     EXPECT_FALSE(stored->asData()->contains('\n'));
     const QJsonObject entry = QJsonDocument::fromJson(*stored->asData()).object().value(project).toObject();
@@ -161,7 +161,7 @@ TEST_F(RecentServers, DamagedMemoryReadsEmptyAndIsReplacedByOneEntry) {
     for (const ConfigValue& damaged :
          {ConfigValue(QByteArray("{not json")), ConfigValue(QStringLiteral("text")),
           ConfigValue(QByteArray(R"({"/p": {"server": 1, "date": 0}})"))}) {
-        AppDefaults::setValue(QStringLiteral("recentProjectServers"), damaged);
+        UserDefaults::standard().set(QStringLiteral("recentProjectServers"), damaged);
         EXPECT_TRUE(recent.remembered().isEmpty());
     }
     recent.record(QStringLiteral("https://a.example"), file(QStringLiteral("P.plumora")), at(0));
@@ -227,7 +227,7 @@ TEST_F(ServerPicking, WithFewerThanTwoConnectionsTheProjectOpensDirectly) {
         EXPECT_EQ(app->documents().documents().size(), 1) << count;
         EXPECT_TRUE(visibleWindows("home").isEmpty()) << count;
         EXPECT_EQ(store->activeID(), activeBefore);
-        EXPECT_FALSE(AppDefaults::value(QStringLiteral("recentProjectServers")));
+        EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("recentProjectServers")));
         app.reset();
         flush();
         store->setConnections({});

@@ -12,7 +12,7 @@ using Startup = AppFixture;
 
 void setStartIn(const char* value) {
     if (value)
-        AppDefaults::setValue(QStringLiteral("startIn"), ConfigValue(QString::fromUtf8(value)));
+        UserDefaults::standard().set(QStringLiteral("startIn"), ConfigValue(QString::fromUtf8(value)));
 }
 
 TEST_F(Startup, StartInDecidesTheUntitledProject) {
@@ -22,21 +22,22 @@ TEST_F(Startup, StartInDecidesTheUntitledProject) {
     } cases[] = {{nullptr, false},   {"ondrel", true}, {"Ondrel", false},
                  {"ondrel ", false}, {"tools", false}, {"home", false}};
     for (const Case& c : cases) {
-        AppDefaults::useMemoryBackend();
+        clearStandardDefaults();
         setStartIn(c.startIn);
         EXPECT_EQ(AppDelegate::shouldOpenUntitledFile(), c.untitled) << (c.startIn ? c.startIn : "(unset)");
     }
-    AppDefaults::useMemoryBackend();
-    AppDefaults::setValue(QStringLiteral("startIn"), ConfigValue(true)); // not a string
+    clearStandardDefaults();
+    UserDefaults::standard().set(QStringLiteral("startIn"), ConfigValue(true)); // not a string
     EXPECT_FALSE(AppDelegate::shouldOpenUntitledFile());
 }
 
 TEST_F(Startup, CreatingTheAppSwitchesWindowRestorationOff) {
-    AppDefaults::setValue(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(true));
-    AppDefaults::setValue(QStringLiteral("ApplePersistenceIgnoreState"), ConfigValue(false));
+    UserDefaults::standard().set(QStringLiteral("NSQuitAlwaysKeepsWindows"), ConfigValue(true));
+    UserDefaults::standard().set(QStringLiteral("ApplePersistenceIgnoreState"), ConfigValue(false));
     startApp();
-    EXPECT_EQ(AppDefaults::value(QStringLiteral("NSQuitAlwaysKeepsWindows")), ConfigValue(false));
-    EXPECT_EQ(AppDefaults::value(QStringLiteral("ApplePersistenceIgnoreState")), ConfigValue(true));
+    EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("NSQuitAlwaysKeepsWindows")), ConfigValue(false));
+    EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("ApplePersistenceIgnoreState")),
+              ConfigValue(true));
 }
 
 TEST_F(Startup, SettlingRunsThirteenPassesAQuarterSecondApart) {

@@ -1,6 +1,7 @@
 #include "JamfProTestSupport.h"
 
 #include "model/PlistCodec.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
@@ -39,7 +40,7 @@ protected:
     }
     void reopenDefaults() { defaults = std::make_unique<UserDefaults>(defaultsPath()); }
     std::optional<QList<JamfProConnection>> storedList() const {
-        const auto bytes = defaults->data(JamfProConnections::connectionsKey);
+        const auto bytes = defaults->data(Defaults::jamfProConnections.key());
         if (!bytes)
             return std::nullopt;
         QList<JamfProConnection> out;
@@ -62,7 +63,7 @@ TEST_F(JamfProConnectionsTest, TheFirstConnectionAddedBecomesActive) {
     auto store = open();
     EXPECT_EQ(store->active(), std::nullopt);
     EXPECT_EQ(await(store->activeClient()), nullptr);
-    EXPECT_FALSE(defaults->contains(JamfProConnections::activeKey));
+    EXPECT_FALSE(defaults->contains(Defaults::jamfProActiveConnection.key()));
 
     QSignalSpy listSpy(store.get(), &JamfProConnections::connectionsChanged);
     QSignalSpy activeSpy(store.get(), &JamfProConnections::activeIDChanged);
@@ -73,16 +74,16 @@ TEST_F(JamfProConnectionsTest, TheFirstConnectionAddedBecomesActive) {
     EXPECT_EQ(listSpy.count(), 2);
     EXPECT_EQ(activeSpy.count(), 1);
     EXPECT_EQ(storedList(), (QList<JamfProConnection>{a, b}));
-    EXPECT_EQ(defaults->string(JamfProConnections::activeKey), a.id);
+    EXPECT_EQ(defaults->string(Defaults::jamfProActiveConnection.key()), a.id);
 
     // The saved form is a compact array of four-string objects, and the secret is not in it.
     const QJsonArray saved =
-        QJsonDocument::fromJson(*defaults->data(JamfProConnections::connectionsKey)).array();
+        QJsonDocument::fromJson(*defaults->data(Defaults::jamfProConnections.key())).array();
     EXPECT_EQ(
         saved.at(0).toObject(),
         (QJsonObject{
             {"id", a.id}, {"name", "Prod"}, {"serverURL", "jamf.example.com/"}, {"clientID", "client-a"}}));
-    EXPECT_FALSE(defaults->data(JamfProConnections::connectionsKey)->contains('\n'));
+    EXPECT_FALSE(defaults->data(Defaults::jamfProConnections.key())->contains('\n'));
 
     // Everything survives a restart.
     reopenDefaults();
@@ -112,8 +113,8 @@ TEST_F(JamfProConnectionsTest, RemovingPassesTheActiveRoleToTheFirstRemainingRec
 
     await(store->remove(c));
     EXPECT_EQ(store->active(), std::nullopt);
-    EXPECT_FALSE(defaults->contains(JamfProConnections::activeKey));
-    EXPECT_EQ(defaults->data(JamfProConnections::connectionsKey), QByteArray("[]"));
+    EXPECT_FALSE(defaults->contains(Defaults::jamfProActiveConnection.key()));
+    EXPECT_EQ(defaults->data(Defaults::jamfProConnections.key()), QByteArray("[]"));
 }
 
 TEST_F(JamfProConnectionsTest, UpdateKeepsThePositionAndIgnoresUnknownIdentifiers) {
@@ -127,10 +128,10 @@ TEST_F(JamfProConnectionsTest, UpdateKeepsThePositionAndIgnoresUnknownIdentifier
     EXPECT_EQ(storedList(), (QList<JamfProConnection>{renamed, b}));
 
     QSignalSpy spy(store.get(), &JamfProConnections::connectionsChanged);
-    defaults->remove(JamfProConnections::connectionsKey);
+    defaults->remove(Defaults::jamfProConnections.key());
     store->update(c);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_FALSE(defaults->contains(JamfProConnections::connectionsKey)); // nothing written
+    EXPECT_FALSE(defaults->contains(Defaults::jamfProConnections.key())); // nothing written
 }
 
 TEST_F(JamfProConnectionsTest, AssigningAnEqualValueNotifiesNobodyButStillWrites) {
@@ -138,13 +139,13 @@ TEST_F(JamfProConnectionsTest, AssigningAnEqualValueNotifiesNobodyButStillWrites
     store->add(a);
     QSignalSpy activeSpy(store.get(), &JamfProConnections::activeIDChanged);
     QSignalSpy listSpy(store.get(), &JamfProConnections::connectionsChanged);
-    defaults->remove(JamfProConnections::activeKey);
-    defaults->remove(JamfProConnections::connectionsKey);
+    defaults->remove(Defaults::jamfProActiveConnection.key());
+    defaults->remove(Defaults::jamfProConnections.key());
     store->setActiveID(a.id);
     store->setConnections({a});
     EXPECT_EQ(activeSpy.count(), 0);
     EXPECT_EQ(listSpy.count(), 0);
-    EXPECT_EQ(defaults->string(JamfProConnections::activeKey), a.id);
+    EXPECT_EQ(defaults->string(Defaults::jamfProActiveConnection.key()), a.id);
     EXPECT_EQ(storedList(), QList<JamfProConnection>{a});
 
     // An identifier that names no record is kept, with no active record.
@@ -155,18 +156,18 @@ TEST_F(JamfProConnectionsTest, AssigningAnEqualValueNotifiesNobodyButStillWrites
 
 TEST_F(JamfProConnectionsTest, AStaleOrMalformedActiveKeyIsDroppedAtLoad) {
     for (const QString& active : {c.id, QStringLiteral("not-a-uuid")}) {
-        defaults->set(JamfProConnections::connectionsKey, listJSON({a, b}));
-        defaults->set(JamfProConnections::activeKey, active);
+        defaults->set(Defaults::jamfProConnections.key(), listJSON({a, b}));
+        defaults->set(Defaults::jamfProActiveConnection.key(), active);
         auto store = open();
         EXPECT_EQ(store->active(), std::nullopt);
-        EXPECT_FALSE(defaults->contains(JamfProConnections::activeKey));
+        EXPECT_FALSE(defaults->contains(Defaults::jamfProActiveConnection.key()));
         EXPECT_EQ(storedList(), (QList<JamfProConnection>{a, b}));
     }
     // Lower-case identifiers read as the same UUID.
     JamfProConnection lower = a;
     lower.id = a.id.toLower();
-    defaults->set(JamfProConnections::connectionsKey, listJSON({lower}));
-    defaults->set(JamfProConnections::activeKey, a.id.toLower());
+    defaults->set(Defaults::jamfProConnections.key(), listJSON({lower}));
+    defaults->set(Defaults::jamfProActiveConnection.key(), a.id.toLower());
     EXPECT_EQ(open()->activeID(), a.id);
 }
 
@@ -178,20 +179,20 @@ TEST_F(JamfProConnectionsTest, AnUnreadableSavedListIsLeftAloneUntilTheUserChang
     };
     writeLegacy(ConfigDict{{"jamfProConnections", listJSON({c})}});
     for (const QByteArray& bytes : unreadable) {
-        defaults->set(JamfProConnections::connectionsKey, bytes);
-        defaults->set(JamfProConnections::activeKey, a.id);
+        defaults->set(Defaults::jamfProConnections.key(), bytes);
+        defaults->set(Defaults::jamfProActiveConnection.key(), a.id);
         auto store = open(legacyPath());
         EXPECT_TRUE(store->connections().isEmpty());
         // Neither the load nor the migration wrote over it.
-        EXPECT_EQ(defaults->data(JamfProConnections::connectionsKey), bytes);
-        EXPECT_EQ(defaults->string(JamfProConnections::activeKey), a.id);
+        EXPECT_EQ(defaults->data(Defaults::jamfProConnections.key()), bytes);
+        EXPECT_EQ(defaults->string(Defaults::jamfProActiveConnection.key()), a.id);
         store->add(b);
         EXPECT_EQ(storedList(), QList<JamfProConnection>{b});
     }
     // Stored as another kind of value: also left alone.
-    defaults->set(JamfProConnections::connectionsKey, QStringLiteral("[]"));
+    defaults->set(Defaults::jamfProConnections.key(), QStringLiteral("[]"));
     open(legacyPath());
-    EXPECT_EQ(defaults->string(JamfProConnections::connectionsKey), QStringLiteral("[]"));
+    EXPECT_EQ(defaults->string(Defaults::jamfProConnections.key()), QStringLiteral("[]"));
 }
 
 TEST_F(JamfProConnectionsTest, ASandboxedBuildsConnectionsAreTakenOverWhenThereAreNone) {
@@ -218,7 +219,7 @@ TEST_F(JamfProConnectionsTest, ASandboxedBuildsConnectionsAreTakenOverWhenThereA
         ConfigDict{{"other", 1}},
     };
     for (const ConfigDict& legacy : useless) {
-        defaults->remove(JamfProConnections::connectionsKey);
+        defaults->remove(Defaults::jamfProConnections.key());
         writeLegacy(legacy);
         EXPECT_TRUE(open(legacyPath())->connections().isEmpty());
     }

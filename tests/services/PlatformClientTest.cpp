@@ -1,6 +1,7 @@
 #include "JamfProTestSupport.h"
 
 #include "model/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainStore.h"
 #include "services/PlatformClient.h"
@@ -236,8 +237,8 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     connection.setClientID(" client ");
     connection.setEnvironmentID("\tenv-9 ");
     EXPECT_EQ(regionSpy.count(), 1);
-    EXPECT_EQ(defaults.string(PlatformConnection::regionKey), QStringLiteral(" EU\t"));
-    EXPECT_EQ(defaults.string(PlatformConnection::clientIDKey), QStringLiteral(" client "));
+    EXPECT_EQ(defaults.string(Defaults::platformRegion.key()), QStringLiteral(" EU\t"));
+    EXPECT_EQ(defaults.string(Defaults::platformClientID.key()), QStringLiteral(" client "));
 
     EXPECT_FALSE(await(connection.isConfigured())); // no secret yet
     await(connection.saveSecret(QString()));        // an empty secret is a secret

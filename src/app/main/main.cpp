@@ -1,6 +1,5 @@
 #include "Composition.h"
 #include "app/AdminHelperSheet.h"
-#include "app/AppDefaults.h"
 #include "app/AppDelegate.h"
 #include "app/CrashReporting.h"
 #include "app/CrashReportsQuestion.h"
@@ -11,7 +10,6 @@
 #include "app/ProjectWindow.h"
 #include "app/SettingsView.h"
 #include "exec/AdminHelperSelfTest.h"
-#include "platform/UserDefaults.h"
 #include "services/KeychainSelfTest.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
@@ -30,18 +28,11 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
 
-    // The application's user defaults are the standard store on disk.
-    UserDefaults& defaults = UserDefaults::standard();
-    AppDefaults::setBackend(
-        {[&defaults](const QString& key) { return defaults.value(key); },
-         [&defaults](const QString& key, const ConfigValue& value) { defaults.set(key, value); },
-         [&defaults](const QString& key) { defaults.remove(key); }});
-
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
     services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
     services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
-    // Starts only after the user's yes (stored under "sendCrashReports").
+    // Starts only after the user's yes (Defaults::sendCrashReports).
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
     PlumoraApp::setContentFactory(WindowId::settings, [] { return new SettingsView; });

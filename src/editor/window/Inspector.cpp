@@ -3,12 +3,12 @@
 #include "EditorState.h"
 #include "InspectorControls.h"
 #include "InspectorFindBar.h"
-#include "app/AppDefaults.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/PlistImporter.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "platform/Defaults.h"
 #include "widgets/Scheduler.h"
 #include "widgets/Tokens.h"
 
@@ -272,9 +272,7 @@ bool XMLInspector::findNavigatorAvailable() {
 }
 
 void XMLInspector::find() {
-    const bool legacy =
-        AppDefaults::value(QStringLiteral("legacyFind")).value_or(ConfigValue(false)) == ConfigValue(true);
-    if (legacy || !findNavigatorAvailable()) {
+    if (Defaults::legacyFind.value() || !findNavigatorAvailable()) {
         XMLFindBar::showLegacyFindBar();
         return;
     }

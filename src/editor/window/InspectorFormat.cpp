@@ -1,6 +1,6 @@
 #include "InspectorFormat.h"
 
-#include "app/AppDefaults.h"
+#include "platform/Defaults.h"
 
 QString rawValue(InspectorFormat format) {
     return format == InspectorFormat::json ? QStringLiteral("JSON") : QStringLiteral("XML");
@@ -25,14 +25,14 @@ InspectorFormatSetting& InspectorFormatSetting::shared() {
 }
 
 InspectorFormat InspectorFormatSetting::current() const {
-    return inspectorFormatFromRaw(AppDefaults::string(QLatin1String(key))).value_or(InspectorFormat::xml);
+    return inspectorFormatFromRaw(Defaults::inspectorFormat.value()).value_or(InspectorFormat::xml);
 }
 
 void InspectorFormatSetting::set(InspectorFormat format) {
-    if (AppDefaults::string(QLatin1String(key)) == rawValue(format))
+    if (Defaults::inspectorFormat.stored() == rawValue(format))
         return;
     const bool differs = format != current();
-    AppDefaults::setValue(QLatin1String(key), ConfigValue(rawValue(format)));
+    Defaults::inspectorFormat.set(rawValue(format));
     if (differs)
         emit changed();
 }

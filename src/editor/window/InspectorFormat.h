@@ -14,13 +14,12 @@ QString rawValue(InspectorFormat format);
 std::optional<InspectorFormat> inspectorFormatFromRaw(const QString& raw);
 const QList<InspectorFormat>& allInspectorFormats();
 
-// The chosen form under the user default "inspectorFormat", shared by every
-// window: a change made in one inspector reaches the others through changed().
+// The chosen form (Defaults::inspectorFormat), shared by every window: a change
+// made in one inspector reaches the others through changed().
 class InspectorFormatSetting : public QObject {
     Q_OBJECT
 public:
     static InspectorFormatSetting& shared();
-    static constexpr char key[] = "inspectorFormat";
 
     // A stored value that is not a raw value reads as XML.
     InspectorFormat current() const;

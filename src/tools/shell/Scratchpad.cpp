@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Uuid.h"
+#include "platform/Defaults.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 
@@ -78,7 +79,7 @@ Scratchpad& Scratchpad::shared() {
 }
 
 QString Scratchpad::defaultPath(const UserDefaults& defaults) {
-    const QString override = defaults.string(QStringLiteral("scratchpadFile")).value_or(QString());
+    const QString override = Defaults::scratchpadFile.value(defaults);
     if (!override.isEmpty())
         return override;
     return StandIn::appSupport().toLocalFile() + QStringLiteral("/Tessellon/Scratchpad.json");

@@ -20,7 +20,7 @@ public:
 
     // The process-wide store at defaultPath(), made on first use and never freed.
     static Scratchpad& shared();
-    // "scratchpadFile" from the user defaults when it is a non-empty text,
+    // Defaults::scratchpadFile when it is a non-empty text,
     // else "Tessellon/Scratchpad.json" under Application Support.
     static QString defaultPath(const UserDefaults& defaults);
     static QString defaultPath();

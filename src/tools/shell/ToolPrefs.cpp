@@ -2,6 +2,7 @@
 
 #include "BuiltInToolCatalogue.h"
 
+#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "widgets/ToolList.h"
 
@@ -12,10 +13,6 @@
 namespace ToolPrefs {
 
 namespace {
-QString key(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 QList<Tool> firstOf(const QList<Tool>& tools, int limit) {
     Q_ASSERT(limit >= 0);
     return tools.mid(0, std::max(limit, 0));
@@ -62,16 +59,12 @@ QList<Tool> railRecents(const QList<Tool>& recents, const QList<Tool>& favorites
     return firstOf(shown, limit);
 }
 
-QList<Tool> defaultFavorites() {
-    return {Tool::showMeYourID, Tool::computerLookup, Tool::securityPosture, Tool::logCollector};
-}
-
 QString favoritesRaw(const UserDefaults& defaults) {
-    return defaults.string(key(favoritesKey)).value_or(encode(defaultFavorites()));
+    return Defaults::favoriteTools.value(defaults);
 }
 
 QString recentsRaw(const UserDefaults& defaults) {
-    return defaults.string(key(recentsKey)).value_or(QString());
+    return Defaults::recentTools.value(defaults);
 }
 
 QList<Tool> favorites(const UserDefaults& defaults) {
@@ -83,17 +76,16 @@ QList<Tool> recents(const UserDefaults& defaults) {
 }
 
 void toggleFavorite(Tool tool, UserDefaults& defaults) {
-    defaults.set(key(favoritesKey), ConfigValue(encode(toggle(tool, favorites(defaults)))));
+    Defaults::favoriteTools.set(encode(toggle(tool, favorites(defaults))), defaults);
 }
 
 void recordOpened(Tool tool, UserDefaults& defaults) {
-    defaults.set(key(recentsKey),
-                 ConfigValue(encode(pushRecent(tool, recents(defaults), storedRecentsLimit))));
+    Defaults::recentTools.set(encode(pushRecent(tool, recents(defaults), storedRecentsLimit)), defaults);
 }
 
 void reset(UserDefaults& defaults) {
-    defaults.remove(key(favoritesKey));
-    defaults.remove(key(recentsKey));
+    Defaults::favoriteTools.remove(defaults);
+    Defaults::recentTools.remove(defaults);
 }
 
 } // namespace ToolPrefs

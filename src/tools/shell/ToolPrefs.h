@@ -7,12 +7,11 @@
 
 class UserDefaults;
 
-// The favourite and recent tools as each is kept in one user default: the
-// tools' identifiers joined by "|", nothing else.
+// The favourite and recent tools as each is kept in one user default
+// (Defaults::favoriteTools, Defaults::recentTools): the tools' identifiers
+// joined by "|", nothing else.
 namespace ToolPrefs {
 
-inline constexpr const char16_t* favoritesKey = u"favoriteTools";
-inline constexpr const char16_t* recentsKey = u"recentTools";
 // How many recent tools are stored, and how many of them the rail shows.
 inline constexpr int storedRecentsLimit = 8;
 inline constexpr int railRecentsLimit = 5;
@@ -28,17 +27,14 @@ QList<Tool> pushRecent(Tool tool, const QList<Tool>& recents, int limit);
 // The recents that are not favourites, in order, cut to `limit` (not negative).
 QList<Tool> railRecents(const QList<Tool>& recents, const QList<Tool>& favorites, int limit);
 
-// The favourites a user starts with, before the key is ever written.
-QList<Tool> defaultFavorites();
-
 // The stored texts, with the defaults that apply while a key is absent.
 QString favoritesRaw(const UserDefaults& defaults);
 QString recentsRaw(const UserDefaults& defaults);
 QList<Tool> favorites(const UserDefaults& defaults);
 QList<Tool> recents(const UserDefaults& defaults);
-// Stars or un-stars the tool in "favoriteTools".
+// Stars or un-stars the tool in the favourites.
 void toggleFavorite(Tool tool, UserDefaults& defaults);
-// Puts the tool first in "recentTools", keeping the stored number of recents.
+// Puts the tool first in the recents, keeping the stored number of recents.
 void recordOpened(Tool tool, UserDefaults& defaults);
 // Removes both keys, so the default favourites and no recents apply again.
 void reset(UserDefaults& defaults);

@@ -1,8 +1,8 @@
 #include "editor/window/BrandingPackageSheet.h"
-#include "app/AppDefaults.h"
 #include "editor/window/PreflightExportSheetCard.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "support/StandardDefaults.h"
 #include "widgets/Tokens.h"
 
 #include <QAbstractButton>
@@ -23,7 +23,7 @@ using BrandingPackageBuilder::BuildRequest;
 class BrandingPackageSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppDefaults::useMemoryBackend();
+        clearStandardDefaults();
         BrandingPackageSheet::setIdentityQuery(
             [] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; });
         BrandingPackageSheet::setSourceChooser([this](QWidget*, const QString& title) {

@@ -8,13 +8,13 @@
 #include "editor/window/ToolbarBar.h"
 #include "widgets/SegmentedPicker.h"
 
-#include "app/AppDefaults.h"
 #include "app/DocumentController.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
+#include "support/StandardDefaults.h"
 #include "widgets/ImportProfileResult.h"
 #include "widgets/ImportResultBanner.h"
 
@@ -54,7 +54,7 @@ void chooseSegment(QWidget* root, const QString& picker, int index) {
 
 class EditorWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppDefaults::useMemoryBackend(); }
+    void SetUp() override { clearStandardDefaults(); }
     void TearDown() override { flush(); }
 
     ProjectModel& model() { return document.model(); }

@@ -1,5 +1,4 @@
 #include "editor/window/Inspector.h"
-#include "app/AppDefaults.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "editor/window/EditorState.h"
@@ -8,6 +7,7 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "support/StandardDefaults.h"
 #include "widgets/Scheduler.h"
 
 #include <QAbstractButton>
@@ -35,7 +35,7 @@ QString plist(const QString& body) {
 class InspectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppDefaults::useMemoryBackend();
+        clearStandardDefaults();
         Scheduler::setSource([this](int ms, QObject*, std::function<void()> work) {
             delays.append(ms);
             pending.append(std::move(work));
@@ -107,7 +107,8 @@ TEST_F(InspectorTest, JSONFormatIsSharedRememberedAndDropsTheDraft) {
     EXPECT_EQ(child(QStringLiteral("inspector.find"))->toolTip(), QStringLiteral("Find in JSON (⌘F)"));
     EXPECT_EQ(text()->toPlainText(),
               JSONCodec::encode(ConfigValue(PlistExporter::exportDict(model, Domain::setupManager))));
-    EXPECT_EQ(AppDefaults::string(QStringLiteral("inspectorFormat")), QStringLiteral("JSON"));
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("inspectorFormat")).value_or(QString()),
+              QStringLiteral("JSON"));
     EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("inspectorFormat.JSON"))->isChecked());
     EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("inspectorFormat.XML"))->isChecked());
 
@@ -119,10 +120,11 @@ TEST_F(InspectorTest, JSONFormatIsSharedRememberedAndDropsTheDraft) {
     EXPECT_EQ(other.findChild<QLabel*>(QStringLiteral("inspector.title"))->text(),
               QStringLiteral("com.jamf.setupmanager.plist"));
 
-    AppDefaults::setValue(QStringLiteral("inspectorFormat"), ConfigValue("json"));
+    UserDefaults::standard().set(QStringLiteral("inspectorFormat"), ConfigValue("json"));
     EXPECT_EQ(inspector->format(), InspectorFormat::xml);
     click(QStringLiteral("inspectorFormat.XML")); // a stray value is replaced by a real one
-    EXPECT_EQ(AppDefaults::string(QStringLiteral("inspectorFormat")), QStringLiteral("XML"));
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("inspectorFormat")).value_or(QString()),
+              QStringLiteral("XML"));
 }
 
 TEST_F(InspectorTest, ChecklistTabShowsTheDomainPickerAndChoosingADomainDropsTheDraft) {

@@ -1,5 +1,4 @@
 #include "editor/window/PreflightExportSheet.h"
-#include "app/AppDefaults.h"
 #include "app/PlumoraDocument.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
@@ -8,6 +7,7 @@
 #include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "support/StandardDefaults.h"
 #include "widgets/Scheduler.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ const ConfigDict unlabelledAction{{QStringLiteral("shell"), ConfigValue("/usr/bi
 class PreflightExportSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppDefaults::useMemoryBackend();
+        clearStandardDefaults();
         Scheduler::setSource([this](int ms, QObject* guard, std::function<void()> work) {
             delays.append(ms);
             pending.append({QPointer<QObject>(guard), std::move(work)});

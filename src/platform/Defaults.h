@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/UserDefault.h"
+
+// Every user default the program reads or writes, each with its key, its type and
+// the value it has while nothing of that type is stored. Stored files rely on the
+// keys and types: never change either. A new default is one more line here,
+//     inline const UserDefault<bool> someChoice{"someChoice", false};
+// read with Defaults::someChoice.value(), written with .set(…) and observed with
+// .observe(this, …); nothing else in the tree spells its key.
+namespace Defaults {
+
+// --- Application: start-up, documents, crash reports, the mascot -------------
+
+// The path the program starts in: "home", "tools" or "ondrel".
+inline const UserDefault<QString> startIn{"startIn", QStringLiteral("home")};
+// Written at every start so that no window state is restored.
+inline const UserDefault<bool> quitAlwaysKeepsWindows{"NSQuitAlwaysKeepsWindows", false};
+inline const UserDefault<bool> persistenceIgnoreState{"ApplePersistenceIgnoreState", false};
+// Project files opened last, newest first.
+inline const UserDefault<QStringList> recentDocuments{"recentDocuments", {}};
+// Compact JSON: project path → {"server", "date"} (RecentProjectServer).
+inline const UserDefault<QByteArray> recentProjectServers{"recentProjectServers", {}};
+// The answer to the crash-report question; absent until the user answers, so it
+// is read with stored() (CrashReporting::choice).
+inline const UserDefault<bool> sendCrashReports{"sendCrashReports", false};
+inline const UserDefault<bool> pobbinAlways{"pobbinAlways", false};
+inline const UserDefault<bool> pobbinDryRun{"pobbinDryRun", false};
+
+// --- Jamf services ------------------------------------------------------------
+
+// Compact JSON array of the saved connections (JamfProConnections).
+inline const UserDefault<QByteArray> jamfProConnections{"jamfProConnections", {}};
+inline const UserDefault<QString> jamfProActiveConnection{"jamfProActiveConnection", {}};
+inline const UserDefault<QString> platformRegion{"platformRegion", QStringLiteral("us")};
+inline const UserDefault<QString> platformClientID{"platformClientID", {}};
+inline const UserDefault<QString> platformEnvironmentID{"platformEnvironmentID", {}};
+
+// --- Profile editor -----------------------------------------------------------
+
+// "XML" or "JSON"; any other text reads as XML (InspectorFormatSetting).
+inline const UserDefault<QString> inspectorFormat{"inspectorFormat", QStringLiteral("XML")};
+// Only read, never written by the program.
+inline const UserDefault<bool> legacyFind{"legacyFind", false};
+
+// --- Tools window -------------------------------------------------------------
+
+// Tool identifiers joined by "|" (ToolList).
+inline const UserDefault<QString> favoriteTools{
+    "favoriteTools", QStringLiteral("showMeYourID|computerLookup|securityPosture|logCollector")};
+inline const UserDefault<QString> recentTools{"recentTools", {}};
+// Identifiers of the tools whose guide is collapsed, joined by "|".
+inline const UserDefault<QString> collapsedGuides{"collapsedGuides", {}};
+// Where the scratchpad is kept instead of its standard file, when not empty.
+inline const UserDefault<QString> scratchpadFile{"scratchpadFile", {}};
+
+} // namespace Defaults
