@@ -25,8 +25,11 @@ QCoro::Task<void> CommandReport::run(QList<Step> steps) {
     setRunning(true);
     setText(QString());
     for (const Step& step : steps) {
-        const ShellResult result = step.admin ? co_await m_runner.runAsAdmin(adminCommandLine(step))
-                                              : co_await m_runner.run(step.path, step.args);
+        // One awaited task per statement: g++ 12 destroys the result of a co_await in a
+        // conditional expression twice.
+        QCoro::Task<ShellResult> command =
+            step.admin ? m_runner.runAsAdmin(adminCommandLine(step)) : m_runner.run(step.path, step.args);
+        const ShellResult result = co_await std::move(command);
         QString body = result.combined().trimmed();
         if (body.isEmpty())
             body = QStringLiteral("(no output)");

@@ -54,6 +54,25 @@ TEST(CommandReportTest, ANewRunClearsTheLastReportAndAnEmptyListLeavesItEmpty) {
     EXPECT_TRUE(runner.calls.isEmpty());
 }
 
+TEST(CommandReportTest, RealCommandsReportTheirOutput) {
+    // Through the real runner every result is built at run time, not a static string, so
+    // a result released twice corrupts the heap within a few dozen steps.
+    CommandReport report(CommandRunner::shell());
+    QList<CommandReport::Step> steps;
+    QString expected;
+    for (int i = 0; i < 40; ++i) {
+        const QString line = QStringLiteral("line %1 of the report, long enough to live on the heap").arg(i);
+        steps.append({QStringLiteral("echo %1").arg(i), QStringLiteral("/bin/echo"), {line}, false});
+        expected += QStringLiteral("== echo %1 ==\n").arg(i) + line + QStringLiteral("\n\n");
+    }
+    steps.append({QStringLiteral("missing"), QStringLiteral("/nonexistent/tool"), {}, false});
+    expected +=
+        QStringLiteral("== missing ==\nCould not run “/nonexistent/tool”: No such file or directory\n\n");
+    QCoro::waitFor(report.run(steps));
+    EXPECT_EQ(report.text(), expected);
+    EXPECT_FALSE(report.running());
+}
+
 TEST(CommandReportTest, RootWordsAreQuotedForTheShell) {
     // A quote inside a word must not end the word early and let the rest run as shell text.
     const CommandReport::Step step{QStringLiteral("t"),
