@@ -5,6 +5,7 @@
 #include "tools/profile_helpers/PayloadBuilderOutputFormat.h"
 
 #include "support/AwaitTask.h"
+#include "support/FakeCommandRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,38 @@ TEST(AppInspector, InspectsBundleNames) {
     AppEntry copy = *second;
     copy.id = first->id;
     EXPECT_EQ(*first, copy);
+}
+
+TEST(AppInspector, ReadsTeamAndRequirementFromCodesign) {
+    // codesign writes its findings to standard error; the stand-in does the same through the
+    // real runner, answering each of the two readings with recorded output.
+    QTemporaryDir root;
+    const QString codesign = root.filePath("codesign");
+    QFile script(codesign);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "case \"$1 $2\" in\n"
+                                "  \"-dvv %1\") cat '%2' >&2 ;;\n"
+                                "  \"-d -r-\") [ \"$3\" = '%1' ] && cat '%3' >&2 ;;\n"
+                                "esac\n")
+                     .arg(root.filePath("Signed.app"), TESSELLON_TEST_DATA "/diagnostics/codesign-signed.txt",
+                          TESSELLON_TEST_DATA "/profile_helpers/codesign-d-r.txt")
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    FakeCommandRunner runner;
+    runner.realPaths["/usr/bin/codesign"] = codesign;
+
+    const QString path =
+        makeBundle(root, "Signed.app", "<key>CFBundleIdentifier</key><string>de.mse4mac.i01.leser</string>");
+    const auto entry = await(AppInspector::inspect(path, runner));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->teamID, "ABCDE12345");
+    EXPECT_EQ(entry->codeRequirement, "identifier \"de.mse4mac.i01.leser\" and certificate leaf = "
+                                      "H\"6d7dbacaf1fa6de6d7f5f246f2e0e6469e6a7b67\"");
+    ASSERT_EQ(runner.calls.size(), 2);
+    EXPECT_EQ(runner.calls[0].path, "/usr/bin/codesign");
+    EXPECT_EQ(runner.calls[1].args, QStringList({"-d", "-r-", path}));
 }
 
 TEST(AppInspector, RefusesWhatIsNoBundle) {
