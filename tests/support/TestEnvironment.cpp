@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -21,12 +22,16 @@ void TestEnvironment::isolate() {
                    {"XDG_DATA_HOME", "data"},
                    {"XDG_CACHE_HOME", "cache"},
                    {"XDG_STATE_HOME", "state"},
+                   {"XDG_RUNTIME_DIR", "runtime"},
                    {"TMPDIR", "tmp"}};
     for (const auto& f : folders) {
         const QString path = base + QLatin1Char('/') + QLatin1String(f.sub);
         QDir().mkpath(path);
         setenv(f.var, qPrintable(path), 1);
     }
+    // A runtime folder is private to its user.
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(base + QStringLiteral("/home/Desktop"));
     // Whatever a test writes by a relative path (or to a temporary path that fell back
     // to the current folder) lands here, never in the source or build tree.

@@ -11,6 +11,7 @@
 #include "app/SettingsView.h"
 #include "exec/AdminHelperSelfTest.h"
 #include "services/KeychainSelfTest.h"
+#include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
 #include "widgets/WindowId.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("com.brisvale.Plumora"));
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
+    // Secrets for root commands that a copy of the application which ended early left behind.
+    SecretFile::sweep();
 
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;

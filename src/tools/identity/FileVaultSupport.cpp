@@ -2,16 +2,11 @@
 
 #include "exec/Shell.h"
 #include "model/PlistCodec.h"
-#include "model/Uuid.h"
 #include "platform/PlistFile.h"
+#include "tools/identity/SecretFile.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
-#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace FileVaultSupport {
 
@@ -27,23 +22,6 @@ QString stringOr(const ConfigDict& dict, const QString& key, const QString& fall
     if (value && value->isString())
         return value->string();
     return fallback;
-}
-
-// Created with 0600 from the first byte on, so the secret is never readable by others,
-// not even for the moment between creating the file and narrowing its permissions.
-void writePrivateFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
 }
 
 } // namespace
@@ -105,19 +83,28 @@ QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner) {
 
 QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
                                  CommandRunner& runner) {
-    if (!stdinBytes)
-        co_return co_await runner.runAsAdmin(command);
+    if (!stdinBytes) {
+        QCoro::Task<ShellResult> plain = runner.runAsAdmin(command);
+        co_return co_await std::move(plain);
+    }
 
-    const QString path =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("brisvale-") + Uuid::make().toUpper() + QStringLiteral(".plist"));
-    writePrivateFile(path, *stdinBytes);
-    const QString quotedPath = Shell::quote(path);
-    QString line = command;
-    line.replace(QLatin1String(placeholder), quotedPath);
-    line += QStringLiteral("; rc=$?; /bin/rm -P ") + quotedPath + QStringLiteral("; exit $rc");
-    const ShellResult result = co_await runner.runAsAdmin(line);
-    QFile::remove(path);
+    ShellResult result;
+    {
+        const SecretFile secret(*stdinBytes);
+        if (!secret.ok()) {
+            // Sent anyway, the line would name a file that is not there, or hold less than
+            // the secret: nothing goes to root.
+            co_return ShellResult{QString(), QStringLiteral("Nothing was sent. ") + secret.error(), -1};
+        }
+        const QString quotedPath = Shell::quote(secret.path());
+        QString line = command;
+        line.replace(QLatin1String(placeholder), quotedPath);
+        line += QStringLiteral("; rc=$?; ") + SecretFile::removal() + QLatin1Char(' ') + quotedPath +
+                QStringLiteral("; exit $rc");
+        QCoro::Task<ShellResult> run = runner.runAsAdmin(line);
+        result = co_await std::move(run);
+        // Leaving the block removes the file when the root side did not.
+    }
     co_return result;
 }
 

@@ -13,8 +13,9 @@
 #include <optional>
 
 // Reading who can unlock the startup disk, and handing secrets to root commands without
-// ever putting them on a command line: the secret goes into a private file that the line
-// names through "%PLIST%", and the file is overwritten and removed once the tool has run.
+// ever putting them on a command line: the secret goes into a private file (SecretFile)
+// that the line names through "%PLIST%", and the file is overwritten and removed once the
+// tool has run. When the file cannot be written, nothing is sent and the result says so.
 namespace FileVaultSupport {
 
 inline constexpr auto placeholder = "%PLIST%";

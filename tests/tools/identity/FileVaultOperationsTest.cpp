@@ -137,6 +137,20 @@ TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePa
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
+TEST_F(FileVaultOperationsTest, SecretThatCannotBeWrittenIsReportedAndNothingRuns) {
+    qputenv("XDG_RUNTIME_DIR", (runtimePath() + QStringLiteral("/gone")).toUtf8());
+    typeCredentials("alex", "apw", "jo", "jpw");
+    QCoro::waitFor(ops->addUser());
+    EXPECT_EQ(ops->output,
+              QStringLiteral("== Enable FileVault user jo ==\nFailed or cancelled:\nNothing was sent. "
+                             "The private file for the secret couldn't be written: "
+                             "“%1/gone/com.brisvale.Plumora”: No such file or directory.")
+                  .arg(runtimePath()));
+    EXPECT_TRUE(runner.adminCalls().isEmpty());
+    EXPECT_TRUE(ops->authPassword.isEmpty());
+    EXPECT_FALSE(ops->busy);
+}
+
 TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone) {
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->addUser());

@@ -3,6 +3,7 @@
 
 #include "model/PlistCodec.h"
 #include "tools/identity/FileVaultSupport.h"
+#include "tools/identity/SecretFile.h"
 
 #include <QCoroTask>
 
@@ -74,8 +75,9 @@ TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterward
                         "^brisvale-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.plist$"))));
     const QString quoted = QLatin1Char('\'') + call.secretPath + QLatin1Char('\'');
     EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool < ") + quoted + QStringLiteral(" 2>&1; cat ") +
-                                quoted + QStringLiteral("; rc=$?; /bin/rm -P ") + quoted +
-                                QStringLiteral("; exit $rc"));
+                                quoted + QStringLiteral("; rc=$?; ") + SecretFile::removal() +
+                                QLatin1Char(' ') + quoted + QStringLiteral("; exit $rc"));
+    EXPECT_EQ(QFileInfo(call.secretPath).path(), SecretFile::folder());
     EXPECT_FALSE(call.command.contains(QLatin1String("hunter2")));
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
@@ -116,6 +118,21 @@ TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile) {
     EXPECT_EQ(result.status, -128);
     EXPECT_TRUE(runner.calls[0].secretExisted);
     EXPECT_TRUE(leftoverSecrets().isEmpty());
+}
+
+TEST_F(FileVaultSupportTest, SecretThatCannotBeWrittenSendsNothing) {
+    // A line sent anyway would hand root a path to no file.
+    write(SecretFile::folder(), "a file where the private folder belongs");
+    FakeCommandRunner runner;
+    const ShellResult result = QCoro::waitFor(
+        FileVaultSupport::runRootLines(QStringLiteral("/usr/sbin/sysadminctl < %PLIST%"), {"pw"}, runner));
+    EXPECT_EQ(result,
+              (ShellResult{QString(),
+                           QStringLiteral("Nothing was sent. The private file for the secret couldn't be "
+                                          "written: “%1”: Not a directory.")
+                               .arg(SecretFile::folder()),
+                           -1}));
+    EXPECT_TRUE(runner.calls.isEmpty());
 }
 
 TEST_F(FileVaultSupportTest, PasswordCheckAnswersFalseWithoutADirectoryAndUsesTheSeam) {
