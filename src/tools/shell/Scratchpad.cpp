@@ -57,6 +57,12 @@ std::optional<ScratchOutput> decodeOutput(const QJsonValue& value) {
                          referenceDate().addMSecs(msecs)};
 }
 
+// The system's reason, or a plain one when it gave none.
+QString writeProblem(const QSaveFile& file) {
+    const QString reason = file.errorString();
+    return reason.isEmpty() ? QStringLiteral("The file couldn't be written.") : reason;
+}
+
 QJsonObject encodeOutput(const ScratchOutput& output) {
     QJsonObject object;
     object.insert(QStringLiteral("id"), output.id.toUpper());
@@ -79,8 +85,10 @@ Scratchpad& Scratchpad::shared() {
 }
 
 QString Scratchpad::defaultPath(const UserDefaults& defaults) {
+    // Only a full path is taken: a relative one would land wherever the
+    // program happened to be started.
     const QString override = Defaults::scratchpadFile.value(defaults);
-    if (!override.isEmpty())
+    if (!override.isEmpty() && QDir::isAbsolutePath(override))
         return override;
     return StandIn::appSupport().toLocalFile() + QStringLiteral("/Tessellon/Scratchpad.json");
 }
@@ -172,6 +180,7 @@ void Scratchpad::save() {
                 qCWarning(scratchpadLog,
                           "The unreadable scratchpad %s could not be moved aside; not saving over it.",
                           qUtf8Printable(m_filePath));
+                setSaveProblem(QStringLiteral("The file there can't be read and couldn't be moved aside."));
                 return;
             }
             m_setAsidePath = aside;
@@ -188,8 +197,25 @@ void Scratchpad::save() {
     QSaveFile file(m_filePath);
     // The permissions go to the new file before it replaces the old one, so no
     // moment leaves the outputs readable by others (a new file would be 0644).
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        setSaveProblem(writeProblem(file));
         return;
+    }
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    file.commit();
+    if (!file.commit()) {
+        setSaveProblem(writeProblem(file));
+        return;
+    }
+    setSaveProblem(QString());
+}
+
+void Scratchpad::setSaveProblem(const QString& problem) {
+    if (!problem.isEmpty())
+        // The reason and the path only: what the user kept stays out of the log.
+        qCWarning(scratchpadLog, "Could not save the scratchpad to %s: %s", qUtf8Printable(m_filePath),
+                  qUtf8Printable(problem));
+    if (problem == m_saveProblem)
+        return;
+    m_saveProblem = problem;
+    emit saveProblemChanged();
 }

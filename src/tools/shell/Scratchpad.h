@@ -20,7 +20,7 @@ public:
 
     // The process-wide store at defaultPath(), made on first use and never freed.
     static Scratchpad& shared();
-    // Defaults::scratchpadFile when it is a non-empty text,
+    // Defaults::scratchpadFile when it is an absolute path,
     // else "Tessellon/Scratchpad.json" under Application Support.
     static QString defaultPath(const UserDefaults& defaults);
     static QString defaultPath();
@@ -47,13 +47,18 @@ public:
     // nothing was in the way).
     const QString& setAsidePath() const { return m_setAsidePath; }
 
+    // Why the last write failed; empty once a write succeeds (and before any).
+    const QString& saveProblem() const { return m_saveProblem; }
+
 signals:
     void outputsChanged();
     void notesChanged();
+    void saveProblemChanged();
 
 private:
     void load();
     void save();
+    void setSaveProblem(const QString& problem);
 
     QString m_filePath;
     QList<ScratchOutput> m_outputs;
@@ -61,4 +66,5 @@ private:
     // A file is in the way that must not be overwritten unseen.
     bool m_unreadableFile = false;
     QString m_setAsidePath;
+    QString m_saveProblem;
 };

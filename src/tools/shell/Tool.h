@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <optional>
@@ -52,6 +53,10 @@ public:
     QString symbol() const; // system symbol name of its icon
     QString blurb() const;
     ToolGroup group() const;
+    // The guide: one sentence on when the tool is the right one, and the
+    // numbered steps of using it (three, or four for the longer tools).
+    QString whenToUse() const;
+    QStringList steps() const;
     // The compact label under the tool's icon in the rail.
     QString shortLabel() const;
     // The tool as the tool-page kit describes it.

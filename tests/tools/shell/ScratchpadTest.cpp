@@ -240,6 +240,32 @@ TEST_F(ScratchpadTest, DefaultPathFollowsANonEmptyOverride) {
     EXPECT_EQ(Scratchpad::defaultPath(defaults), standard);
     defaults.set(QStringLiteral("scratchpadFile"), ConfigValue(QStringLiteral("/srv/tickets/pad.json")));
     EXPECT_EQ(Scratchpad::defaultPath(defaults), QStringLiteral("/srv/tickets/pad.json"));
+    // A relative path would depend on where the program was started: ignored.
+    defaults.set(QStringLiteral("scratchpadFile"), ConfigValue(QStringLiteral("tickets/pad.json")));
+    EXPECT_EQ(Scratchpad::defaultPath(defaults), standard);
+}
+
+TEST_F(ScratchpadTest, AFailedWriteIsReportedUntilAWriteSucceeds) {
+    // A plain file where the folder should be: no write can succeed, even as root.
+    const QString folder = QFileInfo(path).absolutePath();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Scratchpad pad(path);
+    QSignalSpy problem(&pad, &Scratchpad::saveProblemChanged);
+    EXPECT_TRUE(pad.saveProblem().isEmpty());
+
+    pad.setNotes(QStringLiteral("serial C02XYZ"));
+    EXPECT_FALSE(pad.saveProblem().isEmpty());
+    EXPECT_EQ(problem.count(), 1);
+    EXPECT_EQ(pad.notes(), QStringLiteral("serial C02XYZ")); // kept in memory
+
+    ASSERT_TRUE(QFile::remove(folder));
+    pad.add(QStringLiteral("a.txt"), QStringLiteral("Mac Health"), QStringLiteral("text"));
+    EXPECT_TRUE(pad.saveProblem().isEmpty());
+    EXPECT_EQ(problem.count(), 2);
+    EXPECT_EQ(fileObject().value(QStringLiteral("notes")).toString(), QStringLiteral("serial C02XYZ"));
 }
 
 } // namespace

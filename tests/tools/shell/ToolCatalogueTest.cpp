@@ -3,19 +3,12 @@
 #include "tools/shell/ToolGroup.h"
 #include "widgets/Symbols.h"
 
-#include "../../support/ModelPrinters.h"
+#include "ShellPrinters.h"
 
 #include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(Tool tool, std::ostream* os) {
-    *os << tool.rawValue().toStdString();
-}
-inline void PrintTo(ToolGroup group, std::ostream* os) {
-    *os << group.rawValue().toStdString();
-}
 
 namespace {
 

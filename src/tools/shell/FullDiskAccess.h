@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Whether the application has Full Disk Access. macOS lets only processes that
+// have it open the system privacy database, so opening that file stands for
+// the permission; nothing is read from it. Where the file does not exist (any
+// system but macOS) the answer is no.
+class FullDiskAccess {
+public:
+    explicit FullDiskAccess(QString probePath = defaultProbePath());
+
+    // Checked afresh on every call; never fails.
+    bool isGranted() const;
+    const QString& probePath() const { return m_probePath; }
+
+    static QString defaultProbePath();
+    // System Settings at Privacy & Security, Full Disk Access.
+    static const QUrl& settingsURL();
+
+private:
+    QString m_probePath;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "exec/ShellResult.h"
+#include "tools/diagnostics/CheckRow.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What the quick checks read the Mac through. Each tool that owns a check
+// supplies it; a check left unset is skipped and posts no badge.
+struct QuickCheckSources {
+    struct NetworkTally {
+        int failed = 0;
+        int total = 0;
+    };
+    struct DiskUsage {
+        qint64 free = 0;
+        qint64 total = 0;
+    };
+
+    // The security-posture reads as the user, without the Bootstrap Token.
+    std::function<QCoro::Task<QList<CheckRow>>()> security;
+    // TCP probes of the management server and Apple's hosts.
+    std::function<QCoro::Task<NetworkTally>()> network;
+    // The startup volume's free and total bytes, or none.
+    std::function<std::optional<DiskUsage>()> diskUsage;
+    // Runs a command as the user (`fdesetup`, `profiles`, `app-sso`).
+    std::function<QCoro::Task<ShellResult>(QString path, QStringList args)> run;
+};
