@@ -1,14 +1,14 @@
 #pragma once
 
-#include "exec/ShellResult.h"
 #include "tools/diagnostics/CheckRow.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
+
+class CommandRunner;
 
 // What the quick checks read the Mac through. Each tool that owns a check
 // supplies it; a check left unset is skipped and posts no badge.
@@ -28,6 +28,6 @@ struct QuickCheckSources {
     std::function<QCoro::Task<NetworkTally>()> network;
     // The startup volume's free and total bytes, or none.
     std::function<std::optional<DiskUsage>()> diskUsage;
-    // Runs a command as the user (`fdesetup`, `profiles`, `app-sso`).
-    std::function<QCoro::Task<ShellResult>(QString path, QStringList args)> run;
+    // Runs `fdesetup`, `profiles` and `app-sso` as the user.
+    CommandRunner* runner = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "Badges.h"
 
+#include "exec/CommandRunner.h"
 #include "model/Clock.h"
 
 #include <utility>
@@ -63,7 +64,7 @@ QCoro::Task<void> ToolStatus::runQuickChecks() {
 
     const QuickCheckSources& s = m_sources;
     auto command = [&s](const char* path, QStringList args) {
-        return s.run ? s.run(QString::fromLatin1(path), std::move(args)) : notRun();
+        return s.runner ? s.runner->run(QString::fromLatin1(path), std::move(args)) : notRun();
     };
     // All five start now; their results are taken in this order.
     QCoro::Task<QList<CheckRow>> security = s.security ? s.security() : noRows();

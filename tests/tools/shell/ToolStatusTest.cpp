@@ -1,10 +1,10 @@
 #include "tools/shell/ToolStatus.h"
 
 #include "exec/Completion.h"
-#include "exec/Shell.h"
 #include "model/Clock.h"
 
 #include "../../support/AwaitTask.h"
+#include "../../support/FakeCommandRunner.h"
 #include "MacOutput.h"
 #include "ShellPrinters.h"
 
@@ -19,27 +19,26 @@ namespace {
 
 using Tone = ToolBadge::Tone;
 
-// Answers the three quick-check commands with what a Mac prints, and keeps
-// what it was asked to run.
-struct CannedMac {
-    QHash<QString, ShellResult> answers{
-        {QStringLiteral("/usr/bin/fdesetup status"), {macOutput("fdesetup-status-encrypting.txt"), {}, 0}},
-        {QStringLiteral("/usr/bin/profiles status -type enrollment"),
-         {macOutput("profiles-enrollment-ade.txt"), {}, 0}},
-        {QStringLiteral("/usr/bin/app-sso platform -s"), {macOutput("app-sso-platform-null.txt"), {}, 0}},
+// What a Mac prints for the three quick-check commands.
+void answerAsAMac(FakeCommandRunner& mac) {
+    mac.userResults = {
+        {QStringLiteral("/usr/bin/fdesetup"), {macOutput("fdesetup-status-encrypting.txt"), {}, 0}},
+        {QStringLiteral("/usr/bin/profiles"), {macOutput("profiles-enrollment-ade.txt"), {}, 0}},
+        {QStringLiteral("/usr/bin/app-sso"), {macOutput("app-sso-platform-null.txt"), {}, 0}},
     };
-    QStringList ran;
+}
 
-    QCoro::Task<ShellResult> run(QString path, QStringList args) {
-        const QString line = QStringList(QStringList{path} + args).join(QLatin1Char(' '));
-        ran.append(line);
-        co_return answers.value(line, ShellResult{{}, QStringLiteral("not canned"), -1});
-    }
-};
+QStringList commandLines(const FakeCommandRunner& runner) {
+    QStringList lines;
+    for (const FakeCommandRunner::Call& call : runner.userCalls())
+        lines.append((QStringList{call.path} + call.args).join(QLatin1Char(' ')));
+    return lines;
+}
 
 class ToolStatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        answerAsAMac(mac);
         Clock::setSource([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 41), QTimeZone::utc()); });
     }
     void TearDown() override { Clock::setSource({}); }
@@ -52,11 +51,11 @@ protected:
         };
         s.network = []() -> QCoro::Task<QuickCheckSources::NetworkTally> { co_return {1, 8}; };
         s.diskUsage = [] { return std::optional<QuickCheckSources::DiskUsage>({{41, 200}}); };
-        s.run = [this](QString path, QStringList args) { return mac.run(std::move(path), std::move(args)); };
+        s.runner = &mac;
         return s;
     }
 
-    CannedMac mac;
+    FakeCommandRunner mac;
 };
 
 TEST_F(ToolStatusTest, QuickChecksPostSixBadgesInOrderAndEndDone) {
@@ -80,9 +79,9 @@ TEST_F(ToolStatusTest, QuickChecksPostSixBadgesInOrderAndEndDone) {
     EXPECT_EQ(status.badge(Tool::fileVault), (ToolBadge{QStringLiteral("Encrypting"), Tone::info}));
     EXPECT_EQ(status.badge(Tool::enrollment), (ToolBadge{QStringLiteral("ADE enrolled"), Tone::ok}));
     EXPECT_EQ(status.badge(Tool::psso), (ToolBadge{QStringLiteral("Not registered"), Tone::info}));
-    EXPECT_EQ(mac.ran, (QStringList{QStringLiteral("/usr/bin/fdesetup status"),
-                                    QStringLiteral("/usr/bin/profiles status -type enrollment"),
-                                    QStringLiteral("/usr/bin/app-sso platform -s")}));
+    EXPECT_EQ(commandLines(mac), (QStringList{QStringLiteral("/usr/bin/fdesetup status"),
+                                              QStringLiteral("/usr/bin/profiles status -type enrollment"),
+                                              QStringLiteral("/usr/bin/app-sso platform -s")}));
     ASSERT_EQ(states.size(), 2);
     EXPECT_EQ(states[0].kind, ToolStatus::QuickState::running);
     EXPECT_EQ(states[1], ToolStatus::QuickState::doneAt(Clock::now()));
@@ -95,12 +94,12 @@ TEST_F(ToolStatusTest, AllChecksStartBeforeTheFirstResultIsTaken) {
     ToolStatus status(s);
     QCoro::Task<void> run = status.runQuickChecks();
     // The security reads are still out, yet the three commands have started.
-    EXPECT_EQ(mac.ran.size(), 3);
+    EXPECT_EQ(mac.calls.size(), 3);
     EXPECT_EQ(status.quick().kind, ToolStatus::QuickState::running);
     EXPECT_TRUE(status.badges().isEmpty());
     // A second request during the run changes nothing.
     await(status.runQuickChecks());
-    EXPECT_EQ(mac.ran.size(), 3);
+    EXPECT_EQ(mac.calls.size(), 3);
     rows.complete({});
     await(std::move(run));
     EXPECT_EQ(status.badge(Tool::securityPosture), (ToolBadge{QStringLiteral("All checks pass"), Tone::ok}));
@@ -111,7 +110,9 @@ TEST_F(ToolStatusTest, ACommandThatCannotStartPostsNoBadgeAndKeepsTheOldOne) {
     // The real runner, asked for programs that do not exist here.
     QTemporaryDir nowhere;
     QuickCheckSources s = sources();
-    s.run = [root = nowhere.path()](QString path, QStringList args) { return Shell::run(root + path, args); };
+    for (const char* path : {"/usr/bin/fdesetup", "/usr/bin/profiles", "/usr/bin/app-sso"})
+        mac.realPaths.insert(QString::fromLatin1(path), nowhere.filePath(QStringLiteral("absent")));
+    s.runner = &mac;
     s.diskUsage = [] { return std::optional<QuickCheckSources::DiskUsage>(); };
     ToolStatus status(s);
     status.post(Tool::enrollment, ToolBadge{QStringLiteral("ADE enrolled"), Tone::ok});
@@ -128,8 +129,7 @@ TEST_F(ToolStatusTest, ACommandThatCannotStartPostsNoBadgeAndKeepsTheOldOne) {
 }
 
 TEST_F(ToolStatusTest, AFailingCommandThatRanStillPostsItsNegativeBadge) {
-    mac.answers.insert(QStringLiteral("/usr/bin/fdesetup status"),
-                       {{}, QStringLiteral("fdesetup: error"), 1});
+    mac.userResults.insert(QStringLiteral("/usr/bin/fdesetup"), {{}, QStringLiteral("fdesetup: error"), 1});
     ToolStatus status(sources());
     await(status.runQuickChecks());
     EXPECT_EQ(status.badge(Tool::fileVault), (ToolBadge{QStringLiteral("FileVault Off"), Tone::bad}));
