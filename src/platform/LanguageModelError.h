@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "model/UserFacingError.h"
 
-#include <stdexcept>
-
-// The language model did not answer; `message()` is the system's own
-// description of why, shown to the user.
-class LanguageModelError : public std::runtime_error {
+// The language model did not answer; the message is the system's own
+// description of why.
+class LanguageModelError : public UserFacingError {
 public:
-    explicit LanguageModelError(const QString& message);
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };

@@ -86,7 +86,7 @@ ToolBadge psso(const QString& output) {
     if (at < 0)
         return {QStringLiteral("Not set up"), Tone::info};
     const QStringList segments = output.mid(at + marker.size()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString first = segments.isEmpty() ? QString() : trimmedHorizontally(segments.first());
+    const QString first = segments.isEmpty() ? QString() : trimmedHorizontalSpace(segments.first());
     if (first.isEmpty() || first == QLatin1String("(null)"))
         return {QStringLiteral("Not registered"), Tone::info};
     return {QStringLiteral("Registered"), Tone::ok};

@@ -34,7 +34,7 @@ QList<Tool> tools(const QStringList& ids) {
 }
 
 bool isPlainLanguage(const QString& text) {
-    const QString normalised = ToolFinder::normalise(trimmedHorizontally(text));
+    const QString normalised = ToolFinder::normalise(trimmedHorizontalSpace(text));
     static const QRegularExpression whitespace(QStringLiteral("\\s+"),
                                                QRegularExpression::UseUnicodePropertiesOption);
     if (normalised.split(whitespace, Qt::SkipEmptyParts).size() < 2)

@@ -3,7 +3,7 @@
 #include "ToolAsk.h"
 #include "ToolPicks.h"
 
-#include "platform/LanguageModelError.h"
+#include "model/UserFacingError.h"
 
 #include <QHash>
 #include <QPointer>
@@ -89,7 +89,7 @@ QCoro::Task<void> ToolAssistant::ask(QString text) {
             picks = ToolPicks::fromContent(content);
             if (!picks)
                 failure = QStringLiteral("The answer did not fit the expected form.");
-        } catch (const LanguageModelError& error) {
+        } catch (const UserFacingError& error) {
             failure = error.message();
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());

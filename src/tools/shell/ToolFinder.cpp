@@ -66,7 +66,7 @@ QString text(Tool tool) {
 }
 
 QList<Tool> results(const QString& query, const QList<Tool>& favorites) {
-    const QString q = normalise(trimmedHorizontally(query));
+    const QString q = normalise(trimmedHorizontalSpace(query));
     if (q.isEmpty()) {
         QList<Tool> list = favorites;
         for (Tool tool : Tool::allCases())
