@@ -72,6 +72,11 @@ PlumoraApp::PlumoraApp(QObject* parent)
                 if (v.canConvert<ImportProfileResult>())
                     routeImport(v.value<ImportProfileResult>());
             });
+    // Like imports and the item commands, "Export…" acts on the front project window only.
+    connect(&NotificationBus::shared(), &NotificationBus::showPreflightExport, this, [this] {
+        if (auto* front = qobject_cast<ProjectWindow*>(PathWindows::ondrel(*m_documents)))
+            emit front->preflightExportRequested();
+    });
 }
 
 PlumoraApp::~PlumoraApp() {

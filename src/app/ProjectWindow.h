@@ -49,6 +49,8 @@ public:
 signals:
     // After an import changed the project: the editor clears its selection.
     void importApplied();
+    // "Export…" chose this window (the front project window): the editor shows its sheet.
+    void preflightExportRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

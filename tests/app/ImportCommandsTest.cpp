@@ -197,6 +197,19 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
     EXPECT_EQ(errors.last(), QStringLiteral("Could not import X.plist: Broken."));
 }
 
+TEST_F(Import, ExportGoesToTheFrontProjectWindowOnly) {
+    startApp();
+    ProjectWindow* back = app->documents().windowFor(app->documents().newDocument());
+    ProjectWindow* front = app->documents().windowFor(app->documents().newDocument());
+    WindowOrder::shared().bringToFront(back);
+    WindowOrder::shared().bringToFront(front);
+    QSignalSpy backAsked(back, &ProjectWindow::preflightExportRequested);
+    QSignalSpy frontAsked(front, &ProjectWindow::preflightExportRequested);
+    ImportCommands::runExport();
+    EXPECT_EQ(frontAsked.count(), 1);
+    EXPECT_EQ(backAsked.count(), 0);
+}
+
 TEST_F(Import, ExportAndItemCommandsOnlyPost) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();

@@ -16,6 +16,8 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
     if (AppCommands* commands = window->commands())
         commands->connectPathSwitcher(view->toolbar()->pathSwitcher());
     QObject::connect(window, &ProjectWindow::importApplied, &view->editor(), &EditorState::clearSelection);
+    QObject::connect(window, &ProjectWindow::preflightExportRequested, &view->editor(),
+                     [view] { view->editor().setShowPreflight(true); });
     window->setBannerPlacer([view](ImportResultBanner* banner) { view->placeBanner(banner); });
     view->addTitleBar(window);
     return view;

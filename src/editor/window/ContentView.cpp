@@ -8,7 +8,6 @@
 #include "ToolbarBar.h"
 
 #include "model/ProjectModel.h"
-#include "platform/NotificationBus.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/Tokens.h"
@@ -114,8 +113,6 @@ ContentView::ContentView(ProjectModel& project, QWidget* parent)
     connect(m_editor, &EditorState::openChecklistSectionChanged, this, &ContentView::showPreview);
     connect(m_editor, &EditorState::selectedStepChanged, this, &ContentView::showPreview);
     connect(m_editor, &EditorState::showPreflightChanged, this, &ContentView::showSheet);
-    connect(&NotificationBus::shared(), &NotificationBus::showPreflightExport, this,
-            [this] { m_editor->setShowPreflight(true); });
 }
 
 void ContentView::addTitleBar(QMainWindow* window) {

@@ -149,22 +149,30 @@ TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
     EXPECT_EQ(sidebars, (QList<ProductTab>{ProductTab::setupManager, ProductTab::setupChecklist}));
 }
 
-TEST_F(EditorWindowTest, ExportNotificationOpensTheSheetInEveryWindowAndClosingClearsTheFlag) {
-    PlumoraDocument other;
-    ContentView first(document.model());
-    ContentView second(other.model());
-    emit NotificationBus::shared().showPreflightExport();
+TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheFlag) {
+    DocumentController controller;
+    controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
+    ProjectWindow::setContentFactory(&Composition::editorContent);
+    ProjectWindow* firstWindow = controller.windowFor(controller.newDocument());
+    ProjectWindow* secondWindow = controller.windowFor(controller.newDocument());
+    ProjectWindow::setContentFactory({});
+    ContentView& first = *firstWindow->findChild<ContentView*>();
+    ContentView& second = *secondWindow->findChild<ContentView*>();
+    emit NotificationBus::shared().showPreflightExport(); // the application routes it; no window acts alone
+    EXPECT_EQ(first.preflightSheet(), nullptr);
+    EXPECT_EQ(second.preflightSheet(), nullptr);
+
+    emit firstWindow->preflightExportRequested();
     ASSERT_NE(first.preflightSheet(), nullptr);
     EXPECT_NE(qobject_cast<PreflightExportSheet*>(first.preflightSheet()), nullptr);
-    ASSERT_NE(second.preflightSheet(), nullptr);
+    EXPECT_EQ(second.preflightSheet(), nullptr);
     EXPECT_TRUE(first.editor().showPreflight());
-    EXPECT_TRUE(second.editor().showPreflight());
+    EXPECT_FALSE(second.editor().showPreflight());
 
     first.preflightSheet()->reject(); // Close, Escape and closing all end here
     EXPECT_FALSE(first.editor().showPreflight());
     flush();
     EXPECT_EQ(first.preflightSheet(), nullptr);
-    EXPECT_TRUE(second.editor().showPreflight());
 
     click(&first, "toolbar.preflightExport");
     EXPECT_TRUE(first.editor().showPreflight());
