@@ -2,6 +2,7 @@
 
 #include "catalog_io/ChecklistSupportProfileExporter.h"
 #include "catalog_io/GraphemeBoundaries.h"
+#include "catalog_io/JSONCodec.h"
 #include "catalog_io/JamfSchemaExporter.h"
 #include "catalog_io/MobileconfigExporter.h"
 #include "catalog_io/PlistExporter.h"
@@ -75,6 +76,27 @@ QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<E
         out.append({QString::fromUtf8(supportProfileFileName),
                     PlistCodec::encodeData(ConfigValue(ChecklistSupportProfileExporter::profile(model)))});
     return out;
+}
+
+bool isEmpty(const QSet<Domain>& domains, const QSet<ExportFormat>& formats) {
+    if (domains.isEmpty())
+        return true;
+    for (ExportFormat format : formats)
+        if (format != ExportFormat::checklistSupport || domains.contains(Domain::setupChecklist))
+            return false;
+    return true;
+}
+
+std::optional<QString> readBackProblem(const File& file) {
+    try {
+        if (file.name.endsWith(QLatin1String(".json")))
+            JSONCodec::decode(QString::fromUtf8(file.data));
+        else
+            PlistCodec::decode(file.data);
+    } catch (const UserFacingError& e) {
+        return QStringLiteral("“%1” would not read back: %2").arg(file.name, e.message());
+    }
+    return std::nullopt;
 }
 
 QString sanitizedFileName(const QString& text) {

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class ProjectModel;
 
 // Turns "these domains in these formats" into the exact files to write:
@@ -25,6 +27,12 @@ inline constexpr char supportProfileFileName[] = "Setup Checklist - PPPC and Log
 
 // May store new payload UUIDs in the project.
 QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats);
+// Whether `files` would give nothing to write: no domain, no format, or only the
+// support profile without Setup Checklist. Cheap, for enabling a Save button.
+bool isEmpty(const QSet<Domain>& domains, const QSet<ExportFormat>& formats);
+// Why the project's own readers could not read `file` back (the reader's error,
+// naming the file), or none when they can. Nothing is written that fails this.
+std::optional<QString> readBackProblem(const File& file);
 
 // Characters no file system or Finder likes become "-"; ends trimmed of white
 // space and then of dots; "Brisvale Ondrel" when nothing is left.

@@ -4,6 +4,7 @@
 #include "model/ActionKind.h"
 #include "model/BlankTrim.h"
 #include "model/NamedColors.h"
+#include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/StepKind.h"
 
@@ -321,7 +322,41 @@ QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, cons
 }
 
 QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator) {
-    return run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
+    QList<PreflightIssue> issues =
+        run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
+    issues.append(metadataIssues(model));
+    return issues;
+}
+
+QList<PreflightIssue> metadataIssues(const ProjectModel& model) {
+    // The profile fields go into every .mobileconfig, so a character a property
+    // list cannot carry blocks the export of each domain that has a configuration.
+    QList<Domain> affected;
+    for (Domain domain : allDomains())
+        if (!model.configuration(domain).isEmpty())
+            affected.append(domain);
+    if (affected.isEmpty())
+        affected = allDomains();
+    const ProfileMetadata& metadata = model.metadata();
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("Display name"), metadata.displayName},
+        {QStringLiteral("Organization"), metadata.organization},
+        {QStringLiteral("Identifier prefix"), metadata.identifierPrefix}};
+    QList<PreflightIssue> issues;
+    for (const auto& [title, text] : fields) {
+        std::optional<PlistCodec::UnwritableText> bad = PlistCodec::findUnwritableText(ConfigValue(text));
+        if (!bad)
+            continue;
+        bad->keyPath = title;
+        for (Domain domain : affected) {
+            PreflightIssue issue;
+            issue.level = PreflightIssue::Level::error;
+            issue.message = bad->message();
+            issue.domain = domain;
+            issues.append(issue);
+        }
+    }
+    return issues;
 }
 
 QString summary(const QList<PreflightIssue>& issues) {

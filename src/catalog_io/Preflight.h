@@ -23,6 +23,9 @@ QList<PreflightIssue> run(const ProjectModel& model,
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                           const ConfigDict& welcome,
                           const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+// The profile fields (display name, organization, identifier prefix) holding a
+// character a property list cannot carry: an error for each configured domain.
+QList<PreflightIssue> metadataIssues(const ProjectModel& model);
 // "No issues found", or "{errors} errors · {warnings} warnings · {notes} notes".
 QString summary(const QList<PreflightIssue>& issues);
 

@@ -221,3 +221,39 @@ TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem) {
     EXPECT_EQ(domainsWithLocalizedValues(model, {Domain::welcome, Domain::setupChecklist}),
               QList<Domain>{Domain::welcome});
 }
+
+namespace {
+
+TEST(ExportPlanner, AnEmptyPlanIsKnownWithoutExporting) {
+    const QSet<Domain> manager{Domain::setupManager};
+    const QSet<Domain> checklist{Domain::setupChecklist};
+    EXPECT_TRUE(ExportPlanner::isEmpty({}, {ExportFormat::plist}));
+    EXPECT_TRUE(ExportPlanner::isEmpty(manager, {}));
+    EXPECT_TRUE(ExportPlanner::isEmpty(manager, {ExportFormat::checklistSupport}));
+    EXPECT_FALSE(ExportPlanner::isEmpty(checklist, {ExportFormat::checklistSupport}));
+    EXPECT_FALSE(ExportPlanner::isEmpty(manager, {ExportFormat::checklistSupport, ExportFormat::jamfSchema}));
+    ProjectModel model;
+    EXPECT_TRUE(ExportPlanner::files(model, manager, {ExportFormat::checklistSupport}).isEmpty());
+}
+
+TEST(ExportPlanner, EveryPlannedFileReadsBackAndAnUnreadableOneIsNamed) {
+    ProjectModel model;
+    const QSet<Domain> all(allDomains().begin(), allDomains().end());
+    const QSet<ExportFormat> formats(allExportFormats().begin(), allExportFormats().end());
+    for (const ExportPlanner::File& file : ExportPlanner::files(model, all, formats))
+        EXPECT_EQ(ExportPlanner::readBackProblem(file), std::nullopt) << file.name.toStdString();
+
+    ProfileMetadata metadata = model.metadata();
+    metadata.displayName = QStringLiteral("Lab\u0001");
+    model.setMetadata(metadata);
+    const QList<ExportPlanner::File> files =
+        ExportPlanner::files(model, {Domain::setupManager}, {ExportFormat::mobileconfig});
+    ASSERT_EQ(files.size(), 1);
+    const std::optional<QString> problem = ExportPlanner::readBackProblem(files[0]);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(
+        problem->startsWith(QStringLiteral("“") + files[0].name + QStringLiteral("” would not read back: ")))
+        << problem->toStdString();
+}
+
+} // namespace

@@ -390,3 +390,31 @@ TEST(Preflight, SampleProjectsListTheirExactIssues) {
             localFiles}));
     EXPECT_EQ(summary(school), QStringLiteral("4 errors · 0 warnings · 3 notes"));
 }
+
+namespace {
+
+TEST(Preflight, ProfileFieldsAPropertyListCannotCarryAreErrorsOfEveryConfiguredDomain) {
+    ProjectModel model;
+    model.setSetupManager(ConfigDict{{QStringLiteral("title"), ConfigValue(QStringLiteral("Lab"))}});
+    model.setSetupChecklist(ConfigDict{});
+    model.setWelcome(ConfigDict{});
+    EXPECT_TRUE(Preflight::metadataIssues(model).isEmpty());
+
+    ProfileMetadata metadata = model.metadata();
+    metadata.organization = QStringLiteral("Bris\u0007vale");
+    model.setMetadata(metadata);
+    const QList<PreflightIssue> issues = Preflight::metadataIssues(model);
+    ASSERT_EQ(issues.size(), 1);
+    EXPECT_EQ(issues[0].level, PreflightIssue::Level::error);
+    EXPECT_EQ(issues[0].domain, Domain::setupManager);
+    EXPECT_EQ(
+        issues[0].message,
+        QStringLiteral("“Organization” holds the control character U+0007, which a property list cannot "
+                       "carry."));
+    bool inRun = false;
+    for (const PreflightIssue& issue : Preflight::run(model))
+        inRun = inRun || (issue.message == issues[0].message && issue.level == PreflightIssue::Level::error);
+    EXPECT_TRUE(inRun);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
 #include "exec/Exporter.h"
+#include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
 #include "widgets/Eyebrow.h"
@@ -165,6 +166,10 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent) {
     return box;
 }
 
+QString nothingToExport() {
+    return QStringLiteral("Nothing to export for the chosen domains and formats.");
+}
+
 QString writeError(const QString& name, const QString& folder, const QString& reason) {
     return QStringLiteral("The file “%1” couldn’t be saved in the folder “%2”: %3")
         .arg(name, QFileInfo(folder).fileName(), reason);
@@ -268,16 +273,36 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     nameRow->addWidget(labelled(QStringLiteral("Organization"), m_organization, group), 1, Qt::AlignTop);
     column->addLayout(nameRow);
     column->addWidget(labelled(QStringLiteral("Identifier prefix"), m_identifierPrefix, group));
-    auto bind = [this](QLineEdit* field, QString ProfileMetadata::*member) {
-        connect(field, &QLineEdit::textEdited, this, [this, member](const QString& text) {
+    m_metadataError = new ToneLabel({}, Tokens::help(), ToneLabel::fixed(Tokens::error()), group);
+    m_metadataError->setObjectName(QStringLiteral("export.metadataError"));
+    m_metadataError->setWordWrap(true);
+    m_metadataError->hide();
+    column->addWidget(m_metadataError);
+    auto bind = [this](QLineEdit* field, QString ProfileMetadata::*member, const QString& title) {
+        connect(field, &QLineEdit::textEdited, this, [this, field, member, title](const QString& text) {
+            // Every exported profile carries these fields: text a property list
+            // cannot hold is refused here, naming the field, and the field keeps
+            // what the project holds.
+            if (std::optional<PlistCodec::UnwritableText> bad =
+                    PlistCodec::findUnwritableText(ConfigValue(text))) {
+                bad->keyPath = title;
+                const int cursor = field->cursorPosition();
+                const QString kept = m_model.metadata().*member;
+                field->setText(kept);
+                field->setCursorPosition(qMin(cursor, int(kept.size())));
+                m_metadataError->setText(bad->message());
+                m_metadataError->show();
+                return;
+            }
+            m_metadataError->hide();
             ProfileMetadata metadata = m_model.metadata();
             metadata.*member = text;
             m_model.setMetadata(metadata);
         });
     };
-    bind(m_displayName, &ProfileMetadata::displayName);
-    bind(m_organization, &ProfileMetadata::organization);
-    bind(m_identifierPrefix, &ProfileMetadata::identifierPrefix);
+    bind(m_displayName, &ProfileMetadata::displayName, QStringLiteral("Display name"));
+    bind(m_organization, &ProfileMetadata::organization, QStringLiteral("Organization"));
+    bind(m_identifierPrefix, &ProfileMetadata::identifierPrefix, QStringLiteral("Identifier prefix"));
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(24);
@@ -401,7 +426,7 @@ bool PreflightExportSheet::blockingErrors() const {
 }
 
 bool PreflightExportSheet::canSave() const {
-    return !blockingErrors() && !m_domains.isEmpty() && !m_formats.isEmpty();
+    return !blockingErrors() && !ExportPlanner::isEmpty(m_domains, m_formats);
 }
 
 Domain PreflightExportSheet::activeDomain() const {
@@ -438,8 +463,13 @@ void PreflightExportSheet::refresh() {
     m_formatBoxes[ExportFormat::checklistSupport]->setEnabled(m_domains.contains(Domain::setupChecklist));
 
     m_localizedNote->setVisible(!localizedDomains().isEmpty());
-    m_result->setVisible(m_saveResult.has_value());
-    if (m_saveResult) {
+    const bool nothingPlanned = ExportPlanner::isEmpty(m_domains, m_formats);
+    m_result->setVisible(m_saveResult.has_value() || nothingPlanned);
+    if (!m_saveResult && nothingPlanned) {
+        m_result->setText(nothingToExport());
+        m_result->setColor(ToneLabel::secondary());
+        m_result->setTextInteractionFlags(Qt::NoTextInteraction);
+    } else if (m_saveResult) {
         m_result->setText(m_saveResult->text());
         m_result->setColor(ToneLabel::fixed(m_saveResult->failed ? Tokens::error() : Tokens::success()));
         m_result->setTextInteractionFlags(m_saveResult->failed ? Qt::NoTextInteraction
@@ -451,7 +481,7 @@ void PreflightExportSheet::refresh() {
         blocking =
             blocking || (issue.level == PreflightIssue::Level::error && m_domains.contains(issue.domain));
     m_blockingNote->setVisible(blocking);
-    m_saveButton->setEnabled(!blocking && !m_domains.isEmpty() && !m_formats.isEmpty());
+    m_saveButton->setEnabled(!blocking && !ExportPlanner::isEmpty(m_domains, m_formats));
     m_copyButton->setText(m_copied ? QStringLiteral("Copied ✓") : QStringLiteral("Copy XML"));
 }
 
@@ -557,7 +587,16 @@ void PreflightExportSheet::save() {
     try {
         const QList<ExportPlanner::File> files = ExportPlanner::files(m_model, m_domains, m_formats);
         m_saveResult.reset();
+        if (files.isEmpty())
+            m_saveResult = SaveResult{true, {}, {}, nothingToExport()};
+        // Every file must read back before any is written, so a failed export leaves no half set behind.
         for (const ExportPlanner::File& file : files) {
+            if (const std::optional<QString> problem = ExportPlanner::readBackProblem(file)) {
+                fail(*problem);
+                break;
+            }
+        }
+        for (const ExportPlanner::File& file : m_saveResult ? QList<ExportPlanner::File>{} : files) {
             // Names come from the project (the display name); one that could
             // leave the chosen folder is refused rather than followed.
             if (!Exporter::isPlainFileName(file.name)) {

@@ -91,6 +91,7 @@ private:
     QLineEdit* m_displayName;
     QLineEdit* m_organization;
     QLineEdit* m_identifierPrefix;
+    ToneLabel* m_metadataError;
     QHash<Domain, QCheckBox*> m_domainBoxes;
     QHash<ExportFormat, QCheckBox*> m_formatBoxes;
     QWidget* m_localizedNote;

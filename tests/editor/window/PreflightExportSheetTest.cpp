@@ -362,3 +362,61 @@ TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSel
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreflightExportSheetTest, AControlCharacterInAProfileFieldIsRefusedWhereItIsTyped) {
+    open();
+    auto* organization = child<QLineEdit>(QStringLiteral("export.organization"));
+    QTest::keyClicks(organization, QStringLiteral("Bris"));
+    EXPECT_EQ(model.metadata().organization, QStringLiteral("Bris"));
+    // A pasted or typed control character: the edit does not take, and the field is named.
+    organization->insert(QStringLiteral("\u0007"));
+    EXPECT_EQ(model.metadata().organization, QStringLiteral("Bris"));
+    EXPECT_EQ(organization->text(), QStringLiteral("Bris"));
+    ASSERT_TRUE(shows(QStringLiteral("export.metadataError")));
+    EXPECT_EQ(
+        child<QLabel>(QStringLiteral("export.metadataError"))->text(),
+        QStringLiteral("“Organization” holds the control character U+0007, which a property list cannot "
+                       "carry."));
+    QTest::keyClicks(organization, QStringLiteral("vale"));
+    EXPECT_EQ(model.metadata().organization, QStringLiteral("Brisvale"));
+    EXPECT_FALSE(shows(QStringLiteral("export.metadataError")));
+}
+
+TEST_F(PreflightExportSheetTest, AnEmptyPlanCannotBeSavedAndSaysSo) {
+    model.setActiveTab(ProductTab::setupChecklist);
+    open(); // Setup Checklist and Welcome: plist, profile and the support profile
+    box(QStringLiteral("export.format.plist"))->click();
+    box(QStringLiteral("export.format.mobileconfig"))->click();
+    box(QStringLiteral("export.domain.com.jamf.setupchecklist"))->click();
+    box(QStringLiteral("export.domain.com.jamf.setup.welcome"))->click();
+    box(QStringLiteral("export.domain.com.jamf.setupmanager"))->click();
+    // The support profile stays chosen but counts only with Setup Checklist.
+    EXPECT_EQ(sheet->formats(), QSet<ExportFormat>{ExportFormat::checklistSupport});
+    EXPECT_EQ(sheet->domains(), QSet<Domain>{Domain::setupManager});
+    EXPECT_FALSE(saveEnabled());
+    ASSERT_TRUE(shows(QStringLiteral("export.result")));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("export.result"))->text(),
+              QStringLiteral("Nothing to export for the chosen domains and formats."));
+    QTemporaryDir dir;
+    folder = dir.path();
+    sheet->save();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_FALSE(sheet->saveResult());
+
+    box(QStringLiteral("export.domain.com.jamf.setupchecklist"))->click();
+    EXPECT_TRUE(saveEnabled());
+    EXPECT_FALSE(shows(QStringLiteral("export.result")));
+}
+
+TEST_F(PreflightExportSheetTest, AProfileFieldThatCannotBeWrittenBlocksTheExport) {
+    ProfileMetadata metadata = model.metadata();
+    metadata.displayName = QStringLiteral("Lab\u0001"); // e.g. from a project saved by an older build
+    model.setMetadata(metadata);
+    open();
+    EXPECT_FALSE(saveEnabled());
+    EXPECT_TRUE(shows(QStringLiteral("export.blockingNote")));
+}
+
+} // namespace
