@@ -2,8 +2,10 @@
 
 #include "AppCommands.h"
 #include "DocumentController.h"
+#include "HomeView.h"
 #include "ImportCommands.h"
 #include "PlumoraDocument.h"
+#include "TextCommands.h"
 #include "UpdateCommands.h"
 #include "widgets/WindowId.h"
 
@@ -13,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace AppMenus {
@@ -99,6 +102,27 @@ void install(QMainWindow* window, AppCommands& app) {
     QObject::connect(quit, &QAction::triggered, window, [commands] { commands->quit(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    // The standard text commands act on the text field that has the focus.
+    const struct {
+        const char* text;
+        QKeySequence::StandardKey keys;
+        const char* name;
+        const char* slot;
+    } textCommands[] = {{"Undo", QKeySequence::Undo, "menu.undo", "undo"},
+                        {"Redo", QKeySequence::Redo, "menu.redo", "redo"},
+                        {"Cut", QKeySequence::Cut, "menu.cut", "cut"},
+                        {"Copy", QKeySequence::Copy, "menu.copy", "copy"},
+                        {"Paste", QKeySequence::Paste, "menu.paste", "paste"},
+                        {"Select All", QKeySequence::SelectAll, "menu.selectAll", "selectAll"}};
+    for (const auto& command : textCommands) {
+        if (command.keys == QKeySequence::Cut)
+            edit->addSeparator();
+        QAction* a = add(edit, QString::fromLatin1(command.text), QKeySequence(command.keys),
+                         QString::fromLatin1(command.name));
+        const char* slot = command.slot;
+        QObject::connect(a, &QAction::triggered, window, [slot] { TextCommands::apply(slot); });
+    }
+    edit->addSeparator();
     QObject::connect(add(edit, QStringLiteral("Duplicate Item"), QKeySequence(Qt::CTRL | Qt::Key_D),
                          QStringLiteral("menu.duplicateItem")),
                      &QAction::triggered, window,
@@ -128,6 +152,14 @@ void install(QMainWindow* window, AppCommands& app) {
     // Enabled only while an updater says a check may start; on Linux there is
     // none (updates come from the package manager), so it stays disabled.
     help->addAction(UpdateCommands::makeAction(help));
+    QAction* about = add(help, QStringLiteral("About Tessellon"), {}, QStringLiteral("menu.about"));
+    about->setMenuRole(QAction::AboutRole);
+    QObject::connect(about, &QAction::triggered, window, [w] {
+        QMessageBox::about(
+            w, QStringLiteral("About Tessellon"),
+            QStringLiteral("Tessellon\n") + HomeView::versionText() +
+                QStringLiteral("\n\nTools and the Ondrel profile editor for Mac administrators."));
+    });
 }
 
 } // namespace AppMenus
