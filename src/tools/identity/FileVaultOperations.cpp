@@ -19,7 +19,7 @@ const QString fdesetup = QStringLiteral("/usr/bin/fdesetup");
 
 FileVaultOperations::FileVaultOperations(QString kickstartPath, CommandRunner& runner, Opener opener,
                                          QObject* parent)
-    : QObject(parent), authUser(currentUserName()), kickstart(std::move(kickstartPath)), m_runner(runner),
+    : QObject(parent), m_authUser(currentUserName()), m_kickstart(std::move(kickstartPath)), m_runner(runner),
       m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); })) {}
 
 QString FileVaultOperations::currentUserName() {
@@ -30,15 +30,73 @@ QString FileVaultOperations::currentUserName() {
 
 QList<CryptoUser> FileVaultOperations::loginUsers() const {
     QList<CryptoUser> result;
-    for (const CryptoUser& user : users)
+    for (const CryptoUser& user : m_users)
         if (user.type.contains(QLatin1String("OpenDirectory")) && user.name)
             result.append(user);
     return result;
 }
 
+void FileVaultOperations::setUsers(const QList<CryptoUser>& users) {
+    if (users == m_users)
+        return;
+    m_users = users;
+    emit usersChanged();
+}
+
+void FileVaultOperations::setStatusLine(const QString& line) {
+    if (line == m_statusLine)
+        return;
+    m_statusLine = line;
+    emit statusLineChanged();
+}
+
+void FileVaultOperations::setAuthUser(const QString& user) {
+    if (user == m_authUser)
+        return;
+    m_authUser = user;
+    emit authUserChanged();
+}
+
+void FileVaultOperations::setAuthPassword(const QString& password) {
+    if (password == m_authPassword)
+        return;
+    m_authPassword = password;
+    emit authPasswordChanged();
+}
+
+void FileVaultOperations::setTargetUser(const QString& user) {
+    if (user == m_targetUser)
+        return;
+    m_targetUser = user;
+    emit targetUserChanged();
+}
+
+void FileVaultOperations::setTargetPassword(const QString& password) {
+    if (password == m_targetPassword)
+        return;
+    m_targetPassword = password;
+    emit targetPasswordChanged();
+}
+
+void FileVaultOperations::setOutput(const QString& text) {
+    if (text == m_output)
+        return;
+    m_output = text;
+    emit outputChanged();
+}
+
 void FileVaultOperations::setBusy(bool value) {
-    busy = value;
-    emit changed();
+    if (value == m_busy)
+        return;
+    m_busy = value;
+    emit busyChanged();
+}
+
+void FileVaultOperations::setRecoveryKey(const std::optional<QString>& key) {
+    if (key == m_recoveryKey)
+        return;
+    m_recoveryKey = key;
+    emit recoveryKeyChanged();
 }
 
 QCoro::Task<void> FileVaultOperations::refresh() {
@@ -46,82 +104,77 @@ QCoro::Task<void> FileVaultOperations::refresh() {
     auto status = m_runner.run(fdesetup, QStringList{QStringLiteral("status")});
     auto loaded = FileVaultSupport::loadUsers(m_runner);
     const ShellResult statusResult = co_await std::move(status);
-    statusLine = statusResult.combined().trimmed();
-    emit changed();
-    users = co_await std::move(loaded);
+    setStatusLine(statusResult.combined().trimmed());
+    const QList<CryptoUser> users = co_await std::move(loaded);
+    setUsers(users);
     const QList<CryptoUser> logins = loginUsers();
-    const bool known =
-        std::any_of(logins.begin(), logins.end(), [this](const CryptoUser& u) { return u.name == authUser; });
+    const bool known = std::any_of(logins.begin(), logins.end(),
+                                   [this](const CryptoUser& u) { return u.name == m_authUser; });
     if (!known && !logins.isEmpty())
-        authUser = *logins.first().name;
-    emit changed();
+        setAuthUser(*logins.first().name);
 }
 
 QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword) {
-    if (authUser.isEmpty() || authPassword.isEmpty()) {
-        output = QStringLiteral("Choose the authorizing user and enter their password.");
-        emit changed();
+    if (m_authUser.isEmpty() || m_authPassword.isEmpty()) {
+        setOutput(QStringLiteral("Choose the authorizing user and enter their password."));
         co_return false;
     }
     if (!strictPassword)
         co_return true;
-    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(authUser, authPassword);
+    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(m_authUser, m_authPassword);
     if (matches)
         co_return true;
-    output = QStringLiteral("That password doesn't match ") + authUser +
-             QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed.");
-    emit changed();
+    setOutput(QStringLiteral("That password doesn't match ") + m_authUser +
+              QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed."));
     co_return false;
 }
 
 QCoro::Task<bool> FileVaultOperations::checkTarget() {
-    if (targetUser.isEmpty() || targetPassword.isEmpty()) {
-        output = QStringLiteral("Choose the target user and enter their current login password.");
-        emit changed();
+    if (m_targetUser.isEmpty() || m_targetPassword.isEmpty()) {
+        setOutput(QStringLiteral("Choose the target user and enter their current login password."));
         co_return false;
     }
-    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(targetUser, targetPassword);
+    const bool matches =
+        co_await FileVaultSupport::verifyLocalPasswordDetached(m_targetUser, m_targetPassword);
     if (matches)
         co_return true;
-    output = QStringLiteral("That isn't ") + targetUser +
-             QStringLiteral("'s current login password. Nothing was changed.");
-    emit changed();
+    setOutput(QStringLiteral("That isn't ") + m_targetUser +
+              QStringLiteral("'s current login password. Nothing was changed."));
     co_return false;
 }
 
 QCoro::Task<void> FileVaultOperations::finish(QString title, ShellResult result, bool clearTarget) {
-    authPassword.clear();
+    setAuthPassword(QString());
     if (clearTarget)
-        targetPassword.clear();
+        setTargetPassword(QString());
     const QString text = result.combined().trimmed();
     QString body;
     if (result.status != 0)
         body = QStringLiteral("Failed or cancelled:\n") + text;
     else
         body = text.isEmpty() ? QStringLiteral("Done.") : text;
-    output = QStringLiteral("== ") + title + QStringLiteral(" ==\n") + body;
-    emit changed();
+    setOutput(QStringLiteral("== ") + title + QStringLiteral(" ==\n") + body);
     co_await refresh();
 }
 
 ConfigDict FileVaultOperations::authorizingPlist() const {
     ConfigDict dict;
-    dict.insert(QStringLiteral("Username"), authUser);
-    dict.insert(QStringLiteral("Password"), authPassword);
+    dict.insert(QStringLiteral("Username"), m_authUser);
+    dict.insert(QStringLiteral("Password"), m_authPassword);
     return dict;
 }
 
 ConfigDict FileVaultOperations::addingPlist() const {
     ConfigDict target;
-    target.insert(QStringLiteral("Username"), targetUser);
-    target.insert(QStringLiteral("Password"), targetPassword);
+    target.insert(QStringLiteral("Username"), m_targetUser);
+    target.insert(QStringLiteral("Password"), m_targetPassword);
     ConfigDict dict = authorizingPlist();
     dict.insert(QStringLiteral("AdditionalUsers"), ConfigValue::dicts({target}));
     return dict;
 }
 
 QString FileVaultOperations::removeCommand() const {
-    return fdesetup + QStringLiteral(" remove -user ") + Shell::quote(targetUser);
+    return fdesetup + QStringLiteral(" remove -user ") + Shell::quote(m_targetUser);
 }
 
 QCoro::Task<void> FileVaultOperations::authRestart() {
@@ -144,13 +197,12 @@ QCoro::Task<void> FileVaultOperations::addUser() {
     const bool targetOk = co_await checkTarget();
     if (!targetOk)
         co_return;
-    if (authUser == targetUser) {
-        output = QStringLiteral("The authorizing user and the target must be different people.");
-        emit changed();
+    if (m_authUser == m_targetUser) {
+        setOutput(QStringLiteral("The authorizing user and the target must be different people."));
         co_return;
     }
     setBusy(true);
-    const QString target = targetUser;
+    const QString target = m_targetUser;
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
         QStringLiteral("/usr/bin/fdesetup add -inputplist < %PLIST% 2>&1"), addingPlist(), m_runner);
     co_await finish(QStringLiteral("Enable FileVault user ") + target, result, true);
@@ -158,13 +210,12 @@ QCoro::Task<void> FileVaultOperations::addUser() {
 }
 
 QCoro::Task<void> FileVaultOperations::removeUser() {
-    if (targetUser.isEmpty()) {
-        output = QStringLiteral("Choose the target user.");
-        emit changed();
+    if (m_targetUser.isEmpty()) {
+        setOutput(QStringLiteral("Choose the target user."));
         co_return;
     }
     setBusy(true);
-    const QString target = targetUser;
+    const QString target = m_targetUser;
     const ShellResult result = co_await m_runner.runAsAdmin(removeCommand() + QStringLiteral(" 2>&1"));
     co_await finish(QStringLiteral("Disable FileVault user ") + target, result, false);
     setBusy(false);
@@ -178,21 +229,19 @@ QCoro::Task<void> FileVaultOperations::resync() {
     const bool targetOk = co_await checkTarget();
     if (!targetOk)
         co_return;
-    if (authUser == targetUser) {
-        output = QStringLiteral(
-            "Another FileVault user has to authorize this. Pick a different authorizing user.");
-        emit changed();
+    if (m_authUser == m_targetUser) {
+        setOutput(QStringLiteral(
+            "Another FileVault user has to authorize this. Pick a different authorizing user."));
         co_return;
     }
     const QList<CryptoUser> logins = loginUsers();
     if (!std::any_of(logins.begin(), logins.end(),
-                     [this](const CryptoUser& u) { return u.name == authUser; })) {
-        output = authUser + QStringLiteral(" isn't a FileVault user.");
-        emit changed();
+                     [this](const CryptoUser& u) { return u.name == m_authUser; })) {
+        setOutput(m_authUser + QStringLiteral(" isn't a FileVault user."));
         co_return;
     }
     setBusy(true);
-    const QString target = targetUser;
+    const QString target = m_targetUser;
     const QString line =
         removeCommand() +
         QStringLiteral(" || exit $?; echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < %PLIST% 2>&1");
@@ -218,7 +267,7 @@ QCoro::Task<void> FileVaultOperations::rotateKey() {
         QStringLiteral(
             "/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < %PLIST% 2>/dev/null"),
         authorizingPlist(), m_runner);
-    authPassword.clear();
+    setAuthPassword(QString());
     std::optional<QString> key;
     if (result.status == 0) {
         const auto answer = FileVaultSupport::parsePropertyList(result.out.toUtf8());
@@ -229,14 +278,13 @@ QCoro::Task<void> FileVaultOperations::rotateKey() {
         }
     }
     if (key) {
-        recoveryKey = key;
-        output = QStringLiteral(
-            "== Rotate personal recovery key ==\nNew key created. The old key no longer works.");
+        setRecoveryKey(key);
+        setOutput(QStringLiteral(
+            "== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
     } else {
-        output =
-            QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") + result.combined();
+        setOutput(QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
+                  result.combined());
     }
-    emit changed();
     co_await refresh();
     setBusy(false);
 }
@@ -257,19 +305,17 @@ void FileVaultOperations::openDisableInTerminal() {
                                               QFileDevice::ExeOther))
         error = QStringLiteral("The script's permissions could not be set.");
     if (!error.isEmpty()) {
-        output = QStringLiteral("Couldn't create the Terminal script: ") + error;
-        emit changed();
+        setOutput(QStringLiteral("Couldn't create the Terminal script: ") + error);
         return;
     }
     m_opener(QUrl::fromLocalFile(path));
-    output = QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there.");
-    emit changed();
+    setOutput(QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there."));
 }
 
 QCoro::Task<void> FileVaultOperations::enableRemoteManagement() {
     setBusy(true);
     const ShellResult result = co_await m_runner.runAsAdmin(
-        Shell::quote(kickstart) +
+        Shell::quote(m_kickstart) +
         QStringLiteral(
             " -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
     co_await finish(QStringLiteral("Enable Remote Management"), result, false);

@@ -15,6 +15,18 @@
 // on a command line, and typed passwords are cleared after each command.
 class FileVaultOperations : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<CryptoUser> users READ users NOTIFY usersChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
+    Q_PROPERTY(QString authUser READ authUser WRITE setAuthUser NOTIFY authUserChanged)
+    Q_PROPERTY(QString authPassword READ authPassword WRITE setAuthPassword NOTIFY authPasswordChanged)
+    Q_PROPERTY(QString targetUser READ targetUser WRITE setTargetUser NOTIFY targetUserChanged)
+    Q_PROPERTY(
+        QString targetPassword READ targetPassword WRITE setTargetPassword NOTIFY targetPasswordChanged)
+    Q_PROPERTY(QString output READ output NOTIFY outputChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(
+        std::optional<QString> recoveryKey READ recoveryKey WRITE setRecoveryKey NOTIFY recoveryKeyChanged)
+    Q_PROPERTY(QString kickstart READ kickstart CONSTANT)
 
 public:
     using Opener = std::function<void(const QUrl&)>;
@@ -22,16 +34,30 @@ public:
     explicit FileVaultOperations(QString kickstart, CommandRunner& runner = CommandRunner::shell(),
                                  Opener opener = {}, QObject* parent = nullptr);
 
-    QList<CryptoUser> users;
-    QString statusLine;
-    QString authUser;
-    QString authPassword;
-    QString targetUser;
-    QString targetPassword;
-    QString output;
-    bool busy = false;
-    std::optional<QString> recoveryKey;
-    const QString kickstart;
+    // Written by refresh.
+    const QList<CryptoUser>& users() const { return m_users; }
+    const QString& statusLine() const { return m_statusLine; }
+    // The authorizing FileVault user; refresh may replace it with the first login user.
+    const QString& authUser() const { return m_authUser; }
+    void setAuthUser(const QString& user);
+    // Their password or a recovery key; cleared after every action that ran a command.
+    const QString& authPassword() const { return m_authPassword; }
+    void setAuthPassword(const QString& password);
+    // The user an action is aimed at; empty means none.
+    const QString& targetUser() const { return m_targetUser; }
+    void setTargetUser(const QString& user);
+    // The target's current login password; cleared after enable and resync.
+    const QString& targetPassword() const { return m_targetPassword; }
+    void setTargetPassword(const QString& password);
+    // The check messages and action reports, each replacing the whole text.
+    const QString& output() const { return m_output; }
+    // True while an action's command and its refresh run.
+    bool busy() const { return m_busy; }
+    // The new personal recovery key after a successful rotation; the page dismisses it.
+    const std::optional<QString>& recoveryKey() const { return m_recoveryKey; }
+    void setRecoveryKey(const std::optional<QString>& key);
+    // The program that enableRemoteManagement runs.
+    const QString& kickstart() const { return m_kickstart; }
 
     // The crypto users, in order, that are local accounts able to log in.
     QList<CryptoUser> loginUsers() const;
@@ -53,14 +79,35 @@ public:
     static QString currentUserName();
 
 signals:
-    void changed();
+    void usersChanged();
+    void statusLineChanged();
+    void authUserChanged();
+    void authPasswordChanged();
+    void targetUserChanged();
+    void targetPasswordChanged();
+    void outputChanged();
+    void busyChanged();
+    void recoveryKeyChanged();
 
 private:
     ConfigDict authorizingPlist() const;
     ConfigDict addingPlist() const;
     QString removeCommand() const;
+    void setUsers(const QList<CryptoUser>& users);
+    void setStatusLine(const QString& line);
+    void setOutput(const QString& text);
     void setBusy(bool value);
 
+    QList<CryptoUser> m_users;
+    QString m_statusLine;
+    QString m_authUser;
+    QString m_authPassword;
+    QString m_targetUser;
+    QString m_targetPassword;
+    QString m_output;
+    bool m_busy = false;
+    std::optional<QString> m_recoveryKey;
+    const QString m_kickstart;
     CommandRunner& m_runner;
     Opener m_opener;
 };

@@ -32,12 +32,110 @@ qsizetype count(const QList<LocalUser>& users, bool LocalUser::*flag) {
 } // namespace
 
 UsersActions::UsersActions(CommandRunner& runner, QObject* parent)
-    : QObject(parent), signedInUser(FileVaultOperations::currentUserName()), m_runner(runner) {}
+    : QObject(parent), m_signedInUser(FileVaultOperations::currentUserName()), m_runner(runner) {}
+
+void UsersActions::setUsers(const QList<LocalUser>& users) {
+    if (users == m_users)
+        return;
+    m_users = users;
+    emit usersChanged();
+}
+
+void UsersActions::setSelected(const std::optional<QString>& name) {
+    if (name == m_selected)
+        return;
+    m_selected = name;
+    emit selectedChanged();
+}
+
+void UsersActions::setAction(const std::optional<Action>& action) {
+    if (action == m_action)
+        return;
+    m_action = action;
+    emit actionChanged();
+}
+
+void UsersActions::setBusy(bool value) {
+    if (value == m_busy)
+        return;
+    m_busy = value;
+    emit busyChanged();
+}
+
+void UsersActions::setOutput(const QString& text) {
+    if (text == m_output)
+        return;
+    m_output = text;
+    emit outputChanged();
+}
+
+void UsersActions::setAdminUser(const QString& user) {
+    if (user == m_adminUser)
+        return;
+    m_adminUser = user;
+    emit adminUserChanged();
+}
+
+void UsersActions::setAdminPassword(const QString& password) {
+    if (password == m_adminPassword)
+        return;
+    m_adminPassword = password;
+    emit adminPasswordChanged();
+}
+
+void UsersActions::setPassword(const QString& password) {
+    if (password == m_password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void UsersActions::setPasswordAgain(const QString& password) {
+    if (password == m_passwordAgain)
+        return;
+    m_passwordAgain = password;
+    emit passwordAgainChanged();
+}
+
+void UsersActions::setNewShort(const QString& name) {
+    if (name == m_newShort)
+        return;
+    m_newShort = name;
+    emit newShortChanged();
+}
+
+void UsersActions::setNewFull(const QString& name) {
+    if (name == m_newFull)
+        return;
+    m_newFull = name;
+    emit newFullChanged();
+}
+
+void UsersActions::setNewIsAdmin(bool admin) {
+    if (admin == m_newIsAdmin)
+        return;
+    m_newIsAdmin = admin;
+    emit newIsAdminChanged();
+}
+
+void UsersActions::setKeepHome(bool keep) {
+    if (keep == m_keepHome)
+        return;
+    m_keepHome = keep;
+    emit keepHomeChanged();
+}
+
+void UsersActions::setSignedInUser(const QString& name) {
+    if (name == m_signedInUser)
+        return;
+    m_signedInUser = name;
+    emit signedInUserChanged();
+}
 
 std::optional<LocalUser> UsersActions::current() const {
-    if (!selected)
+    if (!m_selected)
         return std::nullopt;
-    if (const LocalUser* user = find(users, *selected))
+    if (const LocalUser* user = find(m_users, *m_selected))
         return *user;
     return std::nullopt;
 }
@@ -47,36 +145,31 @@ QString UsersActions::command(Action which, const std::optional<LocalUser>& user
     switch (which) {
     case Action::add:
         return QStringLiteral("sysadminctl -addUser ") +
-               (newShort.isEmpty() ? QStringLiteral("<short name>") : newShort) +
+               (m_newShort.isEmpty() ? QStringLiteral("<short name>") : m_newShort) +
                QStringLiteral(" -fullName … -password -") +
-               (newIsAdmin ? QStringLiteral(" -admin") : QString()) + QStringLiteral(" -adminUser ") +
-               adminUser + QStringLiteral(" -adminPassword -");
+               (m_newIsAdmin ? QStringLiteral(" -admin") : QString()) + QStringLiteral(" -adminUser ") +
+               m_adminUser + QStringLiteral(" -adminPassword -");
     case Action::reset:
         return QStringLiteral("sysadminctl -resetPasswordFor ") + name +
-               QStringLiteral(" -newPassword - -adminUser ") + adminUser +
+               QStringLiteral(" -newPassword - -adminUser ") + m_adminUser +
                QStringLiteral(" -adminPassword -");
     case Action::token:
         return QStringLiteral("sysadminctl -secureToken") + (user && user->hasToken ? "Off" : "On") +
-               QLatin1Char(' ') + name + QStringLiteral(" -password - -adminUser ") + adminUser +
+               QLatin1Char(' ') + name + QStringLiteral(" -password - -adminUser ") + m_adminUser +
                QStringLiteral(" -adminPassword -");
     case Action::admin:
         return QStringLiteral("dseditgroup -o edit -") + (user && user->isAdmin ? "d" : "a") +
                QLatin1Char(' ') + name + QStringLiteral(" -t user admin");
     case Action::remove:
         return QStringLiteral("sysadminctl -deleteUser ") + name +
-               (keepHome ? QStringLiteral(" -keepHome") : QString());
+               (m_keepHome ? QStringLiteral(" -keepHome") : QString());
     }
     return {};
 }
 
-void UsersActions::setBusy(bool value) {
-    busy = value;
-    emit changed();
-}
-
 QCoro::Task<void> UsersActions::refresh() {
-    users = co_await UsersSupport::load(m_runner);
-    emit changed();
+    const QList<LocalUser> loaded = co_await UsersSupport::load(m_runner);
+    setUsers(loaded);
 }
 
 QCoro::Task<bool> UsersActions::verify(QString user, QString secret) {
@@ -94,182 +187,196 @@ void UsersActions::report(const QString& title, const ShellResult& result, bool 
         if (!line.startsWith(QLatin1String("---")))
             log.append(line);
     }
-    output = QStringLiteral("== ") + title + QStringLiteral(" ==\n") +
-             (verified ? QStringLiteral("Done: ") : QStringLiteral("Didn't work: ")) + detail +
-             QStringLiteral("\n\n") + log.join(QLatin1Char('\n'));
-    emit changed();
+    setOutput(QStringLiteral("== ") + title + QStringLiteral(" ==\n") +
+              (verified ? QStringLiteral("Done: ") : QStringLiteral("Didn't work: ")) + detail +
+              QStringLiteral("\n\n") + log.join(QLatin1Char('\n')));
 }
 
 QCoro::Task<void> UsersActions::run(Action which) {
     const std::optional<LocalUser> user = current();
     const bool needsApproval = which == Action::add || which == Action::reset || which == Action::token;
-    const auto stop = [this](const QString& message) {
-        output = message;
-        emit changed();
-    };
     if (needsApproval) {
-        if (adminPassword.isEmpty()) {
-            stop(QStringLiteral("Enter ") + adminUser + QStringLiteral("'s password to approve this."));
+        if (m_adminPassword.isEmpty()) {
+            setOutput(QStringLiteral("Enter ") + m_adminUser +
+                      QStringLiteral("'s password to approve this."));
             co_return;
         }
-        const bool approved = co_await verify(adminUser, adminPassword);
+        const bool approved = co_await verify(m_adminUser, m_adminPassword);
         if (!approved) {
-            stop(QStringLiteral("That isn't ") + adminUser +
-                 QStringLiteral("'s password. Nothing was changed."));
+            setOutput(QStringLiteral("That isn't ") + m_adminUser +
+                      QStringLiteral("'s password. Nothing was changed."));
             co_return;
         }
-        if (password.isEmpty()) {
-            stop(QStringLiteral("Enter the password."));
+        if (m_password.isEmpty()) {
+            setOutput(QStringLiteral("Enter the password."));
             co_return;
         }
-        if (holdsLineBreak(password) || holdsLineBreak(adminPassword)) {
-            stop(QStringLiteral("Passwords can't contain line breaks."));
+        if (holdsLineBreak(m_password) || holdsLineBreak(m_adminPassword)) {
+            setOutput(QStringLiteral("Passwords can't contain line breaks."));
             co_return;
         }
     }
-    if ((which == Action::add || which == Action::reset) && password != passwordAgain) {
-        stop(QStringLiteral("The two passwords don't match."));
+    if ((which == Action::add || which == Action::reset) && m_password != m_passwordAgain) {
+        setOutput(QStringLiteral("The two passwords don't match."));
         co_return;
     }
     setBusy(true);
     const bool ran = co_await runAction(which, user);
     if (ran) {
-        adminPassword.clear();
-        password.clear();
-        passwordAgain.clear();
+        setAdminPassword(QString());
+        setPassword(QString());
+        setPasswordAgain(QString());
     }
     setBusy(false);
 }
 
 QCoro::Task<bool> UsersActions::runAction(Action which, std::optional<LocalUser> user) {
-    const auto stop = [this](const QString& message) {
-        output = message;
-        emit changed();
-    };
-    const QString approver = Shell::quote(adminUser);
-    const QStringList secrets{password, adminPassword};
-
-    if (which == Action::add) {
-        static const QRegularExpression shortName(QStringLiteral("^[a-z_][a-z0-9_.-]{0,31}$"));
-        if (!shortName.match(newShort).hasMatch()) {
-            stop(QStringLiteral("Short names use lowercase letters, numbers, dot, dash and underscore, and "
-                                "start with a letter."));
-            co_return false;
-        }
-        if (find(users, newShort)) {
-            stop(newShort + QStringLiteral(" already exists."));
-            co_return false;
-        }
-        const QString shortCopy = newShort;
-        const QString line =
-            QStringLiteral("/usr/sbin/sysadminctl -addUser ") + Shell::quote(newShort) +
-            QStringLiteral(" -fullName ") + Shell::quote(newFull.isEmpty() ? newShort : newFull) +
-            QStringLiteral(" -password -") + (newIsAdmin ? QStringLiteral(" -admin") : QString()) +
-            QStringLiteral(" -adminUser ") + approver + QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
-        const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets, m_runner);
-        const bool works = co_await verify(shortCopy, password);
-        co_await refresh();
-        const LocalUser* added = find(users, shortCopy);
-        const QString detail =
-            works ? shortCopy + QStringLiteral(" can log in. Secure Token: ") +
-                        (added && added->hasToken ? QStringLiteral("yes") : QStringLiteral("no")) +
-                        QLatin1Char('.')
-                  : shortCopy + QStringLiteral(" can't log in with that password.");
-        report(QStringLiteral("Add ") + shortCopy, result, works, detail);
-        if (works) {
-            action.reset();
-            selected = shortCopy;
-        }
-        co_return true;
-    }
-
-    if (!user)
+    if (which != Action::add && !user)
         co_return false;
-    const QString name = user->name;
-    const QString quotedName = Shell::quote(name);
-
+    bool ran = false;
     switch (which) {
-    case Action::reset: {
-        const QString line = QStringLiteral("/usr/sbin/sysadminctl -resetPasswordFor ") + quotedName +
-                             QStringLiteral(" -newPassword - -adminUser ") + approver +
-                             QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
-        const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets, m_runner);
-        const bool works = co_await verify(name, password);
-        report(QStringLiteral("Reset password for ") + name, result, works,
-               works ? QStringLiteral("The new password works.")
-                     : QStringLiteral("The new password doesn't work. The log below says why."));
-        if (works)
-            action.reset();
-        co_return true;
-    }
-    case Action::token: {
-        const bool current = co_await verify(name, password);
-        if (!current) {
-            stop(QStringLiteral("That isn't ") + name +
-                 QStringLiteral("'s current password. Nothing was changed."));
-            co_return false;
-        }
-        const bool before = user->hasToken;
-        const QString line = QStringLiteral("/usr/sbin/sysadminctl -secureToken") + (before ? "Off" : "On") +
-                             QLatin1Char(' ') + quotedName + QStringLiteral(" -password - -adminUser ") +
-                             approver + QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
-        const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets, m_runner);
-        co_await refresh();
-        const LocalUser* after = find(users, name);
-        const bool now = after && after->hasToken;
-        report(QStringLiteral("Secure Token ") + (before ? "off" : "on") + QStringLiteral(" for ") + name,
-               result, now != before,
-               QStringLiteral("Secure Token is now ") + (now ? "on" : "off") + QLatin1Char('.'));
-        if (now != before)
-            action.reset();
-        co_return true;
-    }
-    case Action::admin: {
-        const bool before = user->isAdmin;
-        if (before && count(users, &LocalUser::isAdmin) < 2) {
-            stop(name + QStringLiteral(" is the only admin. Make someone else an admin first."));
-            co_return false;
-        }
-        const QString line = QStringLiteral("/usr/sbin/dseditgroup -o edit -") + (before ? "d" : "a") +
-                             QLatin1Char(' ') + quotedName + QStringLiteral(" -t user admin 2>&1");
-        const ShellResult result = co_await m_runner.runAsAdmin(line);
-        co_await refresh();
-        const LocalUser* after = find(users, name);
-        const bool now = after && after->isAdmin;
-        report(QStringLiteral("Make ") + name + (before ? " standard" : " admin"), result, now != before,
-               name + QStringLiteral(" is now ") + (now ? "an admin" : "a standard user") + QLatin1Char('.'));
-        if (now != before)
-            action.reset();
-        co_return true;
-    }
-    case Action::remove: {
-        if (name == signedInUser) {
-            stop(QStringLiteral("You can't delete the account you're logged in as."));
-            co_return false;
-        }
-        if (user->isAdmin && count(users, &LocalUser::isAdmin) < 2) {
-            stop(name + QStringLiteral(" is the only admin, so it can't be deleted."));
-            co_return false;
-        }
-        if (user->hasToken && count(users, &LocalUser::hasToken) < 2) {
-            stop(name + QStringLiteral(" is the only Secure Token user, so it can't be deleted."));
-            co_return false;
-        }
-        const QString line = QStringLiteral("/usr/sbin/sysadminctl -deleteUser ") + quotedName +
-                             (keepHome ? QStringLiteral(" -keepHome") : QString()) + QStringLiteral(" 2>&1");
-        const ShellResult result = co_await m_runner.runAsAdmin(line);
-        co_await refresh();
-        const bool gone = !find(users, name);
-        report(QStringLiteral("Delete ") + name, result, gone,
-               name + (gone ? QStringLiteral(" is gone.") : QStringLiteral(" still exists.")));
-        if (gone) {
-            action.reset();
-            selected.reset();
-        }
-        co_return true;
-    }
     case Action::add:
+        ran = co_await runAdd();
+        break;
+    case Action::reset:
+        ran = co_await runReset(*user);
+        break;
+    case Action::token:
+        ran = co_await runToken(*user);
+        break;
+    case Action::admin:
+        ran = co_await runAdmin(*user);
+        break;
+    case Action::remove:
+        ran = co_await runRemove(*user);
         break;
     }
-    co_return false;
+    co_return ran;
+}
+
+QStringList UsersActions::secrets() const {
+    return {m_password, m_adminPassword};
+}
+
+QCoro::Task<bool> UsersActions::runAdd() {
+    static const QRegularExpression shortName(QStringLiteral("^[a-z_][a-z0-9_.-]{0,31}$"));
+    if (!shortName.match(m_newShort).hasMatch()) {
+        setOutput(QStringLiteral("Short names use lowercase letters, numbers, dot, dash and underscore, and "
+                                 "start with a letter."));
+        co_return false;
+    }
+    if (find(m_users, m_newShort)) {
+        setOutput(m_newShort + QStringLiteral(" already exists."));
+        co_return false;
+    }
+    const QString shortCopy = m_newShort;
+    const QString line =
+        QStringLiteral("/usr/sbin/sysadminctl -addUser ") + Shell::quote(m_newShort) +
+        QStringLiteral(" -fullName ") + Shell::quote(m_newFull.isEmpty() ? m_newShort : m_newFull) +
+        QStringLiteral(" -password -") + (m_newIsAdmin ? QStringLiteral(" -admin") : QString()) +
+        QStringLiteral(" -adminUser ") + Shell::quote(m_adminUser) +
+        QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+    const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
+    const bool works = co_await verify(shortCopy, m_password);
+    co_await refresh();
+    const LocalUser* added = find(m_users, shortCopy);
+    const QString detail =
+        works
+            ? shortCopy + QStringLiteral(" can log in. Secure Token: ") +
+                  (added && added->hasToken ? QStringLiteral("yes") : QStringLiteral("no")) + QLatin1Char('.')
+            : shortCopy + QStringLiteral(" can't log in with that password.");
+    report(QStringLiteral("Add ") + shortCopy, result, works, detail);
+    if (works) {
+        setAction(std::nullopt);
+        setSelected(shortCopy);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> UsersActions::runReset(LocalUser user) {
+    const QString name = user.name;
+    const QString line = QStringLiteral("/usr/sbin/sysadminctl -resetPasswordFor ") + Shell::quote(name) +
+                         QStringLiteral(" -newPassword - -adminUser ") + Shell::quote(m_adminUser) +
+                         QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+    const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
+    const bool works = co_await verify(name, m_password);
+    report(QStringLiteral("Reset password for ") + name, result, works,
+           works ? QStringLiteral("The new password works.")
+                 : QStringLiteral("The new password doesn't work. The log below says why."));
+    if (works)
+        setAction(std::nullopt);
+    co_return true;
+}
+
+QCoro::Task<bool> UsersActions::runToken(LocalUser user) {
+    const QString name = user.name;
+    const bool current = co_await verify(name, m_password);
+    if (!current) {
+        setOutput(QStringLiteral("That isn't ") + name +
+                  QStringLiteral("'s current password. Nothing was changed."));
+        co_return false;
+    }
+    const bool before = user.hasToken;
+    const QString line = QStringLiteral("/usr/sbin/sysadminctl -secureToken") + (before ? "Off" : "On") +
+                         QLatin1Char(' ') + Shell::quote(name) + QStringLiteral(" -password - -adminUser ") +
+                         Shell::quote(m_adminUser) + QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+    const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
+    co_await refresh();
+    const LocalUser* after = find(m_users, name);
+    const bool now = after && after->hasToken;
+    report(QStringLiteral("Secure Token ") + (before ? "off" : "on") + QStringLiteral(" for ") + name, result,
+           now != before, QStringLiteral("Secure Token is now ") + (now ? "on" : "off") + QLatin1Char('.'));
+    if (now != before)
+        setAction(std::nullopt);
+    co_return true;
+}
+
+QCoro::Task<bool> UsersActions::runAdmin(LocalUser user) {
+    const QString name = user.name;
+    const bool before = user.isAdmin;
+    if (before && count(m_users, &LocalUser::isAdmin) < 2) {
+        setOutput(name + QStringLiteral(" is the only admin. Make someone else an admin first."));
+        co_return false;
+    }
+    const QString line = QStringLiteral("/usr/sbin/dseditgroup -o edit -") + (before ? "d" : "a") +
+                         QLatin1Char(' ') + Shell::quote(name) + QStringLiteral(" -t user admin 2>&1");
+    QCoro::Task<ShellResult> change = m_runner.runAsAdmin(line);
+    const ShellResult result = co_await std::move(change);
+    co_await refresh();
+    const LocalUser* after = find(m_users, name);
+    const bool now = after && after->isAdmin;
+    report(QStringLiteral("Make ") + name + (before ? " standard" : " admin"), result, now != before,
+           name + QStringLiteral(" is now ") + (now ? "an admin" : "a standard user") + QLatin1Char('.'));
+    if (now != before)
+        setAction(std::nullopt);
+    co_return true;
+}
+
+QCoro::Task<bool> UsersActions::runRemove(LocalUser user) {
+    const QString name = user.name;
+    if (name == m_signedInUser) {
+        setOutput(QStringLiteral("You can't delete the account you're logged in as."));
+        co_return false;
+    }
+    if (user.isAdmin && count(m_users, &LocalUser::isAdmin) < 2) {
+        setOutput(name + QStringLiteral(" is the only admin, so it can't be deleted."));
+        co_return false;
+    }
+    if (user.hasToken && count(m_users, &LocalUser::hasToken) < 2) {
+        setOutput(name + QStringLiteral(" is the only Secure Token user, so it can't be deleted."));
+        co_return false;
+    }
+    const QString line = QStringLiteral("/usr/sbin/sysadminctl -deleteUser ") + Shell::quote(name) +
+                         (m_keepHome ? QStringLiteral(" -keepHome") : QString()) + QStringLiteral(" 2>&1");
+    QCoro::Task<ShellResult> change = m_runner.runAsAdmin(line);
+    const ShellResult result = co_await std::move(change);
+    co_await refresh();
+    const bool gone = !find(m_users, name);
+    report(QStringLiteral("Delete ") + name, result, gone,
+           name + (gone ? QStringLiteral(" is gone.") : QStringLiteral(" still exists.")));
+    if (gone) {
+        setAction(std::nullopt);
+        setSelected(std::nullopt);
+    }
+    co_return true;
 }

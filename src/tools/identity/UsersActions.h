@@ -12,27 +12,63 @@
 // system again, never by the tool's exit status.
 class UsersActions : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<LocalUser> users READ users NOTIFY usersChanged)
+    Q_PROPERTY(std::optional<QString> selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(std::optional<UsersActions::Action> action READ action WRITE setAction NOTIFY actionChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString output READ output WRITE setOutput NOTIFY outputChanged)
+    Q_PROPERTY(QString adminUser READ adminUser WRITE setAdminUser NOTIFY adminUserChanged)
+    Q_PROPERTY(QString adminPassword READ adminPassword WRITE setAdminPassword NOTIFY adminPasswordChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString passwordAgain READ passwordAgain WRITE setPasswordAgain NOTIFY passwordAgainChanged)
+    Q_PROPERTY(QString newShort READ newShort WRITE setNewShort NOTIFY newShortChanged)
+    Q_PROPERTY(QString newFull READ newFull WRITE setNewFull NOTIFY newFullChanged)
+    Q_PROPERTY(bool newIsAdmin READ newIsAdmin WRITE setNewIsAdmin NOTIFY newIsAdminChanged)
+    Q_PROPERTY(bool keepHome READ keepHome WRITE setKeepHome NOTIFY keepHomeChanged)
+    Q_PROPERTY(QString signedInUser READ signedInUser WRITE setSignedInUser NOTIFY signedInUserChanged)
 
 public:
     enum class Action { add, reset, token, admin, remove };
+    Q_ENUM(Action)
 
     explicit UsersActions(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
 
-    QList<LocalUser> users;
-    std::optional<QString> selected;
-    std::optional<Action> action;
-    bool busy = false;
-    QString output;
-    QString adminUser;
-    QString adminPassword;
-    QString password;
-    QString passwordAgain;
-    QString newShort;
-    QString newFull;
-    bool newIsAdmin = false;
-    bool keepHome = false;
+    // The accounts as last loaded by refresh.
+    const QList<LocalUser>& users() const { return m_users; }
+    // The short name of the selected account.
+    const std::optional<QString>& selected() const { return m_selected; }
+    void setSelected(const std::optional<QString>& name);
+    // The action whose form is open; none when no form is.
+    const std::optional<Action>& action() const { return m_action; }
+    void setAction(const std::optional<Action>& action);
+    // True while a change runs.
+    bool busy() const { return m_busy; }
+    // The last guard message or report.
+    const QString& output() const { return m_output; }
+    void setOutput(const QString& text);
+    // The approving admin and their password (add, reset, token).
+    const QString& adminUser() const { return m_adminUser; }
+    void setAdminUser(const QString& user);
+    const QString& adminPassword() const { return m_adminPassword; }
+    void setAdminPassword(const QString& password);
+    // The account's password, new or current, and its repetition (add, reset).
+    const QString& password() const { return m_password; }
+    void setPassword(const QString& password);
+    const QString& passwordAgain() const { return m_passwordAgain; }
+    void setPasswordAgain(const QString& password);
+    // The new account (add).
+    const QString& newShort() const { return m_newShort; }
+    void setNewShort(const QString& name);
+    const QString& newFull() const { return m_newFull; }
+    void setNewFull(const QString& name);
+    bool newIsAdmin() const { return m_newIsAdmin; }
+    void setNewIsAdmin(bool admin);
+    // Delete: keep the home folder.
+    bool keepHome() const { return m_keepHome; }
+    void setKeepHome(bool keep);
     // The account running the application, which can never be deleted from here.
-    QString signedInUser;
+    const QString& signedInUser() const { return m_signedInUser; }
+    void setSignedInUser(const QString& name);
 
     std::optional<LocalUser> current() const;
 
@@ -44,11 +80,48 @@ public:
     void report(const QString& title, const ShellResult& result, bool verified, const QString& detail);
 
 signals:
-    void changed();
+    void usersChanged();
+    void selectedChanged();
+    void actionChanged();
+    void busyChanged();
+    void outputChanged();
+    void adminUserChanged();
+    void adminPasswordChanged();
+    void passwordChanged();
+    void passwordAgainChanged();
+    void newShortChanged();
+    void newFullChanged();
+    void newIsAdminChanged();
+    void keepHomeChanged();
+    void signedInUserChanged();
 
 private:
+    // Each runs one change once run's checks passed; false when a guard of its own stopped
+    // it before any command ran, so the typed passwords stay.
     QCoro::Task<bool> runAction(Action action, std::optional<LocalUser> user);
+    QCoro::Task<bool> runAdd();
+    QCoro::Task<bool> runReset(LocalUser user);
+    QCoro::Task<bool> runToken(LocalUser user);
+    QCoro::Task<bool> runAdmin(LocalUser user);
+    QCoro::Task<bool> runRemove(LocalUser user);
+    // The secrets handed over for add, reset and token: the password, then the approver's.
+    QStringList secrets() const;
+    void setUsers(const QList<LocalUser>& users);
     void setBusy(bool value);
 
+    QList<LocalUser> m_users;
+    std::optional<QString> m_selected;
+    std::optional<Action> m_action;
+    bool m_busy = false;
+    QString m_output;
+    QString m_adminUser;
+    QString m_adminPassword;
+    QString m_password;
+    QString m_passwordAgain;
+    QString m_newShort;
+    QString m_newFull;
+    bool m_newIsAdmin = false;
+    bool m_keepHome = false;
+    QString m_signedInUser;
     CommandRunner& m_runner;
 };

@@ -6,6 +6,7 @@
 #include "tools/identity/FileVaultSupport.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 
 namespace {
 
@@ -37,10 +38,10 @@ protected:
 
     void typeCredentials(const QString& auth, const QString& authPw, const QString& target,
                          const QString& targetPw) {
-        ops->authUser = auth;
-        ops->authPassword = authPw;
-        ops->targetUser = target;
-        ops->targetPassword = targetPw;
+        ops->setAuthUser(auth);
+        ops->setAuthPassword(authPw);
+        ops->setTargetUser(target);
+        ops->setTargetPassword(targetPw);
     }
 
     FakeCommandRunner runner;
@@ -49,24 +50,24 @@ protected:
 };
 
 TEST_F(FileVaultOperationsTest, RefreshReadsStatusUsersAndPicksALoginUser) {
-    EXPECT_EQ(ops->statusLine, QStringLiteral("FileVault is On."));
-    EXPECT_EQ(ops->users.size(), 4);
+    EXPECT_EQ(ops->statusLine(), QStringLiteral("FileVault is On."));
+    EXPECT_EQ(ops->users().size(), 4);
     QStringList logins;
     for (const CryptoUser& u : ops->loginUsers())
         logins.append(*u.name);
     EXPECT_EQ(logins, (QStringList{"alex", "jo"}));
     // The user running the tests is no FileVault user here, so the first login user is chosen.
-    EXPECT_EQ(ops->authUser, QStringLiteral("alex"));
+    EXPECT_EQ(ops->authUser(), QStringLiteral("alex"));
 
-    ops->authUser = QStringLiteral("jo");
+    ops->setAuthUser(QStringLiteral("jo"));
     QCoro::waitFor(ops->refresh());
-    EXPECT_EQ(ops->authUser, QStringLiteral("jo"));
+    EXPECT_EQ(ops->authUser(), QStringLiteral("jo"));
 
     FakeCommandRunner empty;
     FileVaultOperations none(kickstartPath, empty);
     QCoro::waitFor(none.refresh());
-    EXPECT_EQ(none.authUser, FileVaultOperations::currentUserName());
-    EXPECT_EQ(none.statusLine, QStringLiteral("not found"));
+    EXPECT_EQ(none.authUser(), FileVaultOperations::currentUserName());
+    EXPECT_EQ(none.statusLine(), QStringLiteral("not found"));
 }
 
 TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords) {
@@ -99,11 +100,11 @@ TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords) {
         typeCredentials(c.auth, c.authPw, c.target, c.targetPw);
         runner.calls.clear();
         QCoro::waitFor((ops.get()->*c.action)());
-        EXPECT_EQ(ops->output, c.expected) << c.name;
+        EXPECT_EQ(ops->output(), c.expected) << c.name;
         EXPECT_TRUE(runner.calls.isEmpty()) << c.name;
-        EXPECT_FALSE(ops->busy) << c.name;
-        EXPECT_EQ(ops->authPassword, c.authPw) << c.name;
-        EXPECT_EQ(ops->targetPassword, c.targetPw) << c.name;
+        EXPECT_FALSE(ops->busy()) << c.name;
+        EXPECT_EQ(ops->authPassword(), c.authPw) << c.name;
+        EXPECT_EQ(ops->targetPassword(), c.targetPw) << c.name;
     }
 }
 
@@ -111,7 +112,7 @@ TEST_F(FileVaultOperationsTest, ResyncNeedsAnAuthorizerWhoIsAFileVaultUser) {
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
     typeCredentials("sam", "spw", "jo", "jpw");
     QCoro::waitFor(ops->resync());
-    EXPECT_EQ(ops->output, QStringLiteral("sam isn't a FileVault user."));
+    EXPECT_EQ(ops->output(), QStringLiteral("sam isn't a FileVault user."));
     EXPECT_TRUE(runner.calls.isEmpty());
 }
 
@@ -120,11 +121,11 @@ TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePa
     typeCredentials("alex", "not-checked-here", "jo", "jpw");
     QCoro::waitFor(ops->authRestart());
 
-    EXPECT_EQ(ops->output, QStringLiteral("== Authenticated restart ==\nFailed or cancelled:\n"
-                                          "Cancelled: the admin helper isn't turned on."));
-    EXPECT_TRUE(ops->authPassword.isEmpty());
-    EXPECT_EQ(ops->targetPassword, QStringLiteral("jpw"));
-    EXPECT_FALSE(ops->busy);
+    EXPECT_EQ(ops->output(), QStringLiteral("== Authenticated restart ==\nFailed or cancelled:\n"
+                                            "Cancelled: the admin helper isn't turned on."));
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+    EXPECT_EQ(ops->targetPassword(), QStringLiteral("jpw"));
+    EXPECT_FALSE(ops->busy());
     const auto admin = runner.adminCalls();
     ASSERT_EQ(admin.size(), 1);
     EXPECT_TRUE(admin[0].command.startsWith(QLatin1String("/usr/bin/fdesetup authrestart -inputplist < '")));
@@ -141,23 +142,23 @@ TEST_F(FileVaultOperationsTest, SecretThatCannotBeWrittenIsReportedAndNothingRun
     qputenv("XDG_RUNTIME_DIR", (runtimePath() + QStringLiteral("/gone")).toUtf8());
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->addUser());
-    EXPECT_EQ(ops->output,
+    EXPECT_EQ(ops->output(),
               QStringLiteral("== Enable FileVault user jo ==\nFailed or cancelled:\nNothing was sent. "
                              "The private file for the secret couldn't be written: "
                              "“%1/gone/com.brisvale.Plumora”: No such file or directory.")
                   .arg(runtimePath()));
     EXPECT_TRUE(runner.adminCalls().isEmpty());
-    EXPECT_TRUE(ops->authPassword.isEmpty());
-    EXPECT_FALSE(ops->busy);
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+    EXPECT_FALSE(ops->busy());
 }
 
 TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone) {
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->addUser());
 
-    EXPECT_EQ(ops->output, QStringLiteral("== Enable FileVault user jo ==\nDone."));
-    EXPECT_TRUE(ops->authPassword.isEmpty());
-    EXPECT_TRUE(ops->targetPassword.isEmpty());
+    EXPECT_EQ(ops->output(), QStringLiteral("== Enable FileVault user jo ==\nDone."));
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+    EXPECT_TRUE(ops->targetPassword().isEmpty());
     const auto admin = runner.adminCalls();
     ASSERT_EQ(admin.size(), 1);
     EXPECT_TRUE(admin[0].command.startsWith(QLatin1String("/usr/bin/fdesetup add -inputplist < '")));
@@ -175,7 +176,7 @@ TEST_F(FileVaultOperationsTest, RemoveAndResyncPassTheShortNameAsOneWord) {
     QCoro::waitFor(ops->removeUser());
     EXPECT_EQ(runner.adminCalls()[0].command,
               QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' 2>&1"));
-    EXPECT_EQ(ops->output, QStringLiteral("== Disable FileVault user o'brien x ==\nremoved"));
+    EXPECT_EQ(ops->output(), QStringLiteral("== Disable FileVault user o'brien x ==\nremoved"));
 
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
     runner.calls.clear();
@@ -208,9 +209,9 @@ TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedB
         runner.adminResults = {c.result};
         typeCredentials("alex", "apw", "jo", "jpw");
         QCoro::waitFor(ops->resync());
-        EXPECT_EQ(ops->output, c.expected);
-        EXPECT_TRUE(ops->authPassword.isEmpty());
-        EXPECT_TRUE(ops->targetPassword.isEmpty());
+        EXPECT_EQ(ops->output(), c.expected);
+        EXPECT_TRUE(ops->authPassword().isEmpty());
+        EXPECT_TRUE(ops->targetPassword().isEmpty());
     }
 }
 
@@ -218,15 +219,15 @@ TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport) {
     runner.adminResults = {{fixture(QStringLiteral("changerecovery-output.plist")), {}, 0}};
     typeCredentials("alex", "apw", "jo", "jpw");
     QCoro::waitFor(ops->rotateKey());
-    EXPECT_EQ(ops->recoveryKey, QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
+    EXPECT_EQ(ops->recoveryKey(), QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
     EXPECT_EQ(
-        ops->output,
+        ops->output(),
         QStringLiteral("== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
-    EXPECT_TRUE(ops->authPassword.isEmpty());
-    EXPECT_EQ(ops->targetPassword, QStringLiteral("jpw"));
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+    EXPECT_EQ(ops->targetPassword(), QStringLiteral("jpw"));
     EXPECT_TRUE(runner.adminCalls()[0].command.startsWith(
         QLatin1String("/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < '")));
-    EXPECT_FALSE(ops->busy);
+    EXPECT_FALSE(ops->busy());
 
     const QList<ShellResult> failures{
         {QStringLiteral("not a plist"), {}, 0},
@@ -235,11 +236,11 @@ TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport) {
     };
     for (const ShellResult& failure : failures) {
         runner.adminResults = {failure};
-        ops->authPassword = QStringLiteral("apw");
+        ops->setAuthPassword(QStringLiteral("apw"));
         QCoro::waitFor(ops->rotateKey());
-        EXPECT_EQ(ops->output, QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
-                                   failure.combined());
-        EXPECT_EQ(ops->recoveryKey, QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
+        EXPECT_EQ(ops->output(), QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
+                                     failure.combined());
+        EXPECT_EQ(ops->recoveryKey(), QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
     }
 }
 
@@ -257,7 +258,7 @@ TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened) {
     EXPECT_EQ(QDir(tmpPath()).entryList(QDir::Files),
               QStringList{QStringLiteral("Disable FileVault.command")});
     EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
-    EXPECT_EQ(ops->output,
+    EXPECT_EQ(ops->output(),
               QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there."));
     EXPECT_TRUE(runner.calls.isEmpty());
 
@@ -265,20 +266,49 @@ TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened) {
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir(tmpPath()).mkdir(QStringLiteral("Disable FileVault.command")));
     ops->openDisableInTerminal();
-    EXPECT_TRUE(ops->output.startsWith(QLatin1String("Couldn't create the Terminal script: ")));
+    EXPECT_TRUE(ops->output().startsWith(QLatin1String("Couldn't create the Terminal script: ")));
     EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_F(FileVaultOperationsTest, RemoteManagementRunsKickstartWithoutPasswords) {
-    ops->authPassword = QStringLiteral("typed");
+    ops->setAuthPassword(QStringLiteral("typed"));
     QCoro::waitFor(ops->enableRemoteManagement());
     EXPECT_EQ(
         runner.adminCalls()[0].command,
         QLatin1Char('\'') + kickstartPath +
             QStringLiteral(
                 "' -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu 2>&1"));
-    EXPECT_EQ(ops->output, QStringLiteral("== Enable Remote Management ==\nDone."));
-    EXPECT_TRUE(ops->authPassword.isEmpty());
+    EXPECT_EQ(ops->output(), QStringLiteral("== Enable Remote Management ==\nDone."));
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+}
+
+TEST_F(FileVaultOperationsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
+    typeCredentials("alex", "apw", "jo", "jpw");
+    QSignalSpy output(ops.get(), &FileVaultOperations::outputChanged);
+    QSignalSpy busy(ops.get(), &FileVaultOperations::busyChanged);
+    QSignalSpy authPassword(ops.get(), &FileVaultOperations::authPasswordChanged);
+    QSignalSpy targetPassword(ops.get(), &FileVaultOperations::targetPasswordChanged);
+    QSignalSpy authUser(ops.get(), &FileVaultOperations::authUserChanged);
+    QSignalSpy users(ops.get(), &FileVaultOperations::usersChanged);
+    QSignalSpy statusLine(ops.get(), &FileVaultOperations::statusLineChanged);
+    QSignalSpy recoveryKey(ops.get(), &FileVaultOperations::recoveryKeyChanged);
+    QCoro::waitFor(ops->addUser());
+
+    EXPECT_EQ(output.size(), 1);
+    EXPECT_EQ(busy.size(), 2);
+    EXPECT_EQ(authPassword.size(), 1);
+    EXPECT_EQ(targetPassword.size(), 1);
+    // The refresh afterwards read the same status and users again.
+    EXPECT_EQ(authUser.size(), 0);
+    EXPECT_EQ(users.size(), 0);
+    EXPECT_EQ(statusLine.size(), 0);
+    EXPECT_EQ(recoveryKey.size(), 0);
+
+    ops->setRecoveryKey(QStringLiteral("KEY"));
+    ops->setRecoveryKey(std::nullopt);
+    EXPECT_EQ(recoveryKey.size(), 2);
+    EXPECT_EQ(ops->property("output").toString(), ops->output());
+    EXPECT_EQ(ops->property("kickstart").toString(), kickstartPath);
 }
 
 } // namespace

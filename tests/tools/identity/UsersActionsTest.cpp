@@ -5,6 +5,7 @@
 #include "tools/identity/UsersActions.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 
 namespace {
 
@@ -27,8 +28,8 @@ protected:
             return passwords.contains(u) && passwords.value(u) == p;
         });
         actions = std::make_unique<UsersActions>(runner);
-        actions->signedInUser = QStringLiteral("alice");
-        actions->adminUser = QStringLiteral("alice");
+        actions->setSignedInUser(QStringLiteral("alice"));
+        actions->setAdminUser(QStringLiteral("alice"));
         QCoro::waitFor(actions->refresh());
         runner.calls.clear();
     }
@@ -61,9 +62,9 @@ protected:
     }
 
     void fill(const QString& approverPw, const QString& pw, const QString& again) {
-        actions->adminPassword = approverPw;
-        actions->password = pw;
-        actions->passwordAgain = again;
+        actions->setAdminPassword(approverPw);
+        actions->setPassword(pw);
+        actions->setPasswordAgain(again);
     }
 
     QList<FakeCommandRunner::Call> rootCalls() const { return runner.adminCalls(); }
@@ -79,7 +80,7 @@ TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords) {
     const LocalUser alice = accounts[0];
     const LocalUser bob = accounts[1];
     fill("apw", "secret", "secret");
-    actions->newIsAdmin = true;
+    actions->setNewIsAdmin(true);
     EXPECT_EQ(actions->command(Action::add, std::nullopt),
               QStringLiteral("sysadminctl -addUser <short name> -fullName … -password - -admin -adminUser "
                              "alice -adminPassword -"));
@@ -96,7 +97,7 @@ TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords) {
     EXPECT_EQ(actions->command(Action::admin, std::nullopt),
               QStringLiteral("dseditgroup -o edit -a <user> -t user admin"));
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob"));
-    actions->keepHome = true;
+    actions->setKeepHome(true);
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob -keepHome"));
 }
 
@@ -130,25 +131,26 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
          "You can't delete the account you're logged in as."},
     };
     for (const Case& c : cases) {
-        actions->selected = c.selected.isEmpty() ? std::nullopt : std::optional<QString>(c.selected);
-        actions->newShort = c.newShort;
+        actions->setSelected(c.selected.isEmpty() ? std::nullopt : std::optional<QString>(c.selected));
+        actions->setNewShort(c.newShort);
         fill(c.approverPw, c.pw, c.again);
         QCoro::waitFor(actions->run(c.action));
-        EXPECT_EQ(actions->output, c.expected) << c.name;
+        EXPECT_EQ(actions->output(), c.expected) << c.name;
         EXPECT_TRUE(rootCalls().isEmpty()) << c.name;
-        EXPECT_FALSE(actions->busy) << c.name;
-        EXPECT_EQ(actions->password, c.pw) << c.name;
-        EXPECT_EQ(actions->adminPassword, c.approverPw) << c.name;
+        EXPECT_FALSE(actions->busy()) << c.name;
+        EXPECT_EQ(actions->password(), c.pw) << c.name;
+        EXPECT_EQ(actions->adminPassword(), c.approverPw) << c.name;
     }
 
     // The last admin and the last token holder are protected from deletion, with their own words.
-    actions->signedInUser = QStringLiteral("someone-else");
-    actions->selected = QStringLiteral("alice");
+    actions->setSignedInUser(QStringLiteral("someone-else"));
+    actions->setSelected(QStringLiteral("alice"));
     QCoro::waitFor(actions->run(Action::remove));
-    EXPECT_EQ(actions->output, QStringLiteral("alice is the only admin, so it can't be deleted."));
-    actions->users[1].isAdmin = true;
+    EXPECT_EQ(actions->output(), QStringLiteral("alice is the only admin, so it can't be deleted."));
+    accounts[1].isAdmin = true;
+    QCoro::waitFor(actions->refresh());
     QCoro::waitFor(actions->run(Action::remove));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("alice is the only Secure Token user, so it can't be deleted."));
     EXPECT_TRUE(rootCalls().isEmpty());
 }
@@ -163,9 +165,9 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
             {},
             0};
     };
-    actions->action = Action::add;
-    actions->newShort = QStringLiteral("obrien");
-    actions->newFull = QStringLiteral("Pat O'Brien");
+    actions->setAction(Action::add);
+    actions->setNewShort(QStringLiteral("obrien"));
+    actions->setNewFull(QStringLiteral("Pat O'Brien"));
     fill("apw", "new pw", "new pw");
     QCoro::waitFor(actions->run(Action::add));
 
@@ -177,15 +179,15 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
         << root[0].command.toStdString();
     EXPECT_EQ(root[0].secret, QByteArray("new pw\napw\n"));
     EXPECT_FALSE(root[0].command.contains(QLatin1String("new pw")));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("== Add obrien ==\nDone: obrien can log in. Secure Token: yes.\n\n"
                              "Creating user record…"));
-    EXPECT_EQ(actions->selected, QStringLiteral("obrien"));
-    EXPECT_FALSE(actions->action.has_value());
-    EXPECT_TRUE(actions->password.isEmpty() && actions->passwordAgain.isEmpty() &&
-                actions->adminPassword.isEmpty());
-    EXPECT_EQ(actions->newFull, QStringLiteral("Pat O'Brien"));
-    EXPECT_FALSE(actions->busy);
+    EXPECT_EQ(actions->selected(), QStringLiteral("obrien"));
+    EXPECT_FALSE(actions->action().has_value());
+    EXPECT_TRUE(actions->password().isEmpty() && actions->passwordAgain().isEmpty() &&
+                actions->adminPassword().isEmpty());
+    EXPECT_EQ(actions->newFull(), QStringLiteral("Pat O'Brien"));
+    EXPECT_FALSE(actions->busy());
     EXPECT_TRUE(leftoverSecrets().isEmpty());
 }
 
@@ -193,16 +195,16 @@ TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking) {
     onRoot = [](const FakeCommandRunner::Call&) {
         return ShellResult{{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     };
-    actions->action = Action::add;
-    actions->newShort = QStringLiteral("_svc");
+    actions->setAction(Action::add);
+    actions->setNewShort(QStringLiteral("_svc"));
     fill("apw", "pw", "pw");
     QCoro::waitFor(actions->run(Action::add));
     EXPECT_TRUE(rootCalls()[0].command.contains(QLatin1String("-fullName '_svc'")));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("== Add _svc ==\nDidn't work: _svc can't log in with that password.\n\n"
                              "Cancelled: the admin helper isn't turned on."));
-    EXPECT_EQ(actions->action, Action::add);
-    EXPECT_TRUE(actions->password.isEmpty());
+    EXPECT_EQ(actions->action(), Action::add);
+    EXPECT_TRUE(actions->password().isEmpty());
 }
 
 TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
@@ -211,13 +213,13 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
         accounts[1].hasToken = true;
         return ShellResult{{}, QStringLiteral("odd warning"), 1};
     };
-    actions->selected = QStringLiteral("bob");
+    actions->setSelected(QStringLiteral("bob"));
     fill("apw", "bpw", "");
     QCoro::waitFor(actions->run(Action::token));
     EXPECT_TRUE(rootCalls().last().command.startsWith(
         QLatin1String("/usr/sbin/sysadminctl -secureTokenOn 'bob' -password - ")));
     EXPECT_EQ(rootCalls().last().secret, QByteArray("bpw\napw\n"));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("== Secure Token on for bob ==\nDone: Secure Token is now on.\n\nodd warning"));
 
     // Make bob admin: the tool says nothing and nothing changes.
@@ -225,7 +227,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
     QCoro::waitFor(actions->run(Action::admin));
     EXPECT_EQ(rootCalls().last().command,
               QStringLiteral("/usr/sbin/dseditgroup -o edit -a 'bob' -t user admin 2>&1"));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("== Make bob admin ==\nDidn't work: bob is now a standard user.\n\n"));
 
     // Delete bob, home folder not kept.
@@ -233,26 +235,62 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
         accounts.removeAt(1);
         return ShellResult{};
     };
-    actions->action = Action::remove;
+    actions->setAction(Action::remove);
     QCoro::waitFor(actions->run(Action::remove));
     EXPECT_EQ(rootCalls().last().command, QStringLiteral("/usr/sbin/sysadminctl -deleteUser 'bob' 2>&1"));
-    EXPECT_EQ(actions->output, QStringLiteral("== Delete bob ==\nDone: bob is gone.\n\n"));
-    EXPECT_FALSE(actions->selected.has_value());
-    EXPECT_FALSE(actions->action.has_value());
+    EXPECT_EQ(actions->output(), QStringLiteral("== Delete bob ==\nDone: bob is gone.\n\n"));
+    EXPECT_FALSE(actions->selected().has_value());
+    EXPECT_FALSE(actions->action().has_value());
 }
 
 TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading) {
     onRoot = [](const FakeCommandRunner::Call&) { return ShellResult{}; };
-    actions->selected = QStringLiteral("bob");
+    actions->setSelected(QStringLiteral("bob"));
     fill("apw", "fresh", "fresh");
     QCoro::waitFor(actions->run(Action::reset));
     EXPECT_TRUE(rootCalls()[0].command.startsWith(
         QLatin1String("/usr/sbin/sysadminctl -resetPasswordFor 'bob' -newPassword - -adminUser 'alice' "
                       "-adminPassword - < '")));
-    EXPECT_EQ(actions->output,
+    EXPECT_EQ(actions->output(),
               QStringLiteral("== Reset password for bob ==\nDidn't work: The new password doesn't work. "
                              "The log below says why.\n\n"));
     EXPECT_EQ(runner.calls.size(), 1); // no reload after a reset
+}
+
+TEST_F(UsersActionsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
+    // A token change for bob that arrives: the list, the report, the busy flag, the form and
+    // the cleared passwords each say so once; the selection and the approver stay quiet.
+    onRoot = [this](const FakeCommandRunner::Call&) {
+        accounts[1].hasToken = true;
+        return ShellResult{};
+    };
+    actions->setSelected(QStringLiteral("bob"));
+    actions->setAction(Action::token);
+    fill("apw", "bpw", "");
+    QSignalSpy users(actions.get(), &UsersActions::usersChanged);
+    QSignalSpy output(actions.get(), &UsersActions::outputChanged);
+    QSignalSpy busy(actions.get(), &UsersActions::busyChanged);
+    QSignalSpy action(actions.get(), &UsersActions::actionChanged);
+    QSignalSpy password(actions.get(), &UsersActions::passwordChanged);
+    QSignalSpy adminPassword(actions.get(), &UsersActions::adminPasswordChanged);
+    QSignalSpy passwordAgain(actions.get(), &UsersActions::passwordAgainChanged);
+    QSignalSpy selected(actions.get(), &UsersActions::selectedChanged);
+    QSignalSpy adminUser(actions.get(), &UsersActions::adminUserChanged);
+    QCoro::waitFor(actions->run(Action::token));
+
+    EXPECT_EQ(users.size(), 1);
+    EXPECT_EQ(output.size(), 1);
+    EXPECT_EQ(busy.size(), 2);
+    EXPECT_EQ(action.size(), 1);
+    EXPECT_EQ(password.size(), 1);
+    EXPECT_EQ(adminPassword.size(), 1);
+    EXPECT_EQ(passwordAgain.size(), 0) << "it was empty already";
+    EXPECT_EQ(selected.size(), 0);
+    EXPECT_EQ(adminUser.size(), 0);
+    // The same values through the property system, as a view binding reads them.
+    EXPECT_EQ(actions->property("output").toString(), actions->output());
+    EXPECT_EQ(actions->property("busy").toBool(), false);
+    EXPECT_EQ(actions->property("selected").value<std::optional<QString>>(), QStringLiteral("bob"));
 }
 
 } // namespace
