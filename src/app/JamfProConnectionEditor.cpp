@@ -337,13 +337,17 @@ QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
     SecretVault& vault = m_vault;
     const QString account = m_connection.id;
     bool found = false;
+    std::optional<QString> readError;
     try {
         found = (co_await vault.get(account)).has_value();
-    } catch (const UserFacingError&) {
-        found = false; // a read error counts as no stored secret
+    } catch (const UserFacingError& error) {
+        // The field stays empty, but the user is told why instead of seeing no secret.
+        readError = error.message();
     }
     if (!self)
         co_return;
+    if (readError && !m_saveMessage)
+        m_saveMessage = *readError;
     // A secret saved from this editor meanwhile already set the flag.
     m_hasSavedSecret = m_hasSavedSecret || found;
     m_lookupDone = true;

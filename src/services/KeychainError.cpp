@@ -19,7 +19,7 @@ KeychainError KeychainError::locked() {
 }
 
 KeychainError KeychainError::unavailable(const QString& systemMessage) {
-    QString text = QStringLiteral("Keychain error: no keyring service is available.");
+    QString text = QStringLiteral("Keychain error: no keyring (Secret Service) is running.");
     if (!systemMessage.trimmed().isEmpty())
         text += QLatin1Char(' ') + systemMessage.trimmed();
     return {Kind::unavailable, text};

@@ -8,10 +8,12 @@
 #ifdef Q_OS_LINUX
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusReply>
 
 #include <QCoroDBusPendingCall>
 #endif
@@ -41,6 +43,21 @@ QCoro::Task<> run(QKeychain::Job* job) {
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 
+bool secretServiceReachable() {
+#ifdef Q_OS_LINUX
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    if (bus.interface()->isServiceRegistered(name))
+        return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(name);
+#else
+    return true;
+#endif
+}
+
 [[noreturn]] void fail(const QKeychain::Job& job, const char* operation) {
     switch (job.error()) {
     case QKeychain::AccessDenied:
@@ -55,6 +72,10 @@ QCoro::Task<> run(QKeychain::Job* job) {
         throw KeychainError::unavailable(job.errorString());
     default:
         qCWarning(keychainLog, "Keychain %s failed: %s", operation, qUtf8Printable(job.errorString()));
+        // Without a Secret Service on the session bus the library only says it
+        // could not connect; name what is missing instead.
+        if (!secretServiceReachable())
+            throw KeychainError::unavailable({});
         throw KeychainError::status(int(job.error()), job.errorString());
     }
 }

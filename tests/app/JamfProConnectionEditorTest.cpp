@@ -235,6 +235,15 @@ TEST_F(EditorFixture, AKeychainReadFailureFailsTheTestWithItsText) {
     EXPECT_TRUE(storedModeShown(editor.get())) << "a locked keychain still holds the secret";
 }
 
+TEST_F(EditorFixture, ASecretThatCannotBeReadSaysWhyInsteadOfLookingEmpty) {
+    vault.items.insert(record.id, QStringLiteral("secret"));
+    vault.failGet = KeychainError::unavailable({});
+    auto editor = makeEditor();
+    ASSERT_TRUE(waitUntil([&] { return editor->saveMessage().has_value(); }));
+    EXPECT_EQ(*editor->saveMessage(),
+              QStringLiteral("Keychain error: no keyring (Secret Service) is running."));
+}
+
 TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored) {
     JamfProStubServer server;
     KeychainStore& keychain = KeychainStore::shared();
