@@ -3,14 +3,11 @@
 #include "DebugRunError.h"
 
 #include "catalog_io/PlistExporter.h"
-#include "model/Clock.h"
 #include "model/ProjectModel.h"
-#include "model/UserFacingError.h"
 #include "platform/AppControl.h"
 #include "platform/PreferenceDomainWriter.h"
 
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 QString bundleID() {
@@ -30,18 +27,10 @@ SetupManagerDebugRunner& SetupManagerDebugRunner::shared() {
 
 SetupManagerDebugRunner::SetupManagerDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs,
                                                  QObject* parent)
-    : QObject(parent), m_apps(apps), m_prefs(prefs), m_sleep(DebugRunSupport::realSleeper()) {}
-
-bool SetupManagerDebugRunner::isInstalled() const {
-    return m_apps.isInstalled(QString::fromUtf8(appPath));
-}
-
-bool SetupManagerDebugRunner::isRunning() const {
-    return m_apps.isRunning(bundleID());
-}
+    : DebugRunner(QString::fromUtf8(appPath), {bundleID()}, apps, prefs, parent) {}
 
 QString SetupManagerDebugRunner::prefsPath() const {
-    return m_prefs.path(bundleID());
+    return prefs().path(bundleID());
 }
 
 ConfigDict SetupManagerDebugRunner::debugDict(const ProjectModel& model) {
@@ -60,50 +49,25 @@ ConfigDict SetupManagerDebugRunner::debugDict(const ProjectModel& model) {
 }
 
 void SetupManagerDebugRunner::writePreferences(const ProjectModel& model) {
-    if (!m_prefs.write(bundleID(), debugDict(model)))
+    if (!prefs().write(bundleID(), debugDict(model)))
         throw DebugRunError(QStringLiteral("Could not write %1.").arg(prefsPath()));
 }
 
 QCoro::Task<> SetupManagerDebugRunner::run(ProjectModel* model) {
-    QPointer<SetupManagerDebugRunner> self(this);
-    if (!isInstalled()) {
-        m_status.setLastMessage(
-            QStringLiteral("Setup Manager is not installed at /Applications/Utilities. Download it from "
-                           "the Jamf GitHub releases and install the package."));
-        co_return;
-    }
-    try {
-        writePreferences(*model);
-    } catch (const UserFacingError& e) {
-        m_status.setLastMessage(e.message());
-        co_return;
-    }
-    if (isRunning()) {
-        const QStringList ids{bundleID()};
-        co_await DebugRunSupport::terminateAll(m_apps, ids, m_sleep);
-        if (!self)
-            co_return;
-    }
-    if (std::optional<QString> failure = m_apps.launch(QString::fromUtf8(appPath))) {
-        m_status.setLastMessage(*failure);
-        co_return;
-    }
-    m_status.setLastMessage(
-        QStringLiteral("Setup Manager launched in DEBUG mode (%1 written %2).")
-            .arg(QFileInfo(prefsPath()).fileName(), DebugRunSupport::timeText(Clock::now())));
+    return start(model,
+                 QStringLiteral("Setup Manager is not installed at /Applications/Utilities. Download it from "
+                                "the Jamf GitHub releases and install the package."),
+                 Stop::whenRunning, QString::fromUtf8(appPath), [this](const QString& time) {
+                     return QStringLiteral("Setup Manager launched in DEBUG mode (%1 written %2).")
+                         .arg(QFileInfo(prefsPath()).fileName(), time);
+                 });
 }
 
 void SetupManagerDebugRunner::quit() {
-    m_apps.terminate(bundleID());
-    m_status.setLastMessage(QStringLiteral("Setup Manager quit."));
+    apps().terminate(bundleID());
+    status().setLastMessage(QStringLiteral("Setup Manager quit."));
 }
 
-void SetupManagerDebugRunner::scheduleReload(ProjectModel* model) {
-    if (!m_status.autoReload() || !isInstalled())
-        return;
-    QPointer<ProjectModel> target(model);
-    m_reload.schedule(this, [this, target] {
-        if (target)
-            run(target.data());
-    });
+void SetupManagerDebugRunner::reload(ProjectModel* model) {
+    run(model);
 }

@@ -1,0 +1,56 @@
+#include "DebugToolMenu.h"
+
+#include "DebugMenuLook.h"
+#include "DebugRunner.h"
+
+#include "platform/StandIn.h"
+#include "widgets/Tokens.h"
+
+#include <QMenu>
+
+DebugToolMenu::DebugToolMenu(const QString& objectName, ProjectModel& model, DebugRunner& runner, Texts texts,
+                             QWidget* parent)
+    : QToolButton(parent), m_model(model), m_tool(runner), m_texts(std::move(texts)) {
+    setObjectName(objectName);
+    DebugMenuLook::setUp(this);
+}
+
+void DebugToolMenu::addAutoReload(const QString& objectName) {
+    m_autoReload = DebugMenuLook::addAutoReload(menu(), objectName, m_tool.status(),
+                                                [this] { m_tool.scheduleReload(&m_model); });
+}
+
+void DebugToolMenu::addQuit(const QString& text, const QString& objectName) {
+    m_quit = menu()->addAction(text);
+    m_quit->setObjectName(objectName);
+    connect(m_quit, &QAction::triggered, this, [this] { m_tool.quit(); });
+}
+
+void DebugToolMenu::addInstalled(const QString& objectName, const QString& downloadURL,
+                                 const QString& caption) {
+    menu()->addSeparator();
+    m_installed = menu()->addAction(QString());
+    m_installed->setObjectName(objectName);
+    connect(m_installed, &QAction::triggered, this, [downloadURL] { StandIn::open(QUrl(downloadURL)); });
+    DebugMenuLook::addCaption(menu(), caption);
+}
+
+void DebugToolMenu::follow() {
+    connect(menu(), &QMenu::aboutToShow, this, &DebugToolMenu::refresh);
+    connect(&m_tool.status(), &DebugRunStatus::lastMessageChanged, this, &DebugToolMenu::refresh);
+    connect(&m_tool.status(), &DebugRunStatus::autoReloadChanged, this, &DebugToolMenu::refresh);
+    refresh();
+}
+
+void DebugToolMenu::refresh() {
+    const bool running = m_tool.isRunning();
+    DebugMenuLook::showRunning(this, running);
+    setToolTip(m_tool.lastMessage().value_or(m_texts.idleToolTip));
+    showRunItems(running);
+    m_autoReload->setChecked(m_tool.status().autoReload());
+    m_quit->setEnabled(running);
+    const bool installed = m_tool.isInstalled();
+    m_installed->setText(installed ? m_texts.installed : m_texts.download);
+    m_installed->setEnabled(!installed);
+    m_installed->setFont(installed ? Tokens::system(10) : QFont());
+}
