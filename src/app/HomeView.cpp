@@ -137,8 +137,7 @@ void HomeView::setSheetOnAppear(SheetFactory factory) {
 HomeView::HomeView(DocumentController& documents, QWidget* parent) : QWidget(parent), m_documents(documents) {
     AppResources::init();
     setObjectName(QStringLiteral("home.view"));
-    setFixedWidth(fixedWidth);
-    setMinimumHeight(minimumHeight);
+    setMinimumWidth(fixedWidth);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28 + 8, 28, 28);
@@ -309,6 +308,16 @@ QString HomeView::versionText() {
     return QStringLiteral("Version ") +
            BundleInfo::textOrZero(info, QStringLiteral("CFBundleShortVersionString")) + QStringLiteral(" (") +
            BundleInfo::textOrZero(info, QStringLiteral("CFBundleVersion")) + QStringLiteral(")");
+}
+
+QSize HomeView::sizeHint() const {
+    return minimumSizeHint();
+}
+
+QSize HomeView::minimumSizeHint() const {
+    // Wrapped descriptions need their height for the width: a plain size hint
+    // would leave them one line tall and cut them.
+    return {fixedWidth, qMax(minimumHeight, layout()->heightForWidth(fixedWidth))};
 }
 
 void HomeView::refresh() {

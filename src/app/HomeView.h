@@ -20,6 +20,8 @@ class QVBoxLayout;
 class HomeView : public QWidget {
     Q_OBJECT
 public:
+    // The width the window opens at; it may be made wider (never narrower), and
+    // its height follows the wrapped text.
     static constexpr int fixedWidth = 760;
     static constexpr int minimumHeight = 560;
     static constexpr int recentsShown = 5;
@@ -39,6 +41,9 @@ public:
     void refresh();
     QStringList recents() const { return m_recents; }
     QWidget* resumable() const { return m_resumable.data(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Opens a recent project, first asking for a server when two or more
     // connections are saved.

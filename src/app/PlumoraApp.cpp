@@ -134,7 +134,8 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
     const ContentFactory factory = factories().value(identifier);
     if (identifier == WindowId::home) {
         auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), homeView(), *this);
-        w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // Never smaller than its content, which grows with the recent projects; the user may enlarge it.
+        w->layout()->setSizeConstraint(QLayout::SetMinimumSize);
         decorateWindow(w);
         centre(w);
         return w;

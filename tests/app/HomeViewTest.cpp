@@ -157,3 +157,31 @@ TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Home, TheWindowFitsItsWrappedTextWithAProjectToResumeAndRecentsAndCanGrow) {
+    startApp();
+    for (int i = 1; i <= 5; ++i)
+        app->documents().noteRecent(QStringLiteral("/srv/projects/Project %1.plumora").arg(i));
+    app->documents().newDocument(); // a project to resume
+    QWidget* window = app->openWindow(QStringLiteral("home"));
+    window->show();
+    HomeView* home = findIn<HomeView>(window, QStringLiteral("home.view"));
+    home->refresh();
+    QCoreApplication::processEvents();
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(home->width(), HomeView::fixedWidth);
+    int wrapped = 0;
+    for (QLabel* label : home->findChildren<QLabel*>()) {
+        if (!label->wordWrap() || !label->isVisible())
+            continue;
+        ++wrapped;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(window->maximumWidth(), HomeView::fixedWidth) << "the user may enlarge the window";
+}
+
+} // namespace
