@@ -83,6 +83,14 @@ const QHash<QString, QString>& table() {
         {"circle", "own/circle.svg"},
         {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
         {"lightbulb", "own/lightbulb.svg"},
+        // The identity tools' actions.
+        {"restart.circle", "adwaita/system-reboot-symbolic.svg"},
+        {"person.badge.plus", "own/person.badge.plus.svg"},
+        {"person.badge.minus", "own/person.badge.minus.svg"},
+        {"arrow.triangle.2.circlepath", "adwaita/emblem-synchronizing-symbolic.svg"},
+        {"key.horizontal", "adwaita/dialog-password-symbolic.svg"},
+        {"lock.open", "adwaita/changes-allow-symbolic.svg"},
+        {"display", "adwaita/video-display-symbolic.svg"},
     };
     return t;
 }

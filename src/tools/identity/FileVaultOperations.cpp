@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <pwd.h>
@@ -21,6 +22,15 @@ FileVaultOperations::FileVaultOperations(QString kickstartPath, CommandRunner& r
                                          QObject* parent)
     : QObject(parent), m_authUser(currentUserName()), m_kickstart(std::move(kickstartPath)), m_runner(runner),
       m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); })) {}
+
+QString FileVaultOperations::maskedRecoveryKeys(QString text, const std::optional<QString>& key) {
+    static const QString mask = QStringLiteral("••••-••••-••••-••••-••••-••••");
+    if (key)
+        text.replace(*key, mask);
+    static const QRegularExpression shaped(QStringLiteral("\\b[A-Z0-9]{4}(?:-[A-Z0-9]{4}){5}\\b"));
+    text.replace(shaped, mask);
+    return text;
+}
 
 QString FileVaultOperations::currentUserName() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
@@ -268,22 +278,23 @@ QCoro::Task<void> FileVaultOperations::rotateKey() {
             "/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < %PLIST% 2>/dev/null"),
         authorizingPlist(), m_runner);
     setAuthPassword(QString());
+    // A key that can be read is kept even when fdesetup also reported a failure: the
+    // old key may already have stopped working, so this one must not be lost.
     std::optional<QString> key;
-    if (result.status == 0) {
-        const auto answer = FileVaultSupport::parsePropertyList(result.out.toUtf8());
-        if (answer && answer->isDict()) {
-            const auto value = answer->dict().value(QStringLiteral("RecoveryKey"));
-            if (value && value->isString())
-                key = value->string();
-        }
+    const auto answer = FileVaultSupport::parsePropertyList(result.out.toUtf8());
+    if (answer && answer->isDict()) {
+        const auto value = answer->dict().value(QStringLiteral("RecoveryKey"));
+        if (value && value->isString() && !value->string().isEmpty())
+            key = value->string();
     }
-    if (key) {
+    if (key)
         setRecoveryKey(key);
+    if (key && result.status == 0) {
         setOutput(QStringLiteral(
             "== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
     } else {
         setOutput(QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
-                  result.combined());
+                  maskedRecoveryKeys(result.combined(), key));
     }
     co_await refresh();
     setBusy(false);

@@ -75,6 +75,9 @@ public:
     void openDisableInTerminal();
     QCoro::Task<void> enableRemoteManagement();
 
+    // `text` with `key`, and anything shaped like a personal recovery key, hidden.
+    static QString maskedRecoveryKeys(QString text, const std::optional<QString>& key);
+
     // The user running the application, by short name.
     static QString currentUserName();
 

@@ -55,6 +55,31 @@ void UsersActions::setAction(const std::optional<Action>& action) {
     emit actionChanged();
 }
 
+void UsersActions::setLoading(bool value) {
+    if (value == m_loading)
+        return;
+    m_loading = value;
+    emit loadingChanged();
+}
+
+QList<LocalUser> UsersActions::tokenAdmins() const {
+    QList<LocalUser> result;
+    for (const LocalUser& u : m_users)
+        if (u.isAdmin && u.hasToken)
+            result.append(u);
+    return result;
+}
+
+void UsersActions::clearFields() {
+    setAdminPassword(QString());
+    setPassword(QString());
+    setPasswordAgain(QString());
+    setNewShort(QString());
+    setNewFull(QString());
+    setNewIsAdmin(false);
+    setKeepHome(true);
+}
+
 void UsersActions::setBusy(bool value) {
     if (value == m_busy)
         return;
@@ -168,8 +193,18 @@ QString UsersActions::command(Action which, const std::optional<LocalUser>& user
 }
 
 QCoro::Task<void> UsersActions::refresh() {
+    const quint64 load = ++m_loadsStarted;
+    setLoading(true);
     const QList<LocalUser> loaded = co_await UsersSupport::load(m_runner);
+    if (load != m_loadsStarted)
+        co_return; // a newer load is under way and decides
     setUsers(loaded);
+    setLoading(false);
+    const QList<LocalUser> approvers = tokenAdmins();
+    const bool kept = std::any_of(approvers.begin(), approvers.end(),
+                                  [this](const LocalUser& u) { return u.name == m_adminUser; });
+    if (!kept && !approvers.isEmpty())
+        setAdminUser(approvers.first().name);
 }
 
 QCoro::Task<bool> UsersActions::verify(QString user, QString secret) {
@@ -193,20 +228,33 @@ void UsersActions::report(const QString& title, const ShellResult& result, bool 
 }
 
 QCoro::Task<void> UsersActions::run(Action which) {
+    if (m_inFlight)
+        co_return;
+    m_inFlight = true;
+    try {
+        co_await runChecked(which);
+    } catch (...) {
+        m_inFlight = false;
+        throw;
+    }
+    m_inFlight = false;
+}
+
+QCoro::Task<void> UsersActions::runChecked(Action which) {
     const std::optional<LocalUser> user = current();
-    const bool needsApproval = which == Action::add || which == Action::reset || which == Action::token;
-    if (needsApproval) {
-        if (m_adminPassword.isEmpty()) {
-            setOutput(QStringLiteral("Enter ") + m_adminUser +
-                      QStringLiteral("'s password to approve this."));
-            co_return;
-        }
-        const bool approved = co_await verify(m_adminUser, m_adminPassword);
-        if (!approved) {
-            setOutput(QStringLiteral("That isn't ") + m_adminUser +
-                      QStringLiteral("'s password. Nothing was changed."));
-            co_return;
-        }
+    // Every change, admin rights and deletion included, needs a Secure Token admin's approval.
+    if (m_adminPassword.isEmpty()) {
+        setOutput(QStringLiteral("Enter ") + m_adminUser + QStringLiteral("'s password to approve this."));
+        co_return;
+    }
+    const bool approved = co_await verify(m_adminUser, m_adminPassword);
+    if (!approved) {
+        setOutput(QStringLiteral("That isn't ") + m_adminUser +
+                  QStringLiteral("'s password. Nothing was changed."));
+        co_return;
+    }
+    const bool needsPassword = which == Action::add || which == Action::reset || which == Action::token;
+    if (needsPassword) {
         if (m_password.isEmpty()) {
             setOutput(QStringLiteral("Enter the password."));
             co_return;
@@ -310,6 +358,11 @@ QCoro::Task<bool> UsersActions::runReset(LocalUser user) {
 
 QCoro::Task<bool> UsersActions::runToken(LocalUser user) {
     const QString name = user.name;
+    // Without another holder nobody could approve changes or unlock FileVault afterwards.
+    if (user.hasToken && count(m_users, &LocalUser::hasToken) < 2) {
+        setOutput(name + QStringLiteral(" is the only Secure Token user, so its token can't be removed."));
+        co_return false;
+    }
     const bool current = co_await verify(name, m_password);
     if (!current) {
         setOutput(QStringLiteral("That isn't ") + name +

@@ -15,6 +15,7 @@ class UsersActions : public QObject {
     Q_PROPERTY(QList<LocalUser> users READ users NOTIFY usersChanged)
     Q_PROPERTY(std::optional<QString> selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(std::optional<UsersActions::Action> action READ action WRITE setAction NOTIFY actionChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString output READ output WRITE setOutput NOTIFY outputChanged)
     Q_PROPERTY(QString adminUser READ adminUser WRITE setAdminUser NOTIFY adminUserChanged)
@@ -41,12 +42,14 @@ public:
     // The action whose form is open; none when no form is.
     const std::optional<Action>& action() const { return m_action; }
     void setAction(const std::optional<Action>& action);
+    // True while refresh waits for the accounts.
+    bool loading() const { return m_loading; }
     // True while a change runs.
     bool busy() const { return m_busy; }
     // The last guard message or report.
     const QString& output() const { return m_output; }
     void setOutput(const QString& text);
-    // The approving admin and their password (add, reset, token).
+    // The approving admin and their password (every change).
     const QString& adminUser() const { return m_adminUser; }
     void setAdminUser(const QString& user);
     const QString& adminPassword() const { return m_adminPassword; }
@@ -71,6 +74,11 @@ public:
     void setSignedInUser(const QString& name);
 
     std::optional<LocalUser> current() const;
+    // The admins that hold a Secure Token, in list order: who can approve a change.
+    QList<LocalUser> tokenAdmins() const;
+    // Empties the passwords and the new account's names, unticks "Administrator" and
+    // ticks "keep the home folder"; the approver, selection, action and output stay.
+    void clearFields();
 
     // What the form shows of the command: no paths, no quoting, never a password.
     QString command(Action action, const std::optional<LocalUser>& user) const;
@@ -83,6 +91,7 @@ signals:
     void usersChanged();
     void selectedChanged();
     void actionChanged();
+    void loadingChanged();
     void busyChanged();
     void outputChanged();
     void adminUserChanged();
@@ -108,11 +117,19 @@ private:
     QStringList secrets() const;
     void setUsers(const QList<LocalUser>& users);
     void setBusy(bool value);
+    void setLoading(bool value);
+    QCoro::Task<void> runChecked(Action action);
 
     QList<LocalUser> m_users;
     std::optional<QString> m_selected;
     std::optional<Action> m_action;
+    bool m_loading = false;
     bool m_busy = false;
+    // Set from the first check of a change to its end, so two changes never overlap.
+    bool m_inFlight = false;
+    // Every load is numbered; only the newest started one may set the list, so a read
+    // that began before a change never replaces the list read after it.
+    quint64 m_loadsStarted = 0;
     QString m_output;
     QString m_adminUser;
     QString m_adminPassword;
@@ -121,7 +138,7 @@ private:
     QString m_newShort;
     QString m_newFull;
     bool m_newIsAdmin = false;
-    bool m_keepHome = false;
+    bool m_keepHome = true;
     QString m_signedInUser;
     CommandRunner& m_runner;
 };

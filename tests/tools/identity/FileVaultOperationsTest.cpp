@@ -232,16 +232,34 @@ TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport) {
     const QList<ShellResult> failures{
         {QStringLiteral("not a plist"), {}, 0},
         {QStringLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"), {}, 0},
-        {fixture(QStringLiteral("changerecovery-output.plist")), QStringLiteral("Error"), 1},
+        {QStringLiteral("Error: ZZZZ-1111-2222-3333-4444-5555 was refused"), {}, 1},
     };
     for (const ShellResult& failure : failures) {
         runner.adminResults = {failure};
         ops->setAuthPassword(QStringLiteral("apw"));
         QCoro::waitFor(ops->rotateKey());
-        EXPECT_EQ(ops->output(), QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
-                                     failure.combined());
+        EXPECT_EQ(ops->output(),
+                  QStringLiteral("== Rotate personal recovery key ==\nFailed or cancelled. ") +
+                      FileVaultOperations::maskedRecoveryKeys(failure.combined(), std::nullopt));
         EXPECT_EQ(ops->recoveryKey(), QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
+        EXPECT_FALSE(ops->output().contains(QLatin1String("ZZZZ-1111"))) << failure.out.toStdString();
     }
+}
+
+// fdesetup can print the new key and still exit non-zero: the old key may already be
+// gone, so the new one goes to the key card and never into the report.
+TEST_F(FileVaultOperationsTest, RotateKeyKeepsAKeyFromAFailedRun) {
+    QString answer = fixture(QStringLiteral("changerecovery-output.plist"));
+    answer.replace(QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"),
+                   QStringLiteral("K3Y9-AAAA-BBBB-CCCC-DDDD-EEEE"));
+    runner.adminResults = {{answer, QStringLiteral("Error: K3Y9-AAAA-BBBB-CCCC-DDDD-EEEE not escrowed"), 1}};
+    typeCredentials("alex", "apw", "", "");
+    QCoro::waitFor(ops->rotateKey());
+    EXPECT_EQ(ops->recoveryKey(), QStringLiteral("K3Y9-AAAA-BBBB-CCCC-DDDD-EEEE"));
+    EXPECT_TRUE(
+        ops->output().startsWith(QLatin1String("== Rotate personal recovery key ==\nFailed or cancelled. ")));
+    EXPECT_FALSE(ops->output().contains(QLatin1String("K3Y9"))) << ops->output().toStdString();
+    EXPECT_TRUE(ops->output().contains(QStringLiteral("••••-••••-••••-••••-••••-•••• not escrowed")));
 }
 
 TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened) {

@@ -1,5 +1,6 @@
 #include "IdentityTestEnv.h"
 #include "support/FakeCommandRunner.h"
+#include "support/HeldRunner.h"
 
 #include "tools/identity/FileVaultSupport.h"
 #include "tools/identity/UsersActions.h"
@@ -96,6 +97,7 @@ TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords) {
               QStringLiteral("dseditgroup -o edit -d alice -t user admin"));
     EXPECT_EQ(actions->command(Action::admin, std::nullopt),
               QStringLiteral("dseditgroup -o edit -a <user> -t user admin"));
+    actions->setKeepHome(false);
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob"));
     actions->setKeepHome(true);
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob -keepHome"));
@@ -125,10 +127,19 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
         {"exists", Action::add, "", "apw", "x", "x", "bob", "bob already exists."},
         {"wrong current password", Action::token, "bob", "apw", "nope", "", "",
          "That isn't bob's current password. Nothing was changed."},
-        {"only admin standard", Action::admin, "alice", "", "", "", "",
+        {"only admin standard", Action::admin, "alice", "apw", "", "", "",
          "alice is the only admin. Make someone else an admin first."},
-        {"delete self", Action::remove, "alice", "", "", "", "",
+        {"delete self", Action::remove, "alice", "apw", "", "", "",
          "You can't delete the account you're logged in as."},
+        // Admin rights and deletion need the approver as much as the others do.
+        {"admin without approval", Action::admin, "bob", "", "", "", "",
+         "Enter alice's password to approve this."},
+        {"admin with a wrong approver password", Action::admin, "bob", "nope", "", "", "",
+         "That isn't alice's password. Nothing was changed."},
+        {"delete without approval", Action::remove, "bob", "", "", "", "",
+         "Enter alice's password to approve this."},
+        {"remove the last token", Action::token, "alice", "apw", "apw", "", "",
+         "alice is the only Secure Token user, so its token can't be removed."},
     };
     for (const Case& c : cases) {
         actions->setSelected(c.selected.isEmpty() ? std::nullopt : std::optional<QString>(c.selected));
@@ -145,6 +156,7 @@ TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
     // The last admin and the last token holder are protected from deletion, with their own words.
     actions->setSignedInUser(QStringLiteral("someone-else"));
     actions->setSelected(QStringLiteral("alice"));
+    fill("apw", "", "");
     QCoro::waitFor(actions->run(Action::remove));
     EXPECT_EQ(actions->output(), QStringLiteral("alice is the only admin, so it can't be deleted."));
     accounts[1].isAdmin = true;
@@ -224,6 +236,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
 
     // Make bob admin: the tool says nothing and nothing changes.
     onRoot = [](const FakeCommandRunner::Call&) { return ShellResult{}; };
+    fill("apw", "", "");
     QCoro::waitFor(actions->run(Action::admin));
     EXPECT_EQ(rootCalls().last().command,
               QStringLiteral("/usr/sbin/dseditgroup -o edit -a 'bob' -t user admin 2>&1"));
@@ -236,6 +249,8 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
         return ShellResult{};
     };
     actions->setAction(Action::remove);
+    actions->setKeepHome(false);
+    fill("apw", "", "");
     QCoro::waitFor(actions->run(Action::remove));
     EXPECT_EQ(rootCalls().last().command, QStringLiteral("/usr/sbin/sysadminctl -deleteUser 'bob' 2>&1"));
     EXPECT_EQ(actions->output(), QStringLiteral("== Delete bob ==\nDone: bob is gone.\n\n"));
@@ -291,6 +306,53 @@ TEST_F(UsersActionsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
     EXPECT_EQ(actions->property("output").toString(), actions->output());
     EXPECT_EQ(actions->property("busy").toBool(), false);
     EXPECT_EQ(actions->property("selected").value<std::optional<QString>>(), QStringLiteral("bob"));
+}
+
+// Two clicks before the first change's checks are done start only one change, and a
+// list read that began before a change never replaces the list read after it.
+TEST_F(UsersActionsTest, ChangesNeverOverlapAndAnOldReadNeverWins) {
+    int rootRuns = 0;
+    onRoot = [&](const FakeCommandRunner::Call&) {
+        ++rootRuns;
+        return ShellResult{};
+    };
+    actions->setSelected(QStringLiteral("bob"));
+    fill("apw", "", "");
+    // The approver check runs on a worker thread, so the first run is still checking here.
+    QCoro::Task<void> first = actions->run(Action::admin);
+    QCoro::Task<void> second = actions->run(Action::admin);
+    QCoro::waitFor(std::move(second));
+    QCoro::waitFor(std::move(first));
+    EXPECT_EQ(rootRuns, 1);
+
+    // A load answered late: it read the accounts before bob was deleted.
+    HeldRunner held(runner);
+    UsersActions late(held);
+    held.holding = true;
+    QCoro::Task<void> stale = late.refresh();
+    held.holding = false;
+    accounts.removeAt(1);
+    QCoro::waitFor(late.refresh());
+    ASSERT_EQ(late.users().size(), 1);
+    held.release.start(0);
+    QCoro::waitFor(std::move(stale));
+    EXPECT_EQ(late.users().size(), 1);
+    EXPECT_FALSE(late.loading());
+}
+
+TEST_F(UsersActionsTest, RefreshKeepsAStillValidApproverAndElseTakesTheFirst) {
+    accounts = {{"alice", "Alice", 501, true, false, true},
+                {"carol", "Carol", 503, true, true, false},
+                {"dan", "Dan", 504, true, true, false}};
+    actions->setAdminUser(QStringLiteral("dan"));
+    QCoro::waitFor(actions->refresh());
+    EXPECT_EQ(actions->adminUser(), QStringLiteral("dan"));
+    accounts[2].hasToken = false;
+    QCoro::waitFor(actions->refresh());
+    EXPECT_EQ(actions->adminUser(), QStringLiteral("carol"));
+    accounts[1].isAdmin = false;
+    QCoro::waitFor(actions->refresh());
+    EXPECT_EQ(actions->adminUser(), QStringLiteral("carol"));
 }
 
 } // namespace
