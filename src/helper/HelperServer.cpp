@@ -52,6 +52,7 @@ HelperServer::HelperServer(int listenFd, Settings settings)
     sigaddset(&childSignals, SIGCHLD);
     ::sigprocmask(SIG_BLOCK, &childSignals, nullptr);
     childFd_ = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
+    spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 std::vector<std::string> HelperServer::commandEnvironment() {
@@ -154,6 +155,26 @@ int HelperServer::run() {
 void HelperServer::acceptPeers() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+            // Out of descriptors, a waiting connection would stay in the queue (and wake
+            // poll at once, again and again). The spare descriptor makes room to take it
+            // and hang up, so its peer learns at once and the log says why.
+            const std::string why = std::strerror(errno);
+            if (spareFd_ < 0) {
+                spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                return;
+            }
+            ::close(spareFd_);
+            const int refused = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (refused >= 0) {
+                logLine("refused a connection: the helper cannot take a connection: " + why);
+                ::close(refused);
+            }
+            spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (refused < 0)
+                return;
+            continue;
+        }
         if (fd < 0)
             return;
         // Nothing of a peer is read before it has passed the check.

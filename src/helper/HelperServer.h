@@ -77,6 +77,8 @@ private:
 
     int listenFd_;
     int childFd_ = -1;
+    // Held only to be given up when the descriptors run out, to take and refuse a connection.
+    int spareFd_ = -1;
     Settings settings_;
     Activity activity_;
     std::uint64_t nextId_ = 1;

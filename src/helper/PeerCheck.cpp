@@ -1,10 +1,14 @@
 #include "helper/PeerCheck.h"
 
 #include "helper/Pidfd.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,7 +21,11 @@
 
 namespace PeerCheck {
 
-bool uidInGroup(uid_t uid, const std::string& group) {
+namespace {
+
+// Whether `uid` belongs to `group`, or none when the user or group databases could not be
+// read (then `error` says why: a lookup that failed is no answer about membership).
+std::optional<bool> membership(uid_t uid, const std::string& group, std::string& error) {
     std::vector<char> buffer(16384);
     struct group gr {};
     struct group* found = nullptr;
@@ -25,12 +33,21 @@ bool uidInGroup(uid_t uid, const std::string& group) {
     while ((rc = ::getgrnam_r(group.c_str(), &gr, buffer.data(), buffer.size(), &found)) == ERANGE &&
            buffer.size() < (1u << 22))
         buffer.resize(buffer.size() * 2);
-    if (rc != 0 || !found)
+    if (rc != 0 && rc != ENOENT && rc != ESRCH) {
+        error = "the group " + group + " cannot be read: " + std::strerror(rc);
+        return std::nullopt;
+    }
+    if (!found)
         return false;
     std::vector<char> pwBuffer(16384);
     struct passwd pw {};
     struct passwd* user = nullptr;
-    if (::getpwuid_r(uid, &pw, pwBuffer.data(), pwBuffer.size(), &user) != 0 || !user)
+    rc = ::getpwuid_r(uid, &pw, pwBuffer.data(), pwBuffer.size(), &user);
+    if (rc != 0 && rc != ENOENT && rc != ESRCH) {
+        error = "the user " + std::to_string(uid) + " cannot be read: " + std::strerror(rc);
+        return std::nullopt;
+    }
+    if (!user)
         return false;
     if (user->pw_gid == found->gr_gid)
         return true;
@@ -38,6 +55,80 @@ bool uidInGroup(uid_t uid, const std::string& group) {
         if (std::strcmp(*member, user->pw_name) == 0)
             return true;
     return false;
+}
+
+// The whole of a /proc file, or none (with `error` set) when it cannot be read.
+std::optional<std::string> readProcFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + " cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string content;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            content.append(chunk, std::size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = path + " cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        break;
+    }
+    ::close(fd);
+    return content;
+}
+
+} // namespace
+
+bool uidInGroup(uid_t uid, const std::string& group) {
+    std::string error;
+    return membership(uid, group, error).value_or(false);
+}
+
+std::string loaderVariable(const std::string& environment) {
+    std::size_t start = 0;
+    while (start < environment.size()) {
+        std::size_t end = environment.find('\0', start);
+        if (end == std::string::npos)
+            end = environment.size();
+        // Every variable of the dynamic loader begins so; any of them can bring foreign
+        // code or foreign libraries into the application before its first line runs.
+        if (environment.compare(start, 3, "LD_") == 0) {
+            const std::size_t equals = environment.find('=', start);
+            return environment.substr(start, std::min(equals, end) - start);
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+std::optional<long> tracerOf(const std::string& status) {
+    static const std::string key = "TracerPid:";
+    std::size_t line = 0;
+    while (line < status.size()) {
+        std::size_t end = status.find('\n', line);
+        if (end == std::string::npos)
+            end = status.size();
+        if (status.compare(line, key.size(), key) == 0) {
+            const std::string value = status.substr(line + key.size(), end - line - key.size());
+            char* rest = nullptr;
+            errno = 0;
+            const long pid = std::strtol(value.c_str(), &rest, 10);
+            if (rest == value.c_str() || errno != 0 || pid < 0 ||
+                value.find_first_not_of(" \t", std::size_t(rest - value.c_str())) != std::string::npos)
+                return std::nullopt;
+            return pid;
+        }
+        line = end + 1;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -89,7 +180,12 @@ Verdict check(int fd, const Policy& policy) {
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) != 0 || pidfd < 0)
         pidfd = Pidfd::open(cred.pid);
     if (pidfd < 0) {
-        v.reason = "peer process " + std::to_string(cred.pid) + " is gone";
+        // Only "no such process" means the peer has left; anything else (most of all the
+        // helper's own descriptor limit) is the helper's trouble, and said as such.
+        const int error = errno;
+        v.reason = "peer process " + std::to_string(cred.pid) +
+                   (error == ESRCH ? std::string(" is gone")
+                                   : std::string(" cannot be checked: ") + std::strerror(error));
         return v;
     }
     struct Closer {
@@ -98,11 +194,18 @@ Verdict check(int fd, const Policy& policy) {
     } closer{pidfd};
 
     const std::string who = "pid " + std::to_string(cred.pid) + " uid " + std::to_string(cred.uid);
-    if (cred.uid != 0 && !uidInGroup(cred.uid, policy.adminGroup)) {
-        v.reason = who + " is neither root nor in the group " + policy.adminGroup;
-        return v;
-    }
     std::string why;
+    if (cred.uid != 0) {
+        const std::optional<bool> member = membership(cred.uid, policy.adminGroup, why);
+        if (!member) {
+            v.reason = who + " cannot be checked: " + why;
+            return v;
+        }
+        if (!*member) {
+            v.reason = who + " is neither root nor in the group " + policy.adminGroup;
+            return v;
+        }
+    }
     if (!isTrustedExecutable(policy.appPath, why)) {
         v.reason = "the application is not trustworthy: " + why;
         return v;
@@ -119,6 +222,30 @@ Verdict check(int fd, const Policy& policy) {
         const ssize_t n = ::readlink(exeLink.c_str(), target, sizeof target - 1);
         target[n > 0 ? n : 0] = '\0';
         v.reason = who + " runs " + target + ", not " + policy.appPath;
+        return v;
+    }
+    // The right program can still run foreign code: loaded into it at its start through
+    // the dynamic loader's variables, or put into it by a process tracing it. Its initial
+    // environment and its tracer are read from /proc (the application makes itself
+    // non-dumpable, so no other process of its user can attach to it later).
+    const std::string proc = "/proc/" + std::to_string(cred.pid);
+    const std::optional<std::string> environment = readProcFile(proc + "/environ", why);
+    if (!environment) {
+        v.reason = who + " cannot be checked: " + why;
+        return v;
+    }
+    if (const std::string variable = loaderVariable(*environment); !variable.empty()) {
+        v.reason = who + " was started with the dynamic-loader variable " + variable;
+        return v;
+    }
+    const std::optional<std::string> status = readProcFile(proc + "/status", why);
+    const std::optional<long> tracer = status ? tracerOf(*status) : std::nullopt;
+    if (!tracer) {
+        v.reason = who + " cannot be checked: " + (status ? proc + "/status has no tracer line" : why);
+        return v;
+    }
+    if (*tracer != 0) {
+        v.reason = who + " is being traced by process " + std::to_string(*tracer);
         return v;
     }
     // Still the same process: /proc answered for it and not for a successor.

@@ -4,10 +4,48 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/securebits.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// Gives up every capability of the calling process (system calls only, so it can run
+// between fork and exec); root's capabilities do not come back at the next exec either.
+bool dropCapabilities() {
+    ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT); // refused (harmlessly) when not root
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
+// Whether a process of the same user with no more capabilities than `pid` (none) is
+// refused /proc/<pid>/environ, as it is exactly when `pid` is not dumpable.
+bool unprivilegedReadRefused(pid_t pid) {
+    const std::string environ = "/proc/" + std::to_string(pid) + "/environ";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only system calls from here on.
+        if (!dropCapabilities())
+            ::_exit(3);
+        const int fd = ::open(environ.c_str(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 ? 1 : (errno == EACCES || errno == EPERM) ? 0 : 2);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // The real program, started offscreen, shows the home window at launch.
 TEST(Launch, PlumoraShowsTheHomeWindow) {
@@ -34,6 +72,29 @@ TEST(Launch, PlumoraShowsTheHomeWindow) {
     EXPECT_TRUE(home.value("visible").toBool());
     EXPECT_EQ(home.value("title").toString(), QStringLiteral("Tessellon"));
     EXPECT_EQ(home.value("width").toInt(), 760);
+}
+
+// The application makes itself non-dumpable as it starts, so no other process of its user
+// can attach to it and use its connection to the root helper.
+TEST(Launch, PlumoraIsNotDumpable) {
+    QProcess plumora;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    plumora.setProcessEnvironment(env);
+    // Without capabilities, so that only its own dumpable flag can keep the reader out.
+    plumora.setChildProcessModifier([] { dropCapabilities(); });
+    plumora.start(QStringLiteral(PLUMORA_BINARY), {});
+    ASSERT_TRUE(plumora.waitForStarted(30000));
+    // From its first line on: a few seconds at most for the program to get there.
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused && plumora.state() == QProcess::Running; ++i) {
+        refused = unprivilegedReadRefused(pid_t(plumora.processId()));
+        if (!refused)
+            QThread::msleep(25);
+    }
+    plumora.kill();
+    plumora.waitForFinished(10000);
+    EXPECT_TRUE(refused);
 }
 
 // The keychain self-test ends the process before any window settles.

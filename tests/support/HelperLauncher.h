@@ -17,6 +17,9 @@ public:
     HelperLauncher& operator=(const HelperLauncher&) = delete;
     ~HelperLauncher();
 
+    // The helper's log (its standard error) goes to this file from the next start on,
+    // instead of the test's own.
+    void logTo(std::string path) { logPath_ = std::move(path); }
     bool start(std::string* error = nullptr);
     void stop();
     // Whether the helper ended within `timeout`; its wait status goes to `status`.
@@ -39,6 +42,7 @@ private:
     std::string helper_;
     std::string socket_;
     std::vector<std::string> environment_;
+    std::string logPath_;
     pid_t pid_ = -1;
     bool reaped_ = true;
 };

@@ -21,7 +21,16 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __linux__
+    // The root helper runs what this process asks for: no other process of the user may
+    // attach to it, read its memory or take its place in a conversation with the helper.
+    ::prctl(PR_SET_DUMPABLE, 0);
+#endif
     QApplication::setApplicationName(QStringLiteral("Plumora"));
     QApplication::setOrganizationName(QStringLiteral("Brisvale"));
     QApplication::setOrganizationDomain(QStringLiteral("brisvale.com"));
