@@ -195,8 +195,9 @@ TEST_F(PlatformClientTest, OnlyTheAgreedStatusCounts) {
 TEST_F(PlatformClientTest, BadRegionsAndIdentifiersSendNothing) {
     for (const char* region : {"us east", "eu.evil.com", "", "-us", "us/", "üs"})
         EXPECT_EQ(PlatformClient::baseURLFor(QString::fromUtf8(region)), std::nullopt) << region;
-    EXPECT_EQ(PlatformClient::baseURLFor("eu"), QStringLiteral("https://eu") + PlatformClient::hostSuffix());
-    EXPECT_TRUE(PlatformClient::hostSuffix().startsWith('.'));
+    // Jamf's released gateway, not the retired pre-release one (.apigw.jamf.com).
+    EXPECT_EQ(PlatformClient::baseURLFor("eu"), QStringLiteral("https://eu.api.jamfcloud.com"));
+    EXPECT_EQ(PlatformClient::hostSuffix(), QStringLiteral(".api.jamfcloud.com"));
 
     auto badRegion = PlatformClient::create("eu.evil.com", "id", "env", "secret");
     try {
