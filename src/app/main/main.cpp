@@ -14,12 +14,14 @@
 #include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
+#include "widgets/AppResources.h"
 #include "widgets/WindowId.h"
 
 #include "exec/AdminHelper.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
     // Secrets for root commands that a copy of the application which ended early left behind.
     SecretFile::sweep();
+    // Every window carries the application icon (title bars, task switchers); installed,
+    // the desktop finds the same icon in the hicolor theme by the desktop entry's name.
+    AppResources::init();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/AppIcon.svg")));
 
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
