@@ -432,6 +432,10 @@ void HelperServer::fireKills(Clock::time_point now) {
             ++it;
             continue;
         }
+        // Frozen first, as for the terminate signal: killed one after another, a shell whose
+        // child died first could still run the rest of its script and end with 0 before its
+        // own kill arrives, reporting a cancelled command as a success.
+        ProcessTree::signal(it->pidfds, SIGSTOP);
         ProcessTree::signal(it->pidfds, SIGKILL);
         ProcessTree::close(it->pidfds);
         it = kills_.erase(it);
