@@ -20,28 +20,6 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString kindTitle(ActionKind kind) {
-    switch (kind) {
-    case ActionKind::shell:
-        return QStringLiteral("Shell");
-    case ActionKind::policy:
-        return QStringLiteral("Policy");
-    case ActionKind::installomator:
-        return QStringLiteral("Installomator");
-    case ActionKind::watchPath:
-        return QStringLiteral("Watch Path");
-    case ActionKind::wait:
-        return QStringLiteral("Wait");
-    case ActionKind::waitForUserEntry:
-        return QStringLiteral("User Entry");
-    case ActionKind::recon:
-        return QStringLiteral("Inventory");
-    case ActionKind::unknown:
-        break;
-    }
-    return QStringLiteral("Unknown");
-}
-
 // The dictionary elements of a list value, as the item index counts them.
 QList<ConfigDict> dictElements(const ConfigValue* list) {
     QList<ConfigDict> out;
@@ -107,11 +85,11 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
     const QString label =
         labelValue ? trimmedSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
     const QString name = label.isEmpty() ? QStringLiteral("Action %1").arg(i + 1) : label;
-    const QString displayName = label.isEmpty() ? kindTitle(kind) : label;
+    const QString displayName = label.isEmpty() ? shortTitle(kind) : label;
     const QString qname = quoted(name);
 
     if (label.isEmpty() && kind != ActionKind::recon)
-        issues.error(QStringLiteral("Action %1 (%2) is missing a label.").arg(i + 1).arg(kindTitle(kind)));
+        issues.error(QStringLiteral("Action %1 (%2) is missing a label.").arg(i + 1).arg(shortTitle(kind)));
     if (kind == ActionKind::unknown)
         issues.error(
             qname +
@@ -119,7 +97,7 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
                            "waitForUserEntry, recon)."));
     if (target == MDMTarget::jamfSchool && jamfProOnly(kind))
         issues.error(QStringLiteral("%1 uses a Jamf Pro-only action (%2) — not supported by Jamf School.")
-                         .arg(quoted(displayName), kindTitle(kind)));
+                         .arg(quoted(displayName), shortTitle(kind)));
 
     switch (kind) {
     case ActionKind::installomator: {

@@ -42,6 +42,28 @@ std::optional<QString> definingKey(ActionKind kind) {
     return rawValue(kind);
 }
 
+QString shortTitle(ActionKind kind) {
+    switch (kind) {
+    case ActionKind::shell:
+        return QStringLiteral("Shell");
+    case ActionKind::policy:
+        return QStringLiteral("Policy");
+    case ActionKind::installomator:
+        return QStringLiteral("Installomator");
+    case ActionKind::watchPath:
+        return QStringLiteral("Watch Path");
+    case ActionKind::wait:
+        return QStringLiteral("Wait");
+    case ActionKind::waitForUserEntry:
+        return QStringLiteral("User Entry");
+    case ActionKind::recon:
+        return QStringLiteral("Inventory");
+    case ActionKind::unknown:
+        break;
+    }
+    return QStringLiteral("Unknown");
+}
+
 QString menuTitle(ActionKind kind) {
     QString name;
     switch (kind) {

@@ -18,6 +18,9 @@ const QList<ActionKind>& allActionKinds();
 
 // The key that makes an action this kind; none for unknown.
 std::optional<QString> definingKey(ActionKind kind);
+// The kind's short name where an action has no label of its own: "Shell",
+// "Watch Path", "User Entry", "Inventory", "Unknown" …
+QString shortTitle(ActionKind kind);
 // "Display name  ·  definingKey", or the display name alone for unknown.
 QString menuTitle(ActionKind kind);
 bool jamfProOnly(ActionKind kind);

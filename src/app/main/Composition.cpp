@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
+#include "editor/preview/PreviewPanels.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/ToolbarBar.h"
@@ -21,6 +22,10 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
     window->setBannerPlacer([view](ImportResultBanner* banner) { view->placeBanner(banner); });
     view->addTitleBar(window);
     return view;
+}
+
+void installEditorPanels() {
+    PreviewPanels::install();
 }
 
 } // namespace Composition

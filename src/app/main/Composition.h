@@ -12,4 +12,7 @@ namespace Composition {
 // project, its path switcher and import banner connected to the window.
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 
+// The editor window's panels that other editor libraries build (the live previews).
+void installEditorPanels();
+
 } // namespace Composition

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
     // Every project window shows the Ondrel editor.
     ProjectWindow::setContentFactory(&Composition::editorContent);
+    Composition::installEditorPanels();
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 

@@ -1,0 +1,184 @@
+#include "widgets/VirtualScheduler.h"
+
+#include "editor/preview/PreviewAnimations.h"
+#include "editor/preview/SetupManagerPreview.h"
+#include "editor/preview/TestRunController.h"
+#include "editor/preview/UserEntryPanel.h"
+#include "editor/window/EditorState.h"
+#include "model/ProjectModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using State = TestRunController::State;
+
+class SetupManagerPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { PreviewAnimations::setEnabled(false); }
+    void TearDown() override { PreviewAnimations::setEnabled(true); }
+
+    std::unique_ptr<SetupManagerPreview> show(int width = 900, int height = 900) {
+        auto preview = std::make_unique<SetupManagerPreview>(model, editor);
+        preview->resize(width, height);
+        preview->show();
+        QApplication::processEvents();
+        return preview;
+    }
+    QAbstractButton* button(QWidget* root, const char* name) {
+        return root->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+    QString text(const SetupManagerPreview& p, const char* role) {
+        const SceneItem* item = p.scene().find(QString::fromLatin1(role));
+        return item ? item->plainText() : QStringLiteral("<none>");
+    }
+
+    VirtualScheduler clock;
+    ProjectModel model;
+    EditorState editor;
+};
+
+ConfigDict userEntryConfig() {
+    return ConfigDict{
+        {"title", "Hello %department%"},
+        {"userEntry", ConfigDict{{"department", ConfigDict{{"default", "Sales"}}},
+                                 {"email", ConfigDict{{"validation", "[a-z]+@example\\.com"},
+                                                      {"validationMessage", "Use your work address"}}}}},
+        {"enrollmentActions",
+         ConfigValue::dicts(
+             {ConfigDict{{"label", "Dept %department%"}, {"waitForUserEntry", true}, {"wait", qint64(1)}},
+              ConfigDict{{"shell", "x"}, {"wait", qint64(1)}}})},
+        {"finalCountdown", qint64(2)},
+    };
+}
+
+TEST_F(SetupManagerPreviewTest, ScalesTheWindowToThePaneAndNeverAboveFullSize) {
+    auto preview = show(400 + 56, 1200);
+    EXPECT_DOUBLE_EQ(preview->scale(), 0.5);
+    EXPECT_EQ(preview->windowRect().size(), QSize(400, 325));
+    preview->resize(1200 + 56, 1200);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(preview->scale(), 1);
+    EXPECT_EQ(preview->windowRect().size(), QSize(800, 650));
+    EXPECT_NEAR(preview->windowRect().center().x(), preview->width() / 2, 1);
+    auto* caption = preview->findChild<QLabel*>("setupManagerPreview.caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), QStringLiteral("Preview — mirrors the Setup Manager window"));
+}
+
+TEST_F(SetupManagerPreviewTest, EveryEditRedrawsTheMockUp) {
+    auto preview = show();
+    EXPECT_EQ(text(*preview, "title"), QStringLiteral("Welcome to Setup Manager"));
+    model.setSetupManager(ConfigDict{{"title", "Hi %serial:4%"}});
+    EXPECT_EQ(text(*preview, "title"), QStringLiteral("Hi C02X"));
+    EXPECT_FALSE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
+    model.setSetupManager(ConfigDict{{"userEntry", ConfigDict{}}});
+    EXPECT_FALSE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
+    model.setSetupManager(userEntryConfig());
+    EXPECT_TRUE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
+}
+
+TEST_F(SetupManagerPreviewTest, ATestRunPausesForUserEntryAndSubstitutesTheSavedValues) {
+    model.setSetupManager(userEntryConfig());
+    auto preview = show();
+    button(preview.get(), "setupManagerPreview.testRun")->click();
+    EXPECT_EQ(preview->run().state(), State::running);
+    EXPECT_FALSE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
+    UserEntryPanel* panel = preview->userEntryPanel();
+    ASSERT_TRUE(panel) << "the panel replaces the tiles while user entry is pending";
+    EXPECT_TRUE(preview->scene().find("userEntryPanel"));
+    EXPECT_FALSE(preview->scene().find("tile.0"));
+    clock.advance(500);
+    EXPECT_TRUE(preview->run().waitingForUserEntry());
+    EXPECT_EQ(text(*preview, "status"), QStringLiteral("Dept Sales (Step 1 of 2)"));
+
+    auto* department = panel->findChild<QLineEdit*>("userEntry.department");
+    auto* email = panel->findChild<QLineEdit*>("userEntry.email");
+    ASSERT_TRUE(department && email);
+    EXPECT_EQ(department->text(), QStringLiteral("Sales"));
+    QAbstractButton* save = panel->findChild<QAbstractButton*>("userEntry.save");
+    EXPECT_FALSE(save->isEnabled()); // the empty email fails its pattern
+    clock.advance(UserEntryPanel::focusDelay);
+    EXPECT_EQ(panel->focusedField(), QStringLiteral("email"));
+    department->clear();
+    QTest::keyClicks(department, "Finance");
+    QTest::keyClicks(email, "me@example.com");
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    QApplication::processEvents(); // the saved panel goes once its signal is done
+    EXPECT_FALSE(preview->userEntryPanel());
+    EXPECT_EQ(text(*preview, "title"), QStringLiteral("Hello Finance"));
+    EXPECT_EQ(text(*preview, "status"), QStringLiteral("Dept Finance (Step 1 of 2)"));
+    EXPECT_TRUE(preview->scene().find("tile.0"));
+    EXPECT_EQ(text(*preview, "tile.0.label"), QStringLiteral("Dept Sales")); // tiles keep the configuration
+    clock.advance(100 + 60 + 60 + 500);
+    EXPECT_EQ(preview->run().state(), State::finished);
+    EXPECT_EQ(text(*preview, "finalButton.label"), QStringLiteral("Continue (2)"));
+    EXPECT_DOUBLE_EQ(preview->scene().find("progress.fill")->rect.width(), 410);
+    clock.advance(2000);
+    EXPECT_EQ(text(*preview, "finalButton.label"), QStringLiteral("Continue"));
+
+    button(preview.get(), "setupManagerPreview.reset")->click();
+    EXPECT_EQ(preview->run().state(), State::idle);
+    EXPECT_TRUE(preview->savedUserEntry().isEmpty());
+    EXPECT_EQ(text(*preview, "title"), QStringLiteral("Hello Sales"));
+}
+
+TEST_F(SetupManagerPreviewTest, TheSwitchShowsThePanelWhileIdleAndSavingTurnsItOff) {
+    model.setSetupManager(userEntryConfig());
+    auto preview = show();
+    button(preview.get(), "setupManagerPreview.showUserEntry")->click();
+    ASSERT_TRUE(preview->userEntryPanel());
+    auto* email = preview->userEntryPanel()->findChild<QLineEdit*>("userEntry.email");
+    QTest::keyClicks(email, "a@example.com");
+    // Editing the configuration updates the open panel in place: the field and
+    // its typed text stay.
+    ConfigDict config = userEntryConfig();
+    config.insert("message", "Changed");
+    model.setSetupManager(config);
+    ASSERT_TRUE(preview->userEntryPanel());
+    EXPECT_EQ(preview->userEntryPanel()->findChild<QLineEdit*>("userEntry.email"), email);
+    EXPECT_EQ(email->text(), QStringLiteral("a@example.com"));
+    preview->userEntryPanel()->findChild<QAbstractButton*>("userEntry.save")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(preview->userEntryPanel());
+    EXPECT_FALSE(button(preview.get(), "setupManagerPreview.showUserEntry")->isChecked());
+    EXPECT_EQ(preview->savedUserEntry().value("email"), QStringLiteral("a@example.com"));
+}
+
+TEST_F(SetupManagerPreviewTest, ClosingThePreviewMidRunLeavesNothingBehind) {
+    model.setSetupManager(userEntryConfig());
+    auto preview = show();
+    button(preview.get(), "setupManagerPreview.testRun")->click();
+    clock.advance(700);
+    preview.reset();
+    clock.advance(60000); // pending steps of the freed controller and panel are dropped
+    SUCCEED();
+}
+
+TEST_F(SetupManagerPreviewTest, HidingThePaneResetsTheRun) {
+    auto preview = show();
+    button(preview.get(), "setupManagerPreview.testRun")->click();
+    preview->hide();
+    EXPECT_EQ(preview->run().state(), State::idle);
+}
+
+TEST_F(SetupManagerPreviewTest, AHugeFinalCountdownDoesNotStopTheProgram) {
+    model.setSetupManager(ConfigDict{{"finalCountdown", 1e300}});
+    auto preview = show();
+    button(preview.get(), "setupManagerPreview.testRun")->click();
+    clock.advance(3000);
+    EXPECT_EQ(preview->run().state(), State::finished);
+    EXPECT_TRUE(text(*preview, "finalButton.label").startsWith(QStringLiteral("Continue (9223372036854775")));
+}
+
+} // namespace
