@@ -70,43 +70,43 @@ AdminHelper& AdminHelper::shared() {
 }
 
 AdminHelper::AdminHelper(std::unique_ptr<ServiceRegistrar> registrar, QString socketPath, QObject* parent)
-    : QObject(parent), registrar_(std::move(registrar)), socketPath_(std::move(socketPath)) {
-    poll_.setInterval(std::chrono::seconds(1));
-    poll_.setTimerType(Qt::PreciseTimer);
-    connect(&poll_, &QTimer::timeout, this, [this] {
+    : QObject(parent), m_registrar(std::move(registrar)), m_socketPath(std::move(socketPath)) {
+    m_poll.setInterval(std::chrono::seconds(1));
+    m_poll.setTimerType(Qt::PreciseTimer);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
         refresh();
-        if (state_ == State::enabled)
+        if (m_state == State::enabled)
             finish(true);
     });
-    connect(registrar_.get(), &ServiceRegistrar::registrationFailed, this,
+    connect(m_registrar.get(), &ServiceRegistrar::registrationFailed, this,
             [this](const QString& message) { setLastError(message); });
 }
 
 AdminHelper::~AdminHelper() = default;
 
 void AdminHelper::setApprovalNeeded(bool needed) {
-    if (approvalNeeded_ == needed)
+    if (m_approvalNeeded == needed)
         return;
-    approvalNeeded_ = needed;
+    m_approvalNeeded = needed;
     emit approvalNeededChanged(needed);
 }
 
 void AdminHelper::setState(State state) {
-    if (state_ == state)
+    if (m_state == state)
         return;
-    state_ = state;
+    m_state = state;
     emit stateChanged(state);
 }
 
 void AdminHelper::setLastError(const std::optional<QString>& error) {
-    if (lastError_ == error)
+    if (m_lastError == error)
         return;
-    lastError_ = error;
+    m_lastError = error;
     emit lastErrorChanged(error);
 }
 
 void AdminHelper::refresh() {
-    switch (registrar_->status()) {
+    switch (m_registrar->status()) {
     case ServiceRegistrar::Status::notRegistered:
         setState(State::notRegistered);
         break;
@@ -124,68 +124,68 @@ void AdminHelper::refresh() {
 
 void AdminHelper::registerHelper() {
     setLastError(std::nullopt);
-    if (const std::optional<QString> failure = registrar_->registerService())
+    if (const std::optional<QString> failure = m_registrar->registerService())
         setLastError(failure);
     refresh();
 }
 
 QCoro::Task<bool> AdminHelper::ready() {
     refresh();
-    if (state_ == State::enabled)
+    if (m_state == State::enabled)
         co_return true;
-    if (state_ == State::notRegistered || state_ == State::notFound)
+    if (m_state == State::notRegistered || m_state == State::notFound)
         registerHelper();
-    if (state_ == State::enabled)
+    if (m_state == State::enabled)
         co_return true;
     setApprovalNeeded(true);
     startPolling();
     Completion<bool> approved;
-    waiters_.push_back(approved);
+    m_waiters.push_back(approved);
     const bool result = co_await approved;
     co_return result;
 }
 
 void AdminHelper::startPolling() {
     // Every new waiter restarts the poll, so its first check is a full period away.
-    poll_.start();
+    m_poll.start();
 }
 
 void AdminHelper::finish(bool approved) {
-    poll_.stop();
+    m_poll.stop();
     setApprovalNeeded(false);
     std::vector<Completion<bool>> waiters;
-    waiters.swap(waiters_);
+    waiters.swap(m_waiters);
     for (const Completion<bool>& w : waiters)
         w.complete(approved);
 }
 
 void AdminHelper::openApproval() {
-    registrar_->openApproval();
+    m_registrar->openApproval();
 }
 
 std::shared_ptr<HelperConnection> AdminHelper::currentConnection() {
-    if (connection_ && !connection_->isClosed())
-        return connection_;
+    if (m_connection && !m_connection->isClosed())
+        return m_connection;
     auto connection = std::make_shared<HelperConnection>(
-        socketPath_, [this](const QString& runId, const QString& chunk) { deliver(runId, chunk); });
+        m_socketPath, [this](const QString& runId, const QString& chunk) { deliver(runId, chunk); });
     // Forgotten from the event loop, never from inside the connection's own signal, and only
     // if it is still the current one: the next use then opens a new connection (systemd
     // starts the helper again on demand).
     std::weak_ptr<HelperConnection> weak = connection;
     connect(connection.get(), &HelperConnection::closed, this, [this, weak] {
         QTimer::singleShot(0, this, [this, weak] {
-            if (connection_ && connection_ == weak.lock())
-                connection_.reset();
+            if (m_connection && m_connection == weak.lock())
+                m_connection.reset();
         });
     });
     connection->open();
-    connection_ = connection;
+    m_connection = connection;
     return connection;
 }
 
 void AdminHelper::deliver(const QString& runId, const QString& chunk) {
-    const auto found = handlers_.constFind(runId);
-    if (found != handlers_.constEnd() && *found)
+    const auto found = m_handlers.constFind(runId);
+    if (found != m_handlers.constEnd() && *found)
         (*found)(chunk);
 }
 
@@ -197,7 +197,7 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
     const Shell::OutputHandler onOutput = onOutputRef;
     const QString runId = Uuid::make();
     if (onOutput)
-        handlers_.insert(runId, onOutput);
+        m_handlers.insert(runId, onOutput);
 
     Completion<ShellResult> done;
     if (!connection) {
@@ -228,12 +228,12 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
     }
     const ShellResult result = co_await done;
     // Chunks that come shortly after the reply still reach the caller.
-    QTimer::singleShot(outputGrace_, this, [this, runId] { handlers_.remove(runId); });
+    QTimer::singleShot(m_outputGrace, this, [this, runId] { m_handlers.remove(runId); });
     co_return result;
 }
 
 QCoro::Task<bool> AdminHelper::cancelAll() {
-    if (state_ != State::enabled)
+    if (m_state != State::enabled)
         co_return false;
     const std::shared_ptr<HelperConnection> connection = currentConnection();
     Completion<bool> acknowledged;
@@ -246,9 +246,9 @@ QCoro::Task<bool> AdminHelper::cancelAll() {
 }
 
 void AdminHelper::setPollInterval(std::chrono::milliseconds interval) {
-    poll_.setInterval(interval);
+    m_poll.setInterval(interval);
 }
 
 void AdminHelper::setOutputGrace(std::chrono::milliseconds grace) {
-    outputGrace_ = grace;
+    m_outputGrace = grace;
 }

@@ -41,11 +41,11 @@ public:
 
     // True while callers of ready() wait for the user to turn the helper on; the approval
     // sheet is shown while it is true. Setting it from outside ends no wait (finish does).
-    bool approvalNeeded() const { return approvalNeeded_; }
+    bool approvalNeeded() const { return m_approvalNeeded; }
     void setApprovalNeeded(bool needed);
-    State state() const { return state_; }
+    State state() const { return m_state; }
     // The description of the last failed registration.
-    std::optional<QString> lastError() const { return lastError_; }
+    std::optional<QString> lastError() const { return m_lastError; }
 
     // Reads the registration status into state().
     void refresh();
@@ -84,14 +84,14 @@ private:
     void startPolling();
     void deliver(const QString& runId, const QString& chunk);
 
-    std::unique_ptr<ServiceRegistrar> registrar_;
-    QString socketPath_;
-    bool approvalNeeded_ = false;
-    State state_ = State::notRegistered;
-    std::optional<QString> lastError_;
-    std::vector<Completion<bool>> waiters_;
-    QTimer poll_;
-    std::shared_ptr<HelperConnection> connection_;
-    QHash<QString, Shell::OutputHandler> handlers_;
-    std::chrono::milliseconds outputGrace_{500};
+    std::unique_ptr<ServiceRegistrar> m_registrar;
+    QString m_socketPath;
+    bool m_approvalNeeded = false;
+    State m_state = State::notRegistered;
+    std::optional<QString> m_lastError;
+    std::vector<Completion<bool>> m_waiters;
+    QTimer m_poll;
+    std::shared_ptr<HelperConnection> m_connection;
+    QHash<QString, Shell::OutputHandler> m_handlers;
+    std::chrono::milliseconds m_outputGrace{500};
 };

@@ -23,19 +23,19 @@ const QString survivorCheck = QStringLiteral("/usr/bin/pgrep -f '^/bin/sleep 12[
 
 class Report {
 public:
-    explicit Report(QString path) : path_(std::move(path)) {}
-    void set(const QString& key, const QString& value) { values_.insert(key, value); }
+    explicit Report(QString path) : m_path(std::move(path)) {}
+    void set(const QString& key, const QString& value) { m_values.insert(key, value); }
     void write() const {
-        QSaveFile file(QDir::current().absoluteFilePath(path_));
+        QSaveFile file(QDir::current().absoluteFilePath(m_path));
         if (!file.open(QIODevice::WriteOnly))
             return;
-        file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
+        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
         file.commit();
     }
 
 private:
-    QString path_;
-    QJsonObject values_; // sorted keys, as the report is read
+    QString m_path;
+    QJsonObject m_values; // sorted keys, as the report is read
 };
 
 [[noreturn]] void endProcess(int code) {

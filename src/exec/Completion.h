@@ -18,18 +18,18 @@ template <typename T> class Completion {
     };
 
 public:
-    Completion() : state_(std::make_shared<State>()) {}
+    Completion() : m_state(std::make_shared<State>()) {}
 
     bool complete(T value) const {
-        if (state_->value)
+        if (m_state->value)
             return false;
-        state_->value = std::move(value);
-        if (std::coroutine_handle<> waiter = std::exchange(state_->waiter, {}))
+        m_state->value = std::move(value);
+        if (std::coroutine_handle<> waiter = std::exchange(m_state->waiter, {}))
             QTimer::singleShot(0, QCoreApplication::instance(), [waiter] { waiter.resume(); });
         return true;
     }
 
-    bool isComplete() const { return state_->value.has_value(); }
+    bool isComplete() const { return m_state->value.has_value(); }
 
     auto operator co_await() const {
         struct Awaiter {
@@ -38,9 +38,9 @@ public:
             void await_suspend(std::coroutine_handle<> h) { state->waiter = h; }
             T await_resume() { return *state->value; }
         };
-        return Awaiter{state_};
+        return Awaiter{m_state};
     }
 
 private:
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };

@@ -8,21 +8,21 @@
 using HelperProtocol::Message;
 
 HelperConnection::HelperConnection(QString socketPath, OutputSink sink, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)), sink_(std::move(sink)) {
-    connect(&socket_, &QLocalSocket::connected, this, &HelperConnection::onConnected);
-    connect(&socket_, &QLocalSocket::readyRead, this, &HelperConnection::onReadyRead);
-    connect(&socket_, &QLocalSocket::errorOccurred, this, &HelperConnection::onError);
-    connect(&socket_, &QLocalSocket::disconnected, this,
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_sink(std::move(sink)) {
+    connect(&m_socket, &QLocalSocket::connected, this, &HelperConnection::onConnected);
+    connect(&m_socket, &QLocalSocket::readyRead, this, &HelperConnection::onReadyRead);
+    connect(&m_socket, &QLocalSocket::errorOccurred, this, &HelperConnection::onError);
+    connect(&m_socket, &QLocalSocket::disconnected, this,
             [this] { fail(QStringLiteral("the helper closed the connection")); });
 }
 
 HelperConnection::~HelperConnection() {
-    socket_.disconnect(this);
-    socket_.abort();
+    m_socket.disconnect(this);
+    m_socket.abort();
 }
 
 void HelperConnection::open() {
-    socket_.connectToServer(socketPath_);
+    m_socket.connectToServer(m_socketPath);
 }
 
 void HelperConnection::onConnected() {
@@ -30,30 +30,30 @@ void HelperConnection::onConnected() {
     // never sees a command.
     struct ucred cred {};
     socklen_t len = sizeof cred;
-    const int fd = int(socket_.socketDescriptor());
+    const int fd = int(m_socket.socketDescriptor());
     if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) {
         fail(QStringLiteral("the helper's credentials could not be read"));
         return;
     }
     if (cred.uid != 0) {
-        fail(QStringLiteral("the socket %1 is not served by root").arg(socketPath_));
+        fail(QStringLiteral("the socket %1 is not served by root").arg(m_socketPath));
         return;
     }
-    verified_ = true;
-    if (!outbox_.empty()) {
-        socket_.write(outbox_.data(), qint64(outbox_.size()));
-        outbox_.clear();
+    m_verified = true;
+    if (!m_outbox.empty()) {
+        m_socket.write(m_outbox.data(), qint64(m_outbox.size()));
+        m_outbox.clear();
     }
 }
 
 void HelperConnection::request(const std::string& name, std::vector<std::string> args, Done done) {
-    if (closed_) {
+    if (m_closed) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done, why = failure_] { done(std::nullopt, why); },
+            QCoreApplication::instance(), [done, why = m_failure] { done(std::nullopt, why); },
             Qt::QueuedConnection);
         return;
     }
-    const std::uint64_t number = nextRequest_++;
+    const std::uint64_t number = m_nextRequest++;
     const std::string frame = HelperProtocol::encode({name, number, std::move(args)});
     if (frame.size() - 4 > HelperProtocol::maxRequestFrame) {
         QMetaObject::invokeMethod(
@@ -62,21 +62,21 @@ void HelperConnection::request(const std::string& name, std::vector<std::string>
             Qt::QueuedConnection);
         return;
     }
-    pending_.emplace(number, std::move(done));
-    if (verified_)
-        socket_.write(frame.data(), qint64(frame.size()));
+    m_pending.emplace(number, std::move(done));
+    if (m_verified)
+        m_socket.write(frame.data(), qint64(frame.size()));
     else
-        outbox_ += frame;
+        m_outbox += frame;
 }
 
 void HelperConnection::onReadyRead() {
-    const QByteArray data = socket_.readAll();
-    inbox_.append(data.constData(), std::size_t(data.size()));
-    if (!verified_)
+    const QByteArray data = m_socket.readAll();
+    m_inbox.append(data.constData(), std::size_t(data.size()));
+    if (!m_verified)
         return;
-    while (!closed_) {
+    while (!m_closed) {
         Message m;
-        switch (HelperProtocol::take(inbox_, HelperProtocol::maxReplyFrame, m)) {
+        switch (HelperProtocol::take(m_inbox, HelperProtocol::maxReplyFrame, m)) {
         case HelperProtocol::Take::incomplete:
             return;
         case HelperProtocol::Take::tooLarge:
@@ -90,13 +90,13 @@ void HelperConnection::onReadyRead() {
             break;
         }
         if (m.name == HelperProtocol::outputMessage) {
-            if (m.args.size() == 2 && sink_) {
+            if (m.args.size() == 2 && m_sink) {
                 const QString runId = QString::fromStdString(m.args[1]);
                 const QString chunk = QString::fromUtf8(m.args[0].data(), qsizetype(m.args[0].size()));
                 // Each chunk reaches its handler from the event loop, in arrival order, and
                 // before the reply's waiter (resumed the same way) runs.
                 QMetaObject::invokeMethod(
-                    this, [sink = sink_, runId, chunk] { sink(runId, chunk); }, Qt::QueuedConnection);
+                    this, [sink = m_sink, runId, chunk] { sink(runId, chunk); }, Qt::QueuedConnection);
             }
             continue;
         }
@@ -105,11 +105,11 @@ void HelperConnection::onReadyRead() {
                                 : QString::fromUtf8(m.args[0].data(), qsizetype(m.args[0].size())));
             return;
         }
-        auto found = pending_.find(m.request);
-        if (found == pending_.end())
+        auto found = m_pending.find(m.request);
+        if (found == m_pending.end())
             continue;
         Done done = std::move(found->second);
-        pending_.erase(found);
+        m_pending.erase(found);
         done(m, QString());
     }
 }
@@ -117,31 +117,31 @@ void HelperConnection::onReadyRead() {
 void HelperConnection::onError(QLocalSocket::LocalSocketError error) {
     switch (error) {
     case QLocalSocket::ServerNotFoundError:
-        fail(QStringLiteral("its socket %1 does not exist").arg(socketPath_));
+        fail(QStringLiteral("its socket %1 does not exist").arg(m_socketPath));
         break;
     case QLocalSocket::ConnectionRefusedError:
-        fail(QStringLiteral("the connection to %1 was refused").arg(socketPath_));
+        fail(QStringLiteral("the connection to %1 was refused").arg(m_socketPath));
         break;
     case QLocalSocket::PeerClosedError:
         fail(QStringLiteral("the helper closed the connection"));
         break;
     case QLocalSocket::SocketAccessError:
-        fail(QStringLiteral("this user may not use %1").arg(socketPath_));
+        fail(QStringLiteral("this user may not use %1").arg(m_socketPath));
         break;
     default:
-        fail(socket_.errorString());
+        fail(m_socket.errorString());
         break;
     }
 }
 
 void HelperConnection::fail(const QString& why) {
-    if (closed_)
+    if (m_closed)
         return;
-    closed_ = true;
-    failure_ = why;
-    socket_.abort();
-    auto pending = std::move(pending_);
-    pending_.clear();
+    m_closed = true;
+    m_failure = why;
+    m_socket.abort();
+    auto pending = std::move(m_pending);
+    m_pending.clear();
     for (auto& [number, done] : pending)
         done(std::nullopt, why);
     emit closed();

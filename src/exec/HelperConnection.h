@@ -30,7 +30,7 @@ public:
 
     void open();
     void request(const std::string& name, std::vector<std::string> args, Done done);
-    bool isClosed() const { return closed_; }
+    bool isClosed() const { return m_closed; }
 
 signals:
     // The connection broke or was refused; every pending request has failed.
@@ -42,14 +42,14 @@ private:
     void onError(QLocalSocket::LocalSocketError error);
     void fail(const QString& why);
 
-    QString socketPath_;
-    OutputSink sink_;
-    QLocalSocket socket_;
-    std::string inbox_;
-    std::string outbox_; // frames held back until the peer is verified
-    std::map<std::uint64_t, Done> pending_;
-    std::uint64_t nextRequest_ = 1;
-    bool verified_ = false;
-    bool closed_ = false;
-    QString failure_;
+    QString m_socketPath;
+    OutputSink m_sink;
+    QLocalSocket m_socket;
+    std::string m_inbox;
+    std::string m_outbox; // frames held back until the peer is verified
+    std::map<std::uint64_t, Done> m_pending;
+    std::uint64_t m_nextRequest = 1;
+    bool m_verified = false;
+    bool m_closed = false;
+    QString m_failure;
 };

@@ -34,20 +34,20 @@ QThreadPool& shellPool() {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { reset(); }
-    int get() const { return fd_; }
-    int* out() { return &fd_; }
+    int get() const { return m_fd; }
+    int* out() { return &m_fd; }
     void reset() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 ShellResult launchFailure(const QString& path, int error) {

@@ -22,15 +22,15 @@ public:
     // Consumes the checks that are due.
     bool exitDue(Clock::time_point now);
     std::optional<Clock::time_point> nextCheck() const;
-    std::int64_t running() const { return running_; }
+    std::int64_t running() const { return m_running; }
 
 private:
     struct Check {
         Clock::time_point due;
         std::int64_t generation;
     };
-    std::chrono::milliseconds idle_;
-    std::int64_t running_ = 0;
-    std::int64_t generation_ = 0;
-    std::vector<Check> checks_;
+    std::chrono::milliseconds m_idle;
+    std::int64_t m_running = 0;
+    std::int64_t m_generation = 0;
+    std::vector<Check> m_checks;
 };

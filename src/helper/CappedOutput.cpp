@@ -2,41 +2,41 @@
 
 #include <algorithm>
 
-CappedOutput::CappedOutput(std::size_t cap) : headCap_(cap / 2), tailCap_(cap - cap / 2) {}
+CappedOutput::CappedOutput(std::size_t cap) : m_headCap(cap / 2), m_tailCap(cap - cap / 2) {}
 
 void CappedOutput::append(const char* data, std::size_t size) {
-    const std::size_t toHead = std::min(size, headCap_ - head_.size());
-    head_.append(data, toHead);
+    const std::size_t toHead = std::min(size, m_headCap - m_head.size());
+    m_head.append(data, toHead);
     data += toHead;
     size -= toHead;
-    if (size == 0 || tailCap_ == 0) {
-        omitted_ += size;
+    if (size == 0 || m_tailCap == 0) {
+        m_omitted += size;
         return;
     }
-    if (size >= tailCap_) {
-        omitted_ += tail_.size() + (size - tailCap_);
-        tail_.assign(data + (size - tailCap_), tailCap_);
-        tailStart_ = 0;
+    if (size >= m_tailCap) {
+        m_omitted += m_tail.size() + (size - m_tailCap);
+        m_tail.assign(data + (size - m_tailCap), m_tailCap);
+        m_tailStart = 0;
         return;
     }
-    const std::size_t room = tailCap_ - tail_.size();
+    const std::size_t room = m_tailCap - m_tail.size();
     const std::size_t direct = std::min(room, size);
-    tail_.append(data, direct);
+    m_tail.append(data, direct);
     data += direct;
     size -= direct;
     // Full: overwrite the oldest bytes.
     for (std::size_t i = 0; i < size; ++i) {
-        tail_[tailStart_] = data[i];
-        tailStart_ = (tailStart_ + 1) % tailCap_;
-        ++omitted_;
+        m_tail[m_tailStart] = data[i];
+        m_tailStart = (m_tailStart + 1) % m_tailCap;
+        ++m_omitted;
     }
 }
 
 std::string CappedOutput::bytes() const {
-    std::string all = head_;
-    if (omitted_ > 0)
-        all += "\n[… " + std::to_string(omitted_) + " bytes of output left out …]\n";
-    all.append(tail_, tailStart_, std::string::npos);
-    all.append(tail_, 0, tailStart_);
+    std::string all = m_head;
+    if (m_omitted > 0)
+        all += "\n[… " + std::to_string(m_omitted) + " bytes of output left out …]\n";
+    all.append(m_tail, m_tailStart, std::string::npos);
+    all.append(m_tail, 0, m_tailStart);
     return all;
 }

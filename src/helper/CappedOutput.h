@@ -11,13 +11,13 @@ public:
     explicit CappedOutput(std::size_t cap);
     void append(const char* data, std::size_t size);
     std::string bytes() const;
-    std::size_t omitted() const { return omitted_; }
+    std::size_t omitted() const { return m_omitted; }
 
 private:
-    std::size_t headCap_;
-    std::size_t tailCap_;
-    std::string head_;
-    std::string tail_; // ring buffer once full
-    std::size_t tailStart_ = 0;
-    std::size_t omitted_ = 0;
+    std::size_t m_headCap;
+    std::size_t m_tailCap;
+    std::string m_head;
+    std::string m_tail; // ring buffer once full
+    std::size_t m_tailStart = 0;
+    std::size_t m_omitted = 0;
 };

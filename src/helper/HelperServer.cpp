@@ -43,7 +43,7 @@ int statusOf(int wstatus) {
 } // namespace
 
 HelperServer::HelperServer(int listenFd, Settings settings)
-    : listenFd_(listenFd), settings_(std::move(settings)), activity_(settings_.idle, Clock::now()) {
+    : m_listenFd(listenFd), m_settings(std::move(settings)), m_activity(m_settings.idle, Clock::now()) {
     // Background processes that outlive a command's shell come to us instead of init, so
     // cancel-all still finds them (by the command's process group) and we reap them.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -51,8 +51,8 @@ HelperServer::HelperServer(int listenFd, Settings settings)
     sigemptyset(&childSignals);
     sigaddset(&childSignals, SIGCHLD);
     ::sigprocmask(SIG_BLOCK, &childSignals, nullptr);
-    childFd_ = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
-    spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_childFd = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
+    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 std::vector<std::string> HelperServer::commandEnvironment() {
@@ -75,16 +75,16 @@ int HelperServer::run() {
     for (;;) {
         const Clock::time_point now = Clock::now();
         fireKills(now);
-        if (activity_.exitDue(now))
+        if (m_activity.exitDue(now))
             return 0;
 
         fds.clear();
         entries.clear();
         // Pipes first, then exits: output read in the same round as a command's end still
         // streams as chunks, and everything is queued before the reply.
-        for (auto& [id, job] : jobs_) {
-            const auto conn = connections_.find(job.connection);
-            if (conn != connections_.end() && conn->second.out.size() > maxUnsentBytes)
+        for (auto& [id, job] : m_jobs) {
+            const auto conn = m_connections.find(job.connection);
+            if (conn != m_connections.end() && conn->second.out.size() > maxUnsentBytes)
                 continue;
             if (job.outFd >= 0) {
                 fds.push_back({job.outFd, POLLIN, 0});
@@ -95,20 +95,20 @@ int HelperServer::run() {
                 entries.push_back({Kind::jobErr, id});
             }
         }
-        fds.push_back({childFd_, POLLIN, 0});
+        fds.push_back({m_childFd, POLLIN, 0});
         entries.push_back({Kind::children, 0});
-        for (auto& [id, conn] : connections_) {
+        for (auto& [id, conn] : m_connections) {
             short events = conn.closing ? 0 : POLLIN;
             if (!conn.out.empty())
                 events |= POLLOUT;
             fds.push_back({conn.fd, events, 0});
             entries.push_back({Kind::connection, id});
         }
-        fds.push_back({listenFd_, POLLIN, 0});
+        fds.push_back({m_listenFd, POLLIN, 0});
         entries.push_back({Kind::listener, 0});
 
-        std::optional<Clock::time_point> next = activity_.nextCheck();
-        for (const PendingKill& k : kills_)
+        std::optional<Clock::time_point> next = m_activity.nextCheck();
+        for (const PendingKill& k : m_kills)
             if (!next || k.due < *next)
                 next = k.due;
         int timeout = -1;
@@ -136,11 +136,11 @@ int HelperServer::run() {
                 reapChildren();
                 break;
             case Kind::connection: {
-                if (!connections_.count(e.id))
+                if (!m_connections.count(e.id))
                     break;
                 if (revents & POLLOUT)
                     flush(e.id);
-                if (connections_.count(e.id) && (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+                if (m_connections.count(e.id) && (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
                     readFrom(e.id);
                 break;
             }
@@ -154,23 +154,23 @@ int HelperServer::run() {
 
 void HelperServer::acceptPeers() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
             // Out of descriptors, a waiting connection would stay in the queue (and wake
             // poll at once, again and again). The spare descriptor makes room to take it
             // and hang up, so its peer learns at once and the log says why.
             const std::string why = std::strerror(errno);
-            if (spareFd_ < 0) {
-                spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (m_spareFd < 0) {
+                m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
                 return;
             }
-            ::close(spareFd_);
-            const int refused = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            ::close(m_spareFd);
+            const int refused = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (refused >= 0) {
                 logLine("refused a connection: the helper cannot take a connection: " + why);
                 ::close(refused);
             }
-            spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
             if (refused < 0)
                 return;
             continue;
@@ -178,7 +178,7 @@ void HelperServer::acceptPeers() {
         if (fd < 0)
             return;
         // Nothing of a peer is read before it has passed the check.
-        const PeerCheck::Verdict verdict = PeerCheck::check(fd, settings_.peers);
+        const PeerCheck::Verdict verdict = PeerCheck::check(fd, m_settings.peers);
         if (!verdict.accepted) {
             logLine("refused a connection: " + verdict.reason);
             ::close(fd);
@@ -186,12 +186,12 @@ void HelperServer::acceptPeers() {
         }
         Connection c;
         c.fd = fd;
-        connections_.emplace(nextId_++, std::move(c));
+        m_connections.emplace(m_nextId++, std::move(c));
     }
 }
 
 void HelperServer::readFrom(std::uint64_t id) {
-    Connection& conn = connections_.at(id);
+    Connection& conn = m_connections.at(id);
     char buffer[readSize];
     const ssize_t n = ::recv(conn.fd, buffer, sizeof buffer, 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
@@ -202,8 +202,8 @@ void HelperServer::readFrom(std::uint64_t id) {
         return;
     conn.in.append(buffer, std::size_t(n));
     for (;;) {
-        auto found = connections_.find(id);
-        if (found == connections_.end() || found->second.closing)
+        auto found = m_connections.find(id);
+        if (found == m_connections.end() || found->second.closing)
             return;
         Message message;
         switch (HelperProtocol::take(found->second.in, HelperProtocol::maxRequestFrame, message)) {
@@ -237,9 +237,9 @@ void HelperServer::dispatch(std::uint64_t id, Message& m) {
         const std::int32_t count = cancelAll(id);
         send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
     } else if (m.name == HelperProtocol::versionMessage && m.args.empty()) {
-        send(
-            id,
-            {HelperProtocol::replyMessage, m.request, {settings_.version.empty() ? "0" : settings_.version}});
+        send(id, {HelperProtocol::replyMessage,
+                  m.request,
+                  {m_settings.version.empty() ? "0" : m_settings.version}});
     } else {
         send(id, {HelperProtocol::errorMessage,
                   m.request,
@@ -249,10 +249,10 @@ void HelperServer::dispatch(std::uint64_t id, Message& m) {
 
 void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
                             const std::string& runId) {
-    activity_.jobStarted();
+    m_activity.jobStarted();
     auto fail = [&](const std::string& why) {
         send(connection, {HelperProtocol::replyMessage, request, {"-1", "", why}});
-        activity_.jobEnded(Clock::now());
+        m_activity.jobEnded(Clock::now());
     };
     // execve would cut the line at the first NUL and run only what comes before it.
     if (command.find('\0') != std::string::npos) {
@@ -331,16 +331,16 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
             pidfd,
             outPipe[0],
             errPipe[0],
-            CappedOutput(settings_.outputCap),
-            CappedOutput(settings_.outputCap),
+            CappedOutput(m_settings.outputCap),
+            CappedOutput(m_settings.outputCap),
             false,
             0};
-    jobs_.emplace(nextId_++, std::move(job));
+    m_jobs.emplace(m_nextId++, std::move(job));
 }
 
 void HelperServer::readJob(std::uint64_t id, bool errorStream) {
-    auto found = jobs_.find(id);
-    if (found == jobs_.end())
+    auto found = m_jobs.find(id);
+    if (found == m_jobs.end())
         return;
     Job& job = found->second;
     int& fd = errorStream ? job.errFd : job.outFd;
@@ -366,7 +366,7 @@ void HelperServer::readJob(std::uint64_t id, bool errorStream) {
 
 void HelperServer::reapChildren() {
     signalfd_siginfo info;
-    while (::read(childFd_, &info, sizeof info) == sizeof info) {
+    while (::read(m_childFd, &info, sizeof info) == sizeof info) {
     }
     for (;;) {
         int wstatus = 0;
@@ -374,7 +374,7 @@ void HelperServer::reapChildren() {
         if (pid <= 0)
             return;
         // A command's shell ends its command; an adopted background process is only reaped.
-        for (auto& [id, job] : jobs_) {
+        for (auto& [id, job] : m_jobs) {
             if (job.pid == pid && !job.reaped) {
                 job.reaped = true;
                 job.status = statusOf(wstatus);
@@ -386,8 +386,8 @@ void HelperServer::reapChildren() {
 }
 
 void HelperServer::finishIfDone(std::uint64_t id) {
-    auto found = jobs_.find(id);
-    if (found == jobs_.end())
+    auto found = m_jobs.find(id);
+    if (found == m_jobs.end())
         return;
     Job& job = found->second;
     if (!job.reaped || job.outFd >= 0 || job.errFd >= 0)
@@ -400,17 +400,17 @@ void HelperServer::finishIfDone(std::uint64_t id) {
         job.request,
         {std::to_string(job.status), Utf8::sanitize(job.out.bytes()), Utf8::sanitize(job.err.bytes())}};
     ::close(job.pidfd);
-    jobs_.erase(found);
-    activity_.jobEnded(Clock::now());
+    m_jobs.erase(found);
+    m_activity.jobEnded(Clock::now());
     send(connection, reply);
 }
 
 std::int32_t HelperServer::cancelAll(std::uint64_t connection) {
     std::int32_t count = 0;
-    const Clock::time_point due = Clock::now() + settings_.killGrace;
+    const Clock::time_point due = Clock::now() + m_settings.killGrace;
     // Every command of this connection that has not been answered yet: also one whose shell
     // has ended while a background process still holds its output open.
-    for (auto& [id, job] : jobs_) {
+    for (auto& [id, job] : m_jobs) {
         if (job.connection != connection)
             continue;
         ++count;
@@ -421,13 +421,13 @@ std::int32_t HelperServer::cancelAll(std::uint64_t connection) {
         ProcessTree::signal(kill.pidfds, SIGSTOP);
         ProcessTree::signal(kill.pidfds, SIGTERM);
         ProcessTree::signal(kill.pidfds, SIGCONT);
-        kills_.push_back(std::move(kill));
+        m_kills.push_back(std::move(kill));
     }
     return count;
 }
 
 void HelperServer::fireKills(Clock::time_point now) {
-    for (auto it = kills_.begin(); it != kills_.end();) {
+    for (auto it = m_kills.begin(); it != m_kills.end();) {
         if (it->due > now) {
             ++it;
             continue;
@@ -438,20 +438,20 @@ void HelperServer::fireKills(Clock::time_point now) {
         ProcessTree::signal(it->pidfds, SIGSTOP);
         ProcessTree::signal(it->pidfds, SIGKILL);
         ProcessTree::close(it->pidfds);
-        it = kills_.erase(it);
+        it = m_kills.erase(it);
     }
 }
 
 void HelperServer::send(std::uint64_t id, const Message& message) {
-    auto found = connections_.find(id);
-    if (found == connections_.end())
+    auto found = m_connections.find(id);
+    if (found == m_connections.end())
         return;
     found->second.out += HelperProtocol::encode(message);
     flush(id);
 }
 
 void HelperServer::flush(std::uint64_t id) {
-    Connection& conn = connections_.at(id);
+    Connection& conn = m_connections.at(id);
     while (!conn.out.empty()) {
         const ssize_t n = ::send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
@@ -468,9 +468,9 @@ void HelperServer::flush(std::uint64_t id) {
 }
 
 void HelperServer::closeConnection(std::uint64_t id) {
-    auto found = connections_.find(id);
-    if (found == connections_.end())
+    auto found = m_connections.find(id);
+    if (found == m_connections.end())
         return;
     ::close(found->second.fd);
-    connections_.erase(found);
+    m_connections.erase(found);
 }

@@ -75,14 +75,14 @@ private:
     void closeConnection(std::uint64_t connection);
     void fireKills(Clock::time_point now);
 
-    int listenFd_;
-    int childFd_ = -1;
+    int m_listenFd;
+    int m_childFd = -1;
     // Held only to be given up when the descriptors run out, to take and refuse a connection.
-    int spareFd_ = -1;
-    Settings settings_;
-    Activity activity_;
-    std::uint64_t nextId_ = 1;
-    std::map<std::uint64_t, Connection> connections_;
-    std::map<std::uint64_t, Job> jobs_;
-    std::vector<PendingKill> kills_;
+    int m_spareFd = -1;
+    Settings m_settings;
+    Activity m_activity;
+    std::uint64_t m_nextId = 1;
+    std::map<std::uint64_t, Connection> m_connections;
+    std::map<std::uint64_t, Job> m_jobs;
+    std::vector<PendingKill> m_kills;
 };

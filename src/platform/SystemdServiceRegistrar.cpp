@@ -5,7 +5,7 @@
 #include <QProcess>
 
 SystemdServiceRegistrar::SystemdServiceRegistrar(QString root, QStringList enableCommand, QObject* parent)
-    : ServiceRegistrar(parent), root_(std::move(root)), enableCommand_(std::move(enableCommand)) {}
+    : ServiceRegistrar(parent), m_root(std::move(root)), m_enableCommand(std::move(enableCommand)) {}
 
 SystemdServiceRegistrar::~SystemdServiceRegistrar() = default;
 
@@ -15,9 +15,9 @@ QStringList SystemdServiceRegistrar::defaultEnableCommand() {
 }
 
 ServiceRegistrar::Status SystemdServiceRegistrar::status() {
-    if (pending_)
+    if (m_pending)
         return Status::requiresApproval;
-    const QDir root(root_);
+    const QDir root(m_root);
     const QString unit = QString::fromLatin1(socketUnit);
     const QString enabledLink =
         root.filePath(QStringLiteral("etc/systemd/system/sockets.target.wants/") + unit);
@@ -32,27 +32,27 @@ ServiceRegistrar::Status SystemdServiceRegistrar::status() {
 
 std::optional<QString> SystemdServiceRegistrar::registerService() {
     // Already on (or being turned on): nothing to ask the administrator.
-    if (pending_ || status() == Status::enabled)
+    if (m_pending || status() == Status::enabled)
         return std::nullopt;
-    if (enableCommand_.isEmpty())
+    if (m_enableCommand.isEmpty())
         return QStringLiteral("No command is set to turn the helper on.");
     auto* process = new QProcess(this);
-    process->setProgram(enableCommand_.first());
-    process->setArguments(enableCommand_.mid(1));
+    process->setProgram(m_enableCommand.first());
+    process->setArguments(m_enableCommand.mid(1));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted(5000)) {
-        const QString why =
-            QStringLiteral("%1 could not be started: %2").arg(enableCommand_.first(), process->errorString());
+        const QString why = QStringLiteral("%1 could not be started: %2")
+                                .arg(m_enableCommand.first(), process->errorString());
         delete process;
         return why;
     }
-    pending_ = process;
+    m_pending = process;
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus exit) {
         const QString output = QString::fromLocal8Bit(process->readAll()).trimmed();
-        if (pending_ == process)
-            pending_ = nullptr;
+        if (m_pending == process)
+            m_pending = nullptr;
         process->deleteLater();
         if (exit == QProcess::NormalExit && code == 0)
             return;
@@ -68,7 +68,7 @@ std::optional<QString> SystemdServiceRegistrar::registerService() {
 }
 
 void SystemdServiceRegistrar::openApproval() {
-    if (!pending_ && status() != Status::enabled) {
+    if (!m_pending && status() != Status::enabled) {
         if (const auto why = registerService())
             emit registrationFailed(*why);
     }

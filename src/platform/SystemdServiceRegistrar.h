@@ -29,7 +29,7 @@ public:
     void openApproval() override;
 
 private:
-    QString root_;
-    QStringList enableCommand_;
-    QProcess* pending_ = nullptr;
+    QString m_root;
+    QStringList m_enableCommand;
+    QProcess* m_pending = nullptr;
 };

@@ -16,14 +16,14 @@ public:
 
     FakeHelperServer(std::string socketPath, Script script);
     ~FakeHelperServer();
-    const std::string& socketPath() const { return path_; }
+    const std::string& socketPath() const { return m_path; }
 
 private:
     void serve();
 
-    std::string path_;
-    Script script_;
-    int listenFd_ = -1;
-    int wakeFd_[2] = {-1, -1};
-    std::thread thread_;
+    std::string m_path;
+    Script m_script;
+    int m_listenFd = -1;
+    int m_wakeFd[2] = {-1, -1};
+    std::thread m_thread;
 };

@@ -15,11 +15,11 @@ RawHelperClient::~RawHelperClient() {
 
 bool RawHelperClient::connect(const std::string& path) {
     close();
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close();
         return false;
     }
@@ -27,17 +27,17 @@ bool RawHelperClient::connect(const std::string& path) {
 }
 
 void RawHelperClient::close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    buffer_.clear();
-    pending_.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_buffer.clear();
+    m_pending.clear();
 }
 
 bool RawHelperClient::sendBytes(const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         sent += std::size_t(n);
@@ -50,32 +50,32 @@ bool RawHelperClient::send(const Message& message) {
 }
 
 std::optional<Message> RawHelperClient::receive(int timeoutMs) {
-    if (!pending_.empty()) {
-        Message m = std::move(pending_.front());
-        pending_.erase(pending_.begin());
+    if (!m_pending.empty()) {
+        Message m = std::move(m_pending.front());
+        m_pending.erase(m_pending.begin());
         return m;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         Message m;
-        const auto taken = HelperProtocol::take(buffer_, HelperProtocol::maxReplyFrame, m);
+        const auto taken = HelperProtocol::take(m_buffer, HelperProtocol::maxReplyFrame, m);
         if (taken == HelperProtocol::Take::message)
             return m;
-        if (taken != HelperProtocol::Take::incomplete || fd_ < 0)
+        if (taken != HelperProtocol::Take::incomplete || m_fd < 0)
             return std::nullopt;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
                 .count();
         if (left <= 0)
             return std::nullopt;
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{m_fd, POLLIN, 0};
         if (::poll(&p, 1, int(left)) <= 0)
             continue;
         char chunk[65536];
-        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (n <= 0)
             return std::nullopt;
-        buffer_.append(chunk, std::size_t(n));
+        m_buffer.append(chunk, std::size_t(n));
     }
 }
 
@@ -87,24 +87,24 @@ bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen) {
                 .count();
         if (left <= 0)
             return false;
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{m_fd, POLLIN, 0};
         if (::poll(&p, 1, int(left)) <= 0)
             continue;
         char chunk[65536];
-        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (n <= 0)
             break;
-        buffer_.append(chunk, std::size_t(n));
+        m_buffer.append(chunk, std::size_t(n));
     }
     Message m;
-    while (HelperProtocol::take(buffer_, HelperProtocol::maxReplyFrame, m) == HelperProtocol::Take::message)
+    while (HelperProtocol::take(m_buffer, HelperProtocol::maxReplyFrame, m) == HelperProtocol::Take::message)
         if (seen)
             seen->push_back(m);
     return true;
 }
 
 std::uint64_t RawHelperClient::startRun(const std::string& command, const std::string& runId) {
-    const std::uint64_t request = next_++;
+    const std::uint64_t request = m_next++;
     send({HelperProtocol::runMessage, request, {command, runId}});
     return request;
 }
@@ -127,16 +127,16 @@ RawHelperClient::Run RawHelperClient::finishRun(std::uint64_t request, int timeo
             break;
         }
     }
-    pending_.insert(pending_.end(), others.begin(), others.end());
+    m_pending.insert(m_pending.end(), others.begin(), others.end());
     return run;
 }
 
 RawHelperClient::Run RawHelperClient::run(const std::string& command, int timeoutMs) {
-    return finishRun(startRun(command, "RUN-" + std::to_string(next_)), timeoutMs);
+    return finishRun(startRun(command, "RUN-" + std::to_string(m_next)), timeoutMs);
 }
 
 std::optional<std::string> RawHelperClient::version() {
-    const std::uint64_t request = next_++;
+    const std::uint64_t request = m_next++;
     send({HelperProtocol::versionMessage, request, {}});
     while (auto m = receive())
         if (m->request == request && m->name == HelperProtocol::replyMessage && m->args.size() == 1)
@@ -145,7 +145,7 @@ std::optional<std::string> RawHelperClient::version() {
 }
 
 std::optional<int> RawHelperClient::cancelAll() {
-    const std::uint64_t request = next_++;
+    const std::uint64_t request = m_next++;
     send({HelperProtocol::cancelAllMessage, request, {}});
     std::vector<Message> others;
     std::optional<int> count;
@@ -158,6 +158,6 @@ std::optional<int> RawHelperClient::cancelAll() {
         }
         others.push_back(std::move(*m));
     }
-    pending_.insert(pending_.end(), others.begin(), others.end());
+    m_pending.insert(m_pending.end(), others.begin(), others.end());
     return count;
 }

@@ -40,8 +40,8 @@ public:
     std::optional<int> cancelAll();
 
 private:
-    int fd_ = -1;
-    std::string buffer_;
-    std::uint64_t next_ = 1;
-    std::vector<HelperProtocol::Message> pending_;
+    int m_fd = -1;
+    std::string m_buffer;
+    std::uint64_t m_next = 1;
+    std::vector<HelperProtocol::Message> m_pending;
 };

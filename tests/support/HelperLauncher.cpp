@@ -42,7 +42,7 @@ bool isListening(const std::string& path) {
 
 HelperLauncher::HelperLauncher(std::string helper, std::string socketPath,
                                std::vector<std::string> environment)
-    : helper_(std::move(helper)), socket_(std::move(socketPath)), environment_(std::move(environment)) {}
+    : m_helper(std::move(helper)), m_socket(std::move(socketPath)), m_environment(std::move(environment)) {}
 
 HelperLauncher::~HelperLauncher() {
     stop();
@@ -119,13 +119,13 @@ bool HelperLauncher::start(std::string* error) {
     const std::string tool = socketActivateTool();
     if (tool.empty())
         return fail("systemd-socket-activate is not installed");
-    ::unlink(socket_.c_str());
-    std::vector<std::string> args{tool, "-l", socket_};
-    for (const std::string& e : environment_) {
+    ::unlink(m_socket.c_str());
+    std::vector<std::string> args{tool, "-l", m_socket};
+    for (const std::string& e : m_environment) {
         args.push_back("-E");
         args.push_back(e);
     }
-    args.push_back(helper_);
+    args.push_back(m_helper);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -134,17 +134,17 @@ bool HelperLauncher::start(std::string* error) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!logPath_.empty())
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath_.c_str(),
+    if (!m_logPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_logPath.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    const int rc = ::posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&m_pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return fail(std::string("cannot start ") + tool + ": " + std::strerror(rc));
-    reaped_ = false;
+    m_reaped = false;
     for (int i = 0; i < 1000; ++i) {
-        if (isListening(socket_))
+        if (isListening(m_socket))
             return true;
         if (!running())
             return fail("systemd-socket-activate ended before listening");
@@ -155,11 +155,11 @@ bool HelperLauncher::start(std::string* error) {
 }
 
 bool HelperLauncher::running() {
-    if (reaped_)
+    if (m_reaped)
         return false;
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_reaped = true;
         return false;
     }
     return true;
@@ -167,11 +167,11 @@ bool HelperLauncher::running() {
 
 bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!reaped_) {
+    while (!m_reaped) {
         int s = 0;
-        const pid_t r = ::waitpid(pid_, &s, WNOHANG);
-        if (r == pid_ || (r < 0 && errno == ECHILD)) {
-            reaped_ = true;
+        const pid_t r = ::waitpid(m_pid, &s, WNOHANG);
+        if (r == m_pid || (r < 0 && errno == ECHILD)) {
+            m_reaped = true;
             if (status)
                 *status = s;
             break;
@@ -184,14 +184,14 @@ bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status)
 }
 
 void HelperLauncher::stop() {
-    if (!reaped_) {
+    if (!m_reaped) {
         // Leftover commands first, while they can still be found below the helper.
-        for (pid_t p : descendantsOf(pid_))
+        for (pid_t p : descendantsOf(m_pid))
             ::kill(p, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-        reaped_ = true;
+        m_reaped = true;
     }
-    ::unlink(socket_.c_str());
+    ::unlink(m_socket.c_str());
 }

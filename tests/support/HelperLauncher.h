@@ -19,14 +19,14 @@ public:
 
     // The helper's log (its standard error) goes to this file from the next start on,
     // instead of the test's own.
-    void logTo(std::string path) { logPath_ = std::move(path); }
+    void logTo(std::string path) { m_logPath = std::move(path); }
     bool start(std::string* error = nullptr);
     void stop();
     // Whether the helper ended within `timeout`; its wait status goes to `status`.
     bool waitForExit(std::chrono::milliseconds timeout, int* status = nullptr);
     bool running();
-    pid_t pid() const { return pid_; }
-    const std::string& socketPath() const { return socket_; }
+    pid_t pid() const { return m_pid; }
+    const std::string& socketPath() const { return m_socket; }
 
     // Why the real helper cannot be tried here (it serves only root, and is started by
     // systemd-socket-activate), or empty when it can.
@@ -39,10 +39,10 @@ public:
     static std::vector<pid_t> descendantsOf(pid_t pid);
 
 private:
-    std::string helper_;
-    std::string socket_;
-    std::vector<std::string> environment_;
-    std::string logPath_;
-    pid_t pid_ = -1;
-    bool reaped_ = true;
+    std::string m_helper;
+    std::string m_socket;
+    std::vector<std::string> m_environment;
+    std::string m_logPath;
+    pid_t m_pid = -1;
+    bool m_reaped = true;
 };

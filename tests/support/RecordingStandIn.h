@@ -13,10 +13,10 @@ public:
         QList<QList<QUrl>> revealed;
     };
 
-    explicit RecordingStandIn(std::shared_ptr<Log> log) : log_(std::move(log)) {}
-    void open(const QUrl& url) override { log_->opened << url; }
-    void reveal(const QList<QUrl>& files) override { log_->revealed << files; }
+    explicit RecordingStandIn(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
+    void open(const QUrl& url) override { m_log->opened << url; }
+    void reveal(const QList<QUrl>& files) override { m_log->revealed << files; }
 
 private:
-    std::shared_ptr<Log> log_;
+    std::shared_ptr<Log> m_log;
 };
