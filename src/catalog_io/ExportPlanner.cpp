@@ -9,6 +9,7 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 
+#include <QMap>
 #include <QStringView>
 
 namespace ExportPlanner {
@@ -55,16 +56,23 @@ QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<E
     if (chosen.isEmpty())
         return out;
 
+    // Both the plain list and the profile carry a domain's export dictionary: made once for both.
+    QMap<Domain, ConfigDict> settings;
+    if (formats.contains(ExportFormat::plist) || formats.contains(ExportFormat::mobileconfig)) {
+        for (Domain domain : chosen)
+            settings.insert(domain, PlistExporter::exportDict(model, domain));
+    }
     if (formats.contains(ExportFormat::plist)) {
         for (Domain domain : chosen)
-            out.append(
-                {domainId(domain) + QStringLiteral(".plist"), PlistExporter::exportData(model, domain)});
+            out.append({domainId(domain) + QStringLiteral(".plist"),
+                        PlistCodec::encodeData(ConfigValue(settings.value(domain)))});
     }
     if (formats.contains(ExportFormat::mobileconfig)) {
         for (Domain domain : chosen) {
             const QString base = sanitizedFileName(MobileconfigExporter::displayName(model, domain));
+            const ConfigDict profile = MobileconfigExporter::profile(model, domain, settings.value(domain));
             out.append({fittedFileName(base, QStringLiteral(".mobileconfig")),
-                        PlistCodec::encodeData(ConfigValue(MobileconfigExporter::profile(model, domain)))});
+                        PlistCodec::encodeData(ConfigValue(profile))});
         }
     }
     if (formats.contains(ExportFormat::jamfSchema)) {

@@ -23,8 +23,11 @@ QString payloadDisplayName(Domain domain);
 QString displayName(const ProjectModel& model, Domain domain);
 // May add UUIDs to the project's metadata.
 ConfigDict profile(ProjectModel& model, Domain domain);
+// The same with the domain's export dictionary already made (PlistExporter::exportDict).
+ConfigDict profile(ProjectModel& model, Domain domain, const ConfigDict& settings);
 
 ConfigDict payload(ProjectModel& model, Domain domain, const QString& prefix);
+ConfigDict payload(ProjectModel& model, Domain domain, const QString& prefix, const ConfigDict& settings);
 ConfigDict envelope(ProjectModel& model, const QList<Domain>& domains, const QString& displayName,
                     const QString& identifier, const QString& uuid);
 // The outer "Configuration" dictionary around payloads, organization only when set.

@@ -59,7 +59,7 @@ const KeyOrder& topLevelOrder(Domain domain) {
     return welcome;
 }
 
-QStringList actionKeyOrder(ActionKind kind) {
+QStringList makeActionKeyOrder(ActionKind kind) {
     QStringList keys{"label", "icon", "tileColor"};
     switch (kind) {
     case ActionKind::shell:
@@ -94,6 +94,31 @@ QStringList actionKeyOrder(ActionKind kind) {
     return keys;
 }
 
+const QStringList& actionKeyOrder(ActionKind kind) {
+    // In the order of the enumeration.
+    static const QStringList orders[] = {
+        makeActionKeyOrder(ActionKind::shell),         makeActionKeyOrder(ActionKind::policy),
+        makeActionKeyOrder(ActionKind::installomator), makeActionKeyOrder(ActionKind::watchPath),
+        makeActionKeyOrder(ActionKind::wait),          makeActionKeyOrder(ActionKind::waitForUserEntry),
+        makeActionKeyOrder(ActionKind::recon),         makeActionKeyOrder(ActionKind::unknown),
+    };
+    static_assert(int(ActionKind::unknown) == 7);
+    return orders[int(kind)];
+}
+
+// An action in the documented key order: the same shared value when it already is.
+ConfigValue orderedAction(const ConfigValue& element) {
+    const ConfigDict* action = element.asDict();
+    if (!action)
+        return element;
+    const QStringList& order = actionKeyOrder(detectActionKind(*action));
+    if (action->isSorted(order, {}))
+        return element;
+    ConfigDict sorted = *action;
+    sorted.sort(order, {});
+    return ConfigValue(std::move(sorted));
+}
+
 // Recorded progress of a run on some Mac, never a setting to deploy.
 QString progressKey(Domain domain) {
     switch (domain) {
@@ -118,15 +143,13 @@ bool keepsEmptyText(Domain domain, const QString& key) {
 
 ConfigDict exportDict(const ProjectModel& model, Domain domain) {
     ConfigDict dict = model.configuration(domain);
-    if (const QString progress = progressKey(domain); !progress.isEmpty())
-        dict.remove(progress);
-
-    const QStringList keys = dict.keys();
-    for (const QString& key : keys) {
-        const ConfigValue* value = dict.find(key);
-        if (value->isString() && value->string().isEmpty() && !keepsEmptyText(domain, key))
-            dict.remove(key);
-    }
+    const QString progress = progressKey(domain);
+    // One pass over the keys: a configuration can hold thousands of unfilled texts.
+    dict.removeIf([&](const QString& key, const ConfigValue& value) {
+        if (!progress.isEmpty() && key == progress)
+            return true;
+        return value.isString() && value.string().isEmpty() && !keepsEmptyText(domain, key);
+    });
 
     const KeyOrder& order = topLevelOrder(domain);
     dict.sort(order.preferring, order.last);
@@ -134,18 +157,24 @@ ConfigDict exportDict(const ProjectModel& model, Domain domain) {
     if (domain == Domain::setupManager) {
         const ConfigValue* actions = dict.find(QStringLiteral("enrollmentActions"));
         if (actions && actions->isArray()) {
-            ConfigArray rebuilt;
-            for (const ConfigValue& element : actions->array()) {
-                const ConfigDict* action = element.asDict();
-                if (!action) {
-                    rebuilt.append(element);
-                    continue;
-                }
-                ConfigDict sorted = *action;
-                sorted.sort(actionKeyOrder(detectActionKind(sorted)), {});
-                rebuilt.append(ConfigValue(std::move(sorted)));
+            const ConfigArray& list = actions->array();
+            // Most actions are already in order; the list is only rebuilt from the first that is not.
+            qsizetype first = 0;
+            ConfigValue changed;
+            for (; first < list.size(); ++first) {
+                changed = orderedAction(list.at(first));
+                if (changed.asDict() != list.at(first).asDict())
+                    break;
             }
-            dict.set(QStringLiteral("enrollmentActions"), ConfigValue(std::move(rebuilt)));
+            if (first < list.size()) {
+                ConfigArray rebuilt;
+                rebuilt.reserve(list.size());
+                rebuilt.append(list.mid(0, first));
+                rebuilt.append(std::move(changed));
+                for (qsizetype i = first + 1; i < list.size(); ++i)
+                    rebuilt.append(orderedAction(list.at(i)));
+                dict.set(QStringLiteral("enrollmentActions"), ConfigValue(std::move(rebuilt)));
+            }
         }
     }
     return dict;

@@ -65,8 +65,22 @@ void ConfigDict::remove(const QString& key) {
         return;
     m_keys.removeAt(i);
     m_values.removeAt(i);
-    if (!m_index.isEmpty())
-        rebuildIndex();
+    if (m_index.isEmpty())
+        return;
+    if (m_keys.size() <= indexThreshold) {
+        m_index.clear();
+        return;
+    }
+    // The entries after it move up one place; nothing needs hashing again.
+    m_index.remove(key);
+    for (auto it = m_index.begin(); it != m_index.end(); ++it)
+        if (it.value() > i)
+            --it.value();
+}
+
+void ConfigDict::reserve(qsizetype n) {
+    m_keys.reserve(n);
+    m_values.reserve(n);
 }
 
 void ConfigDict::set(const QString& key, const std::optional<ConfigValue>& value) {
@@ -124,20 +138,34 @@ std::optional<std::pair<QString, ConfigValue>> ConfigDict::first() const {
     return std::make_pair(m_keys.first(), m_values.first());
 }
 
+qsizetype ConfigDict::sortRank(const QString& key, qsizetype position, const QStringList& preferring,
+                               const QStringList& last) {
+    // Preferred keys, then unlisted ones, then the last: the tier above the place within it.
+    constexpr int tier = 40;
+    if (qsizetype i = last.indexOf(key); i >= 0)
+        return (qsizetype(2) << tier) + i;
+    if (qsizetype j = preferring.indexOf(key); j >= 0)
+        return j;
+    return (qsizetype(1) << tier) + position;
+}
+
+bool ConfigDict::isSorted(const QStringList& preferring, const QStringList& last) const {
+    // The sort is stable, so it keeps the order exactly when the ranks never fall.
+    qsizetype previous = -1;
+    for (qsizetype pos = 0; pos < m_keys.size(); ++pos) {
+        const qsizetype rank = sortRank(m_keys.at(pos), pos, preferring, last);
+        if (rank < previous)
+            return false;
+        previous = rank;
+    }
+    return true;
+}
+
 void ConfigDict::sort(const QStringList& preferring, const QStringList& last) {
     QList<std::pair<qsizetype, qsizetype>> ranked; // (rank, current position)
     ranked.reserve(m_keys.size());
-    for (qsizetype pos = 0; pos < m_keys.size(); ++pos) {
-        const QString& k = m_keys.at(pos);
-        qsizetype rank;
-        if (qsizetype i = last.indexOf(k); i >= 0)
-            rank = 100000 + i;
-        else if (qsizetype j = preferring.indexOf(k); j >= 0)
-            rank = j;
-        else
-            rank = 50000 + pos;
-        ranked.append({rank, pos});
-    }
+    for (qsizetype pos = 0; pos < m_keys.size(); ++pos)
+        ranked.append({sortRank(m_keys.at(pos), pos, preferring, last), pos});
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList keys;

@@ -61,6 +61,11 @@ public:
     void insert(const QString& key, const ConfigValue& value);
     void insert(const QString& key, ConfigValue&& value);
     void remove(const QString& key);
+    // Removes every entry the predicate (key, value) holds for, in one pass, the
+    // others keeping their order; gives how many went.
+    template <typename Predicate> qsizetype removeIf(Predicate&& removes);
+    // Room for n entries without growing.
+    void reserve(qsizetype n);
 
     // Dot-separated key paths ("userEntry.showForUserIDs"); empty segments drop out.
     std::optional<ConfigValue> path(const QString& keyPath) const;
@@ -71,6 +76,8 @@ public:
     // Preferred keys first in their listed order, unlisted keys as they stand,
     // keys listed in `last` at the end; a key in both lists counts as last.
     void sort(const QStringList& preferring, const QStringList& last);
+    // Whether sort with these lists would leave the order as it stands.
+    bool isSorted(const QStringList& preferring, const QStringList& last) const;
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, m_keys.size()); }
@@ -83,6 +90,8 @@ private:
                          const std::optional<ConfigValue>& value);
     qsizetype indexOf(const QString& key) const;
     void rebuildIndex();
+    static qsizetype sortRank(const QString& key, qsizetype position, const QStringList& preferring,
+                              const QStringList& last);
 
     // Keys and values side by side in key order, so walking a dictionary (what the
     // writers and views do most) never hashes. Most dictionaries are small; only
@@ -92,5 +101,25 @@ private:
     QList<ConfigValue> m_values;
     QHash<QString, qsizetype> m_index; // empty while size() <= indexThreshold
 };
+
+template <typename Predicate> qsizetype ConfigDict::removeIf(Predicate&& removes) {
+    qsizetype kept = 0;
+    const qsizetype n = m_keys.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (removes(std::as_const(m_keys[i]), std::as_const(m_values[i])))
+            continue;
+        if (kept != i) {
+            m_keys[kept] = std::move(m_keys[i]);
+            m_values[kept] = std::move(m_values[i]);
+        }
+        ++kept;
+    }
+    if (kept == n)
+        return 0;
+    m_keys.resize(kept);
+    m_values.resize(kept);
+    rebuildIndex();
+    return n - kept;
+}
 
 size_t qHash(const ConfigDict& dict, size_t seed = 0);

@@ -4,10 +4,12 @@
 
 #include "SequentialUuids.h"
 #include "model/PlistCodec.h"
+#include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 
 namespace {
@@ -173,4 +175,27 @@ TEST(ChecklistSupportProfile, IdentifiersUuidsAndOrganization) {
     EXPECT_EQ(withOrganization.keys().at(4), "PayloadOrganization");
     EXPECT_EQ(withOrganization.value("PayloadIdentifier"), ConfigValue(".setupchecklist.support"));
     EXPECT_EQ(changed.count(), 4) << "only the metadata edit itself notifies";
+}
+
+TEST(PlistExporter, LargeProjectsExportTheSameBytes) {
+    // Pinned bytes of a project with thousands of actions (some out of order) and
+    // thousands of unfilled texts, as a plain list and as a profile.
+    SequentialUuids uuids;
+    ProjectModel model;
+    ConfigDict manager = largeConfiguration(2000);
+    for (int i = 0; i < 3000; ++i)
+        manager.insert(QStringLiteral("unfilled%1").arg(i), i % 3 ? ConfigValue(QString()) : ConfigValue(i));
+    model.setSetupManager(manager);
+    ConfigDict welcome{{"completed", true}, {"openWhenFinished", ""}, {"title", ""}, {"showWelcome", true}};
+    model.setWelcome(welcome);
+    const auto sha = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    EXPECT_EQ(sha(PlistExporter::exportData(model, Domain::setupManager)).toStdString(),
+              "836c7f80c030d2b7deca215d6dabb9d27db3183a56722db3ade614962da099c2");
+    EXPECT_EQ(sha(PlistExporter::exportData(model, Domain::welcome)).toStdString(),
+              "950002eb99c6ff5d49405b48f420735097d3b7e7b52d175188158fe8a540023f");
+    const ConfigDict profile = MobileconfigExporter::profile(model, Domain::setupManager);
+    EXPECT_EQ(sha(PlistCodec::encodeData(ConfigValue(profile))).toStdString(),
+              "6ce42672cc3eaff65b60f9dff518cbd4284d2ec270e4732fe662fde4b53d3529");
 }

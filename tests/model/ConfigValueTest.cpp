@@ -202,3 +202,36 @@ TEST(ConfigDict, LargeDictionariesKeepOrderThroughEveryOperation) {
     d.insert("again", ConfigValue(1));
     EXPECT_EQ(d.value("again"), ConfigValue(1));
 }
+
+TEST(ConfigDict, RemoveIfAndIsSortedKeepTheRulesOfOneByOne) {
+    for (int size : {5, 40}) { // below and above the size where lookups go through an index
+        SCOPED_TRACE(size);
+        ConfigDict bulk;
+        for (int i = 0; i < size; ++i)
+            bulk.insert(QStringLiteral("k%1").arg(i), ConfigValue(i));
+        ConfigDict oneByOne = bulk;
+        for (int i = 0; i < size; i += 2)
+            oneByOne.remove(QStringLiteral("k%1").arg(i));
+        EXPECT_EQ(bulk.removeIf([](const QString&, const ConfigValue& v) { return *v.asInt() % 2 == 0; }),
+                  (size + 1) / 2);
+        EXPECT_EQ(bulk, oneByOne);
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(bulk.contains(QStringLiteral("k%1").arg(i)), i % 2 == 1) << i;
+        EXPECT_EQ(bulk.value(QStringLiteral("k3")), ConfigValue(3));
+        EXPECT_EQ(bulk.removeIf([](const QString&, const ConfigValue&) { return false; }), 0);
+
+        // isSorted says whether sort would move anything.
+        const QList<std::pair<QStringList, QStringList>> orders{
+            {{}, {}},
+            {{"k1", "k3"}, {}},
+            {{"k3", "k1"}, {}},
+            {{}, {"k1"}},
+            {{"k1"}, {QStringLiteral("k%1").arg(size - 1)}}};
+        for (const auto& [preferring, last] : orders) {
+            ConfigDict sorted = bulk;
+            sorted.sort(preferring, last);
+            EXPECT_EQ(bulk.isSorted(preferring, last), sorted.keys() == bulk.keys())
+                << preferring.join(',').toStdString();
+        }
+    }
+}
