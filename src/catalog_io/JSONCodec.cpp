@@ -25,10 +25,49 @@ namespace {
 
 // Appends straight into the UTF-16 buffer of the result: the text of a large
 // configuration is megabytes of short pieces, and per-append overhead dominates.
+// UTF-16 units enough for the value written at `depth`, unless its texts need
+// escapes. One walk over the structure, no text read.
+qsizetype sizeBound(const ConfigValue& v, int depth) {
+    switch (v.kind()) {
+    case ConfigValue::Kind::string:
+        return v.asString()->size() + 2;
+    case ConfigValue::Kind::boolean:
+        return 5;
+    case ConfigValue::Kind::integer:
+        return 24;
+    case ConfigValue::Kind::real:
+        return 40;
+    case ConfigValue::Kind::date:
+        return 50;
+    case ConfigValue::Kind::data:
+        return (v.asData()->size() + 2) / 3 * 4 + 2;
+    case ConfigValue::Kind::array: {
+        qsizetype n = 2 * qsizetype(depth) + 3;
+        for (const ConfigValue& e : v.array())
+            n += 2 * qsizetype(depth + 1) + sizeBound(e, depth + 1) + 2;
+        return n;
+    }
+    case ConfigValue::Kind::dict: {
+        qsizetype n = 2 * qsizetype(depth) + 3;
+        for (const auto& e : v.dict())
+            n += 2 * qsizetype(depth + 1) + e.key.size() + 4 + sizeBound(e.value, depth + 1) + 2;
+        return n;
+    }
+    }
+    return 0;
+}
+
 class Writer {
 public:
+    // The whole text goes into one buffer sized up front: growing it step by
+    // step copied megabytes and touched fresh pages at every step.
+    explicit Writer(qsizetype bound) { m_buf.resize(bound); }
+
     QString finish() {
+        const qsizetype spare = m_buf.size() - m_used;
         m_buf.resize(m_used);
+        if (spare > m_used / 8 + 4096)
+            m_buf.squeeze();
         return std::move(m_buf);
     }
 
@@ -414,7 +453,9 @@ private:
             ++m_pos;
             return ConfigValue(ConfigDict());
         }
-        ConfigDict d;
+        // Entries collect on a stack shared by all objects, as array elements do,
+        // so that each dictionary is allocated once at its final size.
+        const size_t base = m_entries.size();
         for (;;) {
             skipWhitespace();
             if (!at(u'"'))
@@ -424,7 +465,8 @@ private:
             if (!at(u':'))
                 fail("Expected :", m_pos);
             ++m_pos;
-            d.insert(key, value(depth));
+            ConfigValue item = value(depth);
+            m_entries.emplace_back(std::move(key), std::move(item));
             skipWhitespace();
             if (m_pos >= m_n)
                 fail("Missing }", m_pos);
@@ -434,6 +476,11 @@ private:
             }
             if (at(u'}')) {
                 ++m_pos;
+                ConfigDict d;
+                d.reserve(qsizetype(m_entries.size() - base));
+                for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
+                    d.insert(it->first, std::move(it->second)); // a repeated key: first place, last value
+                m_entries.resize(base);
                 return ConfigValue(std::move(d));
             }
             fail("Expected , or }", m_pos);
@@ -615,12 +662,13 @@ private:
     GraphemeBoundaries m_chars;
     QString m_recent[509];
     std::vector<ConfigValue> m_elements;
+    std::vector<std::pair<QString, ConfigValue>> m_entries;
 };
 
 } // namespace
 
 QString encode(const ConfigValue& value) {
-    Writer w;
+    Writer w(sizeBound(value, 0) + 1);
     w.value(value, 0);
     w.ascii("\n");
     return w.finish();

@@ -135,12 +135,51 @@ int formatDate(const QDateTime& date, char* out) {
     return int(o - out);
 }
 
+// Bytes enough for the value written at `depth`, unless its texts need many
+// escapes: three for each UTF-16 unit of a text, which is what the longest
+// UTF-8 form of one takes. One walk over the structure, no text read.
+qsizetype sizeBound(const ConfigValue& v, int depth) {
+    switch (v.kind()) {
+    case ConfigValue::Kind::string:
+        return depth + 17 + 3 * v.asString()->size();
+    case ConfigValue::Kind::boolean:
+        return depth + 8;
+    case ConfigValue::Kind::integer:
+        return depth + 9 + 24 + 10;
+    case ConfigValue::Kind::real:
+        return depth + 6 + 40 + 7;
+    case ConfigValue::Kind::date:
+        return depth + 6 + 48 + 7;
+    case ConfigValue::Kind::data:
+        return depth + 6 + (v.asData()->size() + 2) / 3 * 4 + 7;
+    case ConfigValue::Kind::array: {
+        qsizetype n = 2 * depth + 8 + 8;
+        for (const ConfigValue& e : v.array())
+            n += sizeBound(e, depth + 1) + 1;
+        return n;
+    }
+    case ConfigValue::Kind::dict: {
+        qsizetype n = 2 * depth + 7 + 7;
+        for (const auto& e : v.dict())
+            n += depth + 1 + 5 + 3 * e.key.size() + 7 + sizeBound(e.value, depth + 1) + 1;
+        return n;
+    }
+    }
+    return 0;
+}
+
 class Writer {
 public:
-    explicit Writer(qsizetype initial) { grow(initial); }
+    // The whole document is written into one buffer sized up front: growing it
+    // step by step copied megabytes and touched fresh pages at every step.
+    explicit Writer(const ConfigValue& value) {
+        grow(qsizetype(sizeof PlistCodec::header) + sizeBound(value, 0) + 16);
+    }
 
     QByteArray finish() {
         m_buf.truncate(m_len);
+        if (m_cap - m_len > m_len / 8 + 4096)
+            m_buf.squeeze(); // give back what the bound took beyond the text
         return std::move(m_buf);
     }
 
@@ -417,7 +456,7 @@ std::optional<PlistCodec::UnwritableText> PlistCodec::findUnwritableText(const C
 }
 
 QByteArray PlistCodec::encodeData(const ConfigValue& value) {
-    Writer w(4096);
+    Writer w(value);
     w.document(value);
     return w.finish();
 }

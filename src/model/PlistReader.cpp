@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -304,11 +305,12 @@ public:
     ConfigValue run();
 
 private:
+    // An open <array> or <dict>. Its items so far sit on the shared stacks from
+    // `base` on, so that each container is allocated once at its final size.
     struct Container {
         bool isDict = false;
         bool hasPendingKey = false;
-        ConfigArray array;
-        ConfigDict dict;
+        size_t base = 0;
         QString pendingKey;
     };
     struct Entity {
@@ -358,6 +360,7 @@ private:
     void elementStarted(Slice name, const char* at);
     void elementEnded(Slice name);
     void attach(ConfigValue&& value);
+    QString shared(Slice text);
 
     const char* m_begin;
     const char* m_end;
@@ -367,7 +370,15 @@ private:
     bool m_transcoded;
 
     std::vector<Container> m_stack;
+    std::vector<ConfigValue> m_elements;
+    std::vector<std::pair<QString, ConfigValue>> m_entries;
     std::optional<ConfigValue> m_root;
+    // Keys and short texts met lately, by a hash of their bytes.
+    struct Recent {
+        std::string bytes;
+        QString text;
+    };
+    Recent m_recent[509];
     std::vector<Slice> m_open;
     std::vector<Slice> m_attributes;
 
@@ -1014,6 +1025,7 @@ void Reader::elementStarted(Slice n, const char* at) {
             fail(at, QStringLiteral("nesting deeper than %1 levels").arg(PlistCodec::maxDepth));
         m_stack.emplace_back();
         m_stack.back().isDict = !isArray;
+        m_stack.back().base = isArray ? m_elements.size() : m_entries.size();
     }
 }
 
@@ -1024,13 +1036,28 @@ void Reader::attach(ConfigValue&& value) {
     }
     Container& top = m_stack.back();
     if (!top.isDict) {
-        top.array.append(std::move(value));
+        m_elements.push_back(std::move(value));
     } else if (top.hasPendingKey) {
-        top.dict.insert(top.pendingKey, std::move(value));
+        m_entries.emplace_back(std::move(top.pendingKey), std::move(value));
         top.hasPendingKey = false;
     } else {
         throw PlistCodec::DecodeError(QStringLiteral("Value without a <key> inside <dict>"));
     }
+}
+
+// Configurations repeat the same keys and short texts in every item, so a text
+// met before is shared rather than decoded and allocated again.
+QString Reader::shared(Slice t) {
+    if (t.n == 0 || t.n > 48)
+        return t.toString();
+    const auto* b = reinterpret_cast<const unsigned char*>(t.p);
+    const size_t slot = (size_t(t.n) * 31 + b[0] * 7 + b[t.n - 1] * 13 + b[t.n / 2]) % std::size(m_recent);
+    Recent& recent = m_recent[slot];
+    if (recent.bytes.size() != size_t(t.n) || std::memcmp(recent.bytes.data(), t.p, size_t(t.n)) != 0) {
+        recent.bytes.assign(t.p, size_t(t.n));
+        recent.text = t.toString();
+    }
+    return recent.text;
 }
 
 void Reader::elementEnded(Slice n) {
@@ -1040,14 +1067,19 @@ void Reader::elementEnded(Slice n) {
             if (m_stack.empty() || !m_stack.back().isDict)
                 throw PlistCodec::DecodeError(QStringLiteral("<key> outside of <dict>"));
             Container& top = m_stack.back();
-            top.pendingKey = text().toString();
+            top.pendingKey = shared(text());
             top.hasPendingKey = true;
         }
         break;
     case 4:
         if (n.is("dict")) {
             if (!m_stack.empty()) {
-                ConfigDict d = std::move(m_stack.back().dict);
+                const size_t base = m_stack.back().base;
+                ConfigDict d;
+                d.reserve(qsizetype(m_entries.size() - base));
+                for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
+                    d.insert(it->first, std::move(it->second)); // a repeated key: first place, last value
+                m_entries.resize(base);
                 m_stack.pop_back();
                 attach(ConfigValue(std::move(d)));
             }
@@ -1066,7 +1098,12 @@ void Reader::elementEnded(Slice n) {
     case 5:
         if (n.is("array")) {
             if (!m_stack.empty()) {
-                ConfigArray a = std::move(m_stack.back().array);
+                const size_t base = m_stack.back().base;
+                ConfigArray a;
+                a.reserve(qsizetype(m_elements.size() - base));
+                for (auto it = m_elements.begin() + qsizetype(base); it != m_elements.end(); ++it)
+                    a.append(std::move(*it));
+                m_elements.resize(base);
                 m_stack.pop_back();
                 attach(ConfigValue(std::move(a)));
             }
@@ -1076,7 +1113,7 @@ void Reader::elementEnded(Slice n) {
         break;
     case 6:
         if (n.is("string"))
-            attach(ConfigValue(text().toString()));
+            attach(ConfigValue(shared(text())));
         break;
     case 7:
         if (n.is("integer")) {

@@ -1,8 +1,11 @@
 #include "catalog_io/JSONCodec.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "support/LargeConfiguration.h"
 
 #include <gtest/gtest.h>
+
+#include <QCryptographicHash>
 
 #include <cmath>
 #include <limits>
@@ -321,4 +324,35 @@ TEST(JSONCodecParser, EscapedControlCharactersAreFoundBeforeStoring) {
     ASSERT_TRUE(unwritable.has_value());
     EXPECT_EQ(unwritable->message(),
               "“a.b[0]” holds the control character U+0007, which a property list cannot carry.");
+}
+
+TEST(JSONCodecRoundTrip, LargeDocumentKeepsItsTextAndReadsBack) {
+    // Pinned text: what the inspector shows must not change when the writer does.
+    const ConfigValue value(largeConfiguration(3000));
+    const QString text = JSONCodec::encode(value);
+    EXPECT_EQ(text.size(), 688854);
+    EXPECT_EQ(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().toStdString(),
+              "01eee418f31ff320716febf0cd8e532482de321a7eeba6bebad23f7e64f00648");
+    // Dates and data come back as texts, so the second writing is what must agree.
+    const ConfigValue read = JSONCodec::decode(text);
+    EXPECT_EQ(JSONCodec::encode(read), text);
+    EXPECT_EQ(read.dict().keys(), value.dict().keys());
+    EXPECT_EQ(read.dict().value(QStringLiteral("enrollmentActions"))->array().size(), 3000);
+}
+
+TEST(JSONCodecParser, AKeyGivenTwiceKeepsItsFirstPlaceAndLastValue) {
+    for (int keys : {3, 20}) { // below and above the size where dictionaries index their keys
+        SCOPED_TRACE(keys);
+        QString text = QStringLiteral("{");
+        QStringList expected;
+        for (int i = 0; i < keys; ++i) {
+            text += QStringLiteral("\"k%1\": %1, ").arg(i);
+            expected << QStringLiteral("k%1").arg(i);
+        }
+        text += QStringLiteral("\"k1\": \"again\"}");
+        const ConfigDict d = JSONCodec::decode(text).dict();
+        EXPECT_EQ(d.keys(), expected);
+        EXPECT_EQ(d.value(QStringLiteral("k1")), ConfigValue("again"));
+        EXPECT_EQ(d.value(QStringLiteral("k0")), ConfigValue(0));
+    }
 }

@@ -1,9 +1,11 @@
 #include "model/PlistCodec.h"
 #include "model/ConfigDict.h"
+#include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -320,4 +322,33 @@ TEST(PlistCodec, FindsTextThatCannotBeWritten) {
     ConfigValue risky(ConfigDict{{"cr\r", "a\rb"}, {"del\x7f", QString::fromUtf8("\u0085\u2028")}});
     EXPECT_FALSE(PlistCodec::findUnwritableText(risky).has_value());
     EXPECT_EQ(PlistCodec::decode(PlistCodec::encodeData(risky)), risky);
+}
+
+TEST(PlistCodec, LargeDocumentKeepsItsBytesAndReadsBack) {
+    // Pinned bytes: exported files and saved projects must not change when the writer does.
+    const ConfigValue value(largeConfiguration(3000));
+    const QByteArray bytes = PlistCodec::encodeData(value);
+    EXPECT_EQ(bytes.size(), 1109570);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              "5699f4daa5a109518aad505ee4b5a186135b19c56577c98584201db0a99ea87b");
+    EXPECT_EQ(PlistCodec::encodeString(value), QString::fromUtf8(bytes));
+    EXPECT_EQ(PlistCodec::decode(bytes), value);
+}
+
+TEST(PlistCodec, AKeyGivenTwiceKeepsItsFirstPlaceAndLastValue) {
+    for (int keys : {3, 20}) { // below and above the size where dictionaries index their keys
+        SCOPED_TRACE(keys);
+        QByteArray body = "<dict>";
+        QStringList expected;
+        for (int i = 0; i < keys; ++i) {
+            body +=
+                "<key>k" + QByteArray::number(i) + "</key><integer>" + QByteArray::number(i) + "</integer>";
+            expected << QStringLiteral("k%1").arg(i);
+        }
+        body += "<key>k1</key><string>again</string></dict>";
+        const ConfigDict d = PlistCodec::decode(doc(body)).dict();
+        EXPECT_EQ(d.keys(), expected);
+        EXPECT_EQ(d.value(QStringLiteral("k1")), ConfigValue("again"));
+        EXPECT_EQ(d.value(QStringLiteral("k0")), ConfigValue(0));
+    }
 }
