@@ -18,6 +18,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -178,13 +184,8 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
             [this](int i) { m_editor.setXmlDomain(i == 0 ? Domain::setupChecklist : Domain::welcome); });
     connect(m_formatSwitch, &InspectorSegments::chosen, this,
             [](int i) { InspectorFormatSetting::shared().set(allInspectorFormats().at(i)); });
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_settingText)
-            return;
-        m_draft = m_text->toPlainText();
-        m_parseError.reset();
-        refresh();
-    });
+    connect(m_text, &QPlainTextEdit::textChanged, this, &XMLInspector::textEdited);
+    connect(m_text->document(), &QTextDocument::contentsChange, this, &XMLInspector::contentsChanged);
 
     // These three choose what is shown, so an unapplied edit of the old text goes.
     connect(&InspectorFormatSetting::shared(), &InspectorFormatSetting::changed, this,
@@ -209,10 +210,21 @@ InspectorFormat XMLInspector::format() const {
 }
 
 QString XMLInspector::generated() const {
-    const ConfigValue dict(PlistExporter::exportDict(m_model, currentDomain()));
-    if (format() == InspectorFormat::json)
-        return JSONCodec::encode(dict);
-    return PlistCodec::encodeString(dict);
+    const Domain domain = currentDomain();
+    const InspectorFormat shownFormat = format();
+    const ConfigDict& configuration = m_model.configuration(domain);
+    // Comparing is cheap where nothing changed: unchanged values share their storage.
+    if (m_generated.valid && m_generated.domain == domain && m_generated.format == shownFormat &&
+        m_generated.configuration == configuration)
+        return m_generated.text;
+    const ConfigValue dict(PlistExporter::exportDict(m_model, domain));
+    m_generated.text =
+        shownFormat == InspectorFormat::json ? JSONCodec::encode(dict) : PlistCodec::encodeString(dict);
+    m_generated.domain = domain;
+    m_generated.format = shownFormat;
+    m_generated.configuration = configuration;
+    m_generated.valid = true;
+    return m_generated.text;
 }
 
 bool XMLInspector::isEdited() const {
@@ -311,17 +323,110 @@ void XMLInspector::refresh() {
     m_errorBanner->setVisible(m_parseError.has_value());
     m_errorBanner->setText(m_parseError.value_or(QString()));
 
-    const QString shown = m_draft ? *m_draft : text;
-    if (m_text->toPlainText() != shown) {
-        m_settingText = true;
-        m_text->setPlainText(shown);
-        m_settingText = false;
-    }
+    const QString& shown = m_draft ? *m_draft : text;
+    if (m_shown != shown)
+        showText(shown);
 
     m_formatSwitch->setCurrent(int(allInspectorFormats().indexOf(format())));
     m_caption->setText(QStringLiteral("Edits here update the UI — click Apply. UI edits regenerate the ") +
                        raw + QStringLiteral("."));
     layoutHeader();
+}
+
+namespace {
+
+// Characters that toPlainText() gives back as another character (or that a
+// document stores as a block end), so a document holding them is not a plain
+// copy of its text.
+bool isChanged(char16_t c) {
+    return c == u'\r' || c == 0x00a0 || c == 0x2028 || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1;
+}
+
+bool holdsChanged(QStringView text) {
+    for (QChar c : text)
+        if (isChanged(c.unicode()))
+            return true;
+    return false;
+}
+
+// How many units two texts share at their start (at most n), compared a block at a time.
+qsizetype commonPrefix(const char16_t* a, const char16_t* b, qsizetype n) {
+    constexpr qsizetype block = 256;
+    qsizetype i = 0;
+    while (n - i >= block && std::memcmp(a + i, b + i, block * sizeof(char16_t)) == 0)
+        i += block;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// How many units two texts that end before aEnd and bEnd share at their end (at most n).
+qsizetype commonSuffix(const char16_t* aEnd, const char16_t* bEnd, qsizetype n) {
+    constexpr qsizetype block = 256;
+    qsizetype i = 0;
+    while (n - i >= block && std::memcmp(aEnd - i - block, bEnd - i - block, block * sizeof(char16_t)) == 0)
+        i += block;
+    while (i < n && aEnd[-1 - i] == bEnd[-1 - i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void XMLInspector::textEdited() {
+    if (m_settingText)
+        return;
+    m_shown = m_text->toPlainText();
+    m_draft = m_shown;
+    m_parseError.reset();
+    refresh();
+}
+
+void XMLInspector::contentsChanged(int position, int, int added) {
+    if (m_settingText || !m_shownIsExact)
+        return;
+    // What was typed or pasted may hold a character the document keeps apart from its plain text.
+    QTextCursor typed(m_text->document());
+    const int end = m_text->document()->characterCount() - 1;
+    typed.setPosition(std::min(position, end));
+    typed.setPosition(std::min(position + added, end), QTextCursor::KeepAnchor);
+    const QString text = typed.selectedText();
+    for (QChar c : text)
+        if (c.unicode() != 0x2029 && isChanged(c.unicode())) // 2029: the block ends themselves
+            m_shownIsExact = false;
+}
+
+void XMLInspector::showText(const QString& text) {
+    m_settingText = true;
+    const qsizetype oldSize = m_shown.size();
+    const qsizetype newSize = text.size();
+    const auto* was = reinterpret_cast<const char16_t*>(m_shown.constData());
+    const auto* now = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype common = std::min(oldSize, newSize);
+    const qsizetype prefix = commonPrefix(was, now, common);
+    const qsizetype suffix = commonSuffix(was + oldSize, now + newSize, common - prefix);
+    const QStringView middle = QStringView(text).mid(prefix, newSize - prefix - suffix);
+    if (m_shownIsExact && !holdsChanged(middle)) {
+        // The document holds m_shown position for position: only the stretch that
+        // differs is replaced. The rest is as setPlainText leaves it: no undo
+        // history, the cursor at the start, scrolled to the top.
+        QTextDocument* document = m_text->document();
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        cursor.setPosition(int(prefix));
+        cursor.setPosition(int(oldSize - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(middle.toString());
+        document->setUndoRedoEnabled(true);
+        m_text->setTextCursor(QTextCursor(document));
+        m_text->horizontalScrollBar()->setValue(0);
+        m_text->verticalScrollBar()->setValue(0);
+        m_shown = text;
+    } else {
+        m_text->setPlainText(text);
+        m_shownIsExact = !holdsChanged(text);
+        m_shown = m_shownIsExact ? text : m_text->toPlainText();
+    }
+    m_settingText = false;
 }
 
 void XMLInspector::layoutHeader() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InspectorFormat.h"
+#include "model/ConfigDict.h"
 #include "model/Domain.h"
 
 #include <QString>
@@ -20,9 +21,11 @@ class QPlainTextEdit;
 
 // The side panel that shows one domain's configuration as the plain export
 // writes it, in XML or JSON, and takes edited text back into the project.
-// The generated text is never cached: it follows every change of the model
-// until the user types, and then the typed draft stays until it is applied,
-// reverted, or the format, tab or shown domain changes.
+// The generated text follows every change of the model until the user types,
+// and then the typed draft stays until it is applied, reverted, or the format,
+// tab or shown domain changes. It is made again only when the shown domain's
+// configuration, the domain or the format differ from what it was made from,
+// and a new text replaces only the stretch of the shown one that changed.
 class XMLInspector : public QWidget {
     Q_OBJECT
 public:
@@ -55,10 +58,28 @@ private:
     void dropDraft();
     void refresh();
     void layoutHeader();
+    void showText(const QString& text);
+    void textEdited();
+    void contentsChanged(int position, int removed, int added);
+
+    // The last text made, and what it was made from.
+    struct Generated {
+        Domain domain = Domain::setupManager;
+        InspectorFormat format = InspectorFormat::xml;
+        ConfigDict configuration;
+        QString text;
+        bool valid = false;
+    };
 
     ProjectModel& m_model;
     EditorState& m_editor;
+    mutable Generated m_generated;
     std::optional<QString> m_draft;
+    // The editor's text as toPlainText() gives it, kept so nothing has to read it back.
+    QString m_shown;
+    // Whether the document holds exactly m_shown, line feeds as block ends: false once
+    // it may hold a character that toPlainText() turns into another one.
+    bool m_shownIsExact = true;
     std::optional<QString> m_parseError;
     bool m_copied = false;
     quint64 m_copyGeneration = 0;

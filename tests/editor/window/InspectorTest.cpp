@@ -6,6 +6,7 @@
 #include "editor/window/InspectorFindBar.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
 #include "widgets/Scheduler.h"
@@ -321,6 +322,63 @@ TEST_F(InspectorTest, NarrowPanelPutsTheButtonsOnASecondRow) {
     inspector->resize(520, 600);
     QApplication::processEvents();
     EXPECT_EQ(header->height(), 44);
+}
+
+TEST_F(InspectorTest, ANewTextLeavesTheEditorAsSettingItWholeWould) {
+    // Only the changed stretch is replaced; nothing of that may show: same text,
+    // same blocks, no undo history, cursor at the start, even where the document
+    // keeps a character apart from its plain text (no-break space, separators).
+    const ConfigDict large = largeConfiguration(300);
+    const auto relabelled = [&](int action, const QString& label) {
+        ConfigArray list = model.setupManager().value(QStringLiteral("enrollmentActions"))->array();
+        ConfigDict edited = list.at(action).dict();
+        edited.insert(QStringLiteral("label"), label);
+        list[action] = ConfigValue(edited);
+        ConfigDict config = model.setupManager();
+        config.insert(QStringLiteral("enrollmentActions"), ConfigValue(list));
+        return config;
+    };
+    QPlainTextEdit reference;
+    const auto expectAsIfSetWhole = [&] {
+        reference.setPlainText(inspector->generated());
+        EXPECT_EQ(text()->document()->toRawText(), reference.document()->toRawText());
+        EXPECT_EQ(text()->toPlainText(), reference.toPlainText());
+        EXPECT_EQ(text()->document()->blockCount(), reference.document()->blockCount());
+        EXPECT_FALSE(text()->document()->isUndoAvailable());
+        EXPECT_EQ(text()->textCursor().position(), 0);
+        EXPECT_FALSE(text()->textCursor().hasSelection());
+        EXPECT_EQ(pill(), QStringLiteral("In sync"));
+    };
+    for (InspectorFormat format : allInspectorFormats()) {
+        SCOPED_TRACE(rawValue(format).toStdString());
+        InspectorFormatSetting::shared().set(format);
+        model.setSetupManager(large);
+        expectAsIfSetWhole();
+        const QList<std::pair<int, QString>> edits{{0, QStringLiteral("first")},
+                                                   {150, QStringLiteral("mid\u00a0dle")},
+                                                   {150, QStringLiteral("middle")},
+                                                   {299, QStringLiteral("last\u2028line")},
+                                                   {299, QStringLiteral("last")},
+                                                   {10, QStringLiteral("two\nlines\u2029three")},
+                                                   {10, QString()},
+                                                   {42, QStringLiteral("\U0001F680 e\u0301")}};
+        for (const auto& [action, label] : edits) {
+            SCOPED_TRACE(label.toStdString());
+            text()->setTextCursor(QTextCursor(text()->document()));
+            text()->moveCursor(QTextCursor::End);
+            model.setSetupManager(relabelled(action, label));
+            expectAsIfSetWhole();
+        }
+        // Typing, then a change from elsewhere, then Revert: the draft stays, then goes.
+        text()->moveCursor(QTextCursor::End);
+        text()->textCursor().insertText(QStringLiteral("\u00a0x"));
+        EXPECT_EQ(pill(), QStringLiteral("Edited"));
+        EXPECT_EQ(*inspector->draft(), text()->toPlainText());
+        model.setSetupManager(relabelled(7, QStringLiteral("while typing")));
+        EXPECT_EQ(*inspector->draft(), text()->toPlainText());
+        inspector->revert();
+        expectAsIfSetWhole();
+    }
 }
 
 } // namespace
