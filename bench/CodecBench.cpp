@@ -2,6 +2,10 @@
 // <Codec>/<operation>/<implementation>/<input>, so ratios can be read from
 // --benchmark_format=json. Inputs: "small" (a dozen keys, three actions),
 // "large" (5,000 enrollment actions) and "large10" (50,000, for linear growth).
+// Every reader is handed the same UTF-8 bytes, as they come from a file or the
+// clipboard; a reader that works on other text converts inside the timing.
+// simdjson (DOM) and pugixml (a DOM of the XML, no values read) stand for what
+// is near the limit of reading JSON and XML.
 #include "BenchInputs.h"
 
 #include "catalog_io/JSONCodec.h"
@@ -12,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <plist/plist.h>
+#include <pugixml.hpp>
+#include <simdjson.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +29,7 @@ namespace {
 struct Input {
     ConfigValue value;
     QByteArray plist;    // our writer's XML
-    QString json;        // our writer's JSON
-    QByteArray jsonUtf8; // the same JSON for the peers
+    QByteArray jsonUtf8; // our writer's JSON as UTF-8, for every reader
     std::string jsonStd;
 };
 
@@ -37,8 +42,7 @@ const Input& input(const std::string& name) {
     Input in;
     in.value = benchConfiguration(actions);
     in.plist = PlistCodec::encodeData(in.value);
-    in.json = JSONCodec::encode(in.value);
-    in.jsonUtf8 = in.json.toUtf8();
+    in.jsonUtf8 = JSONCodec::encode(in.value).toUtf8();
     in.jsonStd = in.jsonUtf8.toStdString();
     return inputs.emplace(name, std::move(in)).first->second;
 }
@@ -63,6 +67,17 @@ void plistDecodeLibplist(benchmark::State& state, const std::string& name) {
             state.SkipWithError("libplist could not read the text");
         benchmark::DoNotOptimize(root);
         plist_free(root);
+    }
+    setBytes(state, in.plist.size());
+}
+
+void plistDecodePugixml(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(in.plist.constData(), size_t(in.plist.size())))
+            state.SkipWithError("pugixml could not read the text");
+        benchmark::DoNotOptimize(doc.first_child());
     }
     setBytes(state, in.plist.size());
 }
@@ -92,7 +107,7 @@ void plistEncodeLibplist(benchmark::State& state, const std::string& name) {
 void jsonParseOurs(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
-        benchmark::DoNotOptimize(JSONCodec::decode(in.json));
+        benchmark::DoNotOptimize(JSONCodec::decode(QString::fromUtf8(in.jsonUtf8)));
     setBytes(state, in.jsonUtf8.size());
 }
 
@@ -107,6 +122,19 @@ void jsonParseQt(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
         benchmark::DoNotOptimize(QJsonDocument::fromJson(in.jsonUtf8));
+    setBytes(state, in.jsonUtf8.size());
+}
+
+// One parser for every iteration, as simdjson is meant to be used: its buffers stay allocated.
+void jsonParseSimdjson(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(in.jsonUtf8.constData(), size_t(in.jsonUtf8.size())).get(root))
+            state.SkipWithError("simdjson could not read the text");
+        benchmark::DoNotOptimize(root);
+    }
     setBytes(state, in.jsonUtf8.size());
 }
 
@@ -138,12 +166,14 @@ void registerAll() {
     const std::pair<const char*, Fn> benches[] = {
         {"Plist/decode/ours", plistDecodeOurs},
         {"Plist/decode/libplist", plistDecodeLibplist},
+        {"Plist/decode/pugixml", plistDecodePugixml},
         {"Plist/encode/ours", plistEncodeOurs},
         {"Plist/encode/libplist", plistEncodeLibplist},
         {"Json/parse/ours", jsonParseOurs},
         {"Json/parse/nlohmann", jsonParseNlohmann<nlohmann::json>},
         {"Json/parse/nlohmann-ordered", jsonParseNlohmann<nlohmann::ordered_json>},
         {"Json/parse/qjson", jsonParseQt},
+        {"Json/parse/simdjson", jsonParseSimdjson},
         {"Json/write/ours", jsonWriteOurs},
         {"Json/write/nlohmann", jsonWriteNlohmann<nlohmann::json>},
         {"Json/write/nlohmann-ordered", jsonWriteNlohmann<nlohmann::ordered_json>},
