@@ -1,14 +1,17 @@
 // What a user of the editor waits for, measured on the real widgets offscreen:
 //   Editor/edit/<xml|json>/<actions>       one change of an action's label in the model, through the
-//                                           model's signal, to the inspector's next frame painted
-//   Editor/keystroke/<xml|json>/<actions>  one character typed into the inspector's text, to its
-//                                           next frame painted
+//                                           model's signal, to the next frame of the whole window
+//                                           content: the refreshed inspector and the preview's new scene
+//   Editor/inspectorEdit/<xml|json>/<actions>  the same change to the inspector's next frame alone
+//   Editor/keystroke/<xml|json>/<actions>  one character typed into the inspector's text, to the
+//                                           window content's next frame
 //   Editor/open/<actions>                  a saved project's bytes to the first frame of its window's
 //                                           content (model, toolbar, columns, inspector)
 // The user defaults live in a temporary folder for the run.
 // Inputs are the generated configurations of BenchInputs with that many enrollment actions.
 #include "BenchInputs.h"
 
+#include "editor/preview/PreviewPanels.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/Inspector.h"
@@ -55,40 +58,56 @@ ConfigDict relabelled(const ConfigDict& config, int action, const QString& label
 struct InspectorWindow {
     explicit InspectorWindow(int actions) {
         model.setSetupManager(configuration(actions));
-        inspector = std::make_unique<XMLInspector>(model, editor);
-        inspector->resize(ContentView::inspectorWidth, 900);
-        inspector->show();
-        frame(inspector.get());
+        panel = std::make_unique<XMLInspector>(model, editor);
+        panel->resize(ContentView::inspectorWidth, 900);
+        panel->show();
+        frame(panel.get());
     }
+    XMLInspector* inspector() const { return panel.get(); }
     ProjectModel model;
     EditorState editor;
-    std::unique_ptr<XMLInspector> inspector;
+    std::unique_ptr<XMLInspector> panel;
+};
+
+// The window's content as a project window shows it, with the live preview.
+struct EditorWindow {
+    explicit EditorWindow(int actions) {
+        model.setSetupManager(configuration(actions));
+        view = std::make_unique<ContentView>(model);
+        view->resize(1600, 960);
+        view->show();
+        frame(view.get());
+    }
+    XMLInspector* inspector() const { return static_cast<XMLInspector*>(view->inspector()); }
+    ProjectModel model;
+    std::unique_ptr<ContentView> view;
 };
 
 void setFormat(InspectorFormat format) {
     InspectorFormatSetting::shared().set(format);
 }
 
-void edit(benchmark::State& state, InspectorFormat format) {
+template <typename Window> void edit(benchmark::State& state, InspectorFormat format) {
     setFormat(format);
     const int actions = int(state.range(0));
-    InspectorWindow window(actions);
+    Window window(actions);
+    QWidget* painted = window.inspector()->window();
     int n = 0;
     for (auto _ : state) {
         const ConfigDict next = relabelled(window.model.setupManager(), actions / 2,
                                            QStringLiteral("Install Application ") + QString::number(++n));
         window.model.setSetupManager(next);
-        frame(window.inspector.get());
+        frame(painted);
     }
-    if (window.inspector->isEdited())
+    if (window.inspector()->isEdited())
         state.SkipWithError("the inspector took the model's change as a draft");
 }
 
 void keystroke(benchmark::State& state, InspectorFormat format) {
     setFormat(format);
     const int actions = int(state.range(0));
-    InspectorWindow window(actions);
-    auto* text = window.inspector->findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"));
+    EditorWindow window(actions);
+    auto* text = window.inspector()->findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"));
     // Typing in the middle of the document, where a label of an action stands.
     QTextCursor cursor(text->document());
     cursor.setPosition(text->document()->characterCount() / 2);
@@ -100,9 +119,9 @@ void keystroke(benchmark::State& state, InspectorFormat format) {
             text->textCursor().insertText(QStringLiteral("x"));
         else
             text->textCursor().deletePreviousChar();
-        frame(window.inspector.get());
+        frame(window.view.get());
     }
-    if (!window.inspector->draft())
+    if (!window.inspector()->draft())
         state.SkipWithError("the keystroke made no draft");
 }
 
@@ -130,7 +149,13 @@ void open(benchmark::State& state) {
 void registerAll() {
     for (const auto& [name, format] :
          {std::pair{"xml", InspectorFormat::xml}, std::pair{"json", InspectorFormat::json}}) {
-        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit, format)
+        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit<EditorWindow>, format)
+            ->Arg(50)
+            ->Arg(500)
+            ->Arg(5000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Editor/inspectorEdit/") + name).c_str(),
+                                     edit<InspectorWindow>, format)
             ->Arg(50)
             ->Arg(500)
             ->Arg(5000)
@@ -154,6 +179,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
+    PreviewPanels::install();
     registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
