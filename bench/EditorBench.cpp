@@ -32,11 +32,10 @@
 
 namespace {
 
-// Lets layout and painting of everything the change touched happen, as the
-// event loop does before the next frame.
-void frame(QWidget* window) {
+// Lets layout and painting of what the change touched happen, as the event
+// loop does before the next frame: only the regions marked for update repaint.
+void frame(QWidget*) {
     QCoreApplication::processEvents();
-    window->repaint();
 }
 
 ConfigDict configuration(int actions) {
