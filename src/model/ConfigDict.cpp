@@ -95,7 +95,10 @@ static QStringList pathSegments(const QString& keyPath) {
 }
 
 std::optional<ConfigValue> ConfigDict::path(const QString& keyPath) const {
-    const QStringList segments = pathSegments(keyPath);
+    return pathAt(pathSegments(keyPath));
+}
+
+std::optional<ConfigValue> ConfigDict::pathAt(const QStringList& segments) const {
     if (segments.isEmpty())
         return std::nullopt;
     const ConfigValue* current = find(segments.first());
@@ -110,7 +113,10 @@ std::optional<ConfigValue> ConfigDict::path(const QString& keyPath) const {
 }
 
 void ConfigDict::setPath(const QString& keyPath, const std::optional<ConfigValue>& value) {
-    const QStringList segments = pathSegments(keyPath);
+    setPathAt(pathSegments(keyPath), value);
+}
+
+void ConfigDict::setPathAt(const QStringList& segments, const std::optional<ConfigValue>& value) {
     if (!segments.isEmpty())
         setPathSegments(segments, 0, value);
 }
@@ -125,6 +131,9 @@ void ConfigDict::setPathSegments(const QStringList& segments, qsizetype from,
     ConfigDict nested;
     if (auto existing = find(head); existing && existing->isDict())
         nested = existing->dict();
+    else if (existing && !value)
+        return; // nothing to remove below a value that is not a dictionary: keep it
+
     nested.setPathSegments(segments, from + 1, value);
     if (value || !nested.isEmpty())
         insert(head, ConfigValue(std::move(nested)));

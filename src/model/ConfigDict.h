@@ -69,7 +69,13 @@ public:
 
     // Dot-separated key paths ("userEntry.showForUserIDs"); empty segments drop out.
     std::optional<ConfigValue> path(const QString& keyPath) const;
+    // Writing none below a value that is not a dictionary changes nothing.
     void setPath(const QString& keyPath, const std::optional<ConfigValue>& value);
+    // The same by exact segments, for keys that hold dots themselves
+    // ("com.example.app" as one entry of a keyed dictionary). An empty list
+    // reads none and ignores writes; empty segments are keys like any other.
+    std::optional<ConfigValue> pathAt(const QStringList& segments) const;
+    void setPathAt(const QStringList& segments, const std::optional<ConfigValue>& value);
 
     std::optional<std::pair<QString, ConfigValue>> first() const;
 

@@ -160,6 +160,18 @@ QCoro::Task<UploadedIcon> JamfProClient::uploadIcon(QString filePath, bool resiz
         }
         fileName = info.completeBaseName() + QStringLiteral(".png");
         mime = QStringLiteral("image/png");
+    } else if (info.suffix().toLower() == QLatin1String("heic")) {
+        // Jamf Pro shows no HEIC: the picture goes as a PNG of its own size.
+        const QImage image = ImageDecoder::decodeFile(filePath, ImageDecoder::Orientation::applied);
+        if (image.isNull())
+            throw JamfProError::imageConversion(QStringLiteral("Could not open image: ") + original);
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(image) || data.isEmpty())
+            throw JamfProError::imageConversion(QStringLiteral("Failed to convert image to PNG: ") +
+                                                original);
+        fileName = info.completeBaseName() + QStringLiteral(".png");
+        mime = QStringLiteral("image/png");
     } else {
         mime = mimeForUnchangedFile(info.suffix().toLower());
         QFile file(filePath);

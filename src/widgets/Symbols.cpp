@@ -102,6 +102,13 @@ const QHash<QString, QString>& table() {
         {"sparkles", "own/sparkles.svg"},
         {"hand.thumbsup", "own/hand.thumbsup.svg"},
         {"circle", "own/circle.svg"},
+        // The editor's fields, rows and actions.
+        {"circle.fill", "own/circle.fill.svg"},
+        {"xmark", "adwaita/window-close-symbolic.svg"},
+        {"arrowtriangle.up.fill", "adwaita/pan-up-symbolic.svg"},
+        {"arrowtriangle.down.fill", "adwaita/pan-down-symbolic.svg"},
+        {"line.3.horizontal", "adwaita/open-menu-symbolic.svg"},
+        {"arrow.up.right", "own/arrow.up.right.svg"},
         {"largecircle.fill.circle", "own/largecircle.fill.circle.svg"},
         {"lightbulb", "own/lightbulb.svg"},
         // The identity tools' actions.

@@ -82,6 +82,33 @@ TEST(ConfigDict, PathSet) {
     EXPECT_TRUE(deep.isEmpty());
 }
 
+TEST(ConfigDict, RemovingBelowANonDictionaryKeepsIt) {
+    // Clearing a nested field whose parent was imported as a string must not
+    // delete that string.
+    ConfigDict d{{"help", "plain"}, {"z", 1}};
+    const ConfigDict before = d;
+    d.setPath("help.title", std::nullopt);
+    EXPECT_EQ(d, before);
+    ConfigDict deeper{{"a", ConfigDict{{"b", 5}, {"c", 1}}}};
+    deeper.setPath("a.b.c", std::nullopt);
+    EXPECT_EQ(deeper, (ConfigDict{{"a", ConfigDict{{"b", 5}, {"c", 1}}}}));
+}
+
+TEST(ConfigDict, ExactSegmentsKeepDotsInKeys) {
+    ConfigDict d;
+    for (const char* entry : {"com.example.app", ".", "..", "a."})
+        d.setPathAt({"apps", entry, "on"}, ConfigValue(true));
+    const ConfigDict& apps = d.value("apps")->dict();
+    EXPECT_EQ(apps.keys(), (QStringList{"com.example.app", ".", "..", "a."}));
+    EXPECT_EQ(d.pathAt({"apps", "..", "on"}), ConfigValue(true));
+    EXPECT_FALSE(d.path("apps.com.example.app.on").has_value());
+    d.setPathAt({"apps", ".", "on"}, std::nullopt);
+    EXPECT_EQ(d.value("apps")->dict().keys(), (QStringList{"com.example.app", "..", "a."}));
+    EXPECT_FALSE(d.pathAt({}).has_value());
+    d.setPathAt({}, ConfigValue(1));
+    EXPECT_EQ(d.size(), 1);
+}
+
 TEST(ConfigDict, SortPreferredUnlistedLast) {
     ConfigDict d{{"z", 1}, {"q", 2}, {"y", 3}, {"p", 4}, {"x", 5}};
     d.sort({"x", "y", "absent"}, {"z"});

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPushButton>
+
+// The "+ Add" button under a list: its title as given, 11.5-point accent text
+// inside a dashed rounded outline. Identifier "add." + title.
+class DashedAddButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit DashedAddButton(const QString& title, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// The one-line text field of the editor: field font (monospaced when asked),
+// no system bezel, 8 × 6 points of padding, a rounded control-background fill
+// and a 1-point border in the separator colour, or in the error colour while
+// the field is marked invalid. Switching the mark never changes the size.
+//
+// Every text field of the fields and sidebars is one of these, so a rule about
+// typed text (see FieldInput) reaches all of them.
+class FieldChrome : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FieldChrome(bool mono = false, QWidget* parent = nullptr);
+
+    bool isMono() const { return m_mono; }
+    void setMono(bool mono);
+    bool isInvalid() const { return m_invalid; }
+    void setInvalid(bool invalid);
+    // The border colour now drawn (for tests and the gallery).
+    QColor borderColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyLook();
+
+    bool m_mono;
+    bool m_invalid = false;
+};

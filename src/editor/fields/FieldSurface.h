@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+// A rounded surface drawn behind other widgets (the text editor's field, an
+// open group's panel, the rename note): a fill and a border inside the edge,
+// each a colour of the current appearance, repainted when light/dark changes.
+class FieldSurface : public QWidget {
+    Q_OBJECT
+public:
+    using ColorFor = std::function<QColor(bool dark)>;
+
+    FieldSurface(ColorFor fill, ColorFor border, qreal radius, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ColorFor m_fill;
+    ColorFor m_border;
+    qreal m_radius;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DictBinding.h"
+
+#include "model/Domain.h"
+#include "model/KeySpec.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class ProjectModel;
+
+// A form generated from key specifications: one SpecFieldView per key, in the
+// order given, 12 points apart. Every field edits its key at `pathPrefix` +
+// key inside `root`, so nested dictionaries, keyed-dictionary entries and
+// items of arrays of dictionaries are the same form over a longer path or
+// another root.
+//
+//   // Top level of a domain (the Advanced section):
+//   new SpecFormView(Domain::setupManager, model, keys);
+//   // A nested dictionary, an entry of a keyed dictionary:
+//   new SpecFormView(domain, children, root, {"webhooks"});
+//   new SpecFormView(domain, valueSpec, root, {"apps", "com.example.app"});
+//
+// Path segments are exact keys: a key holding dots is one segment.
+class SpecFormView : public QWidget {
+    Q_OBJECT
+public:
+    SpecFormView(Domain domain, ProjectModel& model, const KeySpecList& keys,
+                 const QStringList& pathPrefix = {}, QWidget* parent = nullptr);
+    SpecFormView(Domain domain, const KeySpecList& keys, DictBinding root, const QStringList& pathPrefix = {},
+                 QWidget* parent = nullptr);
+
+    Domain domain() const { return m_domain; }
+    const QStringList& pathPrefix() const { return m_prefix; }
+
+private:
+    Domain m_domain;
+    QStringList m_prefix;
+};
