@@ -4,9 +4,9 @@
 #include "IconUploadController.h"
 #include "JamfProClient.h"
 #include "JamfProConnections.h"
-#include "JamfProError.h"
 
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 
 #include <QFileInfo>
 
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer
     UploadedIcon icon;
     try {
         icon = co_await client->uploadIcon(filePath, resize, false);
-    } catch (const JamfProError& error) {
+    } catch (const UserFacingError& error) {
         fail(name + QStringLiteral(": ") + error.message());
         co_return std::nullopt;
     } catch (const std::exception& error) {

@@ -3,10 +3,14 @@
 #include "app/AppCommands.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
+#include "app/WindowOrder.h"
 #include "editor/preview/PreviewPanels.h"
+#include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/window/ContentView.h"
+#include "editor/window/EditorPanels.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/ToolbarBar.h"
+#include "services/JamfProConnections.h"
 
 namespace Composition {
 
@@ -26,6 +30,17 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
 
 void installEditorPanels() {
     PreviewPanels::install();
+    EditorPanels::setSidebarFactory(
+        [](ProjectModel& model, EditorState& editor, ProductTab tab, QWidget* parent) -> QWidget* {
+            if (tab != ProductTab::setupManager)
+                return nullptr; // the window keeps its placeholder
+            SidebarServices services;
+            services.connections = &JamfProConnections::shared();
+            services.isFrontWindow = [](const QWidget* widget) {
+                return WindowOrder::shared().keyWindow() == widget->window();
+            };
+            return new SetupManagerSidebar(model, editor, services, parent);
+        });
 }
 
 } // namespace Composition

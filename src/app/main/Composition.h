@@ -12,7 +12,9 @@ namespace Composition {
 // project, its path switcher and import banner connected to the window.
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 
-// The editor window's panels that other editor libraries build (the live previews).
+// Fills the editor window's panels that other editor libraries build: the live
+// previews, and the Setup Manager sidebar (with the saved Jamf Pro connections
+// for icon drops and the front-window rule for the Edit menu's item commands).
 void installEditorPanels();
 
 } // namespace Composition

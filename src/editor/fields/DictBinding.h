@@ -47,6 +47,8 @@ public:
     ConfigDict get() const;
     void set(const ConfigDict& dict) const;
     QMetaObject::Connection observe(QObject* receiver, std::function<void()> changed) const;
+    // What announces changes, for bindings made over this one.
+    const Observer& observer() const { return m_observe; }
 
     // The value at a dotted key path: split at every ".", empty parts dropped.
     ValueBinding value(const QString& dottedPath) const;

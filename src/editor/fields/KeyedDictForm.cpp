@@ -44,7 +44,7 @@ QStringList KeyedDictForm::childKeys() const {
 }
 
 QString KeyedDictForm::trimmedName() const {
-    return trimmedHorizontally(m_name->text());
+    return trimmedHorizontalSpace(m_name->text());
 }
 
 void KeyedDictForm::updateAddEnabled() {

@@ -89,7 +89,7 @@ void RealNumberField::edited(const QString& typed) {
         m_field->setInvalid(true);
         return;
     }
-    const QString trimmed = trimmedHorizontally(typed);
+    const QString trimmed = trimmedHorizontalSpace(typed);
     const std::optional<ConfigValue> stored = m_value.get();
     if (trimmed.isEmpty()) {
         if (stored)
@@ -117,5 +117,5 @@ void RealNumberField::modelChanged() {
 
 void RealNumberField::updateInvalid() {
     const QString draft = m_field->text();
-    m_field->setInvalid(!draft.isEmpty() && !parse(trimmedHorizontally(draft)));
+    m_field->setInvalid(!draft.isEmpty() && !parse(trimmedHorizontalSpace(draft)));
 }

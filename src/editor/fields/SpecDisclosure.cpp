@@ -2,6 +2,7 @@
 
 #include "FieldSurface.h"
 
+#include "DisclosureChevron.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -24,14 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPixmap chevron =
-            Symbols::pixmap(QStringLiteral("chevron.right"), 9,
-                            Tokens::tertiaryText(Tokens::isDark(palette())), devicePixelRatioF());
-        p.translate(4.5, height() / 2.0);
-        if (open)
-            p.rotate(90);
-        p.drawPixmap(QRectF(-4.5, -4.5, 9, 9), chevron, chevron.rect());
+        DisclosureChevron::paint(p, *this, QPointF(4.5, height() / 2.0), 9, open);
     }
 };
 

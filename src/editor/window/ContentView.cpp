@@ -148,11 +148,13 @@ void ContentView::showSidebar() {
     m_shownSidebar = tab;
     delete m_sidebar;
     const auto& make = EditorPanels::sidebarFactory();
-    m_sidebar =
-        make ? make(model(), *m_editor, tab, m_sidebarHost)
-             : placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
-                                                             : QStringLiteral("editor.sidebar.setupManager"),
-                           productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
+    m_sidebar = make ? make(model(), *m_editor, tab, m_sidebarHost) : nullptr;
+    // A factory that has no sidebar for this tab yet leaves the placeholder.
+    if (!m_sidebar)
+        m_sidebar =
+            placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
+                                                          : QStringLiteral("editor.sidebar.setupManager"),
+                        productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
     m_sidebarHost->layout()->addWidget(m_sidebar);
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 
 // The window's panels that other editor libraries build: the sidebars and the
 // live previews. Each library installs its factory once at start-up; until it
-// does, the window shows a named placeholder in its place
+// does (or while its factory returns null for a tab), the window shows a named placeholder in its place
 // ("editor.sidebar.setupManager", "editor.preview.welcome", …).
 namespace EditorPanels {
 

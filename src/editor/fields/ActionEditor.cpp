@@ -1,0 +1,351 @@
+#include "ActionEditor.h"
+
+#include "ActionKindStyle.h"
+#include "ColorField.h"
+#include "ConfigNumberField.h"
+#include "ConfigPicker.h"
+#include "ConfigTextField.h"
+#include "ConfigToggle.h"
+#include "FieldSurface.h"
+#include "IconSourceSlot.h"
+#include "LocalizedTextField.h"
+#include "NeighbourViews.h"
+#include "StringListEditor.h"
+
+#include "model/NamedColors.h"
+#include "model/ProjectModel.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/LookButton.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<ActionKind>& pickerKinds() {
+    static const QList<ActionKind> kinds{
+        ActionKind::shell, ActionKind::policy,           ActionKind::installomator, ActionKind::watchPath,
+        ActionKind::wait,  ActionKind::waitForUserEntry, ActionKind::recon};
+    return kinds;
+}
+
+std::optional<ConfigValue> definingValue(ActionKind kind) {
+    switch (kind) {
+    case ActionKind::shell:
+        return ConfigValue("/usr/bin/");
+    case ActionKind::watchPath:
+        return ConfigValue("/Applications/");
+    case ActionKind::wait:
+        return ConfigValue(20);
+    case ActionKind::unknown:
+        return std::nullopt;
+    default:
+        return ConfigValue(QString());
+    }
+}
+
+QWidget* infoCard(const QString& text, QWidget* parent) {
+    auto* card = new FieldSurface(Tokens::cardBackground, Tokens::cardBorder, 9, parent);
+    card->setObjectName(QStringLiteral("action.info"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* label = new ToneLabel(text, Tokens::system(12), ToneLabel::secondary(), card);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return card;
+}
+
+QString headerTitle(const ConfigDict& action, ActionKind kind) {
+    const ConfigValue* label = action.find(QStringLiteral("label"));
+    const std::optional<QString> text = label ? label->displayString() : std::nullopt;
+    return text && !text->isEmpty() ? *text : ActionKindStyle::of(kind).title;
+}
+
+} // namespace
+
+ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
+    : QWidget(parent), m_model(model), m_index(index) {
+    setObjectName(QStringLiteral("actionEditor"));
+    QPointer<ProjectModel> project(&model);
+    auto read = [project, index]() {
+        const QList<ConfigDict> items = project ? project->items(Domain::setupManager) : QList<ConfigDict>();
+        return index >= 0 && index < items.size() ? items.at(index) : ConfigDict();
+    };
+    auto write = [project, index](const ConfigDict& dict) {
+        if (!project)
+            return;
+        QList<ConfigDict> items = project->items(Domain::setupManager);
+        if (index < 0 || index >= items.size())
+            return; // the action went away: nothing is created
+        items[index] = dict;
+        project->setItems(items, Domain::setupManager);
+    };
+    m_action = DictBinding(read, write, DictBinding::domain(model, Domain::setupManager).observer());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("actionEditor.content"));
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+
+    auto* back = new LookButton(QStringLiteral("‹ All sections"), LookButton::Style::plain,
+                                LookButton::Size::regular, content);
+    back->setObjectName(QStringLiteral("action.back"));
+    back->setFont(Tokens::system(13, QFont::Medium));
+    back->setTint(Tokens::accent(Tokens::isDark(palette())));
+    connect(back, &QPushButton::clicked, this, &ActionEditor::backRequested);
+    column->addWidget(back, 0, Qt::AlignLeft);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_icon = new IconSourceSlot(40, content);
+    header->addWidget(m_icon);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_title = new ToneLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(), content);
+    m_title->setObjectName(QStringLiteral("action.title"));
+    m_subtitle = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
+    m_subtitle->setObjectName(QStringLiteral("action.subtitle"));
+    names->addWidget(m_title);
+    names->addWidget(m_subtitle);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->setSpacing(4);
+    kindColumn->addWidget(new Eyebrow(QStringLiteral("Kind"), content));
+    m_kindPicker = new QComboBox(content);
+    m_kindPicker->setObjectName(QStringLiteral("action.kind"));
+    m_kindPicker->setFont(Tokens::field());
+    for (ActionKind k : pickerKinds())
+        m_kindPicker->addItem(menuTitle(k), rawValue(k));
+    connect(m_kindPicker, &QComboBox::activated, this,
+            [this](int i) { changeKind(pickerKinds().value(i, ActionKind::unknown)); });
+    kindColumn->addWidget(m_kindPicker);
+    column->addLayout(kindColumn);
+
+    column->addWidget(new LocalizedTextField(QStringLiteral("Label"), m_action.value(QStringLiteral("label")),
+                                             QString(), content));
+    column->addWidget(
+        NeighbourViews::iconPickerField(QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
+                                        QStringLiteral("symbol:… · https:// URL · /Applications/App.app"),
+                                        NeighbourViews::ImageRole::icon, content));
+    column->addWidget(new ColorField(QStringLiteral("Tile color (this action)"),
+                                     m_action.value(QStringLiteral("tileColor")),
+                                     {.placeholder = QStringLiteral("inherit · #hex · ##automatic · ##clear"),
+                                      .namedOptions = tileColorOptions()},
+                                     content));
+    m_kindLayout = new QVBoxLayout;
+    m_kindLayout->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_kindLayout);
+    column->addStretch(1);
+
+    m_action.observe(this, [this] { refresh(); });
+    refresh();
+}
+
+ActionKind ActionEditor::kind() const {
+    return detectActionKind(m_action.get());
+}
+
+QStringList ActionEditor::ownedKeys(ActionKind kind) {
+    switch (kind) {
+    case ActionKind::shell:
+        return {"shell", "arguments", "requiresRoot"};
+    case ActionKind::installomator:
+        return {"installomator", "arguments"};
+    case ActionKind::watchPath:
+        return {"watchPath", "wait", "timeout"};
+    case ActionKind::unknown:
+        return {};
+    default:
+        return {*definingKey(kind)};
+    }
+}
+
+ConfigDict ActionEditor::changedKind(const ConfigDict& action, ActionKind to) {
+    const ActionKind from = detectActionKind(action);
+    const std::optional<QString> key = definingKey(to);
+    if (to == from || !key)
+        return action;
+    ConfigDict copy = action;
+    for (const QString& owned : ownedKeys(from))
+        copy.remove(owned);
+    copy.set(*key, definingValue(to));
+    return copy;
+}
+
+void ActionEditor::changeKind(ActionKind to) {
+    const ConfigDict now = m_action.get();
+    const ConfigDict changed = changedKind(now, to);
+    if (changed != now)
+        m_action.set(changed);
+}
+
+void ActionEditor::pickTrigger(const QString& trigger) {
+    ConfigDict copy = m_action.get();
+    copy.set(QStringLiteral("policy"), ConfigValue(trigger));
+    const ConfigValue* label = copy.find(QStringLiteral("label"));
+    const std::optional<QString> shown = label ? label->displayString() : std::nullopt;
+    if (!shown || shown->isEmpty() || *shown == QLatin1String("Jamf Policy"))
+        copy.set(QStringLiteral("label"), ConfigValue(trigger));
+    m_action.set(copy);
+}
+
+QString ActionEditor::commandPreview(const ConfigDict& action) {
+    QStringList parts;
+    const ConfigValue* root = action.find(QStringLiteral("requiresRoot"));
+    const QString prefix = root && root->asBool() && *root->asBool() ? QStringLiteral("sudo ") : QString();
+    const ConfigValue* shell = action.find(QStringLiteral("shell"));
+    parts.append(shell && shell->isString() ? shell->string() : QString());
+    if (const ConfigValue* args = action.find(QStringLiteral("arguments")))
+        parts.append(args->stringList());
+    return prefix + parts.join(QLatin1Char(' '));
+}
+
+QStringList ActionEditor::tileColorOptions() {
+    QStringList options{"background", "automatic", "clear"};
+    for (const QString& name : NamedColors::names())
+        if (name != QLatin1String("background") && name != QLatin1String("clear"))
+            options.append(name);
+    return options;
+}
+
+void ActionEditor::refresh() {
+    const ConfigDict action = m_action.get();
+    const ActionKind k = detectActionKind(action);
+    const ActionKindStyle& style = ActionKindStyle::of(k);
+    const bool dark = Tokens::isDark(palette());
+    m_icon->setSource(action.value(QStringLiteral("icon")),
+                      colorFromHex(style.colorHex).value_or(Tokens::accent(dark)), style.fallbackIcon);
+    m_title->setText(headerTitle(action, k));
+    m_subtitle->setText(style.title + QStringLiteral(" action"));
+    const int pick = int(pickerKinds().indexOf(k));
+    if (m_kindPicker->currentIndex() != pick)
+        m_kindPicker->setCurrentIndex(pick);
+    if (m_shownKind != k) {
+        m_shownKind = k;
+        buildKindFields();
+    }
+    if (m_preview)
+        m_preview->setText(commandPreview(action));
+}
+
+void ActionEditor::buildKindFields() {
+    delete m_kindFields;
+    m_preview = nullptr;
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("action.fields.") + rawValue(*m_shownKind));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const DictBinding& a = m_action;
+    auto mono = [](bool keepEmpty) { return ConfigTextField::Options{.mono = true, .keepEmpty = keepEmpty}; };
+    switch (*m_shownKind) {
+    case ActionKind::shell: {
+        // An emptied command keeps the key, so the action stays a shell action.
+        column->addWidget(new ConfigTextField(QStringLiteral("Command (absolute path)"),
+                                              a.value(QStringLiteral("shell")), mono(true), block));
+        column->addWidget(new StringListEditor(QStringLiteral("Arguments"),
+                                               a.value(QStringLiteral("arguments")),
+                                               {.placeholder = QStringLiteral("-flag or value"),
+                                                .mono = true,
+                                                .addLabel = QStringLiteral("+ Add argument"),
+                                                .note = QStringLiteral("— one per row, no quoting")},
+                                               block));
+        auto* well = new FieldSurface([](bool dark) { return Tokens::chipWell(dark); },
+                                      [](bool) { return QColor(Qt::transparent); }, 6, block);
+        auto* wellLayout = new QVBoxLayout(well);
+        wellLayout->setContentsMargins(8, 6, 8, 6);
+        m_preview = new ToneLabel(QString(), Tokens::mono(), ToneLabel::secondary(), well);
+        m_preview->setObjectName(QStringLiteral("action.commandPreview"));
+        m_preview->setWordWrap(true);
+        m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        wellLayout->addWidget(m_preview);
+        column->addWidget(well);
+        column->addWidget(new ConfigToggle(QStringLiteral("Requires root"),
+                                           a.value(QStringLiteral("requiresRoot")), false, std::nullopt,
+                                           block));
+        break;
+    }
+    case ActionKind::policy: {
+        column->addWidget(new ConfigTextField(QStringLiteral("Policy trigger (empty = recurring check-in)"),
+                                              a.value(QStringLiteral("policy")), mono(true), block));
+        QPointer<ActionEditor> self(this);
+        if (QWidget* browse = NeighbourViews::policyTriggerBrowseButton(
+                [self](const QString& trigger) {
+                    if (self)
+                        self->pickTrigger(trigger);
+                },
+                block))
+            column->addWidget(browse, 0, Qt::AlignLeft);
+        break;
+    }
+    case ActionKind::installomator:
+        column->addWidget(NeighbourViews::installomatorLabelField(a, block));
+        column->addWidget(new StringListEditor(QStringLiteral("Extra Installomator arguments"),
+                                               a.value(QStringLiteral("arguments")),
+                                               {.placeholder = QStringLiteral("KEY=value"),
+                                                .mono = true,
+                                                .reorderable = false,
+                                                .addLabel = QStringLiteral("+ Add argument")},
+                                               block));
+        break;
+    case ActionKind::watchPath: {
+        column->addWidget(new ConfigTextField(QStringLiteral("Path to watch"),
+                                              a.value(QStringLiteral("watchPath")), mono(true), block));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new ConfigPicker(QStringLiteral("Wait mode"), a.value(QStringLiteral("wait")),
+                                        ConfigPicker::plain({"untilExists", "whileExists"}),
+                                        {.defaultValue = QStringLiteral("untilExists")}, block),
+                       1, Qt::AlignTop);
+        row->addWidget(new ConfigNumberField(QStringLiteral("Timeout (s)"),
+                                             a.value(QStringLiteral("timeout")),
+                                             {.placeholder = QStringLiteral("600")}, block),
+                       1, Qt::AlignTop);
+        column->addLayout(row);
+        break;
+    }
+    case ActionKind::wait:
+        // The defining key: an emptied field keeps the last good number.
+        column->addWidget(new ConfigNumberField(QStringLiteral("Wait (seconds)"),
+                                                a.value(QStringLiteral("wait")), {.required = true}, block));
+        break;
+    case ActionKind::waitForUserEntry:
+        column->addWidget(infoCard(
+            QStringLiteral(
+                "The run pauses at this position until the user clicks Save. Actions above it run while the "
+                "form is showing; actions below it wait. Put it first to install nothing until Save. On "
+                "Save it sets the computer name and submits inventory, so later policies can be scoped to "
+                "the entered data."),
+            block));
+        break;
+    case ActionKind::recon:
+        column->addWidget(
+            infoCard(QStringLiteral("Runs a Jamf inventory update. Setup Manager already runs recon "
+                                    "before and after all actions — you rarely need this."),
+                     block));
+        break;
+    case ActionKind::unknown:
+        column->addWidget(infoCard(
+            QStringLiteral("This action has no recognized defining key. Pick a kind above to make it valid."),
+            block));
+        break;
+    }
+    m_kindLayout->addWidget(block);
+    m_kindFields = block;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DictBinding.h"
+
+#include "model/ActionKind.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class IconSourceSlot;
+class ProjectModel;
+class QComboBox;
+class QVBoxLayout;
+class ToneLabel;
+
+// The editor of one Setup Manager enrollment action (the element at `index`
+// of the "enrollmentActions" dictionaries): "‹ All sections", a header with the
+// action's icon and name, the kind picker ("action.kind"), the label, icon and
+// tile colour every action has, then the fields of its kind. Every control
+// writes straight into the project; an index past the end shows an empty
+// unknown action whose writes are dropped. The back control asks for the
+// section list with backRequested(); whoever shows the editor clears the
+// selection.
+class ActionEditor : public QWidget {
+    Q_OBJECT
+public:
+    ActionEditor(ProjectModel& model, int index, QWidget* parent = nullptr);
+
+    int index() const { return m_index; }
+    ActionKind kind() const;
+    const DictBinding& action() const { return m_action; }
+
+    // Rewrites the action for another kind: the old kind's own keys go, the
+    // new defining key is set (in place when present, else last).
+    void changeKind(ActionKind kind);
+    // A custom trigger picked from Jamf Pro: sets "policy", and "label" too
+    // while the label is empty or still "Jamf Policy".
+    void pickTrigger(const QString& trigger);
+
+    // The keys a kind owns, dropped when the action leaves it.
+    static QStringList ownedKeys(ActionKind kind);
+    static ConfigDict changedKind(const ConfigDict& action, ActionKind to);
+    // "sudo " when requiresRoot is true, then the command and arguments.
+    static QString commandPreview(const ConfigDict& action);
+    // The named colours of the tile colour field, in menu order.
+    static QStringList tileColorOptions();
+
+signals:
+    void backRequested();
+
+private:
+    void refresh();
+    void buildKindFields();
+
+    ProjectModel& m_model;
+    int m_index;
+    DictBinding m_action;
+    std::optional<ActionKind> m_shownKind;
+    IconSourceSlot* m_icon;
+    ToneLabel* m_title;
+    ToneLabel* m_subtitle;
+    QComboBox* m_kindPicker;
+    QVBoxLayout* m_kindLayout;
+    QWidget* m_kindFields = nullptr;
+    ToneLabel* m_preview = nullptr;
+};

@@ -1,0 +1,442 @@
+#include "ActionsSection.h"
+
+#include "ItemList.h"
+#include "ItemListEdits.h"
+#include "ItemRow.h"
+
+#include "catalog_io/InstallomatorCatalog.h"
+#include "catalog_io/InstallomatorIconMatcher.h"
+#include "catalog_io/StepLibrary.h"
+#include "editor/fields/ActionKindStyle.h"
+#include "editor/fields/FieldChrome.h"
+#include "editor/fields/FieldHeader.h"
+#include "editor/fields/IconSourceSlot.h"
+#include "editor/fields/NeighbourViews.h"
+#include "editor/window/EditorState.h"
+#include "model/NamedColors.h"
+#include "model/ProjectModel.h"
+#include "services/IconDropStatus.h"
+#include "services/IconDropUpload.h"
+#include "services/JamfProConnections.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/Symbols.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString changedWhileUploading =
+    QStringLiteral("The item changed while the icon was uploading; icon not applied.");
+
+// A capsule button: a kind pill (tinted fill and outline) or a library pill
+// (card fill, field outline, the item's icon before its label).
+class Capsule : public QPushButton {
+public:
+    Capsule(const QString& text, std::optional<QColor> tint, std::optional<QString> icon, QWidget* parent)
+        : QPushButton(text, parent), m_tint(tint) {
+        setCursor(Qt::PointingHandCursor);
+        setFont(Tokens::system(tint ? 12 : 12));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        if (icon) {
+            m_icon = new IconSourceSlot(16, this);
+            m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_icon->setSource(ConfigValue(*icon), Tokens::secondaryText(Tokens::isDark(palette())),
+                              std::nullopt);
+        }
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics m(font());
+        const int iconPart = m_icon ? 16 + 5 : 0;
+        return {9 + iconPart + m.horizontalAdvance(text()) + 9, qMax(m.height(), m_icon ? 16 : 0) + 8};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool dark = Tokens::isDark(palette());
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_tint) {
+            p.setPen(QPen(Tokens::withOpacity(*m_tint, 0.33), 1));
+            p.setBrush(Tokens::withOpacity(*m_tint, isDown() ? 0.18 : 0.07));
+        } else {
+            p.setPen(QPen(Tokens::fieldBorder(dark), 1));
+            p.setBrush(isDown() ? Tokens::chipWell(dark) : Tokens::cardBackground(dark));
+        }
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        int x = 9;
+        if (m_icon) {
+            m_icon->move(x, (height() - 16) / 2);
+            x += 16 + 5;
+        }
+        p.setPen(Tokens::ink(dark));
+        p.drawText(QRect(x, 0, width() - x - 9, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    std::optional<QColor> m_tint;
+    IconSourceSlot* m_icon = nullptr;
+};
+
+// One Installomator match: name over label identifier, a plus at the end.
+class ResultRow : public QPushButton {
+public:
+    ResultRow(const InstallomatorLabel& label, QWidget* parent) : QPushButton(parent) {
+        setObjectName(QStringLiteral("installomator.result.") + label.label);
+        setCursor(Qt::PointingHandCursor);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(8, 6, 8, 6);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        auto* name = new ToneLabel(label.name, Tokens::system(12, QFont::Bold), ToneLabel::primary(), this);
+        auto* id = new ToneLabel(label.label, Tokens::mono(), ToneLabel::secondary(), this);
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(id)})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        names->addWidget(name);
+        names->addWidget(id);
+        line->addLayout(names, 1);
+        auto* plus = new SymbolView(
+            QStringLiteral("plus"), 11, [](bool dark) { return Tokens::accent(dark); }, this);
+        plus->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(plus);
+        setMinimumHeight(line->sizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool dark = Tokens::isDark(palette());
+        p.setPen(QPen(Tokens::cardBorder(dark), 1));
+        p.setBrush(isDown() ? Tokens::chipWell(dark) : Tokens::cardBackground(dark));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+QString stringOf(const ConfigDict& d, const char* key) {
+    const ConfigValue* v = d.find(QString::fromLatin1(key));
+    return v && v->isString() ? v->string() : QString();
+}
+
+} // namespace
+
+ActionsSection::ActionsSection(ProjectModel& model, EditorState& editor, SidebarServices services,
+                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_editor(editor), m_services(std::move(services)),
+      m_status(new IconDropStatus(this)) {
+    setObjectName(QStringLiteral("actionsSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_list = new ItemList(
+        {.row = [this](int i, const ConfigDict& item, QWidget* reuse) { return row(i, item, reuse); },
+         .onMove = [this](const QList<int>& from, int to) { write(ItemList::applyMove(items(), from, to)); },
+         .onDelete = [this](int i) { remove(i); },
+         .onDuplicate = [this](int i) { duplicateAction(i); }},
+        this);
+    column->addWidget(m_list);
+    m_statusLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary(), this);
+    m_statusLine->setObjectName(QStringLiteral("actions.dropStatus"));
+    m_statusLine->setWordWrap(true);
+    m_statusLine->hide();
+    column->addWidget(m_statusLine);
+    column->addWidget(newActionBlock());
+    column->addWidget(searchBlock());
+    column->addWidget(libraryBlock());
+
+    connect(m_status, &IconDropStatus::changed, this, &ActionsSection::updateStatus);
+    connect(&model, &ProjectModel::setupManagerChanged, this, &ActionsSection::refresh);
+    connect(&model, &ProjectModel::targetChanged, this, &ActionsSection::refresh);
+    connect(&editor, &EditorState::selectedActionChanged, this, &ActionsSection::refresh);
+    refresh();
+}
+
+QList<ConfigDict> ActionsSection::items() const {
+    return m_model.items(Domain::setupManager);
+}
+
+void ActionsSection::write(const QList<ConfigDict>& list) {
+    m_model.setItems(list, Domain::setupManager);
+}
+
+void ActionsSection::append(const ConfigDict& action) {
+    QList<ConfigDict> list = items();
+    list.append(action);
+    write(list);
+}
+
+void ActionsSection::remove(int index) {
+    const ItemListEdits::Result r = ItemListEdits::removed(items(), index, m_editor.selectedAction());
+    if (!r.changed)
+        return;
+    write(r.items);
+    m_editor.setSelectedAction(r.selection);
+}
+
+void ActionsSection::duplicateAction(int index) {
+    const ItemListEdits::Result r = ItemListEdits::duplicated(items(), index, m_editor.selectedAction());
+    if (!r.changed)
+        return;
+    write(r.items);
+    m_editor.setSelectedAction(r.selection);
+}
+
+void ActionsSection::move(int index, int delta) {
+    const ItemListEdits::Result r = ItemListEdits::movedBy(items(), index, delta, m_editor.selectedAction());
+    if (!r.changed)
+        return;
+    write(r.items);
+    m_editor.setSelectedAction(r.selection);
+}
+
+QCoro::Task<> ActionsSection::dropIcon(QString filePath, int index) {
+    const QList<ConfigDict> before = items();
+    if (index < 0 || index >= before.size())
+        co_return;
+    const ConfigDict dropped = before.at(index);
+    QPointer<ActionsSection> self(this);
+    if (!m_services.connections) {
+        m_status->fail(QStringLiteral("Icon upload needs a Jamf Pro connection"));
+        co_return;
+    }
+    const std::optional<QString> url = co_await IconDropUpload::uploadDroppedIcon(
+        filePath, &m_model, m_status, true, *m_services.connections);
+    if (!self || !url)
+        co_return;
+    // The item it was dropped on, where it is now: its own place first, else
+    // the first equal item elsewhere; gone or edited means not applied.
+    QList<ConfigDict> now = items();
+    int at = index < now.size() && now.at(index) == dropped ? index : int(now.indexOf(dropped));
+    if (at < 0) {
+        m_status->fail(changedWhileUploading);
+        co_return;
+    }
+    now[at].set(QStringLiteral("icon"), ConfigValue(*url));
+    write(now);
+}
+
+QString ActionsSection::subtitle(const ConfigDict& action, ActionKind kind) {
+    switch (kind) {
+    case ActionKind::shell:
+        return stringOf(action, "shell");
+    case ActionKind::policy: {
+        const QString trigger = stringOf(action, "policy");
+        return trigger.isEmpty() ? QStringLiteral("recurring check-in")
+                                 : QStringLiteral("trigger: ") + trigger;
+    }
+    case ActionKind::installomator:
+        return stringOf(action, "installomator");
+    case ActionKind::watchPath: {
+        const ConfigValue* timeout = action.find(QStringLiteral("timeout"));
+        const qint64 seconds = timeout ? timeout->intValue().value_or(600) : 600;
+        return stringOf(action, "watchPath") + QStringLiteral(" · ") + QString::number(seconds) +
+               QLatin1Char('s');
+    }
+    case ActionKind::wait: {
+        const ConfigValue* wait = action.find(QStringLiteral("wait"));
+        return QString::number(wait ? wait->intValue().value_or(0) : 0) + QLatin1Char('s');
+    }
+    case ActionKind::waitForUserEntry:
+        return QStringLiteral("waits here until Save");
+    case ActionKind::recon:
+        return QStringLiteral("inventory update");
+    case ActionKind::unknown:
+        break;
+    }
+    return QString();
+}
+
+QString ActionsSection::rowTitle(const ConfigDict& action, ActionKind kind) {
+    const ConfigValue* label = action.find(QStringLiteral("label"));
+    const std::optional<QString> text = label ? label->displayString() : std::nullopt;
+    return text && !text->isEmpty() ? *text : ActionKindStyle::of(kind).title;
+}
+
+ConfigDict ActionsSection::withAppInstallersIcon(const ConfigDict& action, const InstallomatorLabel& label,
+                                                 const std::optional<QList<AppInstallerTitle>>& titles) {
+    if (!titles)
+        return action;
+    const std::optional<AppInstallerTitle> match =
+        InstallomatorIconMatcher::match(label.label, label.name, InstallomatorIconMatcher::index(*titles));
+    if (!match)
+        return action;
+    ConfigDict out = action;
+    out.set(QStringLiteral("icon"), ConfigValue(match->iconURL));
+    return out;
+}
+
+QWidget* ActionsSection::row(int index, const ConfigDict& item, QWidget* reuse) {
+    const ActionKind kind = detectActionKind(item);
+    const ActionKindStyle& style = ActionKindStyle::of(kind);
+    const int count = m_rowCount;
+    ItemRow::Data data{
+        .icon = item.value(QStringLiteral("icon")),
+        .fallbackIcon = style.fallbackIcon,
+        .title = rowTitle(item, kind),
+        .subtitle = subtitle(item, kind),
+        .badgeText = style.title,
+        .badgeColorHex = style.colorHex,
+        .isSelected = m_editor.selectedAction() == index,
+        .proOnlyWarning = m_model.target() == MDMTarget::jamfSchool && jamfProOnly(kind),
+        .onSelect = [this, index] { m_editor.setSelectedAction(index); },
+        .onRemove = [this, index] { remove(index); },
+        .onDropImage = [this, index](const QString& file) { dropIcon(file, index); },
+        .onMoveUp = index >= 1 ? std::function<void()>([this, index] { move(index, -1); }) : nullptr,
+        .onMoveDown = index < count - 1 ? std::function<void()>([this, index] { move(index, 1); }) : nullptr,
+    };
+    if (auto* existing = qobject_cast<ItemRow*>(reuse)) {
+        existing->setData(std::move(data));
+        return existing;
+    }
+    auto* fresh = new ItemRow(std::move(data), m_list);
+    return fresh;
+}
+
+void ActionsSection::refresh() {
+    const QList<ConfigDict> list = items();
+    m_rowCount = int(list.size());
+    m_list->setItems(list);
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->rowAt(i)->setObjectName(QStringLiteral("actions.row.") + QString::number(i));
+}
+
+void ActionsSection::updateStatus() {
+    const std::optional<QString>& message = m_status->message();
+    m_statusLine->setVisible(message.has_value());
+    m_statusLine->setText(message.value_or(QString()));
+    m_statusLine->setColor(m_status->isError() ? ToneLabel::fixed(Tokens::error()) : ToneLabel::secondary());
+}
+
+QWidget* ActionsSection::newActionBlock() {
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new Eyebrow(QStringLiteral("New action by kind"), block));
+    auto* pills = new QWidget(block);
+    QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
+    for (ActionKind kind : allActionKinds()) {
+        if (kind == ActionKind::unknown)
+            continue;
+        const ActionKindStyle& style = ActionKindStyle::of(kind);
+        auto* pill = new Capsule(style.title, colorFromHex(style.colorHex).value_or(Tokens::accent(false)),
+                                 std::nullopt, pills);
+        pill->setObjectName(QStringLiteral("newAction.") + rawValue(kind));
+        pill->setToolTip(QStringLiteral("Add a blank ") + style.title + QStringLiteral(" action (") +
+                         rawValue(kind) + QLatin1Char(')'));
+        connect(pill, &QPushButton::clicked, this, [this, kind] {
+            append(blankAction(kind));
+            m_editor.setSelectedAction(int(items().size()) - 1);
+        });
+        wrap->addWidget(pill);
+    }
+    column->addWidget(pills);
+    return block;
+}
+
+QWidget* ActionsSection::searchBlock() {
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new FieldHeader(QStringLiteral("Installomator labels"),
+                                      QStringLiteral("— ") +
+                                          QString::number(m_services.catalogue().labels().size()) +
+                                          QStringLiteral(" labels"),
+                                      block));
+    m_search = new FieldChrome(false, block);
+    m_search->setObjectName(QStringLiteral("actions.search"));
+    m_search->setPlaceholderText(QStringLiteral("Search apps or labels — chrome, teams, jamf…"));
+    column->addWidget(m_search);
+    auto* scroll = new QScrollArea(block);
+    scroll->setObjectName(QStringLiteral("actions.results"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(220);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_results = new QWidget(scroll);
+    m_resultsLayout = new QVBoxLayout(m_results);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(4);
+    scroll->setWidget(m_results);
+    scroll->hide();
+    column->addWidget(scroll);
+    connect(m_search, &QLineEdit::textChanged, this, &ActionsSection::updateResults);
+    return block;
+}
+
+void ActionsSection::updateResults() {
+    auto* scroll = findChild<QScrollArea*>(QStringLiteral("actions.results"));
+    const QString query = m_search->text();
+    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (query.trimmed().isEmpty()) {
+        scroll->hide();
+        return;
+    }
+    if (!m_askedForTitles && m_services.connections && m_services.connections->active() &&
+        m_services.loadAppInstallerTitles) {
+        m_askedForTitles = true;
+        m_services.loadAppInstallerTitles();
+    }
+    const QList<InstallomatorLabel> results = m_services.catalogue().search(query, 40);
+    for (const InstallomatorLabel& label : results) {
+        auto* button = new ResultRow(label, m_results);
+        connect(button, &QPushButton::clicked, this, [this, label] {
+            const auto titles =
+                m_services.appInstallerTitles ? m_services.appInstallerTitles() : std::nullopt;
+            append(withAppInstallersIcon(InstallomatorCatalog::actionDict(label.label), label, titles));
+        });
+        m_resultsLayout->addWidget(button);
+    }
+    if (results.isEmpty()) {
+        auto* none = new ToneLabel(QStringLiteral("No label matches \"") + query + QStringLiteral("\"."),
+                                   Tokens::help(), ToneLabel::secondary(), m_results);
+        none->setObjectName(QStringLiteral("actions.noMatch"));
+        none->setContentsMargins(0, 4, 0, 4);
+        m_resultsLayout->addWidget(none);
+    }
+    m_resultsLayout->addStretch(1);
+    scroll->setFixedHeight(qMin(220, m_results->sizeHint().height()));
+    scroll->show();
+}
+
+QWidget* ActionsSection::libraryBlock() {
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new Eyebrow(QStringLiteral("Add from library"), block));
+    for (const LibraryCategory& category : StepLibrary::actionLibrary()) {
+        auto* group = new QVBoxLayout;
+        group->setSpacing(4);
+        group->addWidget(new ToneLabel(category.name, Tokens::help(), ToneLabel::secondary(), block));
+        auto* pills = new QWidget(block);
+        QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
+        for (const LibraryItem& item : category.items) {
+            auto* pill = new Capsule(item.label, std::nullopt, item.icon, pills);
+            pill->setObjectName(QStringLiteral("library.item.") + item.label);
+            const ConfigDict dict = item.dict;
+            const bool opens = item.label.startsWith(QLatin1String("Blank"));
+            connect(pill, &QPushButton::clicked, this, [this, dict, opens] {
+                append(dict);
+                if (opens)
+                    m_editor.setSelectedAction(int(items().size()) - 1);
+            });
+            wrap->addWidget(pill);
+        }
+        group->addWidget(pills);
+        column->addLayout(group);
+    }
+    return block;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/AppInstallerTitle.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class InstallomatorCatalog;
+class JamfProConnections;
+class QWidget;
+
+// What the sidebars need from outside the project and its window, handed in by
+// whoever builds them (the composition root, or a test):
+// - `connections`: the saved Jamf Pro connections, for icon uploads; none
+//   means every upload reports that it needs a connection;
+// - `installomator`: the label catalogue the search reads;
+// - `isFrontWindow`: whether a widget's window is the front project window,
+//   the only one that carries out the Edit menu's item commands (default:
+//   the window is the active one);
+// - `appInstallerTitles` / `loadAppInstallerTitles`: the Jamf Pro App
+//   Installers titles once loaded, and the request to load them, for the icons
+//   of Installomator actions (none until the look-ups are wired).
+struct SidebarServices {
+    JamfProConnections* connections = nullptr;
+    const InstallomatorCatalog* installomator = nullptr;
+    std::function<bool(const QWidget*)> isFrontWindow{};
+    std::function<std::optional<QList<AppInstallerTitle>>()> appInstallerTitles{};
+    std::function<void()> loadAppInstallerTitles{};
+
+    bool front(const QWidget* widget) const;
+    const InstallomatorCatalog& catalogue() const;
+};
