@@ -75,7 +75,7 @@ SpecDisclosure::SpecDisclosure(const QString& title, std::optional<int> count, Q
     m_toggle->setObjectName(QStringLiteral("specDisclosure.") + title);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setFlat(true);
-    m_toggle->setMinimumHeight(eyebrow->sizeHint().height() + 4);
+    m_toggle->setMinimumSize(label->sizeHint());
     m_toggle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     header->addWidget(m_toggle);
     header->addStretch(1);
@@ -112,6 +112,7 @@ void SpecDisclosure::setTitle(const QString& title) {
     m_titleText = title;
     if (auto* eyebrow = m_toggle->findChild<Eyebrow*>())
         eyebrow->setText(title.toUpper());
+    m_toggle->setMinimumSize(m_toggle->layout()->sizeHint());
     m_toggle->setObjectName(QStringLiteral("specDisclosure.") + title);
 }
 
@@ -119,6 +120,8 @@ void SpecDisclosure::setCount(std::optional<int> count) {
     const bool shown = count && *count >= 1;
     m_chip->setText(shown ? QString::number(*count) : QString());
     m_chip->setVisible(shown);
+    // The button's own size hint knows nothing of the row inside it.
+    m_toggle->setMinimumSize(m_toggle->layout()->sizeHint());
 }
 
 std::optional<QString> SpecDisclosure::countText() const {

@@ -29,6 +29,7 @@ public:
         p.setColor(QPalette::WindowText, color);
         setPalette(p);
         setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:

@@ -26,7 +26,10 @@ namespace {
 // The one-based number of a row on a small rounded chip.
 class IndexBadge : public QWidget {
 public:
-    explicit IndexBadge(QWidget* parent) : QWidget(parent) { setFont(Tokens::system(9, QFont::Bold)); }
+    explicit IndexBadge(QWidget* parent) : QWidget(parent) {
+        setFont(Tokens::system(9, QFont::Bold));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     void set(int number, bool isDefault) {
         m_number = number;
         m_default = isDefault;
