@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct TintCase {
@@ -120,6 +122,70 @@ TEST(SharedLook, SymbolsDrawTintedOrAPlaceholderNeverNothing) {
     EXPECT_FALSE(Symbols::hasEntry(QStringLiteral("no.such.symbol")));
     for (const QString& name : Symbols::names())
         EXPECT_TRUE(Symbols::hasEntry(name)) << "the table names a missing SVG: " << qPrintable(name);
+}
+
+// Share of the pixels whose centres lie at a distance in [from, to) of the
+// image's centre that carry ink.
+double inkBetweenRadii(const QImage& img, double from, double to) {
+    const QPointF centre(img.width() / 2.0, img.height() / 2.0);
+    int inRing = 0;
+    int inked = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QPointF d = QPointF(x + 0.5, y + 0.5) - centre;
+            const double r = std::hypot(d.x(), d.y());
+            if (r >= from && r < to) {
+                ++inRing;
+                inked += qAlpha(img.pixel(x, y)) > 128 ? 1 : 0;
+            }
+        }
+    return inRing ? double(inked) / inRing : 0.0;
+}
+
+// Each of these once drew a different sign (a bare check, a minus, a light
+// bulb, a chevron); at 32 px the disc or ring and the mark inside it must show.
+TEST(SharedLook, CircledSymbolsDrawTheirMeaning) {
+    const struct {
+        const char* name;
+        bool filled;
+        QList<QPoint> ink;
+        QList<QPoint> clear;
+    } cases[] = {
+        // The check is cut out of the disc: its short arm, its lowest point and
+        // its long arm are clear, the disc above and below it is ink.
+        {"checkmark.circle.fill", true, {{12, 12}, {20, 20}, {16, 8}}, {{8, 16}, {13, 19}, {20, 13}}},
+        // The cross is cut out along both diagonals; between its arms the disc
+        // stays ink (a minus would clear the sides).
+        {"xmark.circle.fill",
+         true,
+         {{16, 11}, {11, 16}, {20, 16}, {16, 20}},
+         {{16, 16}, {12, 12}, {19, 12}, {12, 19}, {19, 19}}},
+        // An "i": the dot and the stem on the centre column with a gap between
+        // them, nothing beside them.
+        {"info.circle",
+         false,
+         {{15, 9}, {16, 10}, {16, 18}},
+         {{15, 13}, {10, 9}, {21, 9}, {10, 18}, {21, 18}}},
+        // A shaft across the middle with its head on the right only.
+        {"arrow.right.circle",
+         false,
+         {{9, 15}, {13, 16}, {22, 15}, {18, 11}, {18, 20}},
+         {{12, 11}, {12, 20}, {9, 11}, {9, 20}}},
+    };
+    for (const auto& c : cases) {
+        const QImage img = Symbols::pixmap(QString::fromLatin1(c.name), 32, Qt::black).toImage();
+        ASSERT_EQ(img.size(), QSize(32, 32)) << c.name;
+        if (c.filled) {
+            EXPECT_GT(inkBetweenRadii(img, 10.0, 12.5), 0.95) << c.name << ": no filled disc round the mark";
+        } else {
+            EXPECT_GT(inkBetweenRadii(img, 12.6, 14.0), 0.9) << c.name << ": no circle outline";
+            EXPECT_LT(inkBetweenRadii(img, 0.0, 10.0), 0.35) << c.name << ": the circle is not an outline";
+        }
+        for (const QPoint& p : c.ink)
+            EXPECT_GT(qAlpha(img.pixel(p)), 128) << c.name << ": no ink at " << p.x() << "," << p.y();
+        for (const QPoint& p : c.clear)
+            EXPECT_LE(qAlpha(img.pixel(p)), 128) << c.name << ": ink at " << p.x() << "," << p.y();
+    }
 }
 
 TEST(SharedLook, AppPathRawValuesAreExact) {
