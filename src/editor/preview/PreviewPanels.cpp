@@ -1,12 +1,10 @@
 #include "PreviewPanels.h"
 
+#include "ChecklistPreview.h"
 #include "SetupManagerPreview.h"
+#include "WelcomePreview.h"
 
 #include "editor/window/EditorPanels.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
-
-#include <QVBoxLayout>
 
 namespace PreviewPanels {
 
@@ -17,18 +15,11 @@ void install() {
         case EditorPanels::Preview::setupManager:
             return new SetupManagerPreview(model, editor, parent);
         case EditorPanels::Preview::checklist:
+            return new ChecklistPreview(model, editor, parent);
         case EditorPanels::Preview::welcome:
             break;
         }
-        auto* area = new QWidget(parent);
-        area->setObjectName(preview == EditorPanels::Preview::welcome
-                                ? QStringLiteral("editor.preview.welcome")
-                                : QStringLiteral("editor.preview.checklist"));
-        auto* column = new QVBoxLayout(area);
-        column->addWidget(
-            new ToneLabel(QStringLiteral("Preview"), Tokens::help(), ToneLabel::tertiary(), area), 0,
-            Qt::AlignCenter);
-        return area;
+        return new WelcomePreview(model, editor, parent);
     });
 }
 

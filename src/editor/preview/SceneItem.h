@@ -69,6 +69,10 @@ struct SceneItem {
 
     qreal opacity = 1;
     qreal blur = 0;
+    // The blur keeps the item's edges opaque instead of fading them out.
+    bool opaqueBlur = false;
+    // Colour saturation of the drawn item (1: as drawn).
+    qreal saturation = 1;
     // Applied to this item about the scene's origin, after the clip.
     std::optional<QTransform> transform;
     // Further clipping of this item, in scene points.

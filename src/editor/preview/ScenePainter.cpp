@@ -103,10 +103,24 @@ void paintImage(QPainter& p, const SceneItem& item) {
     p.restore();
 }
 
+// Scales each pixel's distance from its grey by `factor`.
+void saturate(QImage& image, qreal factor) {
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = row[x];
+            const int a = qAlpha(c);
+            const double grey = 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
+            auto channel = [&](int v) { return qBound(0, qRound(grey + (v - grey) * factor), a); };
+            row[x] = qRgba(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)), a);
+        }
+    }
+}
+
 // A blurred item is drawn into a layer first, then blurred and laid back.
 void paintBlurred(QPainter& p, const SceneItem& item, bool dark) {
     const qreal scale = deviceScale(p);
-    const qreal margin = item.blur * 2;
+    const qreal margin = item.opaqueBlur ? 0 : item.blur * 2;
     const QRectF area = item.rect.adjusted(-margin, -margin, margin, margin);
     QImage layer(QSize(qMax(1, qCeil(area.width() * scale)), qMax(1, qCeil(area.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
@@ -118,12 +132,16 @@ void paintBlurred(QPainter& p, const SceneItem& item, bool dark) {
         lp.translate(-area.topLeft());
         SceneItem sharp = item;
         sharp.blur = 0;
+        sharp.saturation = 1;
         sharp.transform.reset();
         sharp.clip.reset();
         sharp.opacity = 1;
         ScenePainter::paintItem(lp, sharp, dark);
     }
-    p.drawImage(area, Blur::blurred(layer, item.blur * scale));
+    QImage result = item.blur > 0.5 ? Blur::blurred(layer, item.blur * scale, item.opaqueBlur) : layer;
+    if (!qFuzzyCompare(item.saturation, 1.0))
+        saturate(result, item.saturation);
+    p.drawImage(area, result);
 }
 
 } // namespace
@@ -167,7 +185,7 @@ void paintItem(QPainter& p, const SceneItem& item, bool dark) {
         p.setTransform(*item.transform, true);
     if (item.opacity < 1)
         p.setOpacity(p.opacity() * item.opacity);
-    if (item.blur > 0.5) {
+    if (item.blur > 0.5 || !qFuzzyCompare(item.saturation, 1.0)) {
         paintBlurred(p, item, dark);
         p.restore();
         return;

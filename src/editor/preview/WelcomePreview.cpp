@@ -1,0 +1,71 @@
+#include "WelcomePreview.h"
+
+#include "ScenePainter.h"
+#include "WelcomeScene.h"
+
+#include "model/ProjectModel.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+constexpr int padding = 28;
+constexpr int shadowRoom = 60;
+} // namespace
+
+// The card with room for its shadow around it.
+class WelcomeCard : public QWidget {
+public:
+    explicit WelcomeCard(WelcomePreview* preview) : QWidget(preview), m_preview(preview) {
+        setObjectName(QStringLiteral("welcomePreview.card"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(shadowRoom, shadowRoom);
+        ScenePainter::paint(p, m_preview->m_scene, Tokens::isDark(palette()));
+    }
+
+private:
+    WelcomePreview* m_preview;
+};
+
+WelcomePreview::WelcomePreview(ProjectModel& model, EditorState& editor, QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    Q_UNUSED(editor);
+    setObjectName(QStringLiteral("editor.preview.welcome"));
+    m_caption = new ToneLabel(QStringLiteral("Live preview — approximation of the Setup Checklist window"),
+                              Tokens::help(), ToneLabel::tertiary(), this);
+    m_caption->setObjectName(QStringLiteral("welcomePreview.caption"));
+    m_card = new WelcomeCard(this);
+    connect(&model, &ProjectModel::welcomeChanged, this, &WelcomePreview::rebuild);
+    rebuild();
+}
+
+QRect WelcomePreview::cardRect() const {
+    return m_card->geometry().adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
+}
+
+void WelcomePreview::resizeEvent(QResizeEvent*) {
+    rebuild();
+}
+
+void WelcomePreview::rebuild() {
+    const int captionHeight = m_caption->sizeHint().height();
+    const QSizeF available(width() - 2 * padding, height() - 2 * padding - 14 - captionHeight);
+    const QSizeF card = WelcomeScene::cardSize(available);
+    m_scene = WelcomeScene::build(m_model.welcome(), card);
+    const int x = qRound((width() - card.width()) / 2);
+    m_card->setGeometry(x - shadowRoom, padding - shadowRoom, qCeil(card.width()) + 2 * shadowRoom,
+                        qCeil(card.height()) + 2 * shadowRoom);
+    m_caption->adjustSize();
+    m_caption->move((width() - m_caption->width()) / 2, padding + qCeil(card.height()) + 14);
+    m_card->lower();
+    m_card->update();
+}
