@@ -247,3 +247,20 @@ TEST(IconSourceTest, EverySymbolThePreviewsDrawHasADrawing) {
 }
 
 } // namespace
+
+#include "editor/preview/IconSourceView.h"
+
+namespace {
+
+TEST(IconSourceTest, TheViewDrawsItsSpecAtItsSize) {
+    IconSourceView view(std::nullopt, 44, QColor("#007AFF"), QStringLiteral("name:Checklist"), false);
+    EXPECT_EQ(view.size(), QSize(44, 44));
+    EXPECT_EQ(view.spec(), QStringLiteral("name:Checklist"));
+    const QImage shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(22, 3).green() > shot.pixelColor(22, 3).red(), true); // the green tile
+    view.setSource(ConfigValue("#FF0000"));
+    EXPECT_EQ(view.spec(), QStringLiteral("#FF0000"));
+    EXPECT_EQ(view.grab().toImage().pixelColor(22, 22), QColor(0xFF, 0, 0));
+}
+
+} // namespace
