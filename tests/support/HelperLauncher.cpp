@@ -185,7 +185,10 @@ bool HelperLauncher::waitForExit(std::chrono::milliseconds timeout, int* status)
 
 void HelperLauncher::stop() {
     if (!m_reaped) {
-        // Leftover commands first, while they can still be found below the helper.
+        // The helper is frozen first, so it cannot answer for a command that dies before it
+        // (a test of a helper gone mid-command would see that answer); then the leftover
+        // commands, while they can still be found below it.
+        ::kill(m_pid, SIGSTOP);
         for (pid_t p : descendantsOf(m_pid))
             ::kill(p, SIGKILL);
         ::kill(m_pid, SIGKILL);
