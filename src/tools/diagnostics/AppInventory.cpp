@@ -35,7 +35,8 @@ const QString* infoString(const std::optional<ConfigDict>& info, const char* key
 }
 
 QString csvField(const QString& field) {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n'))
+    // A carriage return ends a record for many readers, so it is quoted like a line feed.
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
         return field;
     QString quoted = field;
     quoted.replace(u'"', QStringLiteral("\"\""));

@@ -141,6 +141,12 @@ TEST(AppInventory, CsvQuotesFieldsAndMarksRejectedApps) {
               "ID,Applications,/Applications/Foo.app\n"
               "\"Say \"\"Hi\"\"\",,,,Unknown,Rejected: Rejected,Downloads,/Users/x/Downloads/Hi.app\n"
               "Tool,,,,Intel only,Rejected: Notarized Developer ID,Elsewhere,/opt/Tool.app");
+
+    InventoryApp returned = app("Two\rLines");
+    returned.path = "/Applications/Two.app";
+    EXPECT_TRUE(AppInventory::csv({returned}, "/Users/x")
+                    .endsWith("\n\"Two\rLines\",,,,Unknown,Notarized Developer "
+                              "ID,Applications,/Applications/Two.app"));
 }
 
 TEST(AppInventory, FolderListingGoesOneLevelDown) {

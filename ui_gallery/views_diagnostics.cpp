@@ -1,0 +1,117 @@
+// The diagnostics tools: App Inventory.
+#include "Gallery.h"
+#include "GalleryRunner.h"
+
+#include "model/ConfigDict.h"
+#include "model/PlistCodec.h"
+#include "tools/diagnostics/AppInventoryPage.h"
+#include "widgets/ToolContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+ToolContext diagnosticsContext(const QString& id, const QString& title, const QString& blurb,
+                               const QString& symbol, CommandRunner* runner) {
+    ToolContext c;
+    c.tool.id = id;
+    c.tool.title = title;
+    c.tool.blurb = blurb;
+    c.tool.symbol = symbol;
+    c.tool.groupTitle = QStringLiteral("Diagnostics");
+    c.commandRunner = runner;
+    return c;
+}
+
+void bundle(const QString& path, const QString& name, const QString& version, const QString& id) {
+    QDir().mkpath(path + QStringLiteral("/Contents/MacOS"));
+    QFile exe(path + QStringLiteral("/Contents/MacOS/") + name);
+    exe.open(QIODevice::WriteOnly);
+    QFile info(path + QStringLiteral("/Contents/Info.plist"));
+    if (info.open(QIODevice::WriteOnly))
+        info.write(PlistCodec::encodeData(ConfigValue(ConfigDict{{"CFBundleName", name},
+                                                                 {"CFBundleShortVersionString", version},
+                                                                 {"CFBundleIdentifier", id},
+                                                                 {"CFBundleExecutable", name}})));
+}
+
+// Waits, at most a few seconds, until `done` holds.
+void settle(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    tick.start(10);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QWidget* appInventory(bool filtered) {
+    static QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString apps = home + QStringLiteral("/Applications");
+    bundle(apps + QStringLiteral("/Safari.app"), QStringLiteral("Safari"), QStringLiteral("17.4.1"),
+           QStringLiteral("com.apple.Safari"));
+    bundle(apps + QStringLiteral("/Slack.app"), QStringLiteral("Slack"), QStringLiteral("4.38.125"),
+           QStringLiteral("com.tinyspeck.slackmacgap"));
+    bundle(home + QStringLiteral("/Downloads/OldTool.app"), QStringLiteral("OldTool"), QStringLiteral("1.2"),
+           QStringLiteral("com.example.oldtool"));
+    auto* runner = new GalleryRunner;
+    runner->answers[QStringLiteral("/usr/bin/mdfind")] = {
+        home + QStringLiteral("/Downloads/OldTool.app\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/codesign")] = {
+        {},
+        QStringLiteral(
+            "Identifier=com.example\nAuthority=Developer ID Application: Example Corp (BQR82RBBHL)\n"
+            "TeamIdentifier=BQR82RBBHL\n"),
+        0};
+    runner->answers[QStringLiteral("/usr/sbin/spctl")] = {
+        {}, QStringLiteral("x: accepted\nsource=Notarized Developer ID\n"), 0};
+    runner->answers[QStringLiteral("/usr/bin/lipo")] = {QStringLiteral("x86_64 arm64\n"), {}, 0};
+    const QString old = home + QStringLiteral("/Downloads/OldTool.app");
+    runner->answers[QStringLiteral("/usr/bin/codesign -dvv ") + old] = {
+        {}, old + QStringLiteral(": code object is not signed at all\n"), 1};
+    runner->answers[QStringLiteral("/usr/sbin/spctl -a -vv -t exec ") + old] = {
+        {}, old + QStringLiteral(": rejected\nsource=no usable signature\n"), 3};
+    runner->answers[QStringLiteral("/usr/bin/lipo -archs ") + old +
+                    QStringLiteral("/Contents/MacOS/OldTool")] = {QStringLiteral("x86_64\n"), {}, 0};
+
+    auto* page = new AppInventoryPage(diagnosticsContext(
+        QStringLiteral("appInventory"), QStringLiteral("App Inventory"),
+        QStringLiteral("Every app on this Mac with its signature, Gatekeeper verdict and architecture."),
+        QStringLiteral("square.grid.2x2"), runner));
+    QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
+    page->scanner().setSourcesForTesting({apps}, home);
+    page->setHomeForTesting(home);
+    bool finished = false;
+    const QMetaObject::Connection done = QObject::connect(&page->scanner(), &AppInventoryScan::finished, page,
+                                                          [&finished] { finished = true; });
+    page->findChild<QPushButton*>(QStringLiteral("inventory.scan"))->click();
+    settle([&finished] { return finished; });
+    QObject::disconnect(done);
+    if (filtered)
+        page->findChild<QLineEdit*>(QStringLiteral("inventory.search"))->setText(QStringLiteral("slack"));
+    page->setMinimumSize(1000, 760);
+    // The rows came after the first layout; let the nested layouts settle before the shot.
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
+const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });
+    Gallery::add(QStringLiteral("tool-appinventory-search"), [] { return appInventory(true); });
+    return true;
+}();
+
+} // namespace
