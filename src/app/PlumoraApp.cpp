@@ -46,13 +46,25 @@ QWidget* placeholder(const QString& text) {
     return body;
 }
 
+// Centred in the screen's available area, and no larger than it, so no part of
+// a new window opens off screen or under a panel.
+void placeOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize fitted = window->size().boundedTo(available.size()).expandedTo(window->minimumSize());
+    window->resize(fitted);
+    QRect r(QPoint(), fitted);
+    r.moveCenter(available.center());
+    r.moveLeft(qMax(available.left(), r.left()));
+    r.moveTop(qMax(available.top(), r.top()));
+    window->move(r.topLeft());
+}
+
 void centre(QWidget* window) {
     window->adjustSize();
-    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-        QRect r = window->frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        window->move(r.topLeft());
-    }
+    placeOnScreen(window);
 }
 
 } // namespace
@@ -154,13 +166,14 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
             w->addToolBar(bar);
         }
         w->resize(toolsDefaultSize);
+        placeOnScreen(w);
         decorateWindow(w);
         return w;
     }
     if (identifier == WindowId::settings) {
         QWidget* content = factory ? factory() : placeholder(QStringLiteral("Settings"));
         auto* w = new SceneWindow(identifier, QStringLiteral("Settings"), content, *this);
-        w->adjustSize();
+        centre(w);
         return w;
     }
     return nullptr;

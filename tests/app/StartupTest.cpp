@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include <QScreen>
+
 #include "app/AppDelegate.h"
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
@@ -145,7 +147,9 @@ TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
     QWidget* tools = app->openWindow(QStringLiteral("tools"));
     EXPECT_EQ(app->openWindow(QStringLiteral("tools")), tools);
     EXPECT_EQ(visibleWindows("tools").size(), 1);
-    EXPECT_EQ(tools->size(), QSize(1120, 760));
+    // 1120 × 760, as far as the screen's available area allows (never below the minimum).
+    const QSize available = tools->screen()->availableGeometry().size();
+    EXPECT_EQ(tools->size(), QSize(1120, 760).boundedTo(available).expandedTo(tools->minimumSize()));
     EXPECT_EQ(static_cast<QMainWindow*>(tools)->centralWidget()->minimumSize(), QSize(820, 560));
 
     QWidget* home = app->openWindow(QStringLiteral("home"));
@@ -163,6 +167,28 @@ TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
               true);
     EXPECT_EQ(visibleWindows("project").size(), 2);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled 2[*]"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Startup, EveryWindowOpensInsideTheScreensAvailableArea) {
+    startApp();
+    for (const QString& id : {QStringLiteral("home"), QStringLiteral("tools"), QStringLiteral("settings")}) {
+        QWidget* w = app->openWindow(id);
+        const QRect available = w->screen()->availableGeometry();
+        const QRect g = w->geometry();
+        EXPECT_GE(g.left(), available.left()) << id.toStdString();
+        EXPECT_GE(g.top(), available.top()) << id.toStdString();
+        // Only a window whose minimum size is larger than the screen may pass its far edges.
+        if (w->minimumWidth() <= available.width()) {
+            EXPECT_LE(g.right(), available.right()) << id.toStdString();
+        }
+        if (w->minimumHeight() <= available.height()) {
+            EXPECT_LE(g.bottom(), available.bottom()) << id.toStdString();
+        }
+    }
 }
 
 } // namespace
