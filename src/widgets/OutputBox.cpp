@@ -255,6 +255,21 @@ QString OutputBox::desktopText(const QString& source, const QDateTime& when, con
            QStringLiteral("\n\n") + shown;
 }
 
+QString OutputBox::desktopXmlText(const QString& source, const QDateTime& when, const QString& hostName,
+                                  const QString& shown) {
+    QString header = desktopText(source, when, hostName, QString()).trimmed();
+    // "--" may not appear inside a comment.
+    while (header.contains(QLatin1String("--")))
+        header.replace(QLatin1String("--"), QLatin1String("- -"));
+    const QString comment = QStringLiteral("<!--\n") + header + QStringLiteral("\n-->\n");
+    if (shown.startsWith(QLatin1String("<?xml"))) {
+        const qsizetype end = shown.indexOf(QLatin1Char('\n'));
+        if (end >= 0)
+            return shown.left(end + 1) + comment + shown.mid(end + 1);
+    }
+    return comment + shown;
+}
+
 QString OutputBox::currentSource() const {
     return sourceName(m_toolTitle, m_options.caption);
 }
@@ -267,7 +282,10 @@ void OutputBox::copy() {
 }
 
 void OutputBox::saveToDesktop() {
-    const QString text = desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
+    const QString text =
+        m_options.xmlDocument
+            ? desktopXmlText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText())
+            : desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
     if (Exporter::saveToDesktop(m_options.fileName, text))
         setStatus(QStringLiteral("Saved ") + m_options.fileName);
     else

@@ -26,6 +26,9 @@ public:
         QString emptyMessage; // shown while there is no output
         QString caption;
         bool searchable = false;
+        // The text is a property-list document: the saved file keeps its header in a
+        // comment after the XML declaration, so it stays a valid property list.
+        bool xmlDocument = false;
     };
     // Outside a tool page: no tool names the saved files, and there is no scratchpad.
     explicit OutputBox(const Options& options, QWidget* parent = nullptr);
@@ -56,6 +59,9 @@ public:
     // The Desktop file: two header lines, an empty line, then the shown text.
     static QString desktopText(const QString& source, const QDateTime& when, const QString& hostName,
                                const QString& shown);
+    // The same header as an XML comment after the document's declaration line.
+    static QString desktopXmlText(const QString& source, const QDateTime& when, const QString& hostName,
+                                  const QString& shown);
 
     void copy();
     void saveToDesktop();

@@ -5,6 +5,7 @@
 #include "exec/Exporter.h"
 #include "tools/diagnostics/AppInventory.h"
 #include "widgets/Card.h"
+#include "widgets/Divider.h"
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
 #include "widgets/SegmentedPicker.h"
@@ -13,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -233,10 +233,7 @@ void AppInventoryPage::syncList() {
     const QString homePath = home();
     for (const InventoryApp& app : shown()) {
         m_rows->addWidget(new AppRow(app, homePath));
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+        auto* divider = new Divider;
         m_rows->addWidget(divider);
     }
 }

@@ -1,10 +1,10 @@
 #include "ActionRow.h"
 
+#include "widgets/Divider.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -46,11 +46,7 @@ ActionRow::ActionRow(const QString& symbol, const QString& title, const QString&
     column->addWidget(stack);
 
     if (!isLast) {
-        m_divider = new QFrame(this);
-        m_divider->setObjectName(QStringLiteral("actionRow.divider"));
-        m_divider->setFrameShape(QFrame::HLine);
-        m_divider->setFixedHeight(1);
-        m_divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+        m_divider = new Divider(this);
         column->addWidget(m_divider);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QFrame;
+class Divider;
 
 // One action of a tool page's actions list: its symbol, title, what it does and
 // the command it runs (shown as text only, never run from here), with the
@@ -19,5 +19,5 @@ public:
 
 private:
     QWidget* m_trailing;
-    QFrame* m_divider = nullptr;
+    Divider* m_divider = nullptr;
 };

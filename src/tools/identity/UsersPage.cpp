@@ -4,6 +4,7 @@
 
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/Divider.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -410,10 +410,7 @@ void UsersPage::rebuildForm() {
         break;
     }
     // Every change is approved by a Secure Token admin, admin rights and deletion included.
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    auto* divider = new Divider;
     grid->addWidget(divider, row++, 0, 1, 2);
     label(QStringLiteral("Approved by"));
     auto* approver = new QComboBox;

@@ -1,0 +1,176 @@
+// The report tools (Platform SSO, tickets, enrollment), the Profile viewer and the
+// check results card.
+#include "Gallery.h"
+#include "GalleryRunner.h"
+
+#include "tools/diagnostics/CheckResults.h"
+#include "tools/diagnostics/ProfileRow.h"
+#include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/identity/EnrollmentPage.h"
+#include "tools/identity/PssoPage.h"
+#include "tools/identity/TicketsPage.h"
+#include "widgets/GlassBackdrop.h"
+#include "widgets/ToolContext.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString profilesXml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>_computerlevel</key>
+	<array>
+		<dict>
+			<key>ProfileDisplayName</key><string>Corporate Wi-Fi</string>
+			<key>ProfileIdentifier</key><string>com.example.wifi</string>
+			<key>ProfileUUID</key><string>6F1C2D3E-0000-4000-8000-00000000A001</string>
+			<key>ProfileOrganization</key><string>Example Corp</string>
+			<key>ProfileInstallDate</key><string>2026-11-02 09:14:00 +0000</string>
+			<key>ProfileVerificationState</key><string>verified</string>
+			<key>ProfileItems</key>
+			<array>
+				<dict>
+					<key>PayloadType</key><string>com.apple.wifi.managed</string>
+					<key>PayloadIdentifier</key><string>com.example.wifi.1</string>
+					<key>PayloadContent</key>
+					<dict><key>SSID_STR</key><string>Example</string><key>Password</key><string>hunter2</string></dict>
+				</dict>
+			</array>
+		</dict>
+		<dict>
+			<key>ProfileDisplayName</key><string>Privacy Preferences</string>
+			<key>ProfileIdentifier</key><string>com.example.pppc</string>
+			<key>ProfileUUID</key><string>6F1C2D3E-0000-4000-8000-00000000A002</string>
+			<key>ProfileInstallDate</key><string>2026-11-02 09:15:00 +0000</string>
+			<key>ProfileVerificationState</key><string>unsigned</string>
+			<key>ProfileItems</key>
+			<array><dict><key>PayloadType</key><string>com.apple.TCC.configuration-profile-policy</string></dict></array>
+		</dict>
+	</array>
+	<key>alice</key>
+	<array>
+		<dict>
+			<key>ProfileDisplayName</key><string>Dock</string>
+			<key>ProfileIdentifier</key><string>com.example.dock</string>
+			<key>ProfileUUID</key><string>6F1C2D3E-0000-4000-8000-00000000A003</string>
+			<key>ProfileItems</key>
+			<array><dict><key>PayloadType</key><string>com.apple.dock</string></dict></array>
+		</dict>
+	</array>
+</dict>
+</plist>
+)");
+
+ToolContext context(const QString& id, const QString& title, const QString& blurb, const QString& group,
+                    CommandRunner* runner) {
+    ToolContext c;
+    c.tool.id = id;
+    c.tool.title = title;
+    c.tool.blurb = blurb;
+    c.tool.symbol = QStringLiteral("person.badge.key");
+    c.tool.groupTitle = group;
+    c.commandRunner = runner;
+    return c;
+}
+
+template <typename Page> Page* owning(Page* page, GalleryRunner* runner) {
+    QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
+    page->setMinimumSize(1000, 760);
+    return page;
+}
+
+QWidget* profileViewer(bool selected) {
+    auto* runner = new GalleryRunner;
+    runner->root = [](const QString&) { return ShellResult{profilesXml, {}, 0}; };
+    auto* page = owning(
+        new ProfileViewerPage(context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"),
+                                      QStringLiteral("Installed configuration profiles, secrets masked."),
+                                      QStringLiteral("Diagnostics"), runner)),
+        runner);
+    page->viewer().loadAll();
+    if (selected)
+        page->viewer().setSelected(page->viewer().profiles().first());
+    page->setMinimumSize(1000, selected ? 1100 : 760);
+    return page;
+}
+
+QWidget* psso() {
+    auto* runner = new GalleryRunner;
+    runner->answers[QStringLiteral("/usr/bin/app-sso")] = {
+        QStringLiteral("Time: 2026-12-31 05:00:00 +0000\n\nDevice Configuration:\n (null)\n\nLogin "
+                       "Configuration:\n (null)\n"),
+        {},
+        0};
+    runner->root = [](const QString&) { return ShellResult{}; };
+    auto* page = owning(new PssoPage(context(
+                            QStringLiteral("psso"), QStringLiteral("Platform SSO"),
+                            QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
+                            QStringLiteral("Identity"), runner)),
+                        runner);
+    page->readStatus();
+    page->setDebug(false);
+    return page;
+}
+
+QWidget* tickets() {
+    auto* runner = new GalleryRunner;
+    runner->answers[QStringLiteral("/usr/bin/app-sso")] = {QStringLiteral("[]\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/klist")] = {
+        QStringLiteral("Credentials cache: API:6B2D1F0E-0000-4000-8000-000000000001\n        Principal: "
+                       "alice@EXAMPLE.COM\n"),
+        {},
+        0};
+    auto* page =
+        owning(new TicketsPage(context(QStringLiteral("tickets"), QStringLiteral("SSO and Kerberos Tickets"),
+                                       QStringLiteral("Kerberos SSO realms, credential caches and tickets."),
+                                       QStringLiteral("Identity"), runner)),
+               runner);
+    page->checkTickets();
+    return page;
+}
+
+QWidget* enrollment() {
+    auto* runner = new GalleryRunner;
+    runner->answers[QStringLiteral("/usr/bin/profiles")] = {
+        QStringLiteral("Enrolled via DEP: Yes\nMDM enrollment: Yes (User Approved)\nMDM server: "
+                       "https://mdm.example.com/mdm\n"),
+        {},
+        0};
+    auto* page = owning(new EnrollmentPage(context(QStringLiteral("enrollment"), QStringLiteral("Enrollment"),
+                                                   QStringLiteral("Enrollment state and installed profiles."),
+                                                   QStringLiteral("Identity"), runner)),
+                        runner);
+    page->readStatus();
+    return page;
+}
+
+QWidget* checkResults() {
+    auto* w = new GlassBackdrop;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->addWidget(new CheckResults(
+        {{QStringLiteral("FileVault"), QStringLiteral("On"), true},
+         {QStringLiteral("System Integrity Protection"),
+          QStringLiteral("System Integrity Protection status: unknown (Custom Configuration)."), false},
+         {QStringLiteral("Gatekeeper"), QStringLiteral("assessments enabled"), true},
+         {QStringLiteral("Secure Token"), QStringLiteral("Not reported"), std::nullopt}}));
+    l->addStretch(1);
+    w->resize(720, 300);
+    return w;
+}
+
+const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-profileviewer"), [] { return profileViewer(false); });
+    Gallery::add(QStringLiteral("tool-profileviewer-selected"), [] { return profileViewer(true); });
+    Gallery::add(QStringLiteral("tool-psso"), psso);
+    Gallery::add(QStringLiteral("tool-tickets"), tickets);
+    Gallery::add(QStringLiteral("tool-enrollment"), enrollment);
+    Gallery::add(QStringLiteral("checks-results"), checkResults);
+    return true;
+}();
+
+} // namespace
