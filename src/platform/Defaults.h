@@ -53,5 +53,14 @@ inline const UserDefault<QString> recentTools{"recentTools", {}};
 inline const UserDefault<QString> collapsedGuides{"collapsedGuides", {}};
 // Where the scratchpad is kept instead of its standard file, when not empty.
 inline const UserDefault<QString> scratchpadFile{"scratchpadFile", {}};
+// Whether the scratchpad panel is open; kept across launches.
+inline const UserDefault<bool> scratchpadOpen{"scratchpadOpen", false};
+// The welcome sheet has come up once by itself; never reset by the program.
+inline const UserDefault<bool> welcomeSeen{"welcomeSeen", false};
+// Only read: when true, every tools window starts from the default favourites,
+// no recents and a closed scratchpad.
+inline const UserDefault<bool> resetToolPrefs{"resetToolPrefs", false};
+// Only read: a tool identifier that the tools window opens each time it comes on screen.
+inline const UserDefault<QString> openTool{"openTool", {}};
 
 } // namespace Defaults

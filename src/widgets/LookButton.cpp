@@ -1,5 +1,6 @@
 #include "LookButton.h"
 
+#include "BusySpinner.h"
 #include "Symbols.h"
 #include "Tokens.h"
 
@@ -7,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 LookButton::LookButton(const QString& text, Style style, Size size, QWidget* parent)
     : QPushButton(text, parent), m_style(style), m_size(size) {
@@ -24,6 +26,32 @@ void LookButton::setStyle(Style style) {
     setFont(Tokens::system(m_size == Size::small ? 11 : 13,
                            style == Style::prominent ? QFont::Medium : QFont::Normal));
     setFlat(style == Style::plain);
+    updateGeometry();
+    update();
+}
+
+void LookButton::setControlSize(Size size) {
+    if (size == m_size)
+        return;
+    m_size = size;
+    setFont(Tokens::system(m_size == Size::small ? 11 : 13,
+                           m_style == Style::prominent ? QFont::Medium : QFont::Normal));
+    updateGeometry();
+    update();
+}
+
+void LookButton::setBusy(bool busy) {
+    if (busy == isBusy())
+        return;
+    if (busy) {
+        m_busy = BusySpinner::turning(this, [this](qreal turn) {
+            m_turn = turn;
+            update();
+        });
+    } else {
+        delete m_busy;
+        m_busy = nullptr;
+    }
     updateGeometry();
     update();
 }
@@ -60,7 +88,7 @@ QSize LookButton::sizeHint() const {
     const int pad =
         m_style == Style::plain ? 2 : (m_size == Size::large ? 14 : (m_size == Size::small ? 7 : 10));
     int w = qCeil(fm.horizontalAdvance(text())) + 2 * pad;
-    if (!m_symbol.isEmpty())
+    if (!m_symbol.isEmpty() || isBusy())
         w += symbolSize() + (text().isEmpty() ? 0 : 5);
     return {w, heightFor(m_size)};
 }
@@ -111,10 +139,14 @@ void LookButton::paintEvent(QPaintEvent*) {
     const QColor tc = textColor(dark);
     const QFontMetricsF fm(font());
     qreal contentWidth = fm.horizontalAdvance(text());
-    if (!m_symbol.isEmpty())
+    if (!m_symbol.isEmpty() || isBusy())
         contentWidth += symbolSize() + (text().isEmpty() ? 0 : 5);
     qreal x = (width() - contentWidth) / 2;
-    if (!m_symbol.isEmpty()) {
+    if (isBusy()) {
+        const int s = symbolSize();
+        BusySpinner::paint(p, QRectF(x, (height() - s) / 2.0, s, s), tc, m_turn);
+        x += s + 5;
+    } else if (!m_symbol.isEmpty()) {
         const int s = symbolSize();
         p.drawPixmap(QPointF(x, (height() - s) / 2.0), Symbols::pixmap(m_symbol, s, tc, devicePixelRatioF()));
         x += s + 5;

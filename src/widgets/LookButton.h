@@ -20,11 +20,16 @@ public:
     // Switches the look in place (a confirm button turns prominent while armed).
     void setStyle(Style style);
     Size controlSize() const { return m_size; }
+    void setControlSize(Size size);
     // The fill of a prominent button (the accent colour when none is set); the
     // text and symbol colour of a bordered or plain one (primary when none).
     void setTint(std::optional<QColor> tint);
     // A system symbol before the text.
     void setSymbol(const QString& name);
+    const QString& symbol() const { return m_symbol; }
+    // While busy a small turning progress indicator stands in for the symbol.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy != nullptr; }
 
     static int heightFor(Size size);
     QSize sizeHint() const override;
@@ -45,5 +50,7 @@ private:
     Size m_size;
     std::optional<QColor> m_tint;
     QString m_symbol;
+    class QVariantAnimation* m_busy = nullptr;
+    qreal m_turn = 0;
     bool m_keyboardFocus = false; // the ring shows only for keyboard focus
 };

@@ -119,6 +119,14 @@ const QHash<QString, QString>& table() {
         {"key.horizontal", "adwaita/dialog-password-symbolic.svg"},
         {"lock.open", "adwaita/changes-allow-symbolic.svg"},
         {"display", "adwaita/video-display-symbolic.svg"},
+        // The tools window's gallery, palette, scratchpad and welcome screen.
+        {"bolt.fill", "own/bolt.fill.svg"},
+        {"questionmark.circle", "own/questionmark.circle.svg"},
+        {"arrow.up.arrow.down", "own/arrow.up.arrow.down.svg"},
+        {"hand.tap", "own/hand.tap.svg"},
+        {"note.text", "adwaita/accessories-text-editor-symbolic.svg"},
+        {"xmark", "adwaita/window-close-symbolic.svg"},
+        {"exclamationmark.circle.fill", "adwaita/emblem-important-symbolic.svg"},
     };
     return t;
 }

@@ -97,6 +97,10 @@ TEST_F(UserDefaultTest, DeclaredKeysTypesAndDefaultsStayAsStored) {
         {row(Defaults::recentTools), "recentTools", ConfigValue("")},
         {row(Defaults::collapsedGuides), "collapsedGuides", ConfigValue("")},
         {row(Defaults::scratchpadFile), "scratchpadFile", ConfigValue("")},
+        {row(Defaults::scratchpadOpen), "scratchpadOpen", ConfigValue(false)},
+        {row(Defaults::welcomeSeen), "welcomeSeen", ConfigValue(false)},
+        {row(Defaults::resetToolPrefs), "resetToolPrefs", ConfigValue(false)},
+        {row(Defaults::openTool), "openTool", ConfigValue("")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.actual.key, QString::fromUtf8(c.key));

@@ -4,6 +4,8 @@
 #include "platform/LanguageModel.h"
 #include "platform/LanguageModelError.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -34,6 +36,20 @@ public:
         ++sessionsMade;
         lastInstructions = instructions;
         return std::make_unique<Session>(*this);
+    }
+
+    // The answer object of picks given as (identifier, reason) pairs.
+    static QJsonObject picks(std::initializer_list<std::pair<const char*, const char*>> list) {
+        QJsonArray array;
+        for (const auto& [id, reason] : list)
+            array.append(QJsonObject{{QStringLiteral("id"), QString::fromUtf8(id)},
+                                     {QStringLiteral("reason"), QString::fromUtf8(reason)}});
+        return QJsonObject{{QStringLiteral("picks"), array}};
+    }
+    // Lets the replies that were given reach their questions.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
 
     // Answers the question asked `index`-th (from 0).

@@ -10,7 +10,14 @@
 #include "editor/window/EditorPanels.h"
 #include "editor/window/EditorState.h"
 #include "editor/window/ToolbarBar.h"
+#include "exec/CommandRunner.h"
+#include "platform/LanguageModel.h"
+#include "platform/StandIn.h"
+#include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "tools/shell/Scratchpad.h"
+#include "tools/shell/ToolStatus.h"
+#include "tools/shell/ToolkitView.h"
 
 namespace Composition {
 
@@ -41,6 +48,30 @@ void installEditorPanels() {
             };
             return new SetupManagerSidebar(model, editor, services, parent);
         });
+}
+
+namespace {
+
+// The badges and quick checks of the tools window, for the life of the process.
+ToolStatus& toolStatus() {
+    static ToolStatus* const status = [] {
+        QuickCheckSources sources;
+        sources.runner = &CommandRunner::shell();
+        // The security-posture, network and disk reads are the tools' own; each
+        // is set here when its tool's page library provides it.
+        return new ToolStatus(sources);
+    }();
+    return *status;
+}
+
+} // namespace
+
+QWidget* toolsContent(AppCommands& commands) {
+    auto* view = new ToolkitView({UserDefaults::standard(), toolStatus(), Scratchpad::shared(),
+                                  LanguageModel::system(), FullDiskAccess(), ToolContext{}});
+    commands.connectPathSwitcher(view->pathSwitcher());
+    QObject::connect(view, &ToolkitView::openURLRequested, view, [](const QUrl& url) { StandIn::open(url); });
+    return view;
 }
 
 } // namespace Composition

@@ -1,5 +1,6 @@
 #pragma once
 
+class AppCommands;
 class PlumoraDocument;
 class ProjectWindow;
 class QWidget;
@@ -16,5 +17,9 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 // previews, and the Setup Manager sidebar (with the saved Jamf Pro connections
 // for icon drops and the front-window rule for the Edit menu's item commands).
 void installEditorPanels();
+
+// The content of the tools window: the gallery, the tool pages, the palette and
+// the scratchpad, on the application's stores; its path switcher goes to `commands`.
+QWidget* toolsContent(AppCommands& commands);
 
 } // namespace Composition

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     BuiltInToolCatalogue::install();
 
     PlumoraApp app;
+    PlumoraApp::setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
     // The helper's approval sheet comes up on the tools window (where root commands
     // start), else on the window in front, whenever a root command waits for it.
     AdminHelperSheetPresenter approval(AdminHelper::shared(), [&app]() -> QWidget* {

@@ -17,20 +17,6 @@ namespace {
 using State = ToolAssistant::State;
 using Availability = LanguageModel::Availability;
 
-QJsonObject picks(std::initializer_list<std::pair<const char*, const char*>> list) {
-    QJsonArray array;
-    for (const auto& [id, reason] : list)
-        array.append(QJsonObject{{QStringLiteral("id"), QString::fromUtf8(id)},
-                                 {QStringLiteral("reason"), QString::fromUtf8(reason)}});
-    return QJsonObject{{QStringLiteral("picks"), array}};
-}
-
-// Lets the replies that were completed reach their questions.
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 const QString question = QStringLiteral("my mac keeps dropping off the wireless network");
 
 TEST(ToolAskTest, PlainLanguageNeedsTwoWordsAndNoToolTitle) {
@@ -140,7 +126,8 @@ TEST(ToolAssistantTest, AnswerBecomesSuggestionsAndAFreshSessionWaits) {
     EXPECT_EQ(model.questions[0]->schema, ToolPicks::schema());
 
     // A stray id and a repeated tool: one suggestion, with its first reason.
-    model.answer(0, picks({{"notATool", "x"}, {"wifiRoamTest", "Logs a walk."}, {"wifiRoamTest", "Again."}}));
+    model.answer(0, ScriptedLanguageModel::picks(
+                        {{"notATool", "x"}, {"wifiRoamTest", "Logs a walk."}, {"wifiRoamTest", "Again."}}));
     await(std::move(asking));
     EXPECT_EQ(assistant.state(), State::answeredWith({{Tool::wifiRoamTest, QStringLiteral("Logs a walk.")}}));
     EXPECT_TRUE(assistant.isWarm());
@@ -187,12 +174,12 @@ TEST(ToolAssistantTest, TheLastQuestionWinsWhateverOrderAnswersArrive) {
     QCoro::Task<void> later = assistant.ask(second);
     ASSERT_EQ(model.questions.size(), 2);
 
-    model.answer(1, picks({{"networkCheck", "Probes the server."}}));
+    model.answer(1, ScriptedLanguageModel::picks({{"networkCheck", "Probes the server."}}));
     await(std::move(later));
     EXPECT_EQ(assistant.state(),
               State::answeredWith({{Tool::networkCheck, QStringLiteral("Probes the server.")}}));
     // The first question's answer comes back last and is dropped; so is a failure.
-    model.answer(0, picks({{"wifiRoamTest", "Logs a walk."}}));
+    model.answer(0, ScriptedLanguageModel::picks({{"wifiRoamTest", "Logs a walk."}}));
     await(std::move(first));
     EXPECT_EQ(assistant.state().suggestions.first().tool, Tool::networkCheck);
 
@@ -207,7 +194,7 @@ TEST(ToolAssistantTest, TheLastQuestionWinsWhateverOrderAnswersArrive) {
     EXPECT_EQ(assistant.state(), State());
     QCoro::Task<void> again = assistant.ask(question);
     EXPECT_EQ(model.questions.size(), 4);
-    model.answer(3, picks({}));
+    model.answer(3, ScriptedLanguageModel::picks({}));
     await(std::move(again));
     EXPECT_EQ(assistant.state(), State::answeredWith({}));
 }
@@ -217,9 +204,9 @@ TEST(ToolAssistantTest, AnAnswerAfterTheAssistantIsGoneTouchesNothing) {
     auto* assistant = new ToolAssistant(model);
     QCoro::Task<void> asking = assistant->ask(question);
     delete assistant;
-    model.answer(0, picks({{"psso", "Registration."}}));
+    model.answer(0, ScriptedLanguageModel::picks({{"psso", "Registration."}}));
     await(std::move(asking));
-    settle();
+    ScriptedLanguageModel::settle();
     EXPECT_EQ(model.sessionsMade, 1); // no session made for a next question
 }
 

@@ -1,0 +1,72 @@
+#include "ToolPages.h"
+
+#include "ToolPagePlaceholder.h"
+
+#include "widgets/ToolContext.h"
+
+#include <iterator>
+
+namespace {
+
+template <typename Page> QWidget* build(const ToolContext& context, QWidget* parent) {
+    return new Page(context, parent);
+}
+
+struct Entry {
+    Tool::Case tool;
+    ToolPages::Factory make;
+};
+
+// One line per tool, in catalogue order. When a tool's page lands, its line
+// names that page's class instead of the placeholder (and its header is
+// included above); nothing else here changes.
+constexpr Entry pages[] = {
+    {Tool::showMeYourID, &build<ToolPagePlaceholder>},       // ShowMeYourIDView
+    {Tool::backgroundItems, &build<ToolPagePlaceholder>},    // BackgroundItemsView
+    {Tool::notifications, &build<ToolPagePlaceholder>},      // NotificationsView
+    {Tool::payloadBuilder, &build<ToolPagePlaceholder>},     // PayloadBuilderView
+    {Tool::psso, &build<ToolPagePlaceholder>},               // PSSOView
+    {Tool::tickets, &build<ToolPagePlaceholder>},            // TicketsView
+    {Tool::enrollment, &build<ToolPagePlaceholder>},         // EnrollmentView
+    {Tool::fileVault, &build<ToolPagePlaceholder>},          // FileVaultView
+    {Tool::users, &build<ToolPagePlaceholder>},              // UsersView
+    {Tool::securityPosture, &build<ToolPagePlaceholder>},    // SecurityPostureView
+    {Tool::verifiedTokens, &build<ToolPagePlaceholder>},     // VerifiedTokensView
+    {Tool::profileViewer, &build<ToolPagePlaceholder>},      // ProfileViewerView
+    {Tool::appInventory, &build<ToolPagePlaceholder>},       // AppInventoryView
+    {Tool::wifiRoamTest, &build<ToolPagePlaceholder>},       // WiFiRoamTestView
+    {Tool::macHealth, &build<ToolPagePlaceholder>},          // MacHealthView
+    {Tool::networkCheck, &build<ToolPagePlaceholder>},       // NetworkCheckView
+    {Tool::resets, &build<ToolPagePlaceholder>},             // ResetsView
+    {Tool::logCollector, &build<ToolPagePlaceholder>},       // LogCollectorView
+    {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
+    {Tool::jamfConnections, &build<ToolPagePlaceholder>},    // JamfConnectionsView
+    {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
+    {Tool::jamfConnect, &build<ToolPagePlaceholder>},        // JamfConnectView
+    {Tool::jamfProtect, &build<ToolPagePlaceholder>},        // JamfProtectView
+    {Tool::profileToBlueprint, &build<ToolPagePlaceholder>}, // ProfileToBlueprintView
+    {Tool::iconUploader, &build<ToolPagePlaceholder>},       // IconUploaderView
+};
+
+constexpr bool inCatalogueOrder() {
+    for (int i = 0; i < int(std::size(pages)); ++i)
+        if (pages[i].tool != i)
+            return false;
+    return true;
+}
+static_assert(std::size(pages) == Tool::iconUploader + 1 && inCatalogueOrder(),
+              "every tool has exactly one page, in catalogue order");
+
+} // namespace
+
+namespace ToolPages {
+
+Factory factory(Tool tool) {
+    return pages[tool.value()].make;
+}
+
+QWidget* make(Tool tool, const ToolContext& context, QWidget* parent) {
+    return factory(tool)(context, parent);
+}
+
+} // namespace ToolPages

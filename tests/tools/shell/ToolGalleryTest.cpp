@@ -1,0 +1,180 @@
+#include "tools/shell/ToolGallery.h"
+#include "tools/shell/StatusPill.h"
+#include "tools/shell/TileGrid.h"
+#include "tools/shell/ToolRail.h"
+#include "tools/shell/ToolStatus.h"
+#include "tools/shell/ToolTile.h"
+
+#include "exec/Completion.h"
+#include "widgets/LookButton.h"
+
+#include "../../support/AwaitTask.h"
+#include "ShellPrinters.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tone = ToolBadge::Tone;
+
+template <typename T = QWidget> T* find(const QObject* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+QString caption(const ToolGallery& gallery) {
+    return find<QLabel>(&gallery, QStringLiteral("gallery.caption"))->text();
+}
+
+TEST(ToolGalleryTest, TheQuickCheckButtonFollowsIdleRunningAndDone) {
+    Completion<QList<CheckRow>> rows;
+    QuickCheckSources sources;
+    sources.security = [rows]() -> QCoro::Task<QList<CheckRow>> { co_return co_await rows; };
+    ToolStatus status(sources);
+    ToolGallery gallery(status, {}, true);
+    auto* button = find<LookButton>(&gallery, QStringLiteral("quickChecks"));
+    auto* cards = find(&gallery, QStringLiteral("quick.securityPosture"))->parentWidget();
+
+    EXPECT_EQ(button->text(), QStringLiteral("Run Quick Checks"));
+    EXPECT_EQ(button->style(), LookButton::Style::prominent);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(caption(gallery), QStringLiteral("Security, Mac Health, Network and more"));
+    EXPECT_TRUE(cards->isHidden());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), QStringLiteral("Checking…"));
+    EXPECT_TRUE(button->isBusy());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(caption(gallery), QStringLiteral("Security, Mac Health, Network and more"));
+    EXPECT_TRUE(cards->isHidden());
+
+    rows.complete({CheckRow(QStringLiteral("Gatekeeper"), QStringLiteral("Off"), false)});
+    while (status.quick().kind != ToolStatus::QuickState::done)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(button->text(), QStringLiteral("Run Again"));
+    EXPECT_EQ(button->style(), LookButton::Style::bordered);
+    EXPECT_TRUE(caption(gallery).startsWith(QStringLiteral("Checked at ")));
+    EXPECT_FALSE(caption(gallery).contains(QStringLiteral("Checked at  ")));
+    EXPECT_FALSE(cards->isHidden());
+    // Security Posture's card shows its badge; Mac Health, with none, only its title.
+    EXPECT_EQ(find<StatusPill>(find(&gallery, QStringLiteral("quick.securityPosture")), QString())->badge(),
+              (ToolBadge{QStringLiteral("Gatekeeper off"), Tone::bad}));
+    EXPECT_EQ(find<StatusPill>(find(&gallery, QStringLiteral("quick.macHealth")), QString()), nullptr);
+}
+
+TEST(ToolGalleryTest, CardsAndTilesOpenTheirToolAndTheFooterAsksForTheWelcome) {
+    ToolStatus status;
+    status.setQuick(ToolStatus::QuickState::doneAt(QDateTime::currentDateTime()));
+    ToolGallery gallery(status, {Tool::psso}, false);
+    QList<Tool> opened;
+    QObject::connect(&gallery, &ToolGallery::openRequested, [&](Tool tool) { opened.append(tool); });
+    QSignalSpy welcome(&gallery, &ToolGallery::welcomeRequested);
+    QTest::mouseClick(find(&gallery, QStringLiteral("quick.securityPosture")), Qt::LeftButton);
+    QTest::mouseClick(find(&gallery, QStringLiteral("tile.securityPosture")), Qt::LeftButton);
+    // A click on the tile's padding counts too.
+    QTest::mouseClick(find(&gallery, QStringLiteral("tile.iconUploader")), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(opened, (QList<Tool>{Tool::securityPosture, Tool::securityPosture, Tool::iconUploader}));
+
+    auto* footer = find<LookButton>(&gallery, QStringLiteral("gallery.gettingStarted"));
+    EXPECT_EQ(footer->text(), QStringLiteral("Full Disk Access is off"));
+    EXPECT_EQ(
+        footer->toolTip(),
+        QStringLiteral("Some tools need Full Disk Access to see everything. Click for the two-step fix."));
+    QTest::mouseClick(footer, Qt::LeftButton);
+    EXPECT_EQ(welcome.count(), 1);
+    gallery.setFullDiskAccess(true);
+    EXPECT_EQ(footer->text(), QStringLiteral("Getting Started"));
+    EXPECT_EQ(footer->toolTip(), QStringLiteral("Open the Getting Started screen."));
+}
+
+TEST(ToolGalleryTest, TilesShowBadgesAndStarsAsTheyChange) {
+    ToolStatus status;
+    ToolGallery gallery(status, {}, true);
+    auto* tile = find<ToolTile>(&gallery, QStringLiteral("tile.fileVault"));
+    auto* star = find(tile, QStringLiteral("tile.star"));
+    EXPECT_EQ(find<StatusPill>(tile, QStringLiteral("tile.badge")), nullptr);
+    EXPECT_TRUE(star->isHidden());
+    EXPECT_TRUE(tile->accessibleDescription().isEmpty());
+
+    status.post(Tool::fileVault, ToolBadge{QStringLiteral("Encrypting"), Tone::info});
+    ASSERT_NE(find<StatusPill>(tile, QStringLiteral("tile.badge")), nullptr);
+    EXPECT_EQ(tile->accessibleDescription(), QStringLiteral("Encrypting"));
+    gallery.setFavorites({Tool::fileVault});
+    EXPECT_FALSE(star->isHidden());
+    gallery.setFavorites({});
+    EXPECT_TRUE(star->isHidden());
+
+    EXPECT_EQ(tile->accessibleName(), QStringLiteral("FileVault Tools"));
+    EXPECT_EQ(tile->toolTip(),
+              QStringLiteral(
+                  "Authenticated restart, FileVault users, recovery key and Remote Management.\n\nWhen to "
+                  "use it: You need to restart a FileVault Mac without someone at the keyboard, or fix who "
+                  "can unlock the disk."));
+}
+
+TEST(ToolGalleryTest, GroupsKeepTheirOrderCountsAndOneColumnWhenNarrow) {
+    ToolStatus status;
+    ToolGallery gallery(status, {}, true);
+    const int counts[] = {4, 3, 2, 5, 5, 6};
+    for (int i = 0; i < 6; ++i) {
+        const ToolGroup group = ToolGroup::allCases()[i];
+        EXPECT_EQ(find<QLabel>(&gallery, QStringLiteral("group.count.") + group.title())->text(),
+                  QString::number(counts[i]));
+        auto* grid = find<TileGrid>(&gallery, QStringLiteral("group.") + group.title());
+        ASSERT_EQ(grid->tiles().size(), counts[i]);
+        EXPECT_EQ(static_cast<ToolTile*>(grid->tiles().first())->tool(), Tool::tools(group).first());
+    }
+    EXPECT_EQ(TileGrid::columnsFor(240), 1);
+    EXPECT_EQ(TileGrid::columnsFor(491), 1);
+    EXPECT_EQ(TileGrid::columnsFor(492), 2);
+    EXPECT_EQ(TileGrid::columnsFor(1100), 4);
+}
+
+TEST(ToolGalleryTest, TilesAreAllOfOneHeightAndLiftOnHover) {
+    ToolTile shortBlurb(Tool::tickets, std::nullopt, false);
+    ToolTile longBlurb(Tool::wifiRoamTest, ToolBadge{QStringLiteral("x"), Tone::ok}, true);
+    shortBlurb.resize(260, shortBlurb.sizeHint().height());
+    longBlurb.resize(260, longBlurb.sizeHint().height());
+    EXPECT_EQ(shortBlurb.sizeHint().height(), longBlurb.sizeHint().height());
+    EXPECT_FALSE(shortBlurb.isHovering());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&shortBlurb, &enter);
+    EXPECT_TRUE(shortBlurb.isHovering());
+    EXPECT_NE(shortBlurb.graphicsEffect(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&shortBlurb, &leave);
+    EXPECT_FALSE(shortBlurb.isHovering());
+    EXPECT_EQ(shortBlurb.graphicsEffect(), nullptr);
+}
+
+TEST(ToolRailTest, ListsWhatItIsGivenAndHighlightsTheOpenTool) {
+    ToolRail empty(Tool::psso, {}, {});
+    EXPECT_NE(find(&empty, QStringLiteral("rail.allTools")), nullptr);
+    QStringList captions;
+    for (QLabel* label : empty.findChildren<QLabel*>())
+        if (label->text() == QLatin1String("PINNED") || label->text() == QLatin1String("RECENT"))
+            captions.append(label->text());
+    EXPECT_EQ(captions, QStringList{QStringLiteral("PINNED")});
+
+    ToolRail rail(Tool::users, {Tool::securityPosture}, {Tool::users, Tool::resets});
+    QList<Tool> opened;
+    QObject::connect(&rail, &ToolRail::openRequested, [&](Tool tool) { opened.append(tool); });
+    QSignalSpy gallery(&rail, &ToolRail::galleryRequested);
+    QSignalSpy search(&rail, &ToolRail::searchRequested);
+    auto* users = find<QAbstractButton>(&rail, QStringLiteral("rail.users"));
+    EXPECT_EQ(users->toolTip(), QStringLiteral("Users"));
+    EXPECT_EQ(find<QLabel>(users, QStringLiteral("rail.label"))->text(), QStringLiteral("Users"));
+    QTest::mouseClick(find(&rail, QStringLiteral("rail.resets")), Qt::LeftButton);
+    QTest::mouseClick(find(&rail, QStringLiteral("rail.allTools")), Qt::LeftButton);
+    QTest::mouseClick(find(&rail, QStringLiteral("rail.search")), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<Tool>{Tool::resets});
+    EXPECT_EQ(gallery.count(), 1);
+    EXPECT_EQ(search.count(), 1);
+    EXPECT_EQ(rail.width(), 68);
+}
+
+} // namespace
