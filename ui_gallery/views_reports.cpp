@@ -9,6 +9,7 @@
 #include "tools/identity/EnrollmentPage.h"
 #include "tools/identity/PssoPage.h"
 #include "tools/identity/TicketsPage.h"
+#include "tools/identity/VerifiedTokensPage.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ToolContext.h"
 
@@ -148,6 +149,37 @@ QWidget* enrollment() {
     return page;
 }
 
+QWidget* verifiedTokens() {
+    auto* runner = new GalleryRunner;
+    runner->root = [](const QString&) {
+        return ShellResult{QStringLiteral("profiles: Bootstrap Token supported on server: YES\n"
+                                          "profiles: Bootstrap Token escrowed to server: YES\n"),
+                           {},
+                           0};
+    };
+    runner->answers[QStringLiteral("/usr/sbin/diskutil")] = {
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Users</key><array>"
+            "<dict><key>APFSCryptoUserType</key><string>LocalOpenDirectory</string><key>APFSCryptoUserUUID</"
+            "key>"
+            "<string>AAAA1111-2222-4333-8444-555566667777</string><key>VolumeOwner</key><true/></dict>"
+            "<dict><key>APFSCryptoUserType</key><string>PersonalRecovery</string><key>APFSCryptoUserUUID</"
+            "key>"
+            "<string>EBC6C064-0000-11AA-AA11-00306543ECAC</string><key>VolumeOwner</key><false/></dict>"
+            "</array></dict></plist>\n"),
+        {},
+        0};
+    runner->answers[QStringLiteral("/usr/bin/dscl")] = {
+        QStringLiteral("alice                    AAAA1111-2222-4333-8444-555566667777\n"), {}, 0};
+    auto* page = owning(
+        new VerifiedTokensPage(context(QStringLiteral("verifiedTokens"), QStringLiteral("Verified Tokens"),
+                                       QStringLiteral("Bootstrap Token and volume owners."),
+                                       QStringLiteral("FileVault and Users"), runner)),
+        runner);
+    page->tokens().check();
+    return page;
+}
+
 QWidget* checkResults() {
     auto* w = new GlassBackdrop;
     auto* l = new QVBoxLayout(w);
@@ -169,6 +201,7 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("tool-psso"), psso);
     Gallery::add(QStringLiteral("tool-tickets"), tickets);
     Gallery::add(QStringLiteral("tool-enrollment"), enrollment);
+    Gallery::add(QStringLiteral("tool-verifiedtokens"), verifiedTokens);
     Gallery::add(QStringLiteral("checks-results"), checkResults);
     return true;
 }();
