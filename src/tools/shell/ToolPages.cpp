@@ -2,6 +2,14 @@
 
 #include "ToolPagePlaceholder.h"
 
+#include "tools/diagnostics/AppInventoryPage.h"
+#include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/identity/EnrollmentPage.h"
+#include "tools/identity/FileVaultPage.h"
+#include "tools/identity/PssoPage.h"
+#include "tools/identity/TicketsPage.h"
+#include "tools/identity/UsersPage.h"
+#include "tools/identity/VerifiedTokensPage.h"
 #include "widgets/ToolContext.h"
 
 #include <iterator>
@@ -21,19 +29,19 @@ struct Entry {
 // names that page's class instead of the placeholder (and its header is
 // included above); nothing else here changes.
 constexpr Entry pages[] = {
-    {Tool::showMeYourID, &build<ToolPagePlaceholder>},       // ShowMeYourIDView
-    {Tool::backgroundItems, &build<ToolPagePlaceholder>},    // BackgroundItemsView
-    {Tool::notifications, &build<ToolPagePlaceholder>},      // NotificationsView
-    {Tool::payloadBuilder, &build<ToolPagePlaceholder>},     // PayloadBuilderView
-    {Tool::psso, &build<ToolPagePlaceholder>},               // PSSOView
-    {Tool::tickets, &build<ToolPagePlaceholder>},            // TicketsView
-    {Tool::enrollment, &build<ToolPagePlaceholder>},         // EnrollmentView
-    {Tool::fileVault, &build<ToolPagePlaceholder>},          // FileVaultView
-    {Tool::users, &build<ToolPagePlaceholder>},              // UsersView
-    {Tool::securityPosture, &build<ToolPagePlaceholder>},    // SecurityPostureView
-    {Tool::verifiedTokens, &build<ToolPagePlaceholder>},     // VerifiedTokensView
-    {Tool::profileViewer, &build<ToolPagePlaceholder>},      // ProfileViewerView
-    {Tool::appInventory, &build<ToolPagePlaceholder>},       // AppInventoryView
+    {Tool::showMeYourID, &build<ToolPagePlaceholder>},    // ShowMeYourIDView
+    {Tool::backgroundItems, &build<ToolPagePlaceholder>}, // BackgroundItemsView
+    {Tool::notifications, &build<ToolPagePlaceholder>},   // NotificationsView
+    {Tool::payloadBuilder, &build<ToolPagePlaceholder>},  // PayloadBuilderView
+    {Tool::psso, &build<PssoPage>},
+    {Tool::tickets, &build<TicketsPage>},
+    {Tool::enrollment, &build<EnrollmentPage>},
+    {Tool::fileVault, &build<FileVaultPage>},
+    {Tool::users, &build<UsersPage>},
+    {Tool::securityPosture, &build<ToolPagePlaceholder>}, // SecurityPostureView
+    {Tool::verifiedTokens, &build<VerifiedTokensPage>},
+    {Tool::profileViewer, &build<ProfileViewerPage>},
+    {Tool::appInventory, &build<AppInventoryPage>},
     {Tool::wifiRoamTest, &build<ToolPagePlaceholder>},       // WiFiRoamTestView
     {Tool::macHealth, &build<ToolPagePlaceholder>},          // MacHealthView
     {Tool::networkCheck, &build<ToolPagePlaceholder>},       // NetworkCheckView
