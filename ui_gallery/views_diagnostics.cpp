@@ -1,16 +1,22 @@
 // The diagnostics tools: App Inventory.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "NoVault.h"
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
 #include "tools/diagnostics/AppInventoryPage.h"
+#include "tools/diagnostics/JamfConnectionPicker.h"
+#include "widgets/GlassBackdrop.h"
 #include "widgets/ToolContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,7 +114,28 @@ QWidget* appInventory(bool filtered) {
     return page;
 }
 
+QWidget* connectionPicker() {
+    static QTemporaryDir dir;
+    static UserDefaults defaults(dir.filePath(QStringLiteral("picker.plist")));
+    static NoVault vault;
+    static JamfProConnections store(defaults, std::nullopt, vault);
+    if (store.connections().isEmpty()) {
+        store.add({QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
+                   QStringLiteral("https://prod.example.com/"), QStringLiteral("client")});
+        store.add({QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"), QString(),
+                   QStringLiteral("lab.jamfcloud.com"), QStringLiteral("client")});
+    }
+    auto* w = new GlassBackdrop;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(24, 24, 24, 24);
+    l->addStretch(1);
+    l->addWidget(new JamfConnectionPicker(store));
+    w->resize(520, 80);
+    return w;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("jamf-connection-picker"), connectionPicker);
     Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });
     Gallery::add(QStringLiteral("tool-appinventory-search"), [] { return appInventory(true); });
     return true;
