@@ -1,0 +1,64 @@
+#pragma once
+
+#include "exec/CommandRunner.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The one-screen summary of the Mac in front of the user: what system_profiler and
+// sw_vers report, the uptime, the startup volume and the battery, read as the user.
+// Nothing is stored; a read replaces the whole table at once.
+class MacHealth : public QObject {
+    Q_OBJECT
+public:
+    using Row = QPair<QString, QString>;
+    struct DiskUsage {
+        qint64 free = 0;
+        qint64 total = 0;
+    };
+    // What is read without a command; tests replace each part.
+    struct Sources {
+        std::function<QString()> hostName;
+        std::function<qint64()> uptimeSeconds;
+        std::function<std::optional<DiskUsage>()> diskUsage;
+    };
+
+    explicit MacHealth(CommandRunner& runner, Sources sources = {}, QObject* parent = nullptr);
+
+    const QList<Row>& rows() const { return m_rows; }
+    bool running() const { return m_running; }
+    // Every row as "<label>: <value>", one per line, no line feed after the last.
+    QString text() const;
+
+    // Runs the three commands together and replaces the rows when all have answered.
+    QCoro::Task<void> run();
+
+    // The startup volume's free space for important use and its size; none when unknown.
+    static std::optional<DiskUsage> diskUsage();
+    // The rows from the three outputs and the facts read without a command.
+    static QList<Row> rowsFrom(const QString& profilerJson, const QString& productVersion,
+                               const QString& buildVersion, const QString& hostName, qint64 uptimeSeconds,
+                               const std::optional<DiskUsage>& disk);
+    static QString uptimeText(qint64 seconds);
+    // A byte count as the file manager writes sizes (decimal units).
+    static QString byteCount(qint64 bytes);
+
+signals:
+    void rowsChanged();
+    void runningChanged();
+    // After a read that measured the disk; the tools window turns it into the tile's badge.
+    void diskMeasured(qint64 free, qint64 total);
+
+private:
+    void setRunning(bool running);
+
+    CommandRunner& m_runner;
+    Sources m_sources;
+    QList<Row> m_rows;
+    bool m_running = false;
+};

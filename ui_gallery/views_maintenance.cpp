@@ -1,0 +1,177 @@
+// The maintenance tools: Mac Health, Resets, Network Check and Log Collector.
+#include "Gallery.h"
+#include "GalleryRunner.h"
+
+#include "tools/maintenance/LogCollector.h"
+#include "tools/maintenance/LogCollectorPage.h"
+#include "tools/maintenance/MacHealth.h"
+#include "tools/maintenance/MacHealthPage.h"
+#include "tools/maintenance/NetworkCheck.h"
+#include "tools/maintenance/NetworkCheckPage.h"
+#include "tools/maintenance/Resets.h"
+#include "tools/maintenance/ResetsPage.h"
+#include "widgets/ToolContext.h"
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+const QString profiler = QStringLiteral(R"({
+  "SPHardwareDataType" : [ {
+      "_name" : "hardware_overview",
+      "activation_lock_status" : "activation_lock_disabled",
+      "chip_type" : "Apple M1 Pro",
+      "machine_model" : "MacBookPro18,3",
+      "machine_name" : "MacBook Pro",
+      "physical_memory" : "16 GB",
+      "serial_number" : "C02F1234Q6L4"
+  } ],
+  "SPPowerDataType" : [ {
+      "_name" : "spbattery_information",
+      "sppower_battery_charge_info" : { "sppower_battery_state_of_charge" : 83 },
+      "sppower_battery_health_info" : {
+        "sppower_battery_cycle_count" : 214,
+        "sppower_battery_health" : "Good",
+        "sppower_battery_health_maximum_capacity" : "91%"
+      }
+  } ]
+})");
+
+GalleryRunner* runnerFor(QObject* owner) {
+    auto* runner = new GalleryRunner;
+    QObject::connect(owner, &QObject::destroyed, [runner] { delete runner; });
+    runner->answers[QStringLiteral("/usr/sbin/system_profiler")] = {profiler, {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/sw_vers -productVersion")] = {QStringLiteral("14.6.1\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/sw_vers -buildVersion")] = {QStringLiteral("23G93\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/getconf")] = {QStringLiteral("/Users/alex/\n"), {}, 0};
+    return runner;
+}
+
+ToolContext maintenanceContext(const QString& id, const QString& title, const QString& blurb,
+                               const QString& symbol, CommandRunner* runner) {
+    ToolContext c;
+    c.tool.id = id;
+    c.tool.title = title;
+    c.tool.blurb = blurb;
+    c.tool.symbol = symbol;
+    c.tool.groupTitle = QStringLiteral("Maintenance");
+    c.commandRunner = runner;
+    return c;
+}
+
+QWidget* macHealth() {
+    auto* holder = new QObject;
+    GalleryRunner* runner = runnerFor(holder);
+    auto health = std::make_shared<MacHealth>(
+        *runner,
+        MacHealth::Sources{[] { return QStringLiteral("Alex's MacBook Pro"); },
+                           [] { return qint64(3 * 86400 + 5 * 3600); },
+                           [] {
+                               return std::optional(MacHealth::DiskUsage{212'400'000'000, 494'380'000'000});
+                           }});
+    QCoro::waitFor(health->run());
+    auto* page = new MacHealthPage(
+        maintenanceContext(QStringLiteral("macHealth"), QStringLiteral("Mac Health"),
+                           QStringLiteral("Model, serial, macOS, uptime, disk and battery at a glance."),
+                           QStringLiteral("stethoscope"), runner),
+        health);
+    holder->setParent(page);
+    page->setMinimumSize(1000, 900);
+    return page;
+}
+
+QWidget* resets(bool withResult) {
+    auto* holder = new QObject;
+    GalleryRunner* runner = runnerFor(holder);
+    auto* page = new ResetsPage(maintenanceContext(
+        QStringLiteral("resets"), QStringLiteral("Resets"),
+        QStringLiteral("Flush DNS, rebuild Launch Services and Spotlight, clear icon caches."),
+        QStringLiteral("arrow.counterclockwise"), runner));
+    holder->setParent(page);
+    if (withResult)
+        QCoro::waitFor(page->resets().flushDNS());
+    page->setMinimumSize(1000, 900);
+    return page;
+}
+
+// A finished check, set row by row as the probes would, so the picture shows
+// every mark without touching the network.
+QWidget* networkCheck(bool checked) {
+    auto* holder = new QObject;
+    GalleryRunner* runner = runnerFor(holder);
+    auto check = std::make_shared<NetworkCheck>(
+        *runner, [] { return std::optional<QString>(); }, QList<NetworkCheck::Host>{});
+    auto* page = new NetworkCheckPage(
+        maintenanceContext(
+            QStringLiteral("networkCheck"), QStringLiteral("Network Check"),
+            QStringLiteral("Reachability of Apple's enrollment, update and push hosts and your MDM."),
+            QStringLiteral("network"), runner),
+        check);
+    holder->setParent(page);
+    check->setServerURL(QStringLiteral("https://acme.jamfcloud.com"));
+    if (checked) {
+        const QList<std::optional<NetworkProbe::Outcome>> outcomes{
+            NetworkProbe::Outcome{true, 0.0429, {}},
+            NetworkProbe::Outcome{true, 0.0388, {}},
+            NetworkProbe::Outcome{true, 0.0412, {}},
+            NetworkProbe::Outcome{true, 0.0401, {}},
+            NetworkProbe::Outcome{true, 0.0533, {}},
+            NetworkProbe::Outcome{false, 0, QStringLiteral("Timed out after 5 s")},
+            NetworkProbe::Outcome{true, 0.0217, {}},
+            std::nullopt};
+        QList<NetworkCheck::Target> targets{{QString::fromLatin1(NetworkCheck::serverGroup),
+                                             QStringLiteral("acme.jamfcloud.com"), 443, std::nullopt}};
+        for (const NetworkCheck::Host& host : NetworkCheck::appleHosts())
+            targets.append({host.group, host.host, host.port, std::nullopt});
+        for (int i = 0; i < targets.size(); ++i)
+            targets[i].result = outcomes[i];
+        check->setTargets(targets);
+    }
+    page->setMinimumSize(1000, 1000);
+    return page;
+}
+
+QWidget* logCollector(bool done) {
+    auto* holder = new QObject;
+    GalleryRunner* runner = runnerFor(holder);
+    const QString zip =
+        QStringLiteral("/Users/alex/Desktop/Brisvale-Logs-Alexs-MacBook-Pro-20261231-061500.zip");
+    runner->root = [zip](const QString&) {
+        return ShellResult{
+            QStringLiteral("STEP: Copying macOS log files\nSTEP: Jamf Pro agent found: collecting its "
+                           "logs\nSTEP: Reading the last 1 hours of unified logs\nSTEP: Recording "
+                           "device state\nSTEP: Zipping\nZIP=") +
+                zip + QLatin1Char('\n'),
+            {},
+            0};
+    };
+    auto collector = std::make_shared<LogCollector>(
+        *runner, LogCollector::Sources{
+                     [] { return std::optional(QStringLiteral("/Users/alex/Desktop")); },
+                     [] { return QStringLiteral("alex"); },
+                     {},
+                     [](const QString& path) { return path == QLatin1String("/usr/local/bin/jamf"); }});
+    if (done)
+        QCoro::waitFor(collector->collect());
+    auto* page = new LogCollectorPage(
+        maintenanceContext(QStringLiteral("logCollector"), QStringLiteral("Log Collector"),
+                           QStringLiteral("One zip of the logs a support desk asks for."),
+                           QStringLiteral("archivebox"), runner),
+        collector);
+    holder->setParent(page);
+    page->setMinimumSize(1000, 1000);
+    return page;
+}
+
+const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-logcollector"), [] { return logCollector(false); });
+    Gallery::add(QStringLiteral("tool-logcollector-done"), [] { return logCollector(true); });
+    Gallery::add(QStringLiteral("tool-networkcheck"), [] { return networkCheck(false); });
+    Gallery::add(QStringLiteral("tool-networkcheck-results"), [] { return networkCheck(true); });
+    Gallery::add(QStringLiteral("tool-machealth"), [] { return macHealth(); });
+    Gallery::add(QStringLiteral("tool-resets"), [] { return resets(false); });
+    Gallery::add(QStringLiteral("tool-resets-result"), [] { return resets(true); });
+    return true;
+}();
+
+} // namespace
