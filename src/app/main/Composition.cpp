@@ -15,6 +15,8 @@
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "tools/maintenance/MacHealth.h"
+#include "tools/maintenance/NetworkCheck.h"
 #include "tools/shell/Scratchpad.h"
 #include "tools/shell/ToolStatus.h"
 #include "tools/shell/ToolkitView.h"
@@ -57,6 +59,16 @@ ToolStatus& toolStatus() {
     static ToolStatus* const status = [] {
         QuickCheckSources sources;
         sources.runner = &CommandRunner::shell();
+        sources.network = []() -> QCoro::Task<QuickCheckSources::NetworkTally> {
+            const NetworkCheck::Tally tally = co_await NetworkCheck::quickCheck(CommandRunner::shell());
+            co_return QuickCheckSources::NetworkTally{tally.failed, tally.total};
+        };
+        sources.diskUsage = []() -> std::optional<QuickCheckSources::DiskUsage> {
+            const std::optional<MacHealth::DiskUsage> usage = MacHealth::diskUsage();
+            if (!usage)
+                return std::nullopt;
+            return QuickCheckSources::DiskUsage{usage->free, usage->total};
+        };
         // The security-posture, network and disk reads are the tools' own; each
         // is set here when its tool's page library provides it.
         return new ToolStatus(sources);

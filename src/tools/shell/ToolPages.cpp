@@ -10,6 +10,11 @@
 #include "tools/identity/TicketsPage.h"
 #include "tools/identity/UsersPage.h"
 #include "tools/identity/VerifiedTokensPage.h"
+#include "tools/maintenance/LogCollectorPage.h"
+#include "tools/maintenance/MacHealthPage.h"
+#include "tools/maintenance/NetworkCheckPage.h"
+#include "tools/maintenance/ResetsPage.h"
+
 #include "widgets/ToolContext.h"
 
 #include <iterator>
@@ -43,10 +48,10 @@ constexpr Entry pages[] = {
     {Tool::profileViewer, &build<ProfileViewerPage>},
     {Tool::appInventory, &build<AppInventoryPage>},
     {Tool::wifiRoamTest, &build<ToolPagePlaceholder>},       // WiFiRoamTestView
-    {Tool::macHealth, &build<ToolPagePlaceholder>},          // MacHealthView
-    {Tool::networkCheck, &build<ToolPagePlaceholder>},       // NetworkCheckView
-    {Tool::resets, &build<ToolPagePlaceholder>},             // ResetsView
-    {Tool::logCollector, &build<ToolPagePlaceholder>},       // LogCollectorView
+    {Tool::macHealth, &build<MacHealthPage>},                // MacHealthView
+    {Tool::networkCheck, &build<NetworkCheckPage>},          // NetworkCheckView
+    {Tool::resets, &build<ResetsPage>},                      // ResetsView
+    {Tool::logCollector, &build<LogCollectorPage>},          // LogCollectorView
     {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
     {Tool::jamfConnections, &build<ToolPagePlaceholder>},    // JamfConnectionsView
     {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
