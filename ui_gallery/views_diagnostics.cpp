@@ -9,6 +9,7 @@
 #include "services/JamfProConnections.h"
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/JamfConnectionPicker.h"
+#include "tools/diagnostics/SecurityPosturePage.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ToolContext.h"
 
@@ -134,7 +135,39 @@ QWidget* connectionPicker() {
     return w;
 }
 
+QWidget* securityPosture() {
+    auto* runner = new GalleryRunner;
+    runner->answers[QStringLiteral("/usr/bin/fdesetup")] = {QStringLiteral("FileVault is On.\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/bin/csrutil status")] = {
+        QStringLiteral(
+            "System Integrity Protection status: unknown (Custom Configuration).\n\nConfiguration:\n"
+            "\tKext Signing: enabled\n"),
+        {},
+        0};
+    runner->answers[QStringLiteral("/usr/bin/csrutil authenticated-root status")] = {
+        QStringLiteral("Authenticated Root status: enabled\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/sbin/spctl")] = {QStringLiteral("assessments enabled\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw")] = {
+        QStringLiteral("Firewall is disabled. (State = 0)\n"), {}, 0};
+    runner->answers[QStringLiteral("/usr/sbin/system_profiler")] = {
+        QStringLiteral("{\"SPiBridgeDataType\": [{\"ibridge_secure_boot\": \"Full Security\"}]}"), {}, 0};
+    runner->answers[QStringLiteral("/usr/sbin/sysadminctl")] = {
+        {}, QStringLiteral("sysadminctl[812:4410] Secure token is ENABLED for user alice\n"), 0};
+    auto* page = new SecurityPosturePage(diagnosticsContext(
+        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
+        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
+        QStringLiteral("lock.shield"), runner));
+    QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
+    page->posture().run();
+    page->setMinimumSize(1000, 860);
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-securityposture"), securityPosture);
     Gallery::add(QStringLiteral("jamf-connection-picker"), connectionPicker);
     Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });
     Gallery::add(QStringLiteral("tool-appinventory-search"), [] { return appInventory(true); });

@@ -4,6 +4,7 @@
 
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/diagnostics/SecurityPosturePage.h"
 #include "tools/identity/EnrollmentPage.h"
 #include "tools/identity/FileVaultPage.h"
 #include "tools/identity/PssoPage.h"
@@ -43,7 +44,7 @@ constexpr Entry pages[] = {
     {Tool::enrollment, &build<EnrollmentPage>},
     {Tool::fileVault, &build<FileVaultPage>},
     {Tool::users, &build<UsersPage>},
-    {Tool::securityPosture, &build<ToolPagePlaceholder>}, // SecurityPostureView
+    {Tool::securityPosture, &build<SecurityPosturePage>},
     {Tool::verifiedTokens, &build<VerifiedTokensPage>},
     {Tool::profileViewer, &build<ProfileViewerPage>},
     {Tool::appInventory, &build<AppInventoryPage>},
