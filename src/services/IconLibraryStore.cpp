@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 const QString kId = QStringLiteral("id");
@@ -70,6 +72,15 @@ std::optional<QString> IconLibraryStore::hostKey(const QString& server) {
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
     return url.host().toLower();
+}
+
+int IconLibraryStore::scannedThrough(const QString& server) const {
+    return m_scannedThrough.value(hostKey(server).value_or(QString()), 0);
+}
+
+void IconLibraryStore::advanceScannedThrough(const QString& server, int number) {
+    int& mark = m_scannedThrough[hostKey(server).value_or(QString())];
+    mark = std::max(mark, number);
 }
 
 bool IconLibraryStore::sameIcon(const UploadedIcon& a, const UploadedIcon& b) {

@@ -3,6 +3,7 @@
 #include "model/UploadedIcon.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,14 @@ public:
 
     const QString& filePath() const { return m_filePath; }
 
+    // How far icon discovery has probed a server's icon numbers in this run: 0 for a
+    // server never scanned. Only the discovery advances it; an upload does not, so a
+    // scan after an upload still finds the icons below the uploaded one. Servers
+    // count as one when their hosts match (as for the records).
+    int scannedThrough(const QString& server) const;
+    // Raises the mark to `number`; a lower number leaves it.
+    void advanceScannedThrough(const QString& server, int number);
+
     // The lower-case host name of a server text after normalising it; none when it
     // has no host. Scheme, port, path and letter case do not count.
     static std::optional<QString> hostKey(const QString& server);
@@ -54,6 +63,7 @@ private:
     bool setUnreadableFileAside(QString& error);
 
     QList<UploadedIcon> m_icons;
+    QHash<QString, int> m_scannedThrough; // by host key ("" for none)
     QString m_filePath;
     bool m_unreadableFileInPlace = false;
 };

@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <exception>
 
-IconUploadController::IconUploadController(QObject* parent) : QObject(parent) {}
+IconUploadController::IconUploadController(QObject* parent)
+    : IconUploadController(IconLibraryStore::shared(), parent) {}
+
+IconUploadController::IconUploadController(IconLibraryStore& library, QObject* parent)
+    : QObject(parent), m_library(library) {}
 
 void IconUploadController::setState(qsizetype index, const ItemState& state) {
     m_items[index].state = state;
@@ -52,9 +56,9 @@ QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_pt
             if (!self)
                 co_return;
             if (target)
-                insert(icon, *target);
+                insert(icon, *target, m_library);
             else
-                IconLibraryStore::shared().insert(icon);
+                m_library.insert(icon);
             setState(i, ItemState::done(icon));
         } catch (const UserFacingError& e) {
             if (!self)
@@ -72,11 +76,15 @@ QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_pt
 }
 
 void IconUploadController::insert(const UploadedIcon& icon, ProjectModel& project) {
+    insert(icon, project, IconLibraryStore::shared());
+}
+
+void IconUploadController::insert(const UploadedIcon& icon, ProjectModel& project, IconLibraryStore& store) {
     project.updateIconLibrary([&](IconLibrary& library) {
-        library.removeIf([&](const UploadedIcon& known) { return known.id == icon.id; });
+        library.removeIf([&](const UploadedIcon& known) { return IconLibraryStore::sameIcon(known, icon); });
         library.append(icon);
     });
-    IconLibraryStore::shared().insert(icon);
+    store.insert(icon);
 }
 
 QString IconUploadController::csv(const QList<UploadedIcon>& icons) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class IconLibraryStore;
 class JamfProClient;
 class ProjectModel;
 
@@ -46,7 +47,9 @@ public:
         ItemState state;
     };
 
+    // Records into the process-wide library, or into `library`.
     explicit IconUploadController(QObject* parent = nullptr);
+    explicit IconUploadController(IconLibraryStore& library, QObject* parent = nullptr);
 
     const QList<Item>& items() const { return m_items; }
     bool isRunning() const { return m_running; }
@@ -56,9 +59,12 @@ public:
     QCoro::Task<void> upload(QStringList files, std::shared_ptr<JamfProClient> client, ProjectModel* project,
                              bool resize, bool removeWhiteBackground);
 
-    // Records one uploaded icon in the project (replacing any with its identifier)
-    // and in the process-wide icon library.
+    // Records one uploaded icon at the end of the project's list and of the icon
+    // library (the process-wide one unless given), replacing the record of the same
+    // icon. Icon identifiers are small numbers of each server, so a record is the
+    // same icon only when its identifier and its server's host both match.
     static void insert(const UploadedIcon& icon, ProjectModel& project);
+    static void insert(const UploadedIcon& icon, ProjectModel& project, IconLibraryStore& library);
 
     // The records as CSV: a header line, every field quoted, lines ending in LF.
     static QString csv(const QList<UploadedIcon>& icons);
@@ -70,6 +76,7 @@ signals:
 private:
     void setState(qsizetype index, const ItemState& state);
 
+    IconLibraryStore& m_library;
     QList<Item> m_items;
     bool m_running = false;
 };

@@ -219,7 +219,9 @@ QCoro::Task<std::shared_ptr<JamfProClient>> JamfProConnections::activeClient() {
         co_return std::shared_ptr<JamfProClient>();
     }
     setKeychainProblem({});
-    if (!secret)
+    // An empty secret can never be accepted: sending it would only earn a refusal that
+    // reads like a server fault instead of the missing-secret hint.
+    if (!secret || secret->isEmpty())
         co_return std::shared_ptr<JamfProClient>();
     co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret);
 }

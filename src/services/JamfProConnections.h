@@ -50,7 +50,7 @@ public:
     QCoro::Task<> saveSecret(QString connectionID, QString secret);
 
     // A new client for the active connection, or null when none is active or its
-    // secret is missing or unreadable (then keychainProblem() says why, if it can).
+    // secret is missing, empty or unreadable (then keychainProblem() says why, if it can).
     QCoro::Task<std::shared_ptr<JamfProClient>> activeClient();
 
     // The last keychain failure met while building a client, for the views to

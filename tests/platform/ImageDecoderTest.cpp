@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -36,41 +35,6 @@ bool near(QRgb actual, QRgb expected, int tolerance) {
            std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
-heif_error appendBytes(heif_context*, const void* data, size_t size, void* target) {
-    static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
-    return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
-// Encodes the image as HEIC with libheif's HEVC encoder, optionally with an
-// orientation box; empty when this libheif has no HEVC encoder.
-QByteArray heic(const QImage& image, heif_orientation orientation = heif_orientation_normal) {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 100);
-    heif_image* img = nullptr;
-    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
-    heif_image_add_plane(img, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->image_orientation = orientation;
-    heif_context_encode_image(context, img, encoder, options, nullptr);
-    heif_encoding_options_free(options);
-    QByteArray bytes;
-    heif_writer writer{1, appendBytes};
-    heif_context_write(context, &writer, &bytes);
-    heif_image_release(img);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    return bytes;
-}
-
 } // namespace
 
 TEST(ImageDecoder, ReadsEveryQtFormatWeAccept) {
@@ -93,7 +57,7 @@ TEST(ImageDecoder, ReadsEveryQtFormatWeAccept) {
 }
 
 TEST(ImageDecoder, ReadsHeicThroughLibheif) {
-    const QByteArray bytes = heic(twoHalves());
+    const QByteArray bytes = IconTestImages::heic(twoHalves());
     if (bytes.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make a fixture with";
     EXPECT_TRUE(HeifReader::canRead(bytes));
@@ -105,7 +69,7 @@ TEST(ImageDecoder, ReadsHeicThroughLibheif) {
 }
 
 TEST(ImageDecoder, HeicOrientationIsAppliedOnlyWhenAsked) {
-    const QByteArray bytes = heic(twoHalves(), heif_orientation_rotate_90_cw);
+    const QByteArray bytes = IconTestImages::heic(twoHalves(), heif_orientation_rotate_90_cw);
     if (bytes.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make a fixture with";
     const QImage stored = ImageDecoder::decode(bytes, ImageDecoder::Orientation::asStored);
@@ -118,7 +82,7 @@ TEST(ImageDecoder, HeicOrientationIsAppliedOnlyWhenAsked) {
 }
 
 TEST(ImageDecoder, RefusesWhatIsNoUsableImage) {
-    const QByteArray heicBytes = heic(twoHalves());
+    const QByteArray heicBytes = IconTestImages::heic(twoHalves());
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -138,7 +102,7 @@ TEST(ImageDecoder, RefusesWhatIsNoUsableImage) {
 }
 
 TEST(ImageDecoder, HeifReaderRefusesImagesAboveTheLimit) {
-    const QByteArray bytes = heic(twoHalves());
+    const QByteArray bytes = IconTestImages::heic(twoHalves());
     if (bytes.isEmpty())
         GTEST_SKIP() << "this libheif has no HEVC encoder to make a fixture with";
     EXPECT_TRUE(HeifReader::read(bytes, false, 31).isNull());

@@ -147,23 +147,34 @@ TEST_F(IconUploadControllerTest, TheSameIdentifierTwiceLeavesTheLaterRecord) {
     EXPECT_EQ(project.iconLibrary().first().originalFileName, "second.png");
 }
 
-TEST_F(IconUploadControllerTest, InsertComparesOnlyTheIdentifierInTheProject) {
+TEST_F(IconUploadControllerTest, InsertMatchesIdentifierAndServerHostInTheProject) {
+    // Icon 9 of one server is not icon 9 of another: both stay in the project.
     project.setIconLibrary(
         {record("9", "a.example.com", "old.png"), record("1", "a.example.com", "keep.png")});
-    IconUploadController::insert(record("9", "a.example.com", "old.png"), project);
+    IconUploadController::insert(record("9", "A.example.com", "again.png"), project);
     IconUploadController::insert(record("9", "b.example.com", "new.png"), project);
-    ASSERT_EQ(project.iconLibrary().size(), 2);
+    ASSERT_EQ(project.iconLibrary().size(), 3);
     EXPECT_EQ(project.iconLibrary().at(0).name, "keep.png");
-    EXPECT_EQ(project.iconLibrary().at(1).name, "new.png");
+    EXPECT_EQ(project.iconLibrary().at(1).name, "again.png");
+    EXPECT_EQ(project.iconLibrary().at(2).name, "new.png");
     // The library tells the two servers apart and keeps both.
     EXPECT_EQ(IconLibraryStore::shared()
                   .icons(QStringLiteral("a.example.com"))
-                  .count(record("9", "a.example.com", "old.png")),
+                  .count(record("9", "A.example.com", "again.png")),
               1);
     EXPECT_EQ(IconLibraryStore::shared()
                   .icons(QStringLiteral("b.example.com"))
                   .count(record("9", "b.example.com", "new.png")),
               1);
+}
+
+TEST_F(IconUploadControllerTest, AGivenLibraryReceivesTheUploads) {
+    IconLibraryStore library(dir.filePath(QStringLiteral("library.json")));
+    IconUploadController own(library);
+    await(own.upload({png("logo.png")}, client(), &project, false, false));
+    ASSERT_EQ(library.icons().size(), 1);
+    EXPECT_EQ(library.icons().first().originalFileName, "logo.png");
+    EXPECT_EQ(project.iconLibrary(), library.icons());
 }
 
 TEST(IconUploadControllerCsv, QuotesEveryFieldAndDoublesQuotationMarks) {

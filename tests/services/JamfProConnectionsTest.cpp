@@ -232,7 +232,10 @@ TEST_F(JamfProConnectionsTest, ActiveClientNeedsTheSecretAndUsesTheNormalisedSer
     store->add(a);
     EXPECT_EQ(await(store->activeClient()), nullptr); // no secret
 
-    vault.items.insert(a.id, QString()); // an empty secret is a secret
+    vault.items.insert(a.id, QString()); // an empty secret gives no client either
+    EXPECT_EQ(await(store->activeClient()), nullptr);
+
+    vault.items.insert(a.id, QStringLiteral("s"));
     const auto client = await(store->activeClient());
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->serverURL(), QStringLiteral("https://jamf.example.com"));

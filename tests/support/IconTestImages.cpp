@@ -5,9 +5,48 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <libheif/heif.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace IconTestImages {
+
+namespace {
+heif_error appendBytes(heif_context*, const void* data, size_t size, void* target) {
+    static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
+    return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+} // namespace
+
+QByteArray heic(const QImage& image, int orientation) {
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 100);
+    heif_image* img = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
+    heif_image_add_plane(img, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(orientation);
+    heif_context_encode_image(context, img, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    QByteArray bytes;
+    heif_writer writer{1, appendBytes};
+    heif_context_write(context, &writer, &bytes);
+    heif_image_release(img);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
 
 QImage redDiscOnWhite() {
     QImage image(512, 512, QImage::Format_RGB32);

@@ -19,6 +19,10 @@ QByteArray encoded(const QImage& image, const char* format);
 // Decodes PNG bytes, failing the test when they are not a PNG.
 QImage decodedPng(const QByteArray& bytes);
 
+// The image as HEIC, encoded by libheif's HEVC encoder with the given orientation
+// (the EXIF values 1 to 8); empty when this libheif has no HEVC encoder.
+QByteArray heic(const QImage& image, int orientation = 1);
+
 // A valid PNG signature and header that claims width by height, with a few bytes of
 // image data: a small file that asks for a huge bitmap.
 QByteArray pngClaiming(quint32 width, quint32 height);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The open and save panels, behind one seam so views can be driven in tests
+// without a modal dialog. The default implementation shows the platform's panels.
+class FilePanels {
+public:
+    virtual ~FilePanels() = default;
+
+    struct OpenRequest {
+        QString title;
+        QString message;         // a line under the title, where the panel shows one
+        QStringList nameFilters; // "Images (*.png *.jpg)"; empty for any file
+        bool folders = false;    // folders may be chosen too
+        bool multiple = false;
+    };
+    // The chosen paths, or none when the user cancelled.
+    virtual std::optional<QStringList> open(QWidget* parent, const OpenRequest& request) = 0;
+
+    struct SaveRequest {
+        QString title;
+        QString proposedName;
+        QStringList nameFilters;
+    };
+    // The chosen path, or none when the user cancelled.
+    virtual std::optional<QString> save(QWidget* parent, const SaveRequest& request) = 0;
+
+    // The platform's panels.
+    static FilePanels& system();
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "editor/pickers/JamfLookups.h"
+#include "editor/pickers/PickerContext.h"
+
+#include "catalog_io/InstallomatorCatalog.h"
+#include "model/ProjectModel.h"
+#include "platform/UserDefaults.h"
+#include "services/IconLibraryStore.h"
+#include "services/JamfProClient.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
+#include "support/JamfProStubServer.h"
+#include "support/ModelPrinters.h"
+#include "widgets/FilePanels.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// File panels that answer from queues, recording what was asked.
+class ScriptedPanels : public FilePanels {
+public:
+    QList<std::optional<QStringList>> openAnswers;
+    QList<std::optional<QString>> saveAnswers;
+    QList<OpenRequest> opened;
+    QList<SaveRequest> saved;
+
+    std::optional<QStringList> open(QWidget*, const OpenRequest& request) override {
+        opened.append(request);
+        return openAnswers.isEmpty() ? std::nullopt : openAnswers.takeFirst();
+    }
+    std::optional<QString> save(QWidget*, const SaveRequest& request) override {
+        saved.append(request);
+        return saveAnswers.isEmpty() ? std::nullopt : saveAnswers.takeFirst();
+    }
+};
+
+// Everything a picker is handed, over private stores and the loopback Jamf Pro
+// stand-in: a temporary defaults file and icon library, an in-memory keychain.
+class PickerFixture : public ::testing::Test {
+protected:
+    static constexpr const char* mainID = "AAAAAAAA-0000-4000-8000-000000000001";
+    static constexpr const char* otherID = "BBBBBBBB-0000-4000-8000-000000000002";
+
+    // Saves a connection to `to` with its secret and makes it active.
+    void connect(JamfProStubServer& to, const QString& id = QString::fromLatin1(mainID),
+                 const QString& name = QStringLiteral("Main")) {
+        JamfProConnection connection{id, name, to.baseURL(), to.clientID};
+        QList<JamfProConnection> list = connections->connections();
+        list.removeIf([&](const JamfProConnection& c) { return c.id == id; });
+        list.append(connection);
+        connections->setConnections(list);
+        vault.items.insert(id, to.clientSecret);
+        connections->setActiveID(id);
+    }
+
+    PickerContext context() {
+        PickerContext c;
+        c.connections = connections.get();
+        c.library = library.get();
+        c.lookups = lookups.get();
+        c.catalogue = &catalogue;
+        c.defaults = defaults.get();
+        c.network = JamfProClient::defaultSession();
+        c.panels = &panels;
+        c.project = &project;
+        return c;
+    }
+
+    // Runs the event loop until `done` holds (a few seconds at most).
+    template <typename Predicate> static bool waitFor(Predicate done) { return QTest::qWaitFor(done, 10000); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(dir.filePath("defaults.plist"));
+    InMemoryVault vault;
+    std::unique_ptr<JamfProConnections> connections =
+        std::make_unique<JamfProConnections>(*defaults, std::nullopt, vault);
+    std::unique_ptr<IconLibraryStore> library =
+        std::make_unique<IconLibraryStore>(dir.filePath("icons.json"));
+    std::unique_ptr<JamfLookups> lookups = std::make_unique<JamfLookups>(*connections);
+    InstallomatorCatalog catalogue{QStringList{"googlechrome", "googlechromepkg", "zoom", "zoomclient",
+                                               "firefox", "firefoxpkg", "1password8", "slack",
+                                               "microsoftteams"}};
+    ScriptedPanels panels;
+    ProjectModel project;
+    JamfProStubServer server;
+};
