@@ -42,6 +42,8 @@ inline const UserDefault<QString> platformEnvironmentID{"platformEnvironmentID",
 inline const UserDefault<QString> inspectorFormat{"inspectorFormat", QStringLiteral("XML")};
 // Only read, never written by the program.
 inline const UserDefault<bool> legacyFind{"legacyFind", false};
+// Icons sent from the icon library have their white background made transparent.
+inline const UserDefault<bool> iconUploadRemoveWhiteBackground{"iconUpload.removeWhiteBackground", false};
 
 // --- Tools window -------------------------------------------------------------
 

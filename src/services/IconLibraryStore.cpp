@@ -74,12 +74,12 @@ std::optional<QString> IconLibraryStore::hostKey(const QString& server) {
     return url.host().toLower();
 }
 
-int IconLibraryStore::scannedThrough(const QString& server) const {
-    return m_scannedThrough.value(hostKey(server).value_or(QString()), 0);
+int IconLibraryStore::discoveryMark(const QString& server) const {
+    return m_discoveryMark.value(hostKey(server).value_or(QString()), 0);
 }
 
-void IconLibraryStore::advanceScannedThrough(const QString& server, int number) {
-    int& mark = m_scannedThrough[hostKey(server).value_or(QString())];
+void IconLibraryStore::advanceDiscoveryMark(const QString& server, int number) {
+    int& mark = m_discoveryMark[hostKey(server).value_or(QString())];
     mark = std::max(mark, number);
 }
 

@@ -37,13 +37,13 @@ public:
 
     const QString& filePath() const { return m_filePath; }
 
-    // How far icon discovery has probed a server's icon numbers in this run: 0 for a
-    // server never scanned. Only the discovery advances it; an upload does not, so a
-    // scan after an upload still finds the icons below the uploaded one. Servers
-    // count as one when their hosts match (as for the records).
-    int scannedThrough(const QString& server) const;
+    // The highest icon number that discovery found on a server in this run: 0 for a
+    // server never scanned. A scan starts after it. Only discovery advances it; an
+    // upload does not, so a scan after an upload still finds the icons numbered below
+    // the uploaded one. Servers count as one when their hosts match (as for records).
+    int discoveryMark(const QString& server) const;
     // Raises the mark to `number`; a lower number leaves it.
-    void advanceScannedThrough(const QString& server, int number);
+    void advanceDiscoveryMark(const QString& server, int number);
 
     // The lower-case host name of a server text after normalising it; none when it
     // has no host. Scheme, port, path and letter case do not count.
@@ -63,7 +63,7 @@ private:
     bool setUnreadableFileAside(QString& error);
 
     QList<UploadedIcon> m_icons;
-    QHash<QString, int> m_scannedThrough; // by host key ("" for none)
+    QHash<QString, int> m_discoveryMark; // by host key ("" for none)
     QString m_filePath;
     bool m_unreadableFileInPlace = false;
 };

@@ -92,6 +92,8 @@ TEST_F(UserDefaultTest, DeclaredKeysTypesAndDefaultsStayAsStored) {
         {row(Defaults::platformEnvironmentID), "platformEnvironmentID", ConfigValue("")},
         {row(Defaults::inspectorFormat), "inspectorFormat", ConfigValue("XML")},
         {row(Defaults::legacyFind), "legacyFind", ConfigValue(false)},
+        {row(Defaults::iconUploadRemoveWhiteBackground), "iconUpload.removeWhiteBackground",
+         ConfigValue(false)},
         {row(Defaults::favoriteTools), "favoriteTools",
          ConfigValue("showMeYourID|computerLookup|securityPosture|logCollector")},
         {row(Defaults::recentTools), "recentTools", ConfigValue("")},

@@ -5,6 +5,7 @@
 
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
+#include "model/UserFacingError.h"
 #include "platform/ImageDecoder.h"
 #include "services/IconLibraryStore.h"
 #include "services/IconUploadController.h"
@@ -97,7 +98,7 @@ QCoro::Task<std::optional<QString>> upload(QString filePath, ProjectModel* proje
     try {
         const Prepared prepared = prepare(filePath, resize);
         icon = co_await client->uploadIcon(prepared.data, prepared.fileName, prepared.mime, name);
-    } catch (const JamfProError& error) {
+    } catch (const UserFacingError& error) {
         failure = error.message();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());

@@ -2,6 +2,7 @@
 
 #include "JamfIconUpload.h"
 
+#include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/JamfProError.h"
@@ -22,8 +23,9 @@ QString JamfLookups::message(const std::exception& error, const QString& privile
             return QStringLiteral("Jamf Pro refused this (HTTP ") + QString::number(jamf->status()) +
                    QStringLiteral("). The API role needs ") + privilege + QLatin1Char('.');
         }
-        return jamf->message();
     }
+    if (const auto* shown = dynamic_cast<const UserFacingError*>(&error))
+        return shown->message();
     return QString::fromUtf8(error.what());
 }
 
@@ -99,7 +101,8 @@ QCoro::Task<> JamfLookups::fetchInto(Slot<T>* slot, void (JamfLookups::*changed)
     }
     std::optional<LookupState<T>> outcome;
     try {
-        T value = co_await fetch(client);
+        QCoro::Task<T> running = fetch(client);
+        T value = co_await std::move(running);
         outcome = LookupState<T>::loaded(std::move(value));
     } catch (const std::exception& error) {
         outcome = LookupState<T>::failed(message(error, privilege));
@@ -129,4 +132,28 @@ void JamfLookups::loadAppInstallers(bool force) {
     load<QList<AppInstallerTitle>>(
         m_appInstallers, &JamfLookups::appInstallersChanged, QStringLiteral("Read Mac Applications"), force,
         [](std::shared_ptr<JamfProClient> client) { return client->appInstallerTitles(); });
+}
+
+void JamfLookups::presetDepartments(LookupState<QStringList> state) {
+    sync();
+    ++m_departments.generation;
+    assign(m_departments, &JamfLookups::departmentsChanged, std::move(state));
+}
+
+void JamfLookups::presetBuildings(LookupState<QStringList> state) {
+    sync();
+    ++m_buildings.generation;
+    assign(m_buildings, &JamfLookups::buildingsChanged, std::move(state));
+}
+
+void JamfLookups::presetTriggers(LookupState<QList<PolicyTrigger>> state) {
+    sync();
+    ++m_triggers.generation;
+    assign(m_triggers, &JamfLookups::triggersChanged, std::move(state));
+}
+
+void JamfLookups::presetAppInstallers(LookupState<QList<AppInstallerTitle>> state) {
+    sync();
+    ++m_appInstallers.generation;
+    assign(m_appInstallers, &JamfLookups::appInstallersChanged, std::move(state));
 }

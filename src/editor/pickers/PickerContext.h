@@ -11,7 +11,7 @@ class UserDefaults;
 
 // What the pickers work with, handed in by whoever places them: the saved Jamf Pro
 // connections, the icon library, the look-up cache, the Installomator catalogue,
-// the user defaults (for "iconUpload.removeWhiteBackground"), the network manager
+// the user defaults store (Defaults::iconUploadRemoveWhiteBackground), the network manager
 // that loads images, the file panels, and the open project (none outside a
 // document window). Nothing here is owned; everything outlives the pickers.
 struct PickerContext {

@@ -31,7 +31,6 @@ RemoteImageView::RemoteImageView(QNetworkAccessManager* network, int side, qreal
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_spinner->hide();
 }
 
 RemoteImageView::~RemoteImageView() {
@@ -120,7 +119,10 @@ void RemoteImageView::finish(QNetworkReply* reply) {
 void RemoteImageView::setPhase(Phase phase) {
     const bool changed = phase != m_phase;
     m_phase = phase;
-    const bool spin = phase == Phase::loading || (phase == Phase::failed && m_failureSymbol.isEmpty());
+    // Until there is an image, the spinner holds its place (also for good after a
+    // failure when no fallback symbol is set).
+    const bool spin = phase == Phase::empty || phase == Phase::loading ||
+                      (phase == Phase::failed && m_failureSymbol.isEmpty());
     m_spinner->setVisible(spin);
     update();
     if (changed)

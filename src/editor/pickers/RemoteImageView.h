@@ -10,8 +10,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // An image downloaded from a web address and drawn scaled to fit a square, clipped
-// to a rounded rectangle: a spinner while it loads, the image once loaded, and on
-// failure either a fallback symbol or (without one) the spinner left in place.
+// to a rounded rectangle: a spinner until the image is there, the image once loaded,
+// and on failure either a fallback symbol or (without one) the spinner left in place.
 //
 // Only http and https addresses are fetched, redirects only to http or https, with
 // no credentials of any kind, a size cap and a time-out; the answer is decoded with
