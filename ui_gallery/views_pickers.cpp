@@ -3,7 +3,6 @@
 #include "Gallery.h"
 #include "NoVault.h"
 
-#include "editor/pickers/IconDropStatus.h"
 #include "editor/pickers/IconDropZone.h"
 #include "editor/pickers/IconPickerCard.h"
 #include "editor/pickers/IconPickerField.h"
@@ -21,10 +20,12 @@
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
+#include "services/IconDropStatus.h"
 #include "services/IconLibraryStore.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/DictBinding.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/FilePanels.h"
 
 #include <QApplication>
@@ -119,9 +120,13 @@ struct Page {
 QWidget* iconField(std::optional<ConfigValue> value, IconImageRole role, bool open,
                    std::optional<IconPickerTab> tab = std::nullopt) {
     Page page(380);
+    ConfigDict config;
+    config.set("icon", value);
+    page.project->setSetupChecklist(config);
     auto* field =
         new IconPickerField(context(page.project), role == IconImageRole::banner ? "Banner" : "Icon",
-                            ValueBinding::stored(std::move(value)), "symbol:… · https:// URL · /path", role);
+                            DictBinding::domain(*page.project, Domain::setupChecklist).value("icon"),
+                            "symbol:… · https:// URL · /path", role);
     page.column->addWidget(field);
     if (open)
         field->setPickerShown(true);
@@ -156,16 +161,17 @@ const bool registered = [] {
     Gallery::add("picker-drop-zone-error", [] {
         Page page(380);
         auto* zone = new IconDropZone(context(page.project), true);
-        zone->status().setMessage(QStringLiteral("logo.png: HTTP 403. The API role may not upload icons."),
-                                  true);
+        zone->status().fail(QStringLiteral("logo.png: HTTP 403. The API role may not upload icons."));
         page.column->addWidget(zone);
         page.column->addWidget(new IconDropZone(context(page.project), false));
         return page.done();
     });
     Gallery::add("picker-installomator-results", [] {
         Page page(380);
+        page.project->setSetupManager({{"action", ConfigValue(blankAction(ActionKind::installomator))}});
         auto* field = new InstallomatorLabelField(
-            context(page.project), DictBinding::stored(blankAction(ActionKind::installomator)));
+            context(page.project),
+            DictBinding::domain(*page.project, Domain::setupManager).nested({"action"}));
         page.column->addWidget(field);
         page.widget->show();
         QApplication::setActiveWindow(page.widget);
@@ -178,8 +184,10 @@ const bool registered = [] {
         Page page(380);
         ConfigDict action = blankAction(ActionKind::installomator);
         action.set("installomator", ConfigValue("notareallabel"));
-        page.column->addWidget(
-            new InstallomatorLabelField(context(page.project), DictBinding::stored(action)));
+        page.project->setSetupManager({{"action", ConfigValue(action)}});
+        page.column->addWidget(new InstallomatorLabelField(
+            context(page.project),
+            DictBinding::domain(*page.project, Domain::setupManager).nested({"action"})));
         return page.done();
     });
     Gallery::add("picker-library", [] {
@@ -200,8 +208,8 @@ const bool registered = [] {
         project->setTarget(MDMTarget::jamfSchool);
         auto* library = new JamfIconLibraryPopover(context(project), JamfIconLibrarySource::uploaded, true);
         project->setParent(library);
-        library->findChild<FieldLineEdit*>("jamfLibrary.search")->setText("zzz");
-        emit library->findChild<FieldLineEdit*>("jamfLibrary.search")->textEdited("zzz");
+        library->findChild<FieldChrome*>("jamfLibrary.search")->setText("zzz");
+        emit library->findChild<FieldChrome*>("jamfLibrary.search")->textEdited("zzz");
         return library;
     });
     Gallery::add("picker-browse-departments", [] {

@@ -1,6 +1,7 @@
 #include "IconDropUpload.h"
 
 #include "IconDropStatus.h"
+#include "IconLibraryStore.h"
 #include "IconUploadController.h"
 #include "JamfProClient.h"
 #include "JamfProConnections.h"
@@ -20,6 +21,15 @@ bool isImageFile(const QString& filePath) {
 QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
                                                       QPointer<IconDropStatus> status, bool resize,
                                                       JamfProConnections& connections) {
+    QCoro::Task<std::optional<QString>> upload =
+        uploadDroppedIcon(filePath, model, status, resize, connections, IconLibraryStore::shared());
+    co_return co_await std::move(upload);
+}
+
+QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
+                                                      QPointer<IconDropStatus> status, bool resize,
+                                                      JamfProConnections& connections,
+                                                      IconLibraryStore& library) {
     auto fail = [&status](const QString& text) {
         if (status)
             status->fail(text);
@@ -46,7 +56,9 @@ QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer
         co_return std::nullopt;
     }
     if (model)
-        IconUploadController::insert(icon, *model);
+        IconUploadController::insert(icon, *model, library);
+    else
+        library.insert(icon);
     if (status)
         status->finish(ticket);
     co_return icon.url;

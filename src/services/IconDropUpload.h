@@ -7,6 +7,7 @@
 #include <optional>
 
 class IconDropStatus;
+class IconLibraryStore;
 class JamfProConnections;
 class ProjectModel;
 
@@ -20,6 +21,11 @@ namespace IconDropUpload {
 QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
                                                       QPointer<IconDropStatus> status, bool resize,
                                                       JamfProConnections& connections);
+// The same, recording the icon in `library` instead of the process-wide one.
+QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
+                                                      QPointer<IconDropStatus> status, bool resize,
+                                                      JamfProConnections& connections,
+                                                      IconLibraryStore& library);
 
 // The lower-case extensions taken as images: png, jpg, jpeg, gif, heic.
 bool isImageFile(const QString& filePath);

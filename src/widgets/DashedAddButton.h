@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QAbstractButton>
+#include <QPushButton>
 
-// A plain button showing its title, unchanged, inside a dashed outline; its
-// object name is "add." followed by the title.
-class DashedAddButton : public QAbstractButton {
+// The "+ Add" button under a list: its title as given, 11.5-point accent text
+// inside a dashed rounded outline. Identifier "add." + title.
+class DashedAddButton : public QPushButton {
     Q_OBJECT
 public:
     explicit DashedAddButton(const QString& title, QWidget* parent = nullptr);
 
-    // Changes the title and, with it, the object name.
+    // A new title, and with it the identifier.
     void setTitle(const QString& title);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    bool m_hover = false;
 };

@@ -1,20 +1,24 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class Eyebrow;
 class ToneLabel;
 
-// The title row of a field: the title as an eyebrow, and an optional note right
-// after it in the help font and the tertiary colour.
+// The title row above a field: the title as an eyebrow (upper case), then,
+// when given, the note directly after it in the help font, tertiary colour.
 class FieldHeader : public QWidget {
     Q_OBJECT
 public:
-    explicit FieldHeader(const QString& title, const QString& note = QString(), QWidget* parent = nullptr);
+    FieldHeader(const QString& title, const std::optional<QString>& note, QWidget* parent = nullptr);
 
-    void setNote(const QString& note);
+    // The note shown, or none; callers whose note follows the value change it.
+    std::optional<QString> note() const;
+    void setNote(const std::optional<QString>& note);
     Eyebrow* titleLabel() const { return m_title; }
-    ToneLabel* noteLabel() const { return m_note; }
 
 private:
     Eyebrow* m_title;

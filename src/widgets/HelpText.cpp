@@ -1,6 +1,6 @@
 #include "HelpText.h"
 
-#include "Tokens.h"
+#include "widgets/Tokens.h"
 
 HelpText::HelpText(const QString& text, QWidget* parent)
     : ToneLabel(text, Tokens::help(), ToneLabel::tertiary(), parent) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ToneLabel.h"
+#include "widgets/ToneLabel.h"
 
-// A help line under a control: the help font in the tertiary text colour, plain
-// text, wrapping onto as many lines as it needs.
+// The small grey help line under a field: help font, tertiary colour, wrapping
+// onto as many lines as it needs.
 class HelpText : public ToneLabel {
     Q_OBJECT
 public:

@@ -4,6 +4,9 @@
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "editor/fields/NeighbourViews.h"
+#include "editor/pickers/JamfLookups.h"
+#include "editor/pickers/PickerContext.h"
 #include "editor/preview/PreviewPanels.h"
 #include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/window/ContentView.h"
@@ -39,12 +42,25 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
 
 void installEditorPanels() {
     PreviewPanels::install();
+    // The pickers of every editor field work with the process-wide stores and the
+    // project of the window they sit in.
+    PickerContext pickers = PickerContext::shared(nullptr);
+    pickers.projectOf = [](const QWidget* widget) -> ProjectModel* {
+        auto* window = widget ? qobject_cast<ProjectWindow*>(widget->window()) : nullptr;
+        return window && window->document() ? &window->document()->model() : nullptr;
+    };
+    NeighbourViews::setPickerContext(pickers);
     EditorPanels::setSidebarFactory(
         [](ProjectModel& model, EditorState& editor, ProductTab tab, QWidget* parent) -> QWidget* {
             if (tab != ProductTab::setupManager)
                 return nullptr; // the window keeps its placeholder
             SidebarServices services;
             services.connections = &JamfProConnections::shared();
+            services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
+                const auto& titles = JamfLookups::shared().appInstallers();
+                return titles.isLoaded() ? std::optional(titles.value) : std::nullopt;
+            };
+            services.loadAppInstallerTitles = [] { JamfLookups::shared().loadAppInstallers(false); };
             services.isFrontWindow = [](const QWidget* widget) {
                 return WindowOrder::shared().keyWindow() == widget->window();
             };

@@ -1,9 +1,9 @@
 #include "ColorField.h"
 
 #include "ColorChooser.h"
-#include "FieldChrome.h"
 #include "FieldInput.h"
-#include "HelpText.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/HelpText.h"
 
 #include "model/NamedColors.h"
 #include "widgets/Eyebrow.h"

@@ -1,8 +1,8 @@
 #include "ConfigNumberField.h"
 
-#include "FieldChrome.h"
 #include "FieldInput.h"
-#include "HelpText.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/HelpText.h"
 
 #include "model/BlankTrim.h"
 #include "widgets/Eyebrow.h"

@@ -1,9 +1,9 @@
 #include "ConfigTextEditor.h"
 
-#include "FieldHeader.h"
 #include "FieldInput.h"
 #include "FieldSurface.h"
-#include "HelpText.h"
+#include "widgets/FieldHeader.h"
+#include "widgets/HelpText.h"
 
 #include "widgets/Tokens.h"
 

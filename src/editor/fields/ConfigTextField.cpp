@@ -1,9 +1,9 @@
 #include "ConfigTextField.h"
 
 #include "BoundText.h"
-#include "FieldChrome.h"
-#include "FieldHeader.h"
-#include "HelpText.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
+#include "widgets/HelpText.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "ConfigToggle.h"
 
-#include "HelpText.h"
+#include "widgets/HelpText.h"
 
 #include "widgets/Tokens.h"
 

@@ -1,10 +1,10 @@
 #include "DictArrayForm.h"
 
-#include "DashedAddButton.h"
-#include "DictBinding.h"
 #include "SmallGlyphButton.h"
 #include "SpecDisclosure.h"
 #include "SpecFormView.h"
+#include "widgets/DashedAddButton.h"
+#include "widgets/DictBinding.h"
 
 #include "model/ConfigDict.h"
 

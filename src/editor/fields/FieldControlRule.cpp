@@ -7,8 +7,6 @@
 #include "ConfigTextEditor.h"
 #include "ConfigToggle.h"
 #include "DictArrayForm.h"
-#include "FieldChrome.h"
-#include "HelpText.h"
 #include "KeyedDictForm.h"
 #include "LocalizedTextField.h"
 #include "NeighbourViews.h"
@@ -18,6 +16,8 @@
 #include "SpecFormView.h"
 #include "StringListEditor.h"
 #include "StringOrArrayEditor.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/HelpText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

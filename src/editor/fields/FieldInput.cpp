@@ -1,6 +1,6 @@
 #include "FieldInput.h"
 
-#include "FieldChrome.h"
+#include "widgets/FieldChrome.h"
 
 namespace FieldInput {
 

@@ -1,9 +1,9 @@
 #include "KeyedDictForm.h"
 
-#include "FieldChrome.h"
 #include "SmallGlyphButton.h"
 #include "SpecDisclosure.h"
 #include "SpecFormView.h"
+#include "widgets/FieldChrome.h"
 
 #include "model/HorizontalSpace.h"
 #include "widgets/LookButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictBinding.h"
+#include "widgets/DictBinding.h"
 
 #include "model/Domain.h"
 #include "model/KeySpec.h"

@@ -1,7 +1,7 @@
 #include "LocalizedTextField.h"
 
-#include "FieldChrome.h"
 #include "FieldInput.h"
+#include "widgets/FieldChrome.h"
 
 #include "model/ConfigDict.h"
 #include "widgets/Eyebrow.h"

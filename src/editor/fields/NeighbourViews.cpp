@@ -1,95 +1,82 @@
 #include "NeighbourViews.h"
 
-#include "ConfigTextField.h"
+#include "editor/pickers/IconPickerField.h"
+#include "editor/pickers/InstallomatorLabelField.h"
+#include "editor/pickers/JamfNamesBrowseButton.h"
+#include "editor/pickers/PickerContext.h"
+#include "editor/pickers/PolicyTriggerBrowseButton.h"
+#include "editor/pickers/WrapLayout.h"
 
 #include <QLayout>
-#include <QList>
 #include <QWidget>
 
-namespace {
-
-// Stands in for the pickers' wrap layout: items left to right, wrapped at the width.
-class FlowStandIn : public QLayout {
-public:
-    FlowStandIn(int spacing, QWidget* parent) : QLayout(parent), m_spacing(spacing) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowStandIn() override {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize size;
-        for (QLayoutItem* item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    int place(const QRect& rect, bool apply) const {
-        int x = rect.x();
-        int y = rect.y();
-        int line = 0;
-        for (QLayoutItem* item : m_items) {
-            if (item->isEmpty())
-                continue;
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += line + m_spacing;
-                line = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + m_spacing;
-            line = qMax(line, hint.height());
-        }
-        return y + line - rect.y();
-    }
-
-    QList<QLayoutItem*> m_items;
-    int m_spacing;
-};
-
-} // namespace
+#include <optional>
 
 namespace NeighbourViews {
 
-QWidget* iconPickerField(const QString& title, ValueBinding value, const QString& placeholder, ImageRole,
+namespace {
+std::optional<PickerContext>& installed() {
+    static std::optional<PickerContext> context;
+    return context;
+}
+
+IconImageRole imageRole(ImageRole role) {
+    switch (role) {
+    case ImageRole::banner:
+        return IconImageRole::banner;
+    case ImageRole::background:
+        return IconImageRole::background;
+    case ImageRole::icon:
+        break;
+    }
+    return IconImageRole::icon;
+}
+} // namespace
+
+void setPickerContext(const PickerContext& context) {
+    installed() = context;
+}
+
+const PickerContext& pickerContext() {
+    if (!installed())
+        installed() = PickerContext::shared(nullptr);
+    return *installed();
+}
+
+QWidget* iconPickerField(const QString& title, ValueBinding value, const QString& placeholder, ImageRole role,
                          QWidget* parent) {
-    return new ConfigTextField(title, std::move(value), {.placeholder = placeholder, .mono = true}, parent);
+    return new IconPickerField(pickerContext(), title, std::move(value), placeholder, imageRole(role),
+                               parent);
 }
 
 QWidget* installomatorLabelField(DictBinding action, QWidget* parent) {
-    // The label is the action's defining key: an emptied field keeps the kind.
-    return new ConfigTextField(
-        QStringLiteral("Installomator label"), action.value(QStringLiteral("installomator")),
-        {.placeholder = QStringLiteral("googlechromepkg"), .mono = true, .keepEmpty = true}, parent);
+    return new InstallomatorLabelField(pickerContext(), std::move(action), parent);
 }
 
-QWidget* policyTriggerBrowseButton(std::function<void(const QString&)>, QWidget*) {
-    return nullptr;
+QWidget* policyTriggerBrowseButton(std::function<void(const QString&)> onPick, QWidget* parent) {
+    auto* button = new PolicyTriggerBrowseButton(pickerContext(), parent);
+    QObject::connect(button, &PolicyTriggerBrowseButton::picked, button, std::move(onPick));
+    return button;
 }
 
-QWidget* jamfNamesBrowseButton(JamfNames, std::function<QStringList()>,
-                               std::function<void(const QStringList&)>, QWidget*) {
-    return nullptr;
+QWidget* jamfNamesBrowseButton(JamfNames kind, std::function<QStringList()> existing,
+                               std::function<void(const QStringList&)> onAdd, QWidget* parent) {
+    auto* button =
+        new JamfNamesBrowseButton(pickerContext(),
+                                  kind == JamfNames::departments ? JamfNamesBrowseButton::Kind::departments
+                                                                 : JamfNamesBrowseButton::Kind::buildings,
+                                  parent);
+    // Pressed comes before the click that opens the popover, so it shows the owner's list as it is.
+    QObject::connect(button, &QAbstractButton::pressed, button, [button, existing] {
+        if (existing)
+            button->setExisting(existing());
+    });
+    QObject::connect(button, &JamfNamesBrowseButton::added, button, std::move(onAdd));
+    return button;
 }
 
 QLayout* wrapLayout(int spacing, QWidget* parent) {
-    return new FlowStandIn(spacing, parent);
+    return new WrapLayout(spacing, parent);
 }
 
 } // namespace NeighbourViews

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictBinding.h"
-#include "ValueBinding.h"
+#include "widgets/DictBinding.h"
+#include "widgets/ValueBinding.h"
 
 #include <QStringList>
 
@@ -10,13 +10,19 @@
 class QLayout;
 class QWidget;
 
+struct PickerContext;
+
 // The views the fields, forms and sidebars take from the pickers library:
 // the one place that decides which control edits an image key, an
 // Installomator label, a department or building list, a policy trigger, and
-// which layout wraps pills into rows. Until the pickers land, plain stand-ins
-// serve here (a monospaced text field for an image source or label; no
-// browse buttons); swapping one in is a change to its function alone.
+// which layout wraps pills into rows.
 namespace NeighbourViews {
+
+// The stores the pickers made here work with; the process-wide ones until the
+// composition root (or a test) installs others. A picker finds the project of
+// its window through the context's projectOf when it needs one.
+void setPickerContext(const PickerContext& context);
+const PickerContext& pickerContext();
 
 enum class ImageRole { icon, banner, background };
 
@@ -28,10 +34,11 @@ QWidget* iconPickerField(const QString& title, ValueBinding value, const QString
 // "installomator", "label" and "icon".
 QWidget* installomatorLabelField(DictBinding action, QWidget* parent);
 
-// "Browse Jamf Pro…" for a policy's custom trigger, or null where there is none yet.
+// "Browse Jamf Pro…" for a policy's custom trigger.
 QWidget* policyTriggerBrowseButton(std::function<void(const QString& trigger)> onPick, QWidget* parent);
 
-// "Browse Departments…" / "Browse Buildings…", or null where there is none yet.
+// "Browse Departments…" / "Browse Buildings…"; `existing` is asked each time the
+// button is pressed.
 enum class JamfNames { departments, buildings };
 QWidget* jamfNamesBrowseButton(JamfNames kind, std::function<QStringList()> existing,
                                std::function<void(const QStringList& picked)> onAdd, QWidget* parent);

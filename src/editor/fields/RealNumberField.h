@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValueBinding.h"
+#include "widgets/ValueBinding.h"
 
 #include <QWidget>
 

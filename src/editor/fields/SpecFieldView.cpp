@@ -2,7 +2,7 @@
 
 #include "FieldControlRule.h"
 #include "FieldSurface.h"
-#include "HelpText.h"
+#include "widgets/HelpText.h"
 
 #include "platform/StandIn.h"
 #include "widgets/Eyebrow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictBinding.h"
-#include "ValueBinding.h"
+#include "widgets/DictBinding.h"
+#include "widgets/ValueBinding.h"
 
 #include "model/Domain.h"
 #include "model/KeySpec.h"

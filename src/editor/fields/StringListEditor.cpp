@@ -1,11 +1,11 @@
 #include "StringListEditor.h"
 
-#include "DashedAddButton.h"
-#include "FieldChrome.h"
-#include "FieldHeader.h"
 #include "FieldInput.h"
-#include "HelpText.h"
 #include "SmallGlyphButton.h"
+#include "widgets/DashedAddButton.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
+#include "widgets/HelpText.h"
 
 #include "model/Uuid.h"
 #include "widgets/Symbols.h"

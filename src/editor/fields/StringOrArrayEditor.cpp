@@ -1,10 +1,10 @@
 #include "StringOrArrayEditor.h"
 
-#include "HelpText.h"
 #include "NeighbourViews.h"
 #include "QuickAddPill.h"
 #include "StringListEditor.h"
 #include "StringOrArray.h"
+#include "widgets/HelpText.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

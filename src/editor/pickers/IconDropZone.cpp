@@ -1,8 +1,11 @@
 #include "IconDropZone.h"
 
-#include "IconDropStatus.h"
-#include "IconDropUpload.h"
 #include "JamfIconUpload.h"
+
+#include "services/IconDropStatus.h"
+#include "services/IconDropUpload.h"
+
+#include "model/ProjectModel.h"
 
 #include "widgets/ProgressSpinner.h"
 #include "widgets/Symbols.h"
@@ -122,9 +125,10 @@ bool IconDropZone::takeDrop(const QList<QUrl>& urls) {
     refresh();
     const QPointer<IconDropZone> self(this);
     [](QPointer<IconDropZone> zone, QString path) -> QCoro::Task<> {
-        const std::optional<QString> url =
-            co_await IconDropUpload::upload(path, zone->m_context.project, zone->m_status, zone->m_resize,
-                                            *zone->m_context.connections, *zone->m_context.library);
+        QCoro::Task<std::optional<QString>> upload =
+            IconDropUpload::uploadDroppedIcon(path, zone->m_context.project, zone->m_status, zone->m_resize,
+                                              *zone->m_context.connections, *zone->m_context.library);
+        const std::optional<QString> url = co_await std::move(upload);
         if (!zone)
             co_return;
         zone->m_busy = false;

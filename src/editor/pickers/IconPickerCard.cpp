@@ -12,7 +12,7 @@
 #include "model/BlankTrim.h"
 #include "model/NamedColors.h"
 #include "widgets/DashedAddButton.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/HelpText.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
@@ -198,8 +198,8 @@ IconPickerTab IconPickerCard::activeTab() const {
     return IconPickerTabs::detect(m_model.lightString()).value_or(IconPickerTab::symbol);
 }
 
-FieldLineEdit* IconPickerCard::lightField(const QString& placeholder, const QString& name) {
-    auto* field = new FieldLineEdit(placeholder, true);
+FieldChrome* IconPickerCard::lightField(const QString& placeholder, const QString& name) {
+    auto* field = new FieldChrome(placeholder, true);
     field->setObjectName(name);
     connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.writeLight(text); });
     m_lightFields.append(field);
@@ -246,7 +246,7 @@ void IconPickerCard::build() {
     m_darkToggle->setFont(Tokens::help());
     connect(m_darkToggle, &QCheckBox::clicked, this, [this] { m_model.toggleDark(); });
     column->addWidget(m_darkToggle);
-    m_darkField = new FieldLineEdit(QStringLiteral("Dark mode: symbol:… / https:// / /path"), true);
+    m_darkField = new FieldChrome(QStringLiteral("Dark mode: symbol:… / https:// / /path"), true);
     m_darkField->setObjectName(QStringLiteral("iconPicker.dark"));
     connect(m_darkField, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.writeDark(text); });
@@ -256,7 +256,7 @@ void IconPickerCard::build() {
 QWidget* IconPickerCard::buildSymbolTab() {
     auto* page = new QWidget;
     QVBoxLayout* column = tabColumn(page);
-    auto* search = new FieldLineEdit(QStringLiteral("Search, or type any SF Symbol name"), false);
+    auto* search = new FieldChrome(QStringLiteral("Search, or type any SF Symbol name"), false);
     search->setObjectName(QStringLiteral("iconPicker.symbolSearch"));
     connect(search, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_symbolQuery = text;
@@ -291,7 +291,7 @@ QWidget* IconPickerCard::buildAppTab() {
     column->addWidget(wrapped(wrap, 4));
     for (const QString& name : appPresets()) {
         const QString path = appPath(name);
-        auto* icon = new ImageSourceView(m_context.network, 20);
+        auto* icon = new ImageSourceView(20);
         icon->setSource(ConfigValue(path));
         auto* swatch = new IconSwatchButton(icon, name);
         swatch->setObjectName(QStringLiteral("swatch.") + name);
@@ -444,7 +444,7 @@ void IconPickerCard::refresh() {
         it.value()->setVisible(it.key() == active);
 
     const QString light = m_model.lightString();
-    for (FieldLineEdit* field : std::as_const(m_lightFields))
+    for (FieldChrome* field : std::as_const(m_lightFields))
         field->setTextIfChanged(light);
     for (auto it = m_symbolSwatches.cbegin(); it != m_symbolSwatches.cend(); ++it)
         it.value()->setChecked(light == QStringLiteral("symbol:") + it.key());

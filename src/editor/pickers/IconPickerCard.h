@@ -17,7 +17,7 @@
 
 class ColorDotButton;
 class DashedAddButton;
-class FieldLineEdit;
+class FieldChrome;
 class IconDropZone;
 class IconSwatchButton;
 class IconTabButton;
@@ -71,7 +71,7 @@ private:
     QWidget* buildFileTab();
     QWidget* buildColorTab();
     QWidget* buildJamfTab();
-    FieldLineEdit* lightField(const QString& placeholder, const QString& name);
+    FieldChrome* lightField(const QString& placeholder, const QString& name);
     void setTab(IconPickerTab tab);
     void valueChanged();
     void refresh();
@@ -87,11 +87,11 @@ private:
 
     QMap<IconPickerTab, IconTabButton*> m_tabButtons;
     QMap<IconPickerTab, QWidget*> m_pages;
-    QList<FieldLineEdit*> m_lightFields;
+    QList<FieldChrome*> m_lightFields;
     QMap<QString, IconSwatchButton*> m_symbolSwatches;
     QMap<QString, IconSwatchButton*> m_appSwatches;
     QMap<QString, ColorDotButton*> m_colorDots;
     DashedAddButton* m_useSymbol = nullptr;
     QCheckBox* m_darkToggle = nullptr;
-    FieldLineEdit* m_darkField = nullptr;
+    FieldChrome* m_darkField = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "PickButton.h"
 
 #include "widgets/Eyebrow.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/Tokens.h"
 
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ IconPickerField::IconPickerField(const PickerContext& context, const QString& ti
                                  const QString& placeholder, IconImageRole role, QWidget* parent)
     : QWidget(parent), m_context(context), m_title(title), m_value(value), m_model(std::move(value)),
       m_role(role), m_column(new QVBoxLayout(this)), m_pick(new PickButton),
-      m_text(new FieldLineEdit(placeholder, true)), m_preview(new ImageSourceView(context.network, 34)) {
+      m_text(new FieldChrome(placeholder, true)), m_preview(new ImageSourceView(34)) {
     setObjectName(QStringLiteral("iconPicker.") + title);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(4);
@@ -78,7 +78,9 @@ void IconPickerField::setPickerShown(bool shown) {
         return;
     if (shown) {
         // A new card each time: its tab, search and sheet start afresh.
-        m_card = new IconPickerCard(m_context, m_value, m_role);
+        PickerContext context = m_context;
+        context.project = m_context.projectFor(this);
+        m_card = new IconPickerCard(context, m_value, m_role);
         connect(m_card, &IconPickerCard::settingsRequested, this, &IconPickerField::settingsRequested);
         m_column->addWidget(m_card);
         m_card->show();

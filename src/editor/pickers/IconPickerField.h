@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class Eyebrow;
-class FieldLineEdit;
+class FieldChrome;
 class IconPickerCard;
 class ImageSourceView;
 class QVBoxLayout;
@@ -27,7 +27,7 @@ public:
     bool isPickerShown() const { return m_card != nullptr; }
     void setPickerShown(bool shown);
     IconPickerCard* card() const { return m_card; }
-    FieldLineEdit* textField() const { return m_text; }
+    FieldChrome* textField() const { return m_text; }
     ImageSourceView* preview() const { return m_preview; }
 
 signals:
@@ -44,7 +44,7 @@ private:
     IconImageRole m_role;
     QVBoxLayout* m_column;
     PickButton* m_pick;
-    FieldLineEdit* m_text;
+    FieldChrome* m_text;
     ImageSourceView* m_preview;
     IconPickerCard* m_card = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "IconPickerModel.h"
 
+#include "model/ConfigDict.h"
+
 namespace {
 
 QString stringEntry(const std::optional<ConfigValue>& value, const QString& key) {
@@ -19,18 +21,6 @@ IconPickerModel::IconPickerModel(ValueBinding value) : m_value(std::move(value))
 
 bool IconPickerModel::hasDarkVariant() const {
     return isLightDark(m_value.get());
-}
-
-Binding<QString> IconPickerModel::light() const {
-    const IconPickerModel model = *this;
-    return Binding<QString>([model] { return model.lightString(); },
-                            [model](const QString& text) { model.writeLight(text); }, m_value.observer());
-}
-
-Binding<QString> IconPickerModel::dark() const {
-    const IconPickerModel model = *this;
-    return Binding<QString>([model] { return model.darkString(); },
-                            [model](const QString& text) { model.writeDark(text); }, m_value.observer());
 }
 
 QString IconPickerModel::lightString(const std::optional<ConfigValue>& value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Binding.h"
+#include "widgets/ValueBinding.h"
 
 #include <QString>
 
@@ -29,11 +29,6 @@ public:
     // A light/dark dictionary becomes its light text (none when empty); anything
     // else becomes a dictionary whose dark entry starts as a copy of the light one.
     void toggleDark() const { m_value.set(toggledDark(m_value.get())); }
-
-    // Text bindings for text fields: read the light or dark text, write through
-    // writeLight or writeDark.
-    Binding<QString> light() const;
-    Binding<QString> dark() const;
 
     const ValueBinding& value() const { return m_value; }
 

@@ -6,8 +6,8 @@
 #include "catalog_io/InstallomatorCatalog.h"
 #include "model/BlankTrim.h"
 #include "services/JamfProConnections.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
-#include "widgets/FieldLineEdit.h"
 #include "widgets/HelpText.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -82,7 +82,7 @@ protected:
 InstallomatorLabelField::InstallomatorLabelField(const PickerContext& context, DictBinding action,
                                                  QWidget* parent)
     : QWidget(parent), m_context(context), m_action(std::move(action)),
-      m_text(new FieldLineEdit(QStringLiteral("Type to search — chrome, zoom, 1password…"), true)),
+      m_text(new FieldChrome(QStringLiteral("Type to search — chrome, zoom, 1password…"), true)),
       m_list(new ResultCard), m_rows(new QVBoxLayout(m_list)), m_warning(new HelpText(QString())) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -130,8 +130,9 @@ QList<InstallomatorLabel> InstallomatorLabelField::results() const {
 }
 
 void InstallomatorLabelField::pick(const InstallomatorLabel& picked) {
-    const ConfigDict d =
-        InstallomatorPick::picked(m_action.get(), picked, m_context.lookups->appInstallers());
+    const auto& titles = m_context.lookups->appInstallers();
+    const ConfigDict d = InstallomatorPick::picked(
+        m_action.get(), picked, titles.isLoaded() ? InstallomatorPick::Titles(titles.value) : std::nullopt);
     m_query.clear();
     m_showing = false;
     m_action.set(d);

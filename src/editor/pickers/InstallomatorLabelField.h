@@ -3,13 +3,13 @@
 #include "PickerContext.h"
 
 #include "catalog_io/InstallomatorLabel.h"
-#include "widgets/Binding.h"
+#include "widgets/DictBinding.h"
 
 #include <QList>
 #include <QWidget>
 
 class FieldHeader;
-class FieldLineEdit;
+class FieldChrome;
 class HelpText;
 class QVBoxLayout;
 
@@ -35,7 +35,7 @@ public:
     bool isListShown() const;
     bool isWarningShown() const;
     QString warningText() const;
-    FieldLineEdit* textField() const { return m_text; }
+    FieldChrome* textField() const { return m_text; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,7 +50,7 @@ private:
     QString m_query;
     bool m_showing = false;
     bool m_focused = false;
-    FieldLineEdit* m_text;
+    FieldChrome* m_text;
     QWidget* m_list;
     QVBoxLayout* m_rows;
     HelpText* m_warning;

@@ -13,9 +13,9 @@ const QString kIcon = QStringLiteral("icon");
 } // namespace
 
 ConfigDict withAppInstallersIcon(ConfigDict action, const InstallomatorLabel& label, const Titles& titles) {
-    if (!titles.isLoaded())
+    if (!titles)
         return action;
-    const InstallomatorIconMatcher::Index index = InstallomatorIconMatcher::index(titles.value);
+    const InstallomatorIconMatcher::Index index = InstallomatorIconMatcher::index(*titles);
     if (const auto title = InstallomatorIconMatcher::match(label.label, label.name, index))
         action.set(kIcon, ConfigValue(title->iconURL));
     return action;

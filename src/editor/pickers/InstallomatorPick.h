@@ -1,17 +1,18 @@
 #pragma once
 
-#include "LookupState.h"
-
 #include "catalog_io/InstallomatorLabel.h"
 #include "model/AppInstallerTitle.h"
 #include "model/ConfigDict.h"
 
 #include <QList>
 
+#include <optional>
+
 // What picking an Installomator label does to a Setup Manager action.
 namespace InstallomatorPick {
 
-using Titles = LookupState<QList<AppInstallerTitle>>;
+// The App Installers titles once they are loaded; none while they are not.
+using Titles = std::optional<QList<AppInstallerTitle>>;
 
 // The action with "icon" set to the icon of the App Installers title that matches
 // the label, when the titles are loaded and one matches (the key keeps its place);

@@ -18,7 +18,7 @@
 #include "services/IconUploadController.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/FilePanels.h"
 #include "widgets/LookButton.h"
 #include "widgets/ProgressSpinner.h"
@@ -238,7 +238,7 @@ void JamfIconLibraryPopover::build(bool showsDone) {
     column->addWidget(sources);
 
     // 3. Search.
-    m_search = new FieldLineEdit(QString(), false);
+    m_search = new FieldChrome(QString(), false);
     m_search->setObjectName(QStringLiteral("jamfLibrary.search"));
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_query = text;

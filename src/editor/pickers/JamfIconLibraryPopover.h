@@ -12,7 +12,7 @@
 #include <optional>
 
 class AppInstallerIconGrid;
-class FieldLineEdit;
+class FieldChrome;
 class IconLibraryScan;
 class IconTile;
 class IconUploadController;
@@ -118,7 +118,7 @@ private:
     QWidget* m_disconnected = nullptr;
     // Body.
     LookButton* m_sourceButtons[2] = {nullptr, nullptr};
-    FieldLineEdit* m_search = nullptr;
+    FieldChrome* m_search = nullptr;
     QStackedLayout* m_area = nullptr;
     AppInstallerIconGrid* m_installers = nullptr;
     ToneLabel* m_empty = nullptr;

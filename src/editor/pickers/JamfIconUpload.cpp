@@ -1,5 +1,6 @@
 #include "JamfIconUpload.h"
 
+#include "services/IconDropUpload.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 
@@ -12,15 +13,8 @@
 
 namespace JamfIconUpload {
 
-const QSet<QString>& imageExtensions() {
-    static const QSet<QString> extensions{QStringLiteral("png"), QStringLiteral("jpg"),
-                                          QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                          QStringLiteral("heic")};
-    return extensions;
-}
-
 bool hasImageExtension(const QString& path) {
-    return imageExtensions().contains(QFileInfo(path).suffix().toLower());
+    return IconDropUpload::isImageFile(path);
 }
 
 QStringList imageFiles(const QStringList& paths) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +14,9 @@ class JamfProConnections;
 // client of the active connection.
 namespace JamfIconUpload {
 
-// "png", "jpg", "jpeg", "gif", "heic": other image types are left out.
-const QSet<QString>& imageExtensions();
-// The path's extension, lower-cased, is one of imageExtensions(); the content is
-// not looked at.
+// The path's extension, lower-cased, is "png", "jpg", "jpeg", "gif" or "heic" (the
+// rule of icon drops, IconDropUpload::isImageFile); other image types are left out
+// and the content is not looked at.
 bool hasImageExtension(const QString& path);
 
 // The chosen paths in order, each folder replaced in place by its direct,

@@ -5,12 +5,13 @@
 
 #include "widgets/LookButton.h"
 
+#include "LookupPopup.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 class LookButton;
-class LookupPopup;
 class QCheckBox;
 class QScrollArea;
 class QVBoxLayout;

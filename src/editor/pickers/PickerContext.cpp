@@ -21,3 +21,9 @@ PickerContext PickerContext::shared(ProjectModel* project) {
     context.project = project;
     return context;
 }
+
+ProjectModel* PickerContext::projectFor(const QWidget* widget) const {
+    if (project)
+        return project;
+    return projectOf ? projectOf(widget) : nullptr;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FilePanels;
 class IconLibraryStore;
 class InstallomatorCatalog;
@@ -7,6 +9,7 @@ class JamfLookups;
 class JamfProConnections;
 class ProjectModel;
 class QNetworkAccessManager;
+class QWidget;
 class UserDefaults;
 
 // What the pickers work with, handed in by whoever places them: the saved Jamf Pro
@@ -23,6 +26,12 @@ struct PickerContext {
     QNetworkAccessManager* network = nullptr;
     FilePanels* panels = nullptr;
     ProjectModel* project = nullptr;
+    // Where no project was given: the project of the window a widget sits in, asked
+    // when it is needed (a field made before it has a window finds it later).
+    std::function<ProjectModel*(const QWidget*)> projectOf;
+
+    // `project`, else what projectOf says for `widget`.
+    ProjectModel* projectFor(const QWidget* widget) const;
 
     // The process-wide stores and the platform's panels, for the given project.
     static PickerContext shared(ProjectModel* project);

@@ -4,7 +4,7 @@
 #include "LookupPopup.h"
 
 #include "model/BlankTrim.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -119,7 +119,7 @@ void PolicyTriggerBrowseButton::open() {
         m_popup->setObjectName(QStringLiteral("policyTriggers"));
         connect(m_popup, &LookupPopup::reloadRequested, this,
                 [this] { m_context.lookups->loadTriggers(true); });
-        m_search = new FieldLineEdit(QStringLiteral("Search triggers or policies"), false);
+        m_search = new FieldChrome(QStringLiteral("Search triggers or policies"), false);
         m_search->setObjectName(QStringLiteral("policyTriggers.search"));
         m_search->setText(m_query);
         connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -5,11 +5,12 @@
 #include "services/PolicyTrigger.h"
 #include "widgets/LookButton.h"
 
+#include "LookupPopup.h"
 #include <QList>
+
 #include <QPointer>
 
-class FieldLineEdit;
-class LookupPopup;
+class FieldChrome;
 class QScrollArea;
 class QVBoxLayout;
 class ToneLabel;
@@ -44,7 +45,7 @@ private:
     PickerContext m_context;
     QString m_query;
     QPointer<LookupPopup> m_popup;
-    FieldLineEdit* m_search = nullptr;
+    FieldChrome* m_search = nullptr;
     ToneLabel* m_message = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_rows = nullptr;

@@ -1,5 +1,7 @@
 #include "ActionsSection.h"
 
+#include "editor/pickers/InstallomatorPick.h"
+
 #include "ItemList.h"
 #include "ItemListEdits.h"
 #include "ItemRow.h"
@@ -8,8 +10,6 @@
 #include "catalog_io/InstallomatorIconMatcher.h"
 #include "catalog_io/StepLibrary.h"
 #include "editor/fields/ActionKindStyle.h"
-#include "editor/fields/FieldChrome.h"
-#include "editor/fields/FieldHeader.h"
 #include "editor/fields/IconSourceSlot.h"
 #include "editor/fields/NeighbourViews.h"
 #include "editor/window/EditorState.h"
@@ -19,6 +19,8 @@
 #include "services/IconDropUpload.h"
 #include "services/JamfProConnections.h"
 #include "widgets/Eyebrow.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -262,15 +264,7 @@ QString ActionsSection::rowTitle(const ConfigDict& action, ActionKind kind) {
 
 ConfigDict ActionsSection::withAppInstallersIcon(const ConfigDict& action, const InstallomatorLabel& label,
                                                  const std::optional<QList<AppInstallerTitle>>& titles) {
-    if (!titles)
-        return action;
-    const std::optional<AppInstallerTitle> match =
-        InstallomatorIconMatcher::match(label.label, label.name, InstallomatorIconMatcher::index(*titles));
-    if (!match)
-        return action;
-    ConfigDict out = action;
-    out.set(QStringLiteral("icon"), ConfigValue(match->iconURL));
-    return out;
+    return InstallomatorPick::withAppInstallersIcon(action, label, titles);
 }
 
 QWidget* ActionsSection::row(int index, const ConfigDict& item, QWidget* reuse) {

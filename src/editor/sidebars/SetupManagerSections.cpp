@@ -10,10 +10,10 @@
 #include "editor/fields/ConfigPicker.h"
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
-#include "editor/fields/DictBinding.h"
 #include "editor/fields/NeighbourViews.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
+#include "widgets/DictBinding.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "UserEntryFieldRow.h"
 
 #include "editor/fields/BoundText.h"
-#include "editor/fields/FieldChrome.h"
 #include "editor/fields/FieldSurface.h"
 #include "editor/fields/NeighbourViews.h"
 #include "editor/fields/StringListEditor.h"
 #include "model/ProjectModel.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/ToggleSwitch.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/fields/DictBinding.h"
+#include "widgets/DictBinding.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "UserEntryFieldRow.h"
 
-#include "editor/fields/DictBinding.h"
 #include "editor/fields/StringListEditor.h"
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
+#include "widgets/DictBinding.h"
 
 #include <QVBoxLayout>
 

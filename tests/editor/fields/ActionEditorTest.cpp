@@ -2,7 +2,7 @@
 
 #include "editor/fields/ActionEditor.h"
 #include "editor/fields/ConfigNumberField.h"
-#include "editor/fields/FieldChrome.h"
+#include "widgets/FieldChrome.h"
 
 #include "model/ActionKind.h"
 
@@ -80,7 +80,7 @@ TEST_F(ActionEditors, EveryKindShowsItsFieldSet) {
          {"field.Command (absolute path)", "list.Arguments.row.0", "action.commandPreview",
           "toggle.Requires root"}},
         {ActionKind::policy, {"field.Policy trigger (empty = recurring check-in)"}},
-        {ActionKind::installomator, {"field.Installomator label", "add.+ Add argument"}},
+        {ActionKind::installomator, {"installomator.label", "add.+ Add argument"}},
         {ActionKind::watchPath, {"field.Path to watch", "picker.Wait mode", "number.Timeout (s)"}},
         {ActionKind::wait, {"number.Wait (seconds)"}},
         {ActionKind::waitForUserEntry, {"action.info"}},
@@ -99,7 +99,7 @@ TEST_F(ActionEditors, EveryKindShowsItsFieldSet) {
             EXPECT_NE(editor->findChild<QWidget*>(name), nullptr)
                 << rawValue(c.kind).toStdString() << " " << name.toStdString();
         for (const char* common :
-             {"localized.Label", "field.Icon", "color.Tile color (this action)", "action.kind"})
+             {"localized.Label", "iconField.Icon", "color.Tile color (this action)", "action.kind"})
             EXPECT_NE(editor->findChild<QWidget*>(common), nullptr) << common;
         auto* kind = editor->findChild<QComboBox*>("action.kind");
         EXPECT_EQ(kind->count(), 7);

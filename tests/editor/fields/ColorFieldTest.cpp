@@ -2,7 +2,7 @@
 
 #include "editor/fields/ColorChooser.h"
 #include "editor/fields/ColorField.h"
-#include "editor/fields/FieldChrome.h"
+#include "widgets/FieldChrome.h"
 
 #include "model/NamedColors.h"
 

@@ -2,9 +2,9 @@
 
 #include "support/ModelPrinters.h"
 
-#include "editor/fields/DictBinding.h"
-#include "editor/fields/ValueBinding.h"
 #include "model/ProjectModel.h"
+#include "widgets/DictBinding.h"
+#include "widgets/ValueBinding.h"
 
 #include <QApplication>
 #include <QLineEdit>

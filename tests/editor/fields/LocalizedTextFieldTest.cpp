@@ -1,7 +1,7 @@
 #include "FieldFixture.h"
 
-#include "editor/fields/FieldChrome.h"
 #include "editor/fields/LocalizedTextField.h"
+#include "widgets/FieldChrome.h"
 
 #include "widgets/ToggleSwitch.h"
 

@@ -5,8 +5,8 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "editor/fields/FieldChrome.h"
-#include "editor/fields/FieldHeader.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
 
 #include "widgets/Eyebrow.h"
 #include "widgets/Tokens.h"

@@ -1,9 +1,7 @@
 #include "FieldFixture.h"
 
 #include "editor/fields/AdvancedSectionView.h"
-#include "editor/fields/DashedAddButton.h"
 #include "editor/fields/DictArrayForm.h"
-#include "editor/fields/FieldChrome.h"
 #include "editor/fields/FieldControlRule.h"
 #include "editor/fields/KeyedDictForm.h"
 #include "editor/fields/RealNumberField.h"
@@ -12,6 +10,9 @@
 #include "editor/fields/SpecFormView.h"
 #include "editor/fields/StringOrArray.h"
 #include "editor/fields/StringOrArrayEditor.h"
+#include "editor/pickers/IconPickerField.h"
+#include "widgets/DashedAddButton.h"
+#include "widgets/FieldChrome.h"
 
 #include "model/SetupChecklistSpec.h"
 #include "model/SetupManagerSpec.h"
@@ -136,7 +137,12 @@ TEST_F(SpecForms, ControlsByKind) {
 
     EXPECT_EQ(find<FieldChrome>(&form, "number.I")->placeholderText(), "30");
     EXPECT_EQ(find<FieldChrome>(find(&form, "specField.r"), "specReal.field")->placeholderText(), "5.0");
-    EXPECT_EQ(find<FieldChrome>(&form, "field.ICON")->placeholderText(), "symbol:… · https:// URL · /path");
+    // An image key is edited by the pickers' icon picker field, bound to the key.
+    EXPECT_NE(form.findChild<IconPickerField*>(), nullptr);
+    auto* icon = find<FieldChrome>(&form, "iconField.ICON");
+    EXPECT_EQ(icon->placeholderText(), "symbol:… · https:// URL · /path");
+    type(icon, "symbol:star");
+    EXPECT_EQ(stored().value("icon"), ConfigValue("symbol:star"));
     EXPECT_EQ(find<FieldChrome>(&form, "color.COL")->placeholderText(), "#007AFF · ##named");
 }
 

@@ -1,9 +1,9 @@
 #include "FieldFixture.h"
 
-#include "editor/fields/DashedAddButton.h"
-#include "editor/fields/FieldChrome.h"
 #include "editor/fields/SmallGlyphButton.h"
 #include "editor/fields/StringListEditor.h"
+#include "widgets/DashedAddButton.h"
+#include "widgets/FieldChrome.h"
 
 #include <QLabel>
 #include <QPushButton>

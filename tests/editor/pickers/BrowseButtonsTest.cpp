@@ -5,7 +5,7 @@
 #include "editor/pickers/LookupPopup.h"
 #include "editor/pickers/PolicyTriggerBrowseButton.h"
 
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -133,7 +133,7 @@ TEST_F(BrowseButtonsTest, TheTriggerButtonSearchesAndHandsOnTheTrigger) {
               nullptr);
     EXPECT_NE(in<QWidget>(popup, "policyTrigger.vpn")->findChild<QLabel*>("policyTrigger.disabled"), nullptr);
 
-    auto* search = in<FieldLineEdit>(popup, "policyTriggers.search");
+    auto* search = in<FieldChrome>(popup, "policyTriggers.search");
     QTest::keyClicks(search, "legacy");
     EXPECT_FALSE(visible("policyTrigger.chrome"));
     EXPECT_TRUE(visible("policyTrigger.vpn")); // found by its policy's name

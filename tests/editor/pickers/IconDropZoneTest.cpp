@@ -1,8 +1,8 @@
 // The drop zone with real drag events, uploading to the loopback Jamf Pro stand-in.
 #include "PickerFixture.h"
 
-#include "editor/pickers/IconDropStatus.h"
 #include "editor/pickers/IconDropZone.h"
+#include "services/IconDropStatus.h"
 
 #include "support/IconTestImages.h"
 

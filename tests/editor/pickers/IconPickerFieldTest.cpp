@@ -12,7 +12,7 @@
 #include "editor/pickers/JamfIconLibraryPopover.h"
 
 #include "widgets/DashedAddButton.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -26,7 +26,7 @@ using Tab = IconPickerTab;
 class IconPickerFieldTest : public PickerFixture {
 protected:
     IconPickerField& field(std::optional<ConfigValue> initial, IconImageRole role = IconImageRole::icon) {
-        value = ValueBinding::stored(std::move(initial));
+        value = iconKey(initial);
         m_field = std::make_unique<IconPickerField>(context(), QStringLiteral("Icon"), value,
                                                     QStringLiteral("symbol:…"), role);
         m_field->show();
@@ -44,13 +44,13 @@ protected:
     }
     void click(const QString& name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
     void type(const QString& name, const QString& text) {
-        auto* edit = find<FieldLineEdit>(name);
+        auto* edit = find<FieldChrome>(name);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
     void clear(const QString& name) {
-        auto* edit = find<FieldLineEdit>(name);
+        auto* edit = find<FieldChrome>(name);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
@@ -78,15 +78,15 @@ protected:
 
 TEST_F(IconPickerFieldTest, TheTextFieldEditsTheLightTextAndEmptyingItRemovesTheKey) {
     field(ConfigValue("symbol:star"));
-    EXPECT_EQ(find<FieldLineEdit>("iconField.Icon")->text(), "symbol:star");
-    EXPECT_TRUE(find<FieldLineEdit>("iconField.Icon")->isMono());
+    EXPECT_EQ(find<FieldChrome>("iconField.Icon")->text(), "symbol:star");
+    EXPECT_TRUE(find<FieldChrome>("iconField.Icon")->isMono());
     type("iconField.Icon", "#FFF");
     EXPECT_EQ(value.get(), ConfigValue("#FFF"));
     clear("iconField.Icon");
     EXPECT_EQ(value.get(), std::nullopt);
     // On a light/dark value, only the light entry empties.
     value.set(IconPickerModel::lightDark("symbol:sun", "symbol:moon"));
-    EXPECT_EQ(find<FieldLineEdit>("iconField.Icon")->text(), "symbol:sun");
+    EXPECT_EQ(find<FieldChrome>("iconField.Icon")->text(), "symbol:sun");
     clear("iconField.Icon");
     EXPECT_EQ(value.get(), IconPickerModel::lightDark("", "symbol:moon"));
     EXPECT_EQ(m_field->card(), nullptr);
@@ -99,7 +99,7 @@ TEST_F(IconPickerFieldTest, ThePreviewFallsBackToAPhotoOnlyForBannersAndBackgrou
     EXPECT_EQ(m_field->preview()->shownText(), "symbol:photo");
     field(std::nullopt, IconImageRole::icon);
     EXPECT_EQ(m_field->preview()->shownText(), "");
-    value.set(IconPickerModel::lightDark("", "##teal"));
+    value.set(IconPickerModel::lightDark("##teal", "##red"));
     EXPECT_EQ(m_field->preview()->shownText(), "##teal");
 }
 
@@ -121,7 +121,7 @@ TEST_F(IconPickerFieldTest, TheCardOpensOnTheTabOfTheValue) {
     }
     // A light/dark value shows the checkbox on and the dark text.
     EXPECT_TRUE(find<QCheckBox>("iconPicker.darkToggle")->isChecked());
-    EXPECT_EQ(find<FieldLineEdit>("iconPicker.dark")->text(), "symbol:moon");
+    EXPECT_EQ(find<FieldChrome>("iconPicker.dark")->text(), "symbol:moon");
 }
 
 TEST_F(IconPickerFieldTest, TheCardFollowsTheValueButKeepsJamfForWebAddressesAndAppForPaths) {
@@ -130,21 +130,21 @@ TEST_F(IconPickerFieldTest, TheCardFollowsTheValueButKeepsJamfForWebAddressesAnd
     click("iconTab.App");
     type("iconPicker.app", "/Applications/Saf");
     EXPECT_EQ(checkedTabs(), QStringList{"App"});
-    QTest::keyClicks(find<FieldLineEdit>("iconPicker.app"), "ari.app");
+    QTest::keyClicks(find<FieldChrome>("iconPicker.app"), "ari.app");
     EXPECT_EQ(checkedTabs(), QStringList{"App"});
     EXPECT_EQ(value.get(), ConfigValue("/Applications/Safari.app"));
 
     click("iconTab.File");
     type("iconPicker.file", "/Applications/Mail");
     EXPECT_EQ(checkedTabs(), QStringList{"File"});
-    QTest::keyClicks(find<FieldLineEdit>("iconPicker.file"), ".app");
+    QTest::keyClicks(find<FieldChrome>("iconPicker.file"), ".app");
     EXPECT_EQ(checkedTabs(), QStringList{"App"});
 
     click("iconTab.URL");
     click("iconPicker.urlTemplate");
     EXPECT_EQ(value.get(), ConfigValue(IconServiceHosts::jamfIconURLTemplate()));
     EXPECT_EQ(checkedTabs(), QStringList{"Jamf Pro"});
-    EXPECT_EQ(find<FieldLineEdit>("iconPicker.jamf")->text(), IconServiceHosts::jamfIconURLTemplate());
+    EXPECT_EQ(find<FieldChrome>("iconPicker.jamf")->text(), IconServiceHosts::jamfIconURLTemplate());
     type("iconPicker.jamf", "https://cdn.example.com/logo.png");
     EXPECT_EQ(checkedTabs(), QStringList{"Jamf Pro"});
     // Text no rule sorts keeps the tab too.
@@ -228,7 +228,7 @@ TEST_F(IconPickerFieldTest, ChoicesWhileTheDarkVariantIsOnChangeOnlyTheLightEntr
     // Off again: the dark text goes, the dark field hides.
     QTest::mouseClick(find<QCheckBox>("iconPicker.darkToggle"), Qt::LeftButton);
     EXPECT_EQ(value.get(), ConfigValue("##mint"));
-    EXPECT_FALSE(find<FieldLineEdit>("iconPicker.dark")->isVisibleTo(m_field.get()));
+    EXPECT_FALSE(find<FieldChrome>("iconPicker.dark")->isVisibleTo(m_field.get()));
 }
 
 TEST_F(IconPickerFieldTest, TheURLTabWarnsAboutScalingOnlyForBannersAndBackgrounds) {
@@ -258,7 +258,7 @@ TEST_F(IconPickerFieldTest, TheJamfTabOffersTheDropZoneOnlyWithAProjectSizedByRo
               "Drop an image here to upload it to Jamf Pro (served at up to 512 px)");
 
     // Outside a document window.
-    value = ValueBinding::stored(ConfigValue(IconServiceHosts::jamfIconURLTemplate()));
+    value = iconKey(ConfigValue(IconServiceHosts::jamfIconURLTemplate()));
     PickerContext noProject = context();
     noProject.project = nullptr;
     m_field = std::make_unique<IconPickerField>(noProject, "Icon", value, "", IconImageRole::icon);

@@ -5,7 +5,9 @@
 #include "editor/pickers/IconServiceHosts.h"
 
 #include "model/PlistCodec.h"
+#include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "widgets/DictBinding.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,14 @@ QString text(const Value& value) {
     if (!value)
         return QStringLiteral("<absent>");
     return PlistCodec::encodeString(ConfigValue(ConfigDict{{"v", *value}}));
+}
+
+// The "icon" key of a project's Setup Checklist configuration holding `value`.
+ValueBinding bound(ProjectModel& project, const Value& value) {
+    ConfigDict config;
+    config.set("icon", value);
+    project.setSetupChecklist(config);
+    return DictBinding::domain(project, Domain::setupChecklist).value("icon");
 }
 
 } // namespace
@@ -116,14 +126,15 @@ TEST(IconPickerModelTest, WritesAndToggles) {
         {ConfigValue(3.5), Op::toggle, "", dict({{"light", ""}, {"dark", ""}})},
     };
     for (const auto& [before, op, input, after] : cases) {
-        const ValueBinding binding = ValueBinding::stored(before);
+        ProjectModel project;
+        const ValueBinding binding = bound(project, before);
         const IconPickerModel model(binding);
         switch (op) {
         case Op::light:
-            model.light().set(input);
+            model.writeLight(input);
             break;
         case Op::dark:
-            model.dark().set(input);
+            model.writeDark(input);
             break;
         case Op::toggle:
             model.toggleDark();
@@ -135,13 +146,16 @@ TEST(IconPickerModelTest, WritesAndToggles) {
 }
 
 TEST(IconPickerModelTest, ReadsSeeTheStoredValueEveryTime) {
-    const ValueBinding binding = ValueBinding::stored();
+    ProjectModel project;
+    const ValueBinding binding = bound(project, std::nullopt);
     const IconPickerModel model(binding);
     EXPECT_FALSE(model.hasDarkVariant());
     binding.set(dict({{"light", "symbol:a"}, {"dark", "symbol:b"}}));
     EXPECT_TRUE(model.hasDarkVariant());
-    EXPECT_EQ(model.light().get(), "symbol:a");
-    EXPECT_EQ(model.dark().get(), "symbol:b");
+    EXPECT_EQ(model.lightString(), "symbol:a");
+    EXPECT_EQ(model.darkString(), "symbol:b");
+    // Written to the project: the key order of the dictionary is light, dark.
+    EXPECT_EQ(project.setupChecklist().value("icon")->dict().keys(), (QStringList{"light", "dark"}));
     // A dictionary with one of the two keys counts; with another key it does not.
     binding.set(dict({{"dark", "symbol:b"}}));
     EXPECT_TRUE(model.hasDarkVariant());

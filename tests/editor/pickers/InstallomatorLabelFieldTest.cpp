@@ -4,8 +4,8 @@
 #include "editor/pickers/InstallomatorLabelField.h"
 
 #include "model/ActionKind.h"
+#include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
-#include "widgets/FieldLineEdit.h"
 #include "widgets/ToneLabel.h"
 
 #include <QAbstractButton>
@@ -19,7 +19,7 @@ namespace {
 class InstallomatorLabelFieldTest : public PickerFixture {
 protected:
     InstallomatorLabelField& make(const ConfigDict& start = blankAction(ActionKind::installomator)) {
-        action = DictBinding::stored(start);
+        action = actionKey(start);
         m_field = std::make_unique<InstallomatorLabelField>(context(), action);
         m_field->show();
         QApplication::setActiveWindow(m_field.get());
@@ -27,7 +27,7 @@ protected:
         return *m_field;
     }
     void type(const QString& text) {
-        FieldLineEdit* edit = m_field->textField();
+        FieldChrome* edit = m_field->textField();
         edit->selectAll();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Backspace);
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(InstallomatorLabelFieldTest, EachKeystrokeIsStoredAndTheListFollowsTheFocus) {
     auto& field = make();
-    EXPECT_EQ(field.findChild<FieldHeader*>()->noteLabel()->text(), "— 9 labels");
+    EXPECT_EQ(field.findChild<FieldHeader*>()->note(), "— 9 labels");
     type("zoo");
     EXPECT_EQ(stored("installomator"), ConfigValue("zoo"));
     EXPECT_TRUE(field.isListShown());

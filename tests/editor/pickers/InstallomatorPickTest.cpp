@@ -25,8 +25,8 @@ ConfigValue lightDark() {
 
 TEST(InstallomatorPickTest, WhatAPickFillsAndWhereTheKeysGo) {
     const Titles none;
-    const Titles loaded = Titles::loaded(
-        {{"7", "Google Chrome", "com.google.Chrome", "Google", "https://icons.example.com/chrome.png"}});
+    const Titles loaded = QList<AppInstallerTitle>{
+        {"7", "Google Chrome", "com.google.Chrome", "Google", "https://icons.example.com/chrome.png"}};
     struct Case {
         const char* what;
         ConfigDict before;
@@ -49,10 +49,10 @@ TEST(InstallomatorPickTest, WhatAPickFillsAndWhereTheKeysGo) {
          {{"label", "Google Chrome"},
           {"icon", "https://icons.example.com/chrome.png"},
           {"installomator", "googlechrome"}}},
-        {"titles still loading fall back to the catalogue",
+        {"titles not loaded fall back to the catalogue",
          blankAction(ActionKind::installomator),
          chrome,
-         Titles::loading(),
+         Titles(QList<AppInstallerTitle>{}),
          {{"label", "Google Chrome"},
           {"icon", "/Applications/Google Chrome.app"},
           {"installomator", "googlechrome"}}},
@@ -95,13 +95,13 @@ TEST(InstallomatorPickTest, WhatAPickFillsAndWhereTheKeysGo) {
 TEST(InstallomatorPickTest, AppInstallersIconOnlyFromALoadedMatchingTitle) {
     const ConfigDict action{{"label", "x"}, {"icon", "symbol:a"}, {"installomator", "zoom"}};
     const InstallomatorLabel zoom{"zoom", "Zoom"};
-    EXPECT_EQ(InstallomatorPick::withAppInstallersIcon(action, zoom, Titles::failed("no")), action);
-    EXPECT_EQ(InstallomatorPick::withAppInstallersIcon(
-                  action, zoom,
-                  Titles::loaded({{"1", "Slack", "com.tinyspeck.slackmacgap", "", "https://i/s.png"}})),
-              action);
+    EXPECT_EQ(InstallomatorPick::withAppInstallersIcon(action, zoom, std::nullopt), action);
+    EXPECT_EQ(
+        InstallomatorPick::withAppInstallersIcon(
+            action, zoom, QList<AppInstallerTitle>{{"1", "Slack", "com.tinyspeck.slackmacgap", "", "x"}}),
+        action);
     const ConfigDict matched = InstallomatorPick::withAppInstallersIcon(
-        action, zoom, Titles::loaded({{"1", "zoom", "us.zoom.xos", "Zoom", "https://i/z.png"}}));
+        action, zoom, QList<AppInstallerTitle>{{"1", "zoom", "us.zoom.xos", "Zoom", "https://i/z.png"}});
     EXPECT_EQ(matched.keys(), action.keys());
     EXPECT_EQ(matched.value("icon"), ConfigValue("https://i/z.png"));
 }

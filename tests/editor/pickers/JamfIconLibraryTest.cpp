@@ -11,7 +11,7 @@
 #include "platform/Defaults.h"
 #include "services/IconUploadController.h"
 #include "support/IconTestImages.h"
-#include "widgets/FieldLineEdit.h"
+#include "widgets/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -43,7 +43,7 @@ protected:
         return found;
     }
     void search(const QString& text) {
-        auto* field = find<FieldLineEdit>("jamfLibrary.search");
+        auto* field = find<FieldChrome>("jamfLibrary.search");
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
@@ -102,14 +102,14 @@ TEST_F(JamfIconLibraryTest, TheInitialSourceAppliesOnceAndTheHeaderFollowsTheCon
     library->merge({icon("1", "a.png", "a.png", server.baseURL())});
     auto& s = sheet(JamfIconLibrarySource::appInstallers, false);
     EXPECT_EQ(s.source(), JamfIconLibrarySource::appInstallers);
-    EXPECT_EQ(find<FieldLineEdit>("jamfLibrary.search")->placeholderText(),
+    EXPECT_EQ(find<FieldChrome>("jamfLibrary.search")->placeholderText(),
               "Search apps — Chrome, Zoom, 1Password…");
     EXPECT_EQ(s.findChild<QAbstractButton*>("jamfLibrary.done"), nullptr);
     QTest::mouseClick(find<QAbstractButton>("jamfLibrary.source.Jamf Pro icons"), Qt::LeftButton);
     s.hide();
     s.show();
     EXPECT_EQ(s.source(), JamfIconLibrarySource::uploaded);
-    EXPECT_EQ(find<FieldLineEdit>("jamfLibrary.search")->placeholderText(), "Search icons");
+    EXPECT_EQ(find<FieldChrome>("jamfLibrary.search")->placeholderText(), "Search icons");
     // No name: the host stands in, alone.
     EXPECT_EQ(find<QLabel>("jamfLibrary.serverName")->text(), "127.0.0.1");
     EXPECT_FALSE(find<QLabel>("jamfLibrary.serverHost")->isVisibleTo(&s));

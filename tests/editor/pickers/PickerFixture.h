@@ -12,6 +12,7 @@
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
 #include "support/ModelPrinters.h"
+#include "widgets/DictBinding.h"
 #include "widgets/FilePanels.h"
 
 #include <QTemporaryDir>
@@ -69,6 +70,19 @@ protected:
         c.panels = &panels;
         c.project = &project;
         return c;
+    }
+
+    // The "icon" of the project's Setup Checklist configuration, set to `initial`.
+    ValueBinding iconKey(const std::optional<ConfigValue>& initial) {
+        ConfigDict config;
+        config.set(QStringLiteral("icon"), initial);
+        project.setSetupChecklist(config);
+        return DictBinding::domain(project, Domain::setupChecklist).value(QStringLiteral("icon"));
+    }
+    // The dictionary under "action" of the project's Setup Manager configuration.
+    DictBinding actionKey(const ConfigDict& initial) {
+        project.setSetupManager(ConfigDict{{QStringLiteral("action"), ConfigValue(initial)}});
+        return DictBinding::domain(project, Domain::setupManager).nested({QStringLiteral("action")});
     }
 
     // Runs the event loop until `done` holds (a few seconds at most).

@@ -1,7 +1,6 @@
 #include "support/ModelPrinters.h"
 
 #include "editor/fields/ActionEditor.h"
-#include "editor/fields/FieldChrome.h"
 #include "editor/sidebars/AccordionSection.h"
 #include "editor/sidebars/ActionsSection.h"
 #include "editor/sidebars/ItemList.h"
@@ -11,6 +10,7 @@
 #include "editor/sidebars/UserEntryFieldRow.h"
 #include "editor/sidebars/UserEntrySection.h"
 #include "editor/window/EditorState.h"
+#include "widgets/FieldChrome.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
 #include "model/ProjectModel.h"

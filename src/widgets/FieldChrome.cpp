@@ -20,6 +20,15 @@ FieldChrome::FieldChrome(bool mono, QWidget* parent) : QLineEdit(parent), m_mono
     applyLook();
 }
 
+FieldChrome::FieldChrome(const QString& placeholder, bool mono, QWidget* parent) : FieldChrome(mono, parent) {
+    setPlaceholderText(placeholder);
+}
+
+void FieldChrome::setTextIfChanged(const QString& value) {
+    if (text() != value)
+        setText(value);
+}
+
 void FieldChrome::setMono(bool mono) {
     if (mono == m_mono)
         return;

@@ -14,6 +14,11 @@ class FieldChrome : public QLineEdit {
     Q_OBJECT
 public:
     explicit FieldChrome(bool mono = false, QWidget* parent = nullptr);
+    FieldChrome(const QString& placeholder, bool mono, QWidget* parent = nullptr);
+
+    // Replaces the text only when it differs, so refreshing a field from its stored
+    // value while the user types keeps the cursor and the selection.
+    void setTextIfChanged(const QString& text);
 
     bool isMono() const { return m_mono; }
     void setMono(bool mono);
