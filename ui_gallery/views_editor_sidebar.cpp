@@ -10,8 +10,6 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "editor/fields/DictBinding.h"
-#include "editor/fields/FieldChrome.h"
 #include "editor/fields/LocalizedTextField.h"
 #include "editor/fields/SpecDisclosure.h"
 #include "editor/fields/SpecFormView.h"
@@ -22,6 +20,8 @@
 #include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
+#include "widgets/DictBinding.h"
+#include "widgets/FieldChrome.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
