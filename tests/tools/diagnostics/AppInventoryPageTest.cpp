@@ -1,3 +1,4 @@
+#include "DiagnosticsFixtures.h"
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
@@ -29,12 +30,6 @@ using Filter = AppInventoryPage::Filter;
 
 namespace {
 
-QString fixture(const char* name) {
-    QFile file(QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 void makeBundle(const QString& path, const QString& name, const QString& version) {
     QDir().mkpath(path + "/Contents/MacOS");
     QFile executable(path + "/Contents/MacOS/" + name);
@@ -65,10 +60,10 @@ protected:
                 return {home + "/Downloads/Old.app\n", {}, 0};
             if (path == QLatin1String("/usr/bin/codesign"))
                 return old ? ShellResult{{}, target + ": code object is not signed at all", 1}
-                           : ShellResult{{}, fixture("codesign-signed.txt"), 0};
+                           : ShellResult{{}, diagnosticsFixture("codesign-signed.txt"), 0};
             if (path == QLatin1String("/usr/sbin/spctl"))
                 return old ? ShellResult{{}, target + ": rejected\nsource=no usable signature", 3}
-                           : ShellResult{{}, fixture("spctl-accepted.txt"), 0};
+                           : ShellResult{{}, diagnosticsFixture("spctl-accepted.txt"), 0};
             if (path == QLatin1String("/usr/bin/lipo"))
                 return {target.contains(QLatin1String("Old"))      ? "x86_64\n"
                         : target.contains(QLatin1String("Safari")) ? "arm64e\n"

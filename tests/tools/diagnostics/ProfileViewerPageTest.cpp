@@ -1,3 +1,4 @@
+#include "DiagnosticsFixtures.h"
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
@@ -23,16 +24,10 @@ using PageTestKit::waitUntil;
 
 namespace {
 
-QString fixture(const char* name) {
-    QFile file(QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 class ProfileViewerPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        runner.adminResults = {{fixture("profiles-show.xml"), {}, 0}};
+        runner.adminResults = {{diagnosticsFixture("profiles-show.xml"), {}, 0}};
         page = std::make_unique<ProfileViewerPage>(
             PageTestKit::context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"), &runner));
     }

@@ -1,3 +1,4 @@
+#include "DiagnosticsFixtures.h"
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
@@ -17,12 +18,6 @@ using PageTestKit::waitUntil;
 
 namespace {
 
-QString fixture(const char* name) {
-    QFile file(QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 // A Mac whose SIP is in a custom configuration, with the firewall blocking all.
 class SecurityPostureTest : public ::testing::Test {
 protected:
@@ -31,7 +26,7 @@ protected:
             if (path == QLatin1String("/usr/bin/fdesetup"))
                 return {QStringLiteral("FileVault is On.\n"), {}, 0};
             if (path == QLatin1String("/usr/bin/csrutil") && args.first() == QLatin1String("status"))
-                return {fixture("csrutil-custom.txt"), {}, 0};
+                return {diagnosticsFixture("csrutil-custom.txt"), {}, 0};
             if (path == QLatin1String("/usr/bin/csrutil"))
                 return {QStringLiteral("Authenticated Root status: enabled\n"), {}, 0};
             if (path == QLatin1String("/usr/sbin/spctl"))
@@ -42,7 +37,7 @@ protected:
                         {},
                         0};
             if (path == QLatin1String("/usr/sbin/system_profiler"))
-                return {fixture("spibridge-full.json"), {}, 0};
+                return {diagnosticsFixture("spibridge-full.json"), {}, 0};
             if (path == QLatin1String("/usr/sbin/sysadminctl"))
                 return {{},
                         QStringLiteral("sysadminctl[1:2] Secure token is ENABLED for user ") + args.last(),
