@@ -17,7 +17,7 @@ public:
         QString title;
         QString message;         // a line under the title, where the panel shows one
         QStringList nameFilters; // "Images (*.png *.jpg)"; empty for any file
-        bool folders = false;    // folders may be chosen too
+        bool folders = false;    // folders may be chosen too (the platform's panel may offer only files)
         bool multiple = false;
     };
     // The chosen paths, or none when the user cancelled.
