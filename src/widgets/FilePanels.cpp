@@ -14,13 +14,13 @@ public:
             dialog.setNameFilters(request.nameFilters);
         if (!request.message.isEmpty())
             dialog.setLabelText(QFileDialog::LookIn, request.message);
-        // Qt's panel chooses either files or one folder; with folders allowed it
-        // takes any entry, and the caller sorts out what it got.
-        dialog.setFileMode(request.folders
-                               ? QFileDialog::Directory
-                               : (request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-        if (request.folders)
-            dialog.setOption(QFileDialog::ShowDirsOnly, false);
+        // Qt's panel chooses either files or a single folder, not both at once: where
+        // several files may be chosen, files are offered (the common case); a folder
+        // alone is offered only where one entry is asked for.
+        if (request.multiple)
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+        else
+            dialog.setFileMode(request.folders ? QFileDialog::Directory : QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.selectedFiles();
