@@ -1,7 +1,9 @@
-// The Jamf tools: Jamf Protect.
+// The Jamf tools: Jamf Connect and Jamf Protect.
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
+#include "tools/jamf/JamfConnectCheck.h"
+#include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectCheck.h"
 #include "tools/jamf/JamfProtectPage.h"
 #include "widgets/ToolContext.h"
@@ -38,7 +40,42 @@ QWidget* jamfProtect(bool checked) {
     return page;
 }
 
+QWidget* jamfConnect() {
+    auto* holder = new QObject;
+    auto* runner = new GalleryRunner;
+    QObject::connect(holder, &QObject::destroyed, [runner] { delete runner; });
+    runner->answers[QStringLiteral("/usr/bin/security")] = {
+        QStringLiteral(
+            "<plist version=\"1.0\"><dict><key>mechanisms</key><array><string>builtin:policy-banner"
+            "</string><string>JamfConnectLogin:LoginUI</string></array></dict></plist>"),
+        {},
+        0};
+    runner->answers[QStringLiteral("/usr/bin/log")] = {
+        QStringLiteral(
+            "Timestamp               Ty Process[PID:TID]\n"
+            "2026-12-31 06:00:01.000 Df Jamf Connect[512:1a2b] [com.jamf.connect:Auth] Token refreshed\n"),
+        {},
+        0};
+    ToolContext context;
+    context.tool.id = QStringLiteral("jamfConnect");
+    context.tool.title = QStringLiteral("Jamf Connect");
+    context.tool.blurb = QStringLiteral("Login window, settings, launch agents and the signed-in user.");
+    context.tool.symbol = QStringLiteral("person.badge.key");
+    context.tool.groupTitle = QStringLiteral("Jamf");
+    context.commandRunner = runner;
+    auto check = std::make_shared<JamfConnectCheck>(
+        *runner, JamfConnectCheck::Places{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"),
+                                          QStringLiteral("alex"), 501});
+    QCoro::waitFor(check->run());
+    QCoro::waitFor(check->showLogs());
+    auto* page = new JamfConnectPage(context, check);
+    holder->setParent(page);
+    page->setMinimumSize(1000, 1000);
+    return page;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-jamfconnect"), [] { return jamfConnect(); });
     Gallery::add(QStringLiteral("tool-jamfprotect"), [] { return jamfProtect(false); });
     Gallery::add(QStringLiteral("tool-jamfprotect-checked"), [] { return jamfProtect(true); });
     return true;

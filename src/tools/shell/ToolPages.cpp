@@ -11,6 +11,7 @@
 #include "tools/identity/TicketsPage.h"
 #include "tools/identity/UsersPage.h"
 #include "tools/identity/VerifiedTokensPage.h"
+#include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectPage.h"
 #include "tools/maintenance/LogCollectorPage.h"
 #include "tools/maintenance/MacHealthPage.h"
@@ -57,7 +58,7 @@ constexpr Entry pages[] = {
     {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
     {Tool::jamfConnections, &build<ToolPagePlaceholder>},    // JamfConnectionsView
     {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
-    {Tool::jamfConnect, &build<ToolPagePlaceholder>},        // JamfConnectView
+    {Tool::jamfConnect, &build<JamfConnectPage>},            // JamfConnectView
     {Tool::jamfProtect, &build<JamfProtectPage>},            // JamfProtectView
     {Tool::profileToBlueprint, &build<ToolPagePlaceholder>}, // ProfileToBlueprintView
     {Tool::iconUploader, &build<ToolPagePlaceholder>},       // IconUploaderView
