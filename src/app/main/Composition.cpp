@@ -8,6 +8,7 @@
 #include "editor/pickers/JamfLookups.h"
 #include "editor/pickers/PickerContext.h"
 #include "editor/preview/PreviewPanels.h"
+#include "editor/sidebars/ChecklistSidebar.h"
 #include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/EditorPanels.h"
@@ -52,8 +53,6 @@ void installEditorPanels() {
     NeighbourViews::setPickerContext(pickers);
     EditorPanels::setSidebarFactory(
         [](ProjectModel& model, EditorState& editor, ProductTab tab, QWidget* parent) -> QWidget* {
-            if (tab != ProductTab::setupManager)
-                return nullptr; // the window keeps its placeholder
             SidebarServices services;
             services.connections = &JamfProConnections::shared();
             services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
@@ -64,6 +63,8 @@ void installEditorPanels() {
             services.isFrontWindow = [](const QWidget* widget) {
                 return WindowOrder::shared().keyWindow() == widget->window();
             };
+            if (tab != ProductTab::setupManager)
+                return new ChecklistSidebar(model, editor, services, parent);
             return new SetupManagerSidebar(model, editor, services, parent);
         });
 }

@@ -3,6 +3,7 @@
 #include "model/AppInstallerTitle.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -21,13 +22,16 @@ class QWidget;
 //   the window is the active one);
 // - `appInstallerTitles` / `loadAppInstallerTitles`: the Jamf Pro App
 //   Installers titles once loaded, and the request to load them, for the icons
-//   of Installomator actions (none until the look-ups are wired).
+//   of Installomator actions (none until the look-ups are wired);
+// - `chooseSaveFile`: asks where to save a file, proposing a name (none when
+//   cancelled; default: the system save dialog).
 struct SidebarServices {
     JamfProConnections* connections = nullptr;
     const InstallomatorCatalog* installomator = nullptr;
     std::function<bool(const QWidget*)> isFrontWindow{};
     std::function<std::optional<QList<AppInstallerTitle>>()> appInstallerTitles{};
     std::function<void()> loadAppInstallerTitles{};
+    std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)> chooseSaveFile{};
 
     bool front(const QWidget* widget) const;
     const InstallomatorCatalog& catalogue() const;

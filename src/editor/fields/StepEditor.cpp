@@ -1,0 +1,446 @@
+#include "StepEditor.h"
+
+#include "BoundText.h"
+#include "ColorField.h"
+#include "ConfigPicker.h"
+#include "ConfigTextEditor.h"
+#include "ConfigTextField.h"
+#include "ConfigToggle.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
+#include "IconSourceSlot.h"
+#include "LocalizedTextField.h"
+#include "NeighbourViews.h"
+#include "SpecFormView.h"
+#include "StepKindStyle.h"
+
+#include "catalog_io/BundleCatalog.h"
+#include "catalog_io/StepLibrary.h"
+#include "model/NamedColors.h"
+#include "model/ProjectModel.h"
+#include "model/SetupChecklistSpec.h"
+#include "widgets/Eyebrow.h"
+#include "widgets/LookButton.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString stepsKey = QStringLiteral("steps");
+
+// The raw position of the `index`-th dictionary element, or -1.
+int rawPosition(const ConfigArray& array, int index) {
+    int seen = 0;
+    for (int i = 0; i < array.size(); ++i) {
+        if (!array.at(i).isDict())
+            continue;
+        if (seen == index)
+            return i;
+        ++seen;
+    }
+    return -1;
+}
+
+QString displayOf(const std::optional<ConfigValue>& v) {
+    return v ? v->displayString().value_or(QString()) : QString();
+}
+
+QString textOf(const ConfigDict& d, const QString& key) {
+    const ConfigValue* v = d.find(key);
+    return v && v->isString() ? v->string() : QString();
+}
+
+} // namespace
+
+std::optional<ConfigValue> StepEditor::replacedStep(const std::optional<ConfigValue>& steps, int index,
+                                                    const ConfigDict& step) {
+    if (!steps || !steps->isArray() || index < 0)
+        return std::nullopt;
+    ConfigArray array = steps->array();
+    const int at = rawPosition(array, index);
+    if (at < 0)
+        return std::nullopt;
+    array[at] = ConfigValue(step);
+    return ConfigValue(std::move(array));
+}
+
+QStringList StepEditor::ownKeys(StepKind kind) {
+    const QStringList open{"item", "openAutomatically", "hide", "buttonLabel"};
+    switch (kind) {
+    case StepKind::message:
+        return {};
+    case StepKind::agreement:
+        return {"document", "receipt", "buttonLabel", "saveACopy", "showLanguages"};
+    case StepKind::open:
+        return open;
+    case StepKind::defaultApp:
+        return {"bundle-id", "urlScheme", "uniformTypeIdentifier", "mayKeepCurrent", "buttonLabel"};
+    case StepKind::screensharing:
+        return {"bundle-id", "openAutomatically"};
+    case StepKind::dock:
+        return {"dockAction", "dockItems", "mayKeepCurrent"};
+    case StepKind::wallpaper:
+        return {"path", "mayKeepCurrent"};
+    case StepKind::script: {
+        QStringList keys;
+        for (const BundleCatalog::ScriptKey& script : BundleCatalog::scriptKeys())
+            keys << script.key;
+        return keys + open;
+    }
+    }
+    return {};
+}
+
+ConfigDict StepEditor::changedKind(const ConfigDict& step, StepKind to) {
+    const std::optional<StepKind> from = detectStepKind(step);
+    if (from == to)
+        return step;
+    ConfigDict out = step;
+    if (from) {
+        const QStringList kept = ownKeys(to);
+        for (const QString& key : ownKeys(*from))
+            if (!kept.contains(key))
+                out.set(key, std::nullopt);
+    }
+    out.set(QStringLiteral("kind"), ConfigValue(rawValue(to)));
+    const ConfigDict fresh = StepLibrary::newStep(to);
+    for (const QString& key : fresh.keys()) {
+        if (key == QLatin1String("identifier") || key == QLatin1String("kind") || out.find(key))
+            continue;
+        out.set(key, fresh.value(key));
+    }
+    return out;
+}
+
+QString StepEditor::slug(const QString& title) {
+    const QString lower = title.toLower();
+    QString out;
+    bool pending = false;
+    for (int i = 0; i < lower.size();) {
+        const char32_t c = lower.at(i).isHighSurrogate() && i + 1 < lower.size()
+                               ? QChar::surrogateToUcs4(lower.at(i), lower.at(i + 1))
+                               : char32_t(lower.at(i).unicode());
+        const int width = c > 0xFFFF ? 2 : 1;
+        if (QChar::isLetterOrNumber(c) || QChar::category(c) == QChar::Mark_NonSpacing) {
+            if (pending && !out.isEmpty())
+                out += QLatin1Char('-');
+            pending = false;
+            out += lower.mid(i, width);
+        } else {
+            pending = true;
+        }
+        i += width;
+    }
+    return out;
+}
+
+StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent)
+    : QWidget(parent), m_model(model), m_index(index) {
+    setObjectName(QStringLiteral("stepEditor"));
+    QPointer<ProjectModel> project(&model);
+    auto read = [project, index]() {
+        const QList<ConfigDict> items =
+            project ? project->items(Domain::setupChecklist) : QList<ConfigDict>();
+        return index >= 0 && index < items.size() ? items.at(index) : ConfigDict();
+    };
+    auto write = [project, index](const ConfigDict& dict) {
+        if (!project)
+            return;
+        ConfigDict config = project->setupChecklist();
+        const std::optional<ConfigValue> steps = replacedStep(config.value(stepsKey), index, dict);
+        if (!steps)
+            return; // the step went away: nothing is created
+        config.set(stepsKey, steps);
+        project->setSetupChecklist(config);
+    };
+    m_step = DictBinding(read, write, DictBinding::domain(model, Domain::setupChecklist).observer());
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("stepEditor.content"));
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+
+    auto* back = new LookButton(QStringLiteral("‹ All sections"), LookButton::Style::plain,
+                                LookButton::Size::regular, content);
+    back->setObjectName(QStringLiteral("step.back"));
+    back->setFont(Tokens::system(13, QFont::Medium));
+    back->setTint(Tokens::accent(Tokens::isDark(palette())));
+    connect(back, &QPushButton::clicked, this, &StepEditor::backRequested);
+    column->addWidget(back, 0, Qt::AlignLeft);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_icon = new IconSourceSlot(40, content);
+    header->addWidget(m_icon);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_title = new ToneLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(), content);
+    m_title->setObjectName(QStringLiteral("step.title"));
+    m_kindTitle = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
+    m_kindTitle->setObjectName(QStringLiteral("step.kindTitle"));
+    names->addWidget(m_title);
+    names->addWidget(m_kindTitle);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+
+    m_description = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
+    m_description->setObjectName(QStringLiteral("step.description"));
+    m_description->setWordWrap(true);
+    column->addWidget(m_description);
+
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->setSpacing(4);
+    kindColumn->addWidget(new Eyebrow(QStringLiteral("Kind"), content));
+    m_kindPicker = new QComboBox(content);
+    m_kindPicker->setObjectName(QStringLiteral("step.kind"));
+    connect(m_kindPicker, &QComboBox::activated, this,
+            [this](int i) { changeKind(stepKindFromRaw(m_kindPicker->itemData(i).toString())); });
+    kindColumn->addWidget(m_kindPicker);
+    column->addLayout(kindColumn);
+
+    column->addWidget(commonFields(content));
+    m_kindBox = new QVBoxLayout;
+    m_kindBox->setSpacing(10);
+    column->addLayout(m_kindBox);
+    column->addStretch(1);
+
+    m_lastTitle = m_step.get().value(QStringLiteral("title"));
+    m_step.observe(this, [this] {
+        titleChanged();
+        refresh();
+    });
+    refresh();
+}
+
+QWidget* StepEditor::commonFields(QWidget* parent) {
+    const DictBinding& s = m_step;
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("step.commonFields"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* idColumn = new QVBoxLayout;
+    idColumn->setSpacing(4);
+    idColumn->addWidget(new FieldHeader(QStringLiteral("Identifier"),
+                                        QStringLiteral("— unique, used for status tracking"), box));
+    m_identifier = new FieldChrome(true, box);
+    bindText(m_identifier, s.value(QStringLiteral("identifier")), QStringLiteral("Identifier"), false);
+    m_identifier->setObjectName(QStringLiteral("step.identifier"));
+    idColumn->addWidget(m_identifier);
+    m_duplicate = new ToneLabel(QStringLiteral("Duplicate identifier"), Tokens::help(),
+                                ToneLabel::fixed(Tokens::error()), box);
+    m_duplicate->setObjectName(QStringLiteral("step.duplicateIdentifier"));
+    idColumn->addWidget(m_duplicate);
+    column->addLayout(idColumn);
+
+    column->addWidget(
+        new LocalizedTextField(QStringLiteral("Title"), s.value(QStringLiteral("title")), QString(), box));
+    column->addWidget(new ConfigTextEditor(QStringLiteral("Message (markdown)"),
+                                           s.value(QStringLiteral("message")), {.rows = 3}, box));
+    column->addWidget(NeighbourViews::iconPickerField(
+        QStringLiteral("Icon (sidebar, 36×36)"), s.value(QStringLiteral("icon")),
+        QStringLiteral("default depends on kind"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(new ColorField(
+        QStringLiteral("Icon color"), s.value(QStringLiteral("iconColor")),
+        {.placeholder = QStringLiteral("##teal · #hex"), .namedOptions = NamedColors::names()}, box));
+    const ValueBinding rawPosition = s.value(QStringLiteral("windowPosition"));
+    const ValueBinding position(
+        [rawPosition]() -> std::optional<ConfigValue> {
+            std::optional<ConfigValue> v = rawPosition.get();
+            if (v && v->isString() && v->string() == QLatin1String("center"))
+                return std::nullopt;
+            return v;
+        },
+        [rawPosition](const std::optional<ConfigValue>& v) { rawPosition.set(v); }, s.observer());
+    column->addWidget(new ConfigPicker(QStringLiteral("Window position"), position,
+                                       ConfigPicker::plain({"left", "right", "focus"}),
+                                       {.emptyTitle = QStringLiteral("center (default)")}, box));
+    column->addWidget(new ConfigTextField(
+        QStringLiteral("Image (step area, ~630×440)"), s.value(QStringLiteral("image")),
+        {.placeholder = QStringLiteral("defaults to icon · /Library/Branding/Brand.png · https://"),
+         .mono = true},
+        box));
+    column->addWidget(new ConfigTextField(
+        QStringLiteral("Movie (looping, muted)"), s.value(QStringLiteral("movie")),
+        {.placeholder = QStringLiteral("/Library/Branding/Intro.mov · https://…mp4"), .mono = true}, box));
+    m_movieToggles = new QWidget(box);
+    m_movieToggles->setObjectName(QStringLiteral("step.movieToggles"));
+    auto* toggles = new QHBoxLayout(m_movieToggles);
+    toggles->setContentsMargins(0, 0, 0, 0);
+    toggles->setSpacing(14);
+    for (const char* key : {"autoplay", "loop", "mute"}) {
+        QString title = QString::fromLatin1(key);
+        title[0] = title[0].toUpper();
+        toggles->addWidget(
+            new ConfigToggle(title, s.value(QString::fromLatin1(key)), true, std::nullopt, m_movieToggles));
+    }
+    toggles->addStretch(1);
+    column->addWidget(m_movieToggles);
+
+    auto* sidebarColumn = new QVBoxLayout;
+    sidebarColumn->setSpacing(4);
+    sidebarColumn->addWidget(new Eyebrow(QStringLiteral("Show sidebar"), box));
+    const ValueBinding rawSidebar = s.value(QStringLiteral("showSidebar"));
+    const ValueBinding sidebar(
+        [rawSidebar]() -> std::optional<ConfigValue> {
+            const std::optional<ConfigValue> v = rawSidebar.get();
+            if (!v || !v->isBool())
+                return std::nullopt;
+            return ConfigValue(*v->asBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        },
+        [rawSidebar](const std::optional<ConfigValue>& v) {
+            if (!v || !v->isString() || v->string().isEmpty())
+                rawSidebar.set(std::nullopt);
+            else
+                rawSidebar.set(ConfigValue(v->string() == QLatin1String("true")));
+        },
+        s.observer());
+    sidebarColumn->addWidget(new ConfigPicker(QStringLiteral("Show sidebar"), sidebar,
+                                              {{"true", "always"}, {"false", "never"}},
+                                              {.emptyTitle = QStringLiteral("follows window position"),
+                                               .showsTitle = false,
+                                               .identifier = QStringLiteral("step.showSidebar")},
+                                              box));
+    column->addLayout(sidebarColumn);
+
+    m_focusFields = new QWidget(box);
+    m_focusFields->setObjectName(QStringLiteral("step.focusFields"));
+    auto* focus = new QVBoxLayout(m_focusFields);
+    focus->setContentsMargins(0, 0, 0, 0);
+    focus->setSpacing(12);
+    focus->addWidget(new ConfigTextField(
+        QStringLiteral("Focus background (this step)"), s.value(QStringLiteral("background")),
+        {.placeholder = QStringLiteral("inherits top-level · wallpaper · /path · https://"), .mono = true},
+        m_focusFields));
+    focus->addWidget(new ConfigToggle(QStringLiteral("Blur"), s.value(QStringLiteral("blur")), false,
+                                      std::nullopt, m_focusFields));
+    column->addWidget(m_focusFields);
+    return box;
+}
+
+std::optional<StepKind> StepEditor::kind() const {
+    return detectStepKind(m_step.get());
+}
+
+bool StepEditor::isDuplicateIdentifier() const {
+    const QList<ConfigDict> steps = m_model.items(Domain::setupChecklist);
+    if (m_index < 0 || m_index >= steps.size())
+        return false;
+    const QString id = textOf(steps.at(m_index), QStringLiteral("identifier"));
+    if (id.isEmpty())
+        return false;
+    for (int i = 0; i < steps.size(); ++i) {
+        const ConfigValue* other = steps.at(i).find(QStringLiteral("identifier"));
+        if (i != m_index && other && other->isString() && other->string() == id)
+            return true;
+    }
+    return false;
+}
+
+void StepEditor::changeKind(std::optional<StepKind> to) {
+    if (!to)
+        return;
+    const ConfigDict step = m_step.get();
+    const ConfigDict changed = changedKind(step, *to);
+    if (changed != step)
+        m_step.set(changed);
+}
+
+void StepEditor::titleChanged() {
+    const ConfigDict step = m_step.get();
+    const std::optional<ConfigValue> title = step.value(QStringLiteral("title"));
+    if (title == m_lastTitle || m_filling)
+        return;
+    const QString oldSlug = slug(displayOf(m_lastTitle));
+    m_lastTitle = title;
+    const QString newSlug = slug(displayOf(title));
+    const QString current = textOf(step, QStringLiteral("identifier"));
+    if (newSlug.isEmpty() || (!current.isEmpty() && current != oldSlug) || current == newSlug)
+        return;
+    QList<ConfigDict> others = m_model.items(Domain::setupChecklist);
+    if (m_index < 0 || m_index >= others.size())
+        return;
+    others.removeAt(m_index);
+    ConfigDict filled = step;
+    filled.set(QStringLiteral("identifier"), ConfigValue(StepLibrary::uniqueIdentifier(newSlug, others)));
+    m_filling = true;
+    m_step.set(filled);
+    m_filling = false;
+}
+
+void StepEditor::refresh() {
+    const ConfigDict step = m_step.get();
+    const std::optional<StepKind> k = detectStepKind(step);
+    const StepKindStyle& style = StepKindStyle::of(k);
+    const QString title = displayOf(step.value(QStringLiteral("title")));
+    m_title->setText(title.isEmpty() ? style.title : title);
+    m_kindTitle->setText(style.title + QStringLiteral(" step"));
+    m_description->setText(style.description);
+    const QColor accent = k ? colorFromHex(style.colorHex).value_or(Tokens::accent(Tokens::isDark(palette())))
+                            : Tokens::accent(Tokens::isDark(palette()));
+    m_icon->setSource(step.value(QStringLiteral("icon")), accent, style.fallbackIcon);
+
+    {
+        const QSignalBlocker block(m_kindPicker);
+        m_kindPicker->clear();
+        if (!k)
+            m_kindPicker->addItem(QStringLiteral("Unknown"), QString());
+        for (StepKind each : allStepKinds())
+            m_kindPicker->addItem(StepKindStyle::of(each).title, rawValue(each));
+        m_kindPicker->setCurrentIndex(m_kindPicker->findData(k ? rawValue(*k) : QString()));
+    }
+
+    const bool duplicate = isDuplicateIdentifier();
+    m_identifier->setInvalid(duplicate);
+    m_duplicate->setVisible(duplicate);
+    m_movieToggles->setVisible(!displayOf(step.value(QStringLiteral("movie"))).isEmpty());
+    const ConfigValue* position = step.find(QStringLiteral("windowPosition"));
+    m_focusFields->setVisible(position && position->isString() &&
+                              position->string() == QLatin1String("focus"));
+    if (!m_shownKind || *m_shownKind != k)
+        buildKindFields();
+}
+
+void StepEditor::buildKindFields() {
+    const std::optional<StepKind> k = kind();
+    m_shownKind = k;
+    if (m_kindFields) {
+        m_kindFields->hide();
+        m_kindFields->deleteLater();
+        m_kindFields = nullptr;
+    }
+    if (!k || *k == StepKind::message)
+        return;
+    const QStringList own = ownKeys(*k);
+    KeySpecList keys;
+    for (const QString& key : own)
+        for (const KeySpec& spec : SetupChecklistSpec::stepSpec())
+            if (spec.key == key)
+                keys.append(spec);
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("step.kindFields"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new Eyebrow(StepKindStyle::of(k).title, box));
+    column->addWidget(new SpecFormView(Domain::setupChecklist, keys, m_step, {}, box));
+    m_kindFields = box;
+    m_kindBox->addWidget(box);
+}

@@ -1,0 +1,48 @@
+#include "Capsule.h"
+
+#include "editor/fields/IconSourceSlot.h"
+#include "model/ConfigValue.h"
+#include "widgets/Tokens.h"
+
+#include <QPainter>
+
+Capsule::Capsule(const QString& text, std::optional<QColor> tint, std::optional<QString> icon,
+                 QWidget* parent)
+    : QPushButton(text, parent), m_tint(tint) {
+    setCursor(Qt::PointingHandCursor);
+    setFont(Tokens::system(12));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (icon) {
+        m_icon = new IconSourceSlot(16, this);
+        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_icon->setSource(ConfigValue(*icon), Tokens::secondaryText(Tokens::isDark(palette())), std::nullopt);
+    }
+}
+
+QSize Capsule::sizeHint() const {
+    const QFontMetrics m(font());
+    const int iconPart = m_icon ? 16 + 5 : 0;
+    return {9 + iconPart + m.horizontalAdvance(text()) + 9, qMax(m.height(), m_icon ? 16 : 0) + 8};
+}
+
+void Capsule::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Tokens::isDark(palette());
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_tint) {
+        p.setPen(QPen(Tokens::withOpacity(*m_tint, 0.33), 1));
+        p.setBrush(Tokens::withOpacity(*m_tint, isDown() ? 0.18 : 0.07));
+    } else {
+        p.setPen(QPen(Tokens::fieldBorder(dark), 1));
+        p.setBrush(isDown() ? Tokens::chipWell(dark) : Tokens::cardBackground(dark));
+    }
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    int x = 9;
+    if (m_icon) {
+        m_icon->move(x, (height() - 16) / 2);
+        x += 16 + 5;
+    }
+    p.setPen(Tokens::ink(dark));
+    p.drawText(QRect(x, 0, width() - x - 9, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}

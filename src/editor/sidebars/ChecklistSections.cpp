@@ -1,0 +1,142 @@
+#include "ChecklistSections.h"
+
+#include "AccordionSection.h"
+#include "PPPCSection.h"
+#include "StepsSection.h"
+#include "WelcomeSection.h"
+
+#include "editor/fields/AdvancedSectionView.h"
+#include "editor/fields/ColorField.h"
+#include "editor/fields/ConfigTextEditor.h"
+#include "editor/fields/ConfigTextField.h"
+#include "editor/fields/ConfigToggle.h"
+#include "widgets/DictBinding.h"
+#include "editor/fields/NeighbourViews.h"
+#include "model/NamedColors.h"
+#include "model/ProjectModel.h"
+#include "widgets/Eyebrow.h"
+
+#include <QVBoxLayout>
+
+QWidget* ChecklistSections::windowFields(ProjectModel& model, QWidget* parent) {
+    const DictBinding c = DictBinding::domain(model, Domain::setupChecklist);
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("checklistWindow.fields"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(
+        new ConfigTextField(QStringLiteral("Sidebar title"), c.value(QStringLiteral("title")), box));
+    column->addWidget(new ConfigTextEditor(QStringLiteral("Sidebar message"),
+                                           c.value(QStringLiteral("message")),
+                                           {.rows = 3, .note = QStringLiteral("(markdown)")}, box));
+    column->addWidget(NeighbourViews::iconPickerField(
+        QStringLiteral("Sidebar icon (90×90)"), c.value(QStringLiteral("icon")),
+        QStringLiteral("name:Checklist · symbol:… · https://"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(new ColorField(
+        QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
+        {.placeholder = QStringLiteral("system accent"), .namedOptions = NamedColors::names()}, box));
+    auto* toggles = new QWidget(box);
+    toggles->setObjectName(QStringLiteral("checklistWindow.toggles"));
+    auto* toggleColumn = new QVBoxLayout(toggles);
+    toggleColumn->setContentsMargins(0, 0, 0, 0);
+    toggleColumn->setSpacing(6);
+    const struct {
+        const char* title;
+        const char* key;
+        bool defaultOn;
+    } toggleRows[] = {
+        {"Hide other apps at launch", "hideOtherApps", true},
+        {"Show icon in Dock", "showIconInDock", true},
+        {"Allow the user to quit", "allowQuit", true},
+        {"Log script step output", "scriptLogging", false},
+        {"DEBUG mode (no changes applied)", "DEBUG", false},
+    };
+    for (const auto& t : toggleRows) {
+        auto* toggle = new ConfigToggle(QString::fromUtf8(t.title), c.value(QString::fromLatin1(t.key)),
+                                        t.defaultOn, std::nullopt, toggles);
+        toggle->setObjectName(QStringLiteral("checklistWindow.") + QString::fromLatin1(t.key));
+        toggleColumn->addWidget(toggle);
+    }
+    column->addWidget(toggles);
+    column->addWidget(new ConfigTextField(
+        QStringLiteral("Open when finished"), c.value(QStringLiteral("openWhenFinished")),
+        {.placeholder = QStringLiteral("com.jamf.selfserviceplus · /Applications/App.app · jamfselfservice:"),
+         .mono = true},
+        box));
+    column->addWidget(new ConfigToggle(QStringLiteral("Open it hidden / in background"),
+                                       c.value(QStringLiteral("openWhenFinishedHide")), false, std::nullopt,
+                                       box));
+    column->addWidget(new ConfigTextEditor(
+        QStringLiteral("Finished script (runs before opening)"), c.value(QStringLiteral("finishedScript")),
+        {.placeholder = QStringLiteral("touch /Users/Shared/.ChecklistFinished"), .rows = 3, .mono = true},
+        box));
+    column->addWidget(new ConfigTextField(
+        QStringLiteral("Focus-mode background (all steps)"), c.value(QStringLiteral("background")),
+        {.placeholder = QStringLiteral("wallpaper · /Library/Branding/Wallpaper.png · https://"),
+         .mono = true},
+        box));
+    column->addWidget(new ConfigToggle(QStringLiteral("Blur the background"), c.value(QStringLiteral("blur")),
+                                       false, std::nullopt, box));
+    return box;
+}
+
+QWidget* ChecklistSections::advancedFields(ProjectModel& model, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("checklistAdvanced.fields"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Eyebrow(QStringLiteral("com.jamf.setupchecklist"), box));
+    column->addWidget(new AdvancedSectionView(Domain::setupChecklist, model, box));
+    column->addSpacing(4);
+    column->addWidget(new Eyebrow(QStringLiteral("com.jamf.setup.welcome"), box));
+    column->addWidget(new AdvancedSectionView(Domain::welcome, model, box));
+    return box;
+}
+
+ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, SidebarServices services,
+                                     QWidget* parent)
+    : QScrollArea(parent), m_model(model) {
+    setObjectName(QStringLiteral("checklist.sections"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(0);
+    ProjectModel* m = &model;
+    EditorState* e = &editor;
+    const AccordionSection::OpenKey open = AccordionSection::checklistKey(editor);
+    column->addWidget(new AccordionSection(
+        QStringLiteral("Checklist window & behavior"), QStringLiteral("window"), open,
+        [m](QWidget* p) { return windowFields(*m, p); }, content));
+    m_steps = new AccordionSection(
+        QString(), QStringLiteral("steps"), open,
+        [m, e, services](QWidget* p) { return new StepsSection(*m, *e, services, p); }, content);
+    column->addWidget(m_steps);
+    column->addWidget(new AccordionSection(
+        QStringLiteral("Welcome screen (com.jamf.setup.welcome)"), QStringLiteral("welcome"), open,
+        [m](QWidget* p) { return new WelcomeSection(*m, p); }, content));
+    column->addWidget(new AccordionSection(
+        QStringLiteral("PPPC & Login Items profile"), QStringLiteral("pppc"), open,
+        [m, services](QWidget* p) { return new PPPCSection(*m, services.chooseSaveFile, p); }, content));
+    column->addWidget(new AccordionSection(
+        QStringLiteral("Advanced"), QStringLiteral("advanced"), open,
+        [m](QWidget* p) { return advancedFields(*m, p); }, content));
+    column->addStretch(1);
+    setWidget(content);
+    connect(&model, &ProjectModel::setupChecklistChanged, this, &ChecklistSections::updateTitles);
+    updateTitles();
+}
+
+AccordionSection* ChecklistSections::section(const QString& key) const {
+    return findChild<AccordionSection*>(QStringLiteral("accordion.") + key);
+}
+
+void ChecklistSections::updateTitles() {
+    m_steps->setTitle(QStringLiteral("Steps (") +
+                      QString::number(m_model.items(Domain::setupChecklist).size()) + QLatin1Char(')'));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SidebarServices.h"
+
+#include <QScrollArea>
+
+class AccordionSection;
+class EditorState;
+class ProjectModel;
+
+// The Setup Checklist sidebar's accordion: "Checklist window & behavior",
+// "Steps (n)", the Welcome screen, the PPPC & Login Items profile and
+// "Advanced", one open at a time (EditorState::openChecklistSection). The
+// step count follows the project.
+class ChecklistSections : public QScrollArea {
+    Q_OBJECT
+public:
+    ChecklistSections(ProjectModel& model, EditorState& editor, SidebarServices services,
+                      QWidget* parent = nullptr);
+
+    AccordionSection* section(const QString& key) const;
+
+    static QWidget* windowFields(ProjectModel& model, QWidget* parent);
+    static QWidget* advancedFields(ProjectModel& model, QWidget* parent);
+
+private:
+    void updateTitles();
+
+    ProjectModel& m_model;
+    AccordionSection* m_steps;
+};

@@ -1,0 +1,102 @@
+#include "PPPCSection.h"
+
+#include "catalog_io/ChecklistSupportProfileExporter.h"
+#include "model/PlistCodec.h"
+#include "model/ProjectModel.h"
+#include "widgets/LookButton.h"
+#include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+PPPCSection::PPPCSection(ProjectModel& model, SaveChooser chooser, QWidget* parent)
+    : QWidget(parent), m_model(model), m_chooser(chooser ? std::move(chooser) : dialogChooser()) {
+    setObjectName(QStringLiteral("pppcSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* about = new ToneLabel(
+        QStringLiteral(
+            "Setup Checklist needs its own profile alongside the checklist: Full Disk Access for "
+            "com.jamf.setupchecklist (screensharing on macOS 26 and earlier, and most script steps) and "
+            "a Managed Login Items rule so its launch agent is pre-approved. Same payloads as Jamf's "
+            "SetupChecklistPPPCLogin.mobileconfig."),
+        Tokens::help(), ToneLabel::secondary(), this);
+    about->setWordWrap(true);
+    column->addWidget(about);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    auto* saveButton = new LookButton(QStringLiteral("Save PPPC + Login Items Profile…"),
+                                      LookButton::Style::bordered, LookButton::Size::small, this);
+    saveButton->setObjectName(QStringLiteral("saveChecklistPPPC"));
+    auto* copyButton = new LookButton(QStringLiteral("Copy XML"), LookButton::Style::bordered,
+                                      LookButton::Size::small, this);
+    copyButton->setObjectName(QStringLiteral("copyChecklistPPPC"));
+    buttons->addWidget(saveButton);
+    buttons->addWidget(copyButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    m_result = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary(), this);
+    m_result->setObjectName(QStringLiteral("checklistPPPC.result"));
+    m_result->setWordWrap(true);
+    m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_result->hide();
+    column->addWidget(m_result);
+    auto* also = new ToneLabel(
+        QStringLiteral(
+            "Also written by Preflight & Export when \"Setup Checklist PPPC + Login Items\" is ticked."),
+        Tokens::help(), ToneLabel::tertiary(), this);
+    also->setWordWrap(true);
+    column->addWidget(also);
+    connect(saveButton, &QPushButton::clicked, this, &PPPCSection::save);
+    connect(copyButton, &QPushButton::clicked, this, &PPPCSection::copyXML);
+}
+
+QByteArray PPPCSection::profileData(ProjectModel& model) {
+    return PlistCodec::encodeData(ConfigValue(ChecklistSupportProfileExporter::profile(model)));
+}
+
+PPPCSection::SaveChooser PPPCSection::dialogChooser() {
+    return [](QWidget* parent, const QString& name) -> std::optional<QString> {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString path =
+            QFileDialog::getSaveFileName(parent, QString(), folder + QLatin1Char('/') + name,
+                                         QStringLiteral("Configuration profile (*.mobileconfig)"));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    };
+}
+
+void PPPCSection::save() {
+    const std::optional<QString> path = m_chooser(this, QString::fromLatin1(proposedName));
+    if (!path)
+        return;
+    const QByteArray data = profileData(m_model);
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        showResult(QStringLiteral("Could not save: ") + file.errorString(), true);
+        return;
+    }
+    showResult(QStringLiteral("Saved ") + QFileInfo(*path).fileName() + QLatin1Char('.'), false);
+}
+
+void PPPCSection::copyXML() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromUtf8(profileData(m_model)));
+    showResult(QStringLiteral("Copied the profile XML."), false);
+}
+
+void PPPCSection::showResult(const QString& text, bool failed) {
+    m_result->setText(text);
+    m_result->setColor(ToneLabel::fixed(failed ? Tokens::error() : Tokens::success()));
+    m_result->show();
+}
