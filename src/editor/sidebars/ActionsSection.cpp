@@ -4,6 +4,7 @@
 #include "ItemList.h"
 #include "ItemListEdits.h"
 #include "ItemRow.h"
+#include "SectionBlocks.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
 #include "catalog_io/InstallomatorIconMatcher.h"
@@ -236,54 +237,42 @@ QWidget* ActionsSection::row(int index, const ConfigDict& item, QWidget* reuse) 
         .onMoveUp = index >= 1 ? std::function<void()>([this, index] { move(index, -1); }) : nullptr,
         .onMoveDown = index < count - 1 ? std::function<void()>([this, index] { move(index, 1); }) : nullptr,
     };
-    if (auto* existing = qobject_cast<ItemRow*>(reuse)) {
-        existing->setData(std::move(data));
-        return existing;
-    }
-    auto* fresh = new ItemRow(std::move(data), m_list);
-    return fresh;
+    return SectionBlocks::row(reuse, std::move(data), m_list);
 }
 
 void ActionsSection::refresh() {
     const QList<ConfigDict> list = items();
     m_rowCount = int(list.size());
     m_list->setItems(list);
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->rowAt(i)->setObjectName(QStringLiteral("actions.row.") + QString::number(i));
+    SectionBlocks::nameRows(m_list, QStringLiteral("actions.row."));
 }
 
 void ActionsSection::updateStatus() {
-    const std::optional<QString>& message = m_status->message();
-    m_statusLine->setVisible(message.has_value());
-    m_statusLine->setText(message.value_or(QString()));
-    m_statusLine->setColor(m_status->isError() ? ToneLabel::fixed(Tokens::error()) : ToneLabel::secondary());
+    SectionBlocks::showDropStatus(m_statusLine, *m_status);
 }
 
 QWidget* ActionsSection::newActionBlock() {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new Eyebrow(QStringLiteral("New action by kind"), block));
-    auto* pills = new QWidget(block);
-    QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
-    for (ActionKind kind : allActionKinds()) {
-        if (kind == ActionKind::unknown)
-            continue;
-        const ActionKindStyle& style = ActionKindStyle::of(kind);
-        auto* pill = new Capsule(style.title, colorFromHex(style.colorHex).value_or(Tokens::accent(false)),
-                                 std::nullopt, pills);
-        pill->setObjectName(QStringLiteral("newAction.") + rawValue(kind));
-        pill->setToolTip(QStringLiteral("Add a blank ") + style.title + QStringLiteral(" action (") +
-                         rawValue(kind) + QLatin1Char(')'));
-        connect(pill, &QPushButton::clicked, this, [this, kind] {
-            append(blankAction(kind));
-            m_editor.setSelectedAction(int(items().size()) - 1);
-        });
-        wrap->addWidget(pill);
-    }
-    column->addWidget(pills);
-    return block;
+    return SectionBlocks::pillBlock(
+        QStringLiteral("New action by kind"),
+        [this](QWidget* pills, QLayout* wrap) {
+            for (ActionKind kind : allActionKinds()) {
+                if (kind == ActionKind::unknown)
+                    continue;
+                const ActionKindStyle& style = ActionKindStyle::of(kind);
+                auto* pill =
+                    new Capsule(style.title, colorFromHex(style.colorHex).value_or(Tokens::accent(false)),
+                                std::nullopt, pills);
+                pill->setObjectName(QStringLiteral("newAction.") + rawValue(kind));
+                pill->setToolTip(QStringLiteral("Add a blank ") + style.title + QStringLiteral(" action (") +
+                                 rawValue(kind) + QLatin1Char(')'));
+                connect(pill, &QPushButton::clicked, this, [this, kind] {
+                    append(blankAction(kind));
+                    m_editor.setSelectedAction(int(items().size()) - 1);
+                });
+                wrap->addWidget(pill);
+            }
+        },
+        this);
 }
 
 QWidget* ActionsSection::searchBlock() {
@@ -356,31 +345,12 @@ void ActionsSection::updateResults() {
 }
 
 QWidget* ActionsSection::libraryBlock() {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new Eyebrow(QStringLiteral("Add from library"), block));
-    for (const LibraryCategory& category : StepLibrary::actionLibrary()) {
-        auto* group = new QVBoxLayout;
-        group->setSpacing(4);
-        group->addWidget(new ToneLabel(category.name, Tokens::help(), ToneLabel::secondary(), block));
-        auto* pills = new QWidget(block);
-        QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
-        for (const LibraryItem& item : category.items) {
-            auto* pill = new Capsule(item.label, std::nullopt, item.icon, pills);
-            pill->setObjectName(QStringLiteral("library.item.") + item.label);
-            const ConfigDict dict = item.dict;
-            const bool opens = item.label.startsWith(QLatin1String("Blank"));
-            connect(pill, &QPushButton::clicked, this, [this, dict, opens] {
-                append(dict);
-                if (opens)
-                    m_editor.setSelectedAction(int(items().size()) - 1);
-            });
-            wrap->addWidget(pill);
-        }
-        group->addWidget(pills);
-        column->addLayout(group);
-    }
-    return block;
+    return SectionBlocks::libraryBlock(
+        QStringLiteral("Add from library"), StepLibrary::actionLibrary(), QStringLiteral("library.item."),
+        [this](const LibraryItem& item) {
+            append(item.dict);
+            if (item.label.startsWith(QLatin1String("Blank")))
+                m_editor.setSelectedAction(int(items().size()) - 1);
+        },
+        this);
 }

@@ -5,6 +5,7 @@
 #include "ItemList.h"
 #include "ItemListEdits.h"
 #include "ItemRow.h"
+#include "SectionBlocks.h"
 
 #include "catalog_io/StepLibrary.h"
 #include "editor/fields/NeighbourViews.h"
@@ -193,72 +194,41 @@ QWidget* StepsSection::row(int index, const ConfigDict& item, QWidget* reuse) {
         .onMoveUp = index >= 1 ? std::function<void()>([this, index] { move(index, -1); }) : nullptr,
         .onMoveDown = index < count - 1 ? std::function<void()>([this, index] { move(index, 1); }) : nullptr,
     };
-    if (auto* existing = qobject_cast<ItemRow*>(reuse)) {
-        existing->setData(std::move(data));
-        return existing;
-    }
-    return new ItemRow(std::move(data), m_list);
+    return SectionBlocks::row(reuse, std::move(data), m_list);
 }
 
 void StepsSection::refresh() {
     const QList<ConfigDict> list = items();
     m_rowCount = int(list.size());
     m_list->setItems(list);
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->rowAt(i)->setObjectName(QStringLiteral("steps.row.") + QString::number(i));
+    SectionBlocks::nameRows(m_list, QStringLiteral("steps.row."));
 }
 
 void StepsSection::updateStatus() {
-    const std::optional<QString>& message = m_status->message();
-    m_statusLine->setVisible(message.has_value());
-    m_statusLine->setText(message.value_or(QString()));
-    m_statusLine->setColor(m_status->isError() ? ToneLabel::fixed(Tokens::error()) : ToneLabel::secondary());
+    SectionBlocks::showDropStatus(m_statusLine, *m_status);
 }
 
 QWidget* StepsSection::newStepBlock() {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new Eyebrow(QStringLiteral("New step by kind"), block));
-    auto* pills = new QWidget(block);
-    QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
-    for (StepKind kind : allStepKinds()) {
-        const StepKindStyle& style = StepKindStyle::of(kind);
-        auto* pill = new Capsule(style.title, colorFromHex(style.colorHex).value_or(Tokens::accent(false)),
-                                 std::nullopt, pills);
-        pill->setObjectName(QStringLiteral("newStep.") + rawValue(kind));
-        pill->setToolTip(style.description);
-        connect(pill, &QPushButton::clicked, this,
-                [this, kind] { ChecklistSteps::append(StepLibrary::newStep(kind), m_model); });
-        wrap->addWidget(pill);
-    }
-    column->addWidget(pills);
-    return block;
+    return SectionBlocks::pillBlock(
+        QStringLiteral("New step by kind"),
+        [this](QWidget* pills, QLayout* wrap) {
+            for (StepKind kind : allStepKinds()) {
+                const StepKindStyle& style = StepKindStyle::of(kind);
+                auto* pill =
+                    new Capsule(style.title, colorFromHex(style.colorHex).value_or(Tokens::accent(false)),
+                                std::nullopt, pills);
+                pill->setObjectName(QStringLiteral("newStep.") + rawValue(kind));
+                pill->setToolTip(style.description);
+                connect(pill, &QPushButton::clicked, this,
+                        [this, kind] { ChecklistSteps::append(StepLibrary::newStep(kind), m_model); });
+                wrap->addWidget(pill);
+            }
+        },
+        this);
 }
 
 QWidget* StepsSection::libraryBlock() {
-    auto* block = new QWidget(this);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new Eyebrow(QStringLiteral("Step library"), block));
-    for (const LibraryCategory& category : StepLibrary::stepLibrary()) {
-        auto* group = new QVBoxLayout;
-        group->setSpacing(4);
-        group->addWidget(new ToneLabel(category.name, Tokens::help(), ToneLabel::secondary(), block));
-        auto* pills = new QWidget(block);
-        QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
-        for (const LibraryItem& item : category.items) {
-            auto* pill = new Capsule(item.label, std::nullopt, item.icon, pills);
-            pill->setObjectName(QStringLiteral("checklistLibrary.item.") + item.label);
-            const ConfigDict dict = item.dict;
-            connect(pill, &QPushButton::clicked, this,
-                    [this, dict] { ChecklistSteps::append(dict, m_model); });
-            wrap->addWidget(pill);
-        }
-        group->addWidget(pills);
-        column->addLayout(group);
-    }
-    return block;
+    return SectionBlocks::libraryBlock(
+        QStringLiteral("Step library"), StepLibrary::stepLibrary(), QStringLiteral("checklistLibrary.item."),
+        [this](const LibraryItem& item) { ChecklistSteps::append(item.dict, m_model); }, this);
 }
