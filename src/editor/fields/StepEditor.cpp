@@ -6,13 +6,15 @@
 #include "ConfigTextEditor.h"
 #include "ConfigTextField.h"
 #include "ConfigToggle.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
+#include "DockItemsEditor.h"
 #include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
 #include "NeighbourViews.h"
+#include "ScriptHookField.h"
 #include "SpecFormView.h"
 #include "StepKindStyle.h"
+#include "widgets/FieldChrome.h"
+#include "widgets/FieldHeader.h"
 
 #include "catalog_io/BundleCatalog.h"
 #include "catalog_io/StepLibrary.h"
@@ -428,7 +430,15 @@ void StepEditor::buildKindFields() {
     }
     if (!k || *k == StepKind::message)
         return;
-    const QStringList own = ownKeys(*k);
+    QStringList own = ownKeys(*k);
+    // The Dock items have an editor of their own, with search and drops.
+    const bool dock = own.removeAll(QStringLiteral("dockItems")) > 0;
+    // So do the lifecycle scripts, inline or as a file path.
+    QList<BundleCatalog::ScriptKey> scripts;
+    if (*k == StepKind::script)
+        for (const BundleCatalog::ScriptKey& script : BundleCatalog::scriptKeys())
+            if (own.removeAll(script.key) > 0)
+                scripts.append(script);
     KeySpecList keys;
     for (const QString& key : own)
         for (const KeySpec& spec : SetupChecklistSpec::stepSpec())
@@ -440,7 +450,16 @@ void StepEditor::buildKindFields() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(new Eyebrow(StepKindStyle::of(k).title, box));
+    if (dock)
+        column->addWidget(new DockItemsEditor(
+            QStringLiteral("Dock items — apps go left, folders/files/URLs go right"),
+            m_step.value(QStringLiteral("dockItems")),
+            QStringLiteral("com.apple.systempreferences · /Applications/App.app · Downloads · smb://…"),
+            box));
     column->addWidget(new SpecFormView(Domain::setupChecklist, keys, m_step, {}, box));
+    for (const BundleCatalog::ScriptKey& script : scripts)
+        column->addWidget(
+            new ScriptHookField(script.title, script.key, script.help, m_step.value(script.key), box));
     m_kindFields = box;
     m_kindBox->addWidget(box);
 }

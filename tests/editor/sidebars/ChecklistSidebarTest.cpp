@@ -1,5 +1,8 @@
 #include "support/ModelPrinters.h"
 
+#include "editor/fields/BundleSearchPills.h"
+#include "editor/fields/DockItemsEditor.h"
+#include "editor/fields/ScriptHookField.h"
 #include "editor/fields/StepEditor.h"
 #include "editor/sidebars/AccordionSection.h"
 #include "editor/sidebars/ChecklistSections.h"
@@ -27,6 +30,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -523,6 +527,95 @@ TEST(StepEditorTest, PickerAndConditionalFields) {
     EXPECT_EQ(kind->findText("Unknown"), -1);
     flush();
     EXPECT_NE(editor.findChild<QWidget*>("step.kindFields"), nullptr);
+}
+
+TEST(DockItemsEditorTest, DropsAndPicksAppendOnce) {
+    ProjectModel model;
+    model.setItems({ConfigDict{{"kind", "dock"}, {"dockItems", "com.apple.mail"}}}, Domain::setupChecklist);
+    StepEditor editor(model, 0);
+    flush();
+    auto* dock = editor.findChild<DockItemsEditor*>();
+    ASSERT_NE(dock, nullptr);
+    auto items = [&] { return model.items(Domain::setupChecklist).at(0).value("dockItems"); };
+    EXPECT_FALSE(dock->dropURLs({QUrl("https://example.com/app")}));
+    EXPECT_EQ(items(), ConfigValue("com.apple.mail"));
+    EXPECT_TRUE(dock->dropURLs({QUrl::fromLocalFile("/Applications/Safari.app"), QUrl("https://x")}));
+    EXPECT_TRUE(dock->dropURLs({QUrl::fromLocalFile("/Applications/Safari.app")}));
+    EXPECT_EQ(items(), ConfigValue::strings({"com.apple.mail", "/Applications/Safari.app"}));
+
+    auto* search = dock->findChild<BundleSearchPills*>();
+    ASSERT_NE(search, nullptr);
+    for (const BundleEntry& entry : search->results())
+        EXPECT_NE(entry.bundleID, "com.apple.mail"); // already listed: not offered
+    auto* query = dock->findChild<QLineEdit*>("bundleSearch.Add an app");
+    ASSERT_NE(query, nullptr);
+    QTest::keyClicks(query, " zzqqxx ");
+    auto* none = dock->findChild<ToneLabel*>("bundleSearch.noMatch");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isHidden());
+    EXPECT_EQ(none->text(), "No app matches \" zzqqxx \".");
+    query->clear();
+    QTest::keyClicks(query, "   ");
+    const QList<BundleEntry> all = search->results();
+    ASSERT_FALSE(all.isEmpty());
+    const BundleEntry first = all.first();
+    auto pills = dock->findChildren<QuickAddPill*>();
+    ASSERT_FALSE(pills.isEmpty());
+    pills.first()->click();
+    EXPECT_EQ(items()->stringList().last(), first.bundleID);
+    for (const BundleEntry& entry : search->results())
+        EXPECT_NE(entry.bundleID, first.bundleID);
+}
+
+TEST(ScriptHookFieldTest, PathsRoundTripThroughTheStoredCommand) {
+    const QStringList paths{"/Library/Management/step.sh", "/Users/Shared/my \"quoted\" script.sh",
+                            "/tmp/back\\slash\\\"mix",     "/tmp/`rm -rf ~`.sh",
+                            "/tmp/with spaces/ and $HOME", ""};
+    for (const QString& path : paths) {
+        const QString command = ScriptHookField::execCommand(path);
+        EXPECT_TRUE(command.startsWith("exec \"") && command.endsWith('"')) << command.toStdString();
+        EXPECT_EQ(ScriptHookField::execPath(command), path) << command.toStdString();
+    }
+    EXPECT_EQ(ScriptHookField::execCommand("/a\"b`c\\d"), "exec \"/a\\\"b\\`c\\\\d\"");
+    EXPECT_EQ(ScriptHookField::execCommand("/a\nb"), "exec \"/ab\"");
+    EXPECT_EQ(ScriptHookField::execPath(QString("#!/bin/sh\nexec \"/x\"")), std::nullopt);
+    EXPECT_EQ(ScriptHookField::execPath(QString("exec \"/x\" --flag")), std::nullopt);
+    EXPECT_EQ(ScriptHookField::execPath(std::nullopt), std::nullopt);
+
+    // The real shell runs the file the field shows.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a \"q\" `b` \\c $d.sh");
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ran\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess sh;
+    sh.start("/bin/sh", {"-c", ScriptHookField::execCommand(path)});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.readAllStandardOutput(), "ran\n") << sh.readAllStandardError().toStdString();
+}
+
+TEST(ScriptHookFieldTest, ModeFollowsTheValueUntilPicked) {
+    ProjectModel model;
+    model.setItems({ConfigDict{{"kind", "script"}, {"item", "/A.app"}}}, Domain::setupChecklist);
+    StepEditor editor(model, 0);
+    flush();
+    auto* hook = editor.findChild<ScriptHookField*>("scriptHook.prepareScript");
+    ASSERT_NE(hook, nullptr);
+    EXPECT_FALSE(hook->isFile());
+    hook->findChild<QAbstractButton*>("scriptHook.mode.prepareScript.File path")->click();
+    EXPECT_TRUE(hook->isFile());
+    EXPECT_EQ(model.items(Domain::setupChecklist).at(0).find("prepareScript"), nullptr);
+    auto* path = hook->findChild<QLineEdit*>("scriptHook.path.prepareScript");
+    ASSERT_NE(path, nullptr);
+    QTest::keyClicks(path, "/x \"y\".sh");
+    EXPECT_EQ(model.items(Domain::setupChecklist).at(0).value("prepareScript"),
+              ConfigValue("exec \"/x \\\"y\\\".sh\""));
+    EXPECT_EQ(path->text(), "/x \"y\".sh");
+    path->selectAll();
+    QTest::keyClick(path, Qt::Key_Delete);
+    EXPECT_EQ(model.items(Domain::setupChecklist).at(0).find("prepareScript"), nullptr);
 }
 
 } // namespace
