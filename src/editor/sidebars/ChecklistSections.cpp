@@ -10,10 +10,10 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "widgets/DictBinding.h"
 #include "editor/fields/NeighbourViews.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
+#include "widgets/DictBinding.h"
 #include "widgets/Eyebrow.h"
 
 #include <QVBoxLayout>

@@ -5,13 +5,13 @@
 #include "editor/fields/ConfigNumberField.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "widgets/DictBinding.h"
 #include "editor/fields/LocalizedTextField.h"
 #include "editor/fields/NeighbourViews.h"
 #include "editor/fields/QuickAddPill.h"
 #include "editor/fields/StringListEditor.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
+#include "widgets/DictBinding.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
