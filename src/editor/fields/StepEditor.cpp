@@ -173,6 +173,8 @@ StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent)
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("stepEditor.content"));
+    // The column keeps the sidebar's width; a long header is cut, never the fields.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 14);
