@@ -226,7 +226,8 @@ void ToolkitView::showEvent(QShowEvent* event) {
     UserDefaults& defaults = m_inputs.defaults;
     if (!Defaults::welcomeSeen.value(defaults)) {
         Defaults::welcomeSeen.set(true, defaults);
-        showWelcome();
+        // Once the window is on screen, so the sheet comes up over it.
+        QMetaObject::invokeMethod(this, &ToolkitView::showWelcome, Qt::QueuedConnection);
     }
     if (const std::optional<Tool> tool = Tool::fromRawValue(Defaults::openTool.value(defaults)))
         open(*tool);

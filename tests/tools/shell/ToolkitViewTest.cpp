@@ -105,6 +105,7 @@ TEST_F(ToolkitViewTest, AFreshUserGetsTheWelcomeOnceAndTheDefaultFavourites) {
     {
         auto view = makeView();
         view->show();
+        QCoreApplication::processEvents();
         ASSERT_NE(view->welcome(), nullptr);
         EXPECT_TRUE(Defaults::welcomeSeen.value(*defaults));
         EXPECT_FALSE(find(view->gallery(), QStringLiteral("tile.showMeYourID"))
@@ -120,6 +121,7 @@ TEST_F(ToolkitViewTest, AFreshUserGetsTheWelcomeOnceAndTheDefaultFavourites) {
     }
     auto again = makeView();
     again->show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(again->welcome(), nullptr);
     // The gallery's footer and the notification both bring it back.
     click(find(again->gallery(), QStringLiteral("gallery.gettingStarted")));
