@@ -149,6 +149,12 @@ void install(QMainWindow* window, AppCommands& app) {
     windowMenu->addSeparator();
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    // The tools window's welcome screen, on request (the tools window opens first).
+    QObject::connect(add(help, QStringLiteral("Getting Started"), {}, QStringLiteral("menu.gettingStarted")),
+                     &QAction::triggered, window, [commands] {
+                         commands->openWindow(WindowId::tools);
+                         emit NotificationBus::shared().showWelcome();
+                     });
     // Enabled only while an updater says a check may start; on Linux there is
     // none (updates come from the package manager), so it stays disabled.
     help->addAction(UpdateCommands::makeAction(help));

@@ -1,31 +1,112 @@
 #include "ToolPages.h"
 
+#include "Badges.h"
 #include "ToolPagePlaceholder.h"
+#include "ToolStatus.h"
 
 #include "tools/diagnostics/AppInventoryPage.h"
+#include "tools/diagnostics/AppInventoryScan.h"
+#include "tools/diagnostics/ProfileViewer.h"
 #include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/diagnostics/SecurityPosture.h"
 #include "tools/diagnostics/SecurityPosturePage.h"
 #include "tools/identity/EnrollmentPage.h"
 #include "tools/identity/FileVaultPage.h"
 #include "tools/identity/PssoPage.h"
 #include "tools/identity/TicketsPage.h"
 #include "tools/identity/UsersPage.h"
+#include "tools/identity/VerifiedTokens.h"
 #include "tools/identity/VerifiedTokensPage.h"
 #include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectPage.h"
 #include "tools/maintenance/LogCollectorPage.h"
+#include "tools/maintenance/MacHealth.h"
 #include "tools/maintenance/MacHealthPage.h"
+#include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/ResetsPage.h"
-
 #include "widgets/ToolContext.h"
 
 #include <iterator>
 
 namespace {
 
-template <typename Page> QWidget* build(const ToolContext& context, QWidget* parent) {
+template <typename Page> QWidget* build(const ToolContext& context, ToolStatus&, QWidget* parent) {
     return new Page(context, parent);
+}
+
+// The pages whose reads give their tool's badge. Each source outlives its page,
+// so a read that ends after the page has closed still posts.
+
+QWidget* pssoPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new PssoPage(context, parent);
+    QObject::connect(&page->controls().statusReading(), &StatusReading::read, &status,
+                     [&status](const QString& text) { status.setBadge(Tool::psso, Badges::psso(text)); });
+    return page;
+}
+
+QWidget* enrollmentPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new EnrollmentPage(context, parent);
+    QObject::connect(
+        &page->controls().statusReading(), &StatusReading::read, &status,
+        [&status](const QString& text) { status.setBadge(Tool::enrollment, Badges::enrollment(text)); });
+    return page;
+}
+
+QWidget* securityPosturePage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new SecurityPosturePage(context, parent);
+    QObject::connect(&page->posture(), &SecurityPosture::checked, &status,
+                     [&status](const QList<CheckRow>& rows) {
+                         status.setBadge(Tool::securityPosture, Badges::security(rows));
+                     });
+    QObject::connect(
+        &page->posture(), &SecurityPosture::bootstrapRead, &status,
+        [&status](const QString& text) { status.post(Tool::verifiedTokens, Badges::bootstrap(text)); });
+    return page;
+}
+
+QWidget* verifiedTokensPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new VerifiedTokensPage(context, parent);
+    QObject::connect(
+        &page->tokens(), &VerifiedTokens::bootstrapRead, &status,
+        [&status](const QString& text) { status.post(Tool::verifiedTokens, Badges::bootstrap(text)); });
+    return page;
+}
+
+QWidget* macHealthPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new MacHealthPage(context, parent);
+    QObject::connect(
+        &page->health(), &MacHealth::diskMeasured, &status,
+        [&status](qint64 free, qint64 total) { status.post(Tool::macHealth, Badges::disk(free, total)); });
+    return page;
+}
+
+QWidget* networkCheckPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new NetworkCheckPage(context, parent);
+    QObject::connect(&page->check(), &NetworkCheck::checked, &status, [&status](int failed, int total) {
+        status.setBadge(Tool::networkCheck, Badges::network(failed, total));
+    });
+    return page;
+}
+
+QWidget* appInventoryPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new AppInventoryPage(context, parent);
+    QObject::connect(&page->scanner(), &AppInventoryScan::finished, &status,
+                     [&status](int rejected, int total) {
+                         status.setBadge(Tool::appInventory, Badges::apps(rejected, total));
+                     });
+    return page;
+}
+
+QWidget* profileViewerPage(const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    auto* page = new ProfileViewerPage(context, parent);
+    QObject::connect(&page->viewer(), &ProfileViewer::allLoaded, &status, [&status](int count) {
+        status.setBadge(
+            Tool::profileViewer,
+            {QString::number(count) + (count == 1 ? QStringLiteral(" profile") : QStringLiteral(" profiles")),
+             ToolBadge::Tone::info});
+    });
+    return page;
 }
 
 struct Entry {
@@ -35,26 +116,27 @@ struct Entry {
 
 // One line per tool, in catalogue order. When a tool's page lands, its line
 // names that page's class instead of the placeholder (and its header is
-// included above); nothing else here changes.
+// included above), or a builder above that also posts the page's badge;
+// nothing else here changes.
 constexpr Entry pages[] = {
     {Tool::showMeYourID, &build<ToolPagePlaceholder>},    // ShowMeYourIDView
     {Tool::backgroundItems, &build<ToolPagePlaceholder>}, // BackgroundItemsView
     {Tool::notifications, &build<ToolPagePlaceholder>},   // NotificationsView
     {Tool::payloadBuilder, &build<ToolPagePlaceholder>},  // PayloadBuilderView
-    {Tool::psso, &build<PssoPage>},
+    {Tool::psso, &pssoPage},
     {Tool::tickets, &build<TicketsPage>},
-    {Tool::enrollment, &build<EnrollmentPage>},
+    {Tool::enrollment, &enrollmentPage},
     {Tool::fileVault, &build<FileVaultPage>},
     {Tool::users, &build<UsersPage>},
-    {Tool::securityPosture, &build<SecurityPosturePage>},
-    {Tool::verifiedTokens, &build<VerifiedTokensPage>},
-    {Tool::profileViewer, &build<ProfileViewerPage>},
-    {Tool::appInventory, &build<AppInventoryPage>},
-    {Tool::wifiRoamTest, &build<ToolPagePlaceholder>},       // WiFiRoamTestView
-    {Tool::macHealth, &build<MacHealthPage>},                // MacHealthView
-    {Tool::networkCheck, &build<NetworkCheckPage>},          // NetworkCheckView
-    {Tool::resets, &build<ResetsPage>},                      // ResetsView
-    {Tool::logCollector, &build<LogCollectorPage>},          // LogCollectorView
+    {Tool::securityPosture, &securityPosturePage},
+    {Tool::verifiedTokens, &verifiedTokensPage},
+    {Tool::profileViewer, &profileViewerPage},
+    {Tool::appInventory, &appInventoryPage},
+    {Tool::wifiRoamTest, &build<ToolPagePlaceholder>}, // WiFiRoamTestView
+    {Tool::macHealth, &macHealthPage},
+    {Tool::networkCheck, &networkCheckPage},
+    {Tool::resets, &build<ResetsPage>},
+    {Tool::logCollector, &build<LogCollectorPage>},
     {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
     {Tool::jamfConnections, &build<ToolPagePlaceholder>},    // JamfConnectionsView
     {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
@@ -81,8 +163,8 @@ Factory factory(Tool tool) {
     return pages[tool.value()].make;
 }
 
-QWidget* make(Tool tool, const ToolContext& context, QWidget* parent) {
-    return factory(tool)(context, parent);
+QWidget* make(Tool tool, const ToolContext& context, ToolStatus& status, QWidget* parent) {
+    return factory(tool)(context, status, parent);
 }
 
 } // namespace ToolPages

@@ -132,7 +132,7 @@ void ToolkitView::open(Tool tool) {
     if (fresh) {
         // The page may be the one asking (its navigator).
         retire(m_page);
-        m_page = ToolPages::make(tool, contextFor(tool), m_main);
+        m_page = ToolPages::make(tool, contextFor(tool), m_inputs.status, m_main);
         m_gallery->hide();
         m_mainLayout->addWidget(m_page);
         m_page->show();

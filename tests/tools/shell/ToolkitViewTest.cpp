@@ -11,7 +11,9 @@
 
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
+#include "tools/identity/EnrollmentPage.h"
 
+#include "MacOutput.h"
 #include "ShellPrinters.h"
 
 #include <QApplication>
@@ -72,6 +74,25 @@ TEST_F(ToolkitViewTest, PagesGetTheirToolTheNavigatorAndTheScratchpad) {
     EXPECT_FALSE(view->gallery()->isHidden());
     // Recents are kept when the gallery comes back.
     EXPECT_EQ(Defaults::recentTools.value(*defaults), QStringLiteral("resets"));
+}
+
+TEST_F(ToolkitViewTest, APageStatusReadPostsItsToolsBadgeEvenAfterThePageHasGone) {
+    Defaults::welcomeSeen.set(true, *defaults);
+    runner.userResults.insert(QStringLiteral("/usr/bin/profiles"),
+                              {macOutput("profiles-enrollment-ade.txt"), {}, 0});
+    auto view = makeView();
+    view->open(Tool::enrollment);
+    auto* page = dynamic_cast<EnrollmentPage*>(view->page());
+    ASSERT_NE(page, nullptr);
+    page->readStatus();
+    view->showGallery(); // the read goes on without its page
+    for (int i = 0; i < 100 && !status.badge(Tool::enrollment); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(status.badge(Tool::enrollment),
+              (ToolBadge{QStringLiteral("ADE enrolled"), ToolBadge::Tone::ok}));
+    // The gallery's tile shows it.
+    EXPECT_EQ(find(view->gallery(), QStringLiteral("tile.enrollment"))->accessibleDescription(),
+              QStringLiteral("ADE enrolled"));
 }
 
 TEST_F(ToolkitViewTest, OpeningRecordsRecentsAndTheRailLeavesFavouritesOut) {

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "widgets/Scheduler.h"
 
+#include "../../support/FakeCommandRunner.h"
 #include "../../support/ScriptedLanguageModel.h"
 
 #include <QAbstractButton>
@@ -31,8 +32,11 @@ protected:
     QString probePath() const { return dir.filePath(QStringLiteral("TCC.db")); }
 
     std::unique_ptr<ToolkitView> makeView() {
-        auto view = std::make_unique<ToolkitView>(ToolkitView::Inputs{
-            *defaults, status, *scratchpad, model, FullDiskAccess(probePath()), ToolContext{}});
+        // The pages run their commands through a runner that answers as told.
+        ToolContext pages;
+        pages.commandRunner = &runner;
+        auto view = std::make_unique<ToolkitView>(
+            ToolkitView::Inputs{*defaults, status, *scratchpad, model, FullDiskAccess(probePath()), pages});
         view->resize(1120, 760);
         return view;
     }
@@ -52,4 +56,5 @@ protected:
     std::unique_ptr<Scratchpad> scratchpad;
     ToolStatus status;
     ScriptedLanguageModel model;
+    FakeCommandRunner runner;
 };
