@@ -5,29 +5,42 @@
 #include <QCoroSignal>
 #include <QTimer>
 
+// Lets held runs go: start(ms) releases them after `ms`. A signal of our own, since
+// awaiting QTimer::timeout (a private signal) binds its hidden argument to null.
+class HeldRelease : public QObject {
+    Q_OBJECT
+public:
+    void start(int milliseconds) {
+        QTimer::singleShot(milliseconds, this, [this] { emit released(); });
+    }
+
+signals:
+    void released();
+};
+
 // Passes every run on to `inner`, whose answer is read at call time; a run started while
 // `holding` hands its answer back only once `release` fires, so a test can look at a
 // page while a command is still "running", or let an older answer arrive late.
 class HeldRunner final : public CommandRunner {
 public:
-    explicit HeldRunner(CommandRunner& inner) : m_inner(inner) { release.setSingleShot(true); }
+    explicit HeldRunner(CommandRunner& inner) : m_inner(inner) {}
 
     bool holding = false;
-    QTimer release;
+    HeldRelease release;
 
 protected:
     QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
         const bool held = holding;
         const ShellResult result = co_await m_inner.run(path, args);
         if (held)
-            co_await qCoro(&release, &QTimer::timeout);
+            co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
     QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
         const bool held = holding;
         const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput);
         if (held)
-            co_await qCoro(&release, &QTimer::timeout);
+            co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
 
