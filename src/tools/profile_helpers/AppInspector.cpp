@@ -22,6 +22,10 @@ QString teamID(const QString& output) {
 std::optional<QString> codeRequirement(const QString& output) {
     static const QString marker = QStringLiteral("designated => ");
     for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        // An ad-hoc signature prints its implicit requirement as a comment
+        // ("# designated => cdhash H\"…\""); it is no requirement a profile can name.
+        if (line.startsWith(u'#'))
+            continue;
         const qsizetype at = line.indexOf(marker);
         if (at >= 0)
             return trimmedSpacesAndTabs(line.mid(at + marker.size()));

@@ -25,6 +25,7 @@
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/ResetsPage.h"
+#include "tools/profile_helpers/ShowMeYourIDPage.h"
 #include "widgets/ToolContext.h"
 
 #include <iterator>
@@ -119,7 +120,7 @@ struct Entry {
 // included above), or a builder above that also posts the page's badge;
 // nothing else here changes.
 constexpr Entry pages[] = {
-    {Tool::showMeYourID, &build<ToolPagePlaceholder>},    // ShowMeYourIDView
+    {Tool::showMeYourID, &build<ShowMeYourIDPage>},       // ShowMeYourIDView
     {Tool::backgroundItems, &build<ToolPagePlaceholder>}, // BackgroundItemsView
     {Tool::notifications, &build<ToolPagePlaceholder>},   // NotificationsView
     {Tool::payloadBuilder, &build<ToolPagePlaceholder>},  // PayloadBuilderView

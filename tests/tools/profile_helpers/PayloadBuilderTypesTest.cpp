@@ -79,7 +79,7 @@ TEST(AppInspector, DesignatedRequirementLine) {
     } cases[] = {
         {"Executable=/x\ndesignated => identifier \"com.a\" and anchor apple generic  \t\n",
          "identifier \"com.a\" and anchor apple generic"},
-        {"# designated => anchor apple", "anchor apple"},
+        {"# designated => cdhash H\"cae43d9f\"", std::nullopt},
         {"designated => first\ndesignated => second", "first"},
         {"designated => a designated => b", "a designated => b"},
         {"code object is not signed at all", std::nullopt},
