@@ -412,8 +412,9 @@ void ToolPalette::refresh() {
     const QList<std::pair<Tool, QString>> picks = suggestions();
     const QList<Tool> rows = results();
     const bool plain = isPlainLanguage();
-    while (m_list->takeAt(0)) {
-    }
+    // The layout's items are ours to free; the widgets stay and are added again below.
+    while (QLayoutItem* item = m_list->takeAt(0))
+        delete item;
     m_header->setVisible(plain);
     if (plain) {
         refreshHeader();
