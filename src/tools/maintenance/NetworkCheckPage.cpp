@@ -170,7 +170,8 @@ void NetworkCheckPage::settleRow(int index) {
         return;
     QWidget* old = m_marks[index];
     QWidget* mark = settledMark(*targets[index].result);
-    old->parentWidget()->layout()->replaceWidget(old, mark);
+    // The layout hands back the old mark's item, which is ours to free.
+    delete old->parentWidget()->layout()->replaceWidget(old, mark);
     delete old;
     m_marks[index] = mark;
     m_output->setText(m_check->text());
