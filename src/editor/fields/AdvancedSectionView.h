@@ -24,7 +24,7 @@ public:
 
     AdvancedSectionView(Domain domain, ProjectModel& model, QWidget* parent = nullptr);
 
-    // The keys shown for a domain, in specification order.
+    // The keys shown for a domain, in the order of the domain's key specifications.
     static KeySpecList keys(Domain domain);
     static QList<Group> groups(Domain domain);
     // The groups of `remaining` keys by the fixed Setup Manager table.

@@ -27,17 +27,17 @@ const QList<std::pair<QString, QString>>& order();
 // One row per known key present in `userEntry`, in display order.
 QList<Row> configured(const ConfigDict& userEntry);
 QString initialValue(const ConfigValue& spec);
-// True unless the spec's "validation" is a pattern that fails to match the whole
+// True unless the field's "validation" is a pattern that fails to match the whole
 // value; a pattern that does not compile (or takes too long) accepts everything.
 bool isValid(const QString& value, const ConfigValue& spec);
 std::optional<ConfigDict> applying(const QMap<QString, QString>& values,
                                    const std::optional<ConfigDict>& userEntry);
 
-// The row's label: the spec's non-empty "label", else the default label.
+// The row's label: the field's non-empty "label", else the default label.
 QString label(const Row& row);
-// The spec's non-empty "options" list (a menu row), else empty (a text row).
+// The field's non-empty "options" list (a menu row), else empty (a text row).
 QStringList options(const ConfigValue& spec);
-// Display texts of the spec's "placeholder" and "validationMessage" (empty when none).
+// Display texts of the field's "placeholder" and "validationMessage" (empty when none).
 QString placeholder(const ConfigValue& spec);
 QString validationMessage(const ConfigValue& spec);
 
