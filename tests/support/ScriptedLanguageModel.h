@@ -55,6 +55,14 @@ public:
     // Answers the question asked `index`-th (from 0).
     void answer(int index, const QJsonObject& content) { questions.at(index)->reply.complete(content); }
     void fail(int index, const QString& message) { questions.at(index)->reply.complete(message); }
+    // Fails every question still waiting and lets the failures arrive, so no asking
+    // coroutine is left suspended once the test is over.
+    void failUnanswered() {
+        for (const auto& question : questions)
+            if (!question->reply.isComplete())
+                question->reply.complete(QStringLiteral("The test ended before an answer."));
+        settle();
+    }
 
     int sessionsMade = 0;
     QString lastInstructions;

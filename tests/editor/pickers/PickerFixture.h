@@ -85,6 +85,15 @@ protected:
         return DictBinding::domain(project, Domain::setupManager).nested({QStringLiteral("action")});
     }
 
+    // Lets the look-ups still asking the stand-in get their answers, so no request's
+    // coroutine is left suspended once the test is over.
+    void TearDown() override {
+        waitFor([this] {
+            return !lookups->departments().isLoading() && !lookups->buildings().isLoading() &&
+                   !lookups->triggers().isLoading() && !lookups->appInstallers().isLoading();
+        });
+    }
+
     // Runs the event loop until `done` holds (a few seconds at most).
     template <typename Predicate> static bool waitFor(Predicate done) { return QTest::qWaitFor(done, 10000); }
 

@@ -29,6 +29,7 @@ protected:
                          [this](Tool tool) { opened.append(tool); });
         QObject::connect(palette.get(), &ToolPalette::closeRequested, [this] { ++closed; });
     }
+    void TearDown() override { model.failUnanswered(); }
 
     void type(const QString& text) { palette->field()->setText(text); }
     void key(Qt::Key k) { QTest::keyClick(palette->field(), k); }
