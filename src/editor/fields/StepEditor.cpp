@@ -6,12 +6,9 @@
 #include "ConfigTextEditor.h"
 #include "ConfigTextField.h"
 #include "ConfigToggle.h"
-#include "DockItemsEditor.h"
 #include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
 #include "NeighbourViews.h"
-#include "ScriptHookField.h"
-#include "SpecFormView.h"
 #include "StepKindStyle.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
@@ -20,7 +17,6 @@
 #include "catalog_io/StepLibrary.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "model/SetupChecklistSpec.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/LookButton.h"
 #include "widgets/Tokens.h"
@@ -143,8 +139,10 @@ QString StepEditor::slug(const QString& title) {
     return out;
 }
 
-StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent)
-    : QWidget(parent), m_model(model), m_index(index) {
+StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent,
+                       StepFieldSets::DocumentChooser chooseDocument)
+    : QWidget(parent), m_model(model), m_index(index),
+      m_chooseDocument(chooseDocument ? std::move(chooseDocument) : StepFieldSets::systemDocumentChooser()) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {
@@ -430,38 +428,10 @@ void StepEditor::buildKindFields() {
         m_kindFields->deleteLater();
         m_kindFields = nullptr;
     }
-    if (!k || *k == StepKind::message)
+    QWidget* box = StepFieldSets::fields(k, m_step, m_chooseDocument, this);
+    if (!box)
         return;
-    QStringList own = ownKeys(*k);
-    // The Dock items have an editor of their own, with search and drops.
-    const bool dock = own.removeAll(QStringLiteral("dockItems")) > 0;
-    // So do the lifecycle scripts, inline or as a file path.
-    QList<BundleCatalog::ScriptKey> scripts;
-    if (*k == StepKind::script)
-        for (const BundleCatalog::ScriptKey& script : BundleCatalog::scriptKeys())
-            if (own.removeAll(script.key) > 0)
-                scripts.append(script);
-    KeySpecList keys;
-    for (const QString& key : own)
-        for (const KeySpec& spec : SetupChecklistSpec::stepSpec())
-            if (spec.key == key)
-                keys.append(spec);
-    auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("step.kindFields"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new Eyebrow(StepKindStyle::of(k).title, box));
-    if (dock)
-        column->addWidget(new DockItemsEditor(
-            QStringLiteral("Dock items — apps go left, folders/files/URLs go right"),
-            m_step.value(QStringLiteral("dockItems")),
-            QStringLiteral("com.apple.systempreferences · /Applications/App.app · Downloads · smb://…"),
-            box));
-    column->addWidget(new SpecFormView(Domain::setupChecklist, keys, m_step, {}, box));
-    for (const BundleCatalog::ScriptKey& script : scripts)
-        column->addWidget(
-            new ScriptHookField(script.title, script.key, script.help, m_step.value(script.key), box));
     m_kindFields = box;
     m_kindBox->addWidget(box);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StepFieldSets.h"
 #include "widgets/DictBinding.h"
 
 #include "model/ConfigDict.h"
@@ -23,11 +24,15 @@ class ToneLabel;
 // the project, replacing only that step's element of the raw array; an index
 // past the end shows an empty step whose writes are dropped. The identifier
 // follows the title while it still equals the title's slug, and is marked
-// when another step uses it. backRequested() asks for the section list.
+// when another step uses it. Below the common fields come the fields of the
+// step's kind (StepFieldSets); `chooseDocument` asks for an agreement's
+// document (default: the platform's open panel). backRequested() asks for the
+// section list.
 class StepEditor : public QWidget {
     Q_OBJECT
 public:
-    StepEditor(ProjectModel& model, int index, QWidget* parent = nullptr);
+    StepEditor(ProjectModel& model, int index, QWidget* parent = nullptr,
+               StepFieldSets::DocumentChooser chooseDocument = {});
 
     int index() const { return m_index; }
     const DictBinding& step() const { return m_step; }
@@ -61,6 +66,7 @@ private:
 
     ProjectModel& m_model;
     int m_index;
+    StepFieldSets::DocumentChooser m_chooseDocument;
     DictBinding m_step;
     std::optional<ConfigValue> m_lastTitle;
     bool m_filling = false;

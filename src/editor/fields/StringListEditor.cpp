@@ -1,6 +1,7 @@
 #include "StringListEditor.h"
 
 #include "FieldInput.h"
+#include "IndexBadge.h"
 #include "SmallGlyphButton.h"
 #include "widgets/DashedAddButton.h"
 #include "widgets/FieldChrome.h"
@@ -22,42 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The one-based number of a row on a small rounded chip.
-class IndexBadge : public QWidget {
-public:
-    explicit IndexBadge(QWidget* parent) : QWidget(parent) {
-        setFont(Tokens::system(9, QFont::Bold));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    void set(int number, bool isDefault) {
-        m_number = number;
-        m_default = isDefault;
-        updateGeometry();
-        update();
-    }
-    bool isDefault() const { return m_default; }
-    QSize sizeHint() const override {
-        const QFontMetrics m(font());
-        return {m.horizontalAdvance(QString::number(m_number)) + 8, m.height() + 2};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool dark = Tokens::isDark(palette());
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_default ? Tokens::success() : Tokens::chipWell(dark));
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-        p.setPen(m_default ? QColor(Qt::white) : Tokens::tertiaryText(dark));
-        p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
-    }
-
-private:
-    int m_number = 1;
-    bool m_default = false;
-};
 
 // The drag handle: offers "<token>:<row>" as plain text.
 class DragHandle : public QWidget {

@@ -71,7 +71,7 @@ void ChecklistSidebar::showFace() {
         m_stepEditor = nullptr;
     }
     if (selected && !m_stepEditor) {
-        m_stepEditor = new StepEditor(m_model, *selected, this);
+        m_stepEditor = new StepEditor(m_model, *selected, this, m_services.chooseDocument);
         connect(m_stepEditor, &StepEditor::backRequested, this,
                 [this] { m_editor.setSelectedStep(std::nullopt); });
         layout()->addWidget(m_stepEditor);

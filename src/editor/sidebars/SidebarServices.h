@@ -24,7 +24,9 @@ class QWidget;
 //   Installers titles once loaded, and the request to load them, for the icons
 //   of Installomator actions (none until the look-ups are wired);
 // - `chooseSaveFile`: asks where to save a file, proposing a name (none when
-//   cancelled; default: the system save dialog).
+//   cancelled; default: the system save dialog);
+// - `chooseDocument`: asks for an agreement step's document (none when
+//   cancelled; default: the system open panel).
 struct SidebarServices {
     JamfProConnections* connections = nullptr;
     const InstallomatorCatalog* installomator = nullptr;
@@ -32,6 +34,7 @@ struct SidebarServices {
     std::function<std::optional<QList<AppInstallerTitle>>()> appInstallerTitles{};
     std::function<void()> loadAppInstallerTitles{};
     std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)> chooseSaveFile{};
+    std::function<std::optional<QString>(QWidget* parent)> chooseDocument{};
 
     bool front(const QWidget* widget) const;
     const InstallomatorCatalog& catalogue() const;
