@@ -11,7 +11,15 @@
 
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
+#include "tools/diagnostics/AppInventoryPage.h"
+#include "tools/diagnostics/AppInventoryScan.h"
+#include "tools/diagnostics/ProfileViewer.h"
+#include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/diagnostics/SecurityPosture.h"
+#include "tools/diagnostics/SecurityPosturePage.h"
 #include "tools/identity/EnrollmentPage.h"
+#include "tools/identity/VerifiedTokens.h"
+#include "tools/identity/VerifiedTokensPage.h"
 
 #include "MacOutput.h"
 #include "ShellPrinters.h"
@@ -21,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <functional>
 
 namespace {
 
@@ -93,6 +103,60 @@ TEST_F(ToolkitViewTest, APageStatusReadPostsItsToolsBadgeEvenAfterThePageHasGone
     // The gallery's tile shows it.
     EXPECT_EQ(find(view->gallery(), QStringLiteral("tile.enrollment"))->accessibleDescription(),
               QStringLiteral("ADE enrolled"));
+}
+
+TEST_F(ToolkitViewTest, EachPagesBadgeSignalReachesItsToolsBadge) {
+    Defaults::welcomeSeen.set(true, *defaults);
+    const QString escrowed = QStringLiteral("Bootstrap Token escrowed to server: YES\n");
+    struct Case {
+        Tool tool;
+        Tool badged;
+        std::function<void(QWidget*)> emitFrom;
+        ToolBadge expected;
+    };
+    const Case cases[] = {
+        {Tool::securityPosture,
+         Tool::securityPosture,
+         [](QWidget* page) {
+             emit dynamic_cast<SecurityPosturePage*>(page)->posture().checked(
+                 {CheckRow(QStringLiteral("Application Firewall"), QStringLiteral("Off"), false),
+                  CheckRow(QStringLiteral("Gatekeeper"), QStringLiteral("On"), true)});
+         },
+         {QStringLiteral("Firewall off"), ToolBadge::Tone::bad}},
+        {Tool::securityPosture,
+         Tool::verifiedTokens,
+         [&](QWidget* page) {
+             emit dynamic_cast<SecurityPosturePage*>(page)->posture().bootstrapRead(escrowed);
+         },
+         {QStringLiteral("Bootstrap escrowed"), ToolBadge::Tone::ok}},
+        {Tool::verifiedTokens,
+         Tool::verifiedTokens,
+         [](QWidget* page) {
+             emit dynamic_cast<VerifiedTokensPage*>(page)->tokens().bootstrapRead(
+                 QStringLiteral("Bootstrap Token escrowed to server: NO\n"));
+         },
+         {QStringLiteral("Bootstrap not escrowed"), ToolBadge::Tone::bad}},
+        {Tool::profileViewer,
+         Tool::profileViewer,
+         [](QWidget* page) { emit dynamic_cast<ProfileViewerPage*>(page)->viewer().allLoaded(1); },
+         {QStringLiteral("1 profile"), ToolBadge::Tone::info}},
+        {Tool::appInventory,
+         Tool::appInventory,
+         [](QWidget* page) { emit dynamic_cast<AppInventoryPage*>(page)->scanner().finished(2, 40); },
+         {QStringLiteral("2 not trusted"), ToolBadge::Tone::warn}},
+    };
+    auto view = makeView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool.rawValue().toStdString() + " -> " + c.badged.rawValue().toStdString());
+        view->open(c.tool);
+        ASSERT_NE(view->page(), nullptr);
+        c.emitFrom(view->page());
+        EXPECT_EQ(status.badge(c.badged), c.expected);
+        EXPECT_EQ(
+            find(view->gallery(), QStringLiteral("tile.") + c.badged.rawValue())->accessibleDescription(),
+            c.expected.text);
+        view->showGallery();
+    }
 }
 
 TEST_F(ToolkitViewTest, OpeningRecordsRecentsAndTheRailLeavesFavouritesOut) {
