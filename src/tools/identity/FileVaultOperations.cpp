@@ -3,9 +3,11 @@
 #include "exec/Shell.h"
 #include "platform/StandIn.h"
 #include "tools/identity/FileVaultSupport.h"
+#include "tools/identity/SecretFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -301,13 +303,22 @@ QCoro::Task<void> FileVaultOperations::rotateKey() {
 }
 
 void FileVaultOperations::openDisableInTerminal() {
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Disable FileVault.command"));
+    // The temporary folder comes back empty when TMPDIR names one that isn't there; the
+    // name alone would then land in the current folder, so the private folder stands in.
+    QString error;
+    QString folder = QDir::tempPath();
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        folder = SecretFile::madeFolder(&error);
+    if (folder.isEmpty()) {
+        setOutput(QStringLiteral("Couldn't create the Terminal script: ") + error);
+        return;
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("Disable FileVault.command"));
     QSaveFile file(path);
     const QByteArray script = QByteArrayLiteral("#!/bin/zsh\n"
                                                 "sudo /usr/bin/fdesetup disable\n"
                                                 "echo\n"
                                                 "read -k 1 '?Press any key to close.'\n");
-    QString error;
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size() || !file.commit())
         error = file.errorString();
     else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -143,6 +143,14 @@ QString SecretFile::folder() {
     return folderBase() + QLatin1Char('/') + kFolderName;
 }
 
+QString SecretFile::madeFolder(QString* error) {
+    const int dir = openFolder(true, error);
+    if (dir < 0)
+        return {};
+    ::close(dir);
+    return folder();
+}
+
 SecretFile::Platform SecretFile::currentPlatform() {
 #ifdef __APPLE__
     return Platform::macOS;

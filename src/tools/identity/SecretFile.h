@@ -26,6 +26,8 @@ public:
     // The private folder: "com.brisvale.Plumora" in $XDG_RUNTIME_DIR when that is set to an
     // absolute path, else in the user's cache folder. Made 0700 when missing.
     static QString folder();
+    // folder(), made when missing; empty with `error` set when it can't be had or isn't ours.
+    static QString madeFolder(QString* error);
 
     // The root-side words that overwrite and remove a file, before its quoted path:
     // "/bin/rm -P" on a Mac, "/usr/bin/shred -u --" elsewhere (GNU rm cannot overwrite).

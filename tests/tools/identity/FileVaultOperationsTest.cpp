@@ -6,7 +6,9 @@
 #include "tools/identity/FileVaultSupport.h"
 
 #include <QCoroTask>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -286,6 +288,29 @@ TEST_F(FileVaultOperationsTest, DisableScriptIsRewrittenAndOpened) {
     ops->openDisableInTerminal();
     EXPECT_TRUE(ops->output().startsWith(QLatin1String("Couldn't create the Terminal script: ")));
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(FileVaultOperationsTest, DisableScriptGoesToThePrivateFolderWhenTmpdirIsGone) {
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    // A relative name too: it would otherwise follow the current folder.
+    for (const QByteArray& tmpdir : {(tmpPath() + QStringLiteral("/gone")).toUtf8(), QByteArray("gone")}) {
+        SCOPED_TRACE(tmpdir.toStdString());
+        qputenv("TMPDIR", tmpdir);
+        ops->openDisableInTerminal();
+        const QString path = SecretFile::folder() + QStringLiteral("/Disable FileVault.command");
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFileInfo(SecretFile::folder()).permissions() & others, QFileDevice::Permissions());
+        EXPECT_EQ(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_FALSE(opened.isEmpty());
+        EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+        EXPECT_EQ(ops->output(),
+                  QStringLiteral("Opened Terminal with `sudo fdesetup disable`. Enter credentials there."));
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST_F(FileVaultOperationsTest, RemoteManagementRunsKickstartWithoutPasswords) {
