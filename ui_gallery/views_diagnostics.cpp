@@ -9,6 +9,7 @@
 #include "services/JamfProConnections.h"
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/JamfConnectionPicker.h"
+#include "tools/diagnostics/JamfConnectionsPage.h"
 #include "tools/diagnostics/SecurityPosturePage.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ToolContext.h"
@@ -115,7 +116,7 @@ QWidget* appInventory(bool filtered) {
     return page;
 }
 
-QWidget* connectionPicker() {
+JamfProConnections& galleryConnections() {
     static QTemporaryDir dir;
     static UserDefaults defaults(dir.filePath(QStringLiteral("picker.plist")));
     static NoVault vault;
@@ -126,6 +127,24 @@ QWidget* connectionPicker() {
         store.add({QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"), QString(),
                    QStringLiteral("lab.jamfcloud.com"), QStringLiteral("client")});
     }
+    return store;
+}
+
+QWidget* connectionsPage() {
+    ToolContext c =
+        diagnosticsContext(QStringLiteral("jamfConnections"), QStringLiteral("Jamf Pro Connections"),
+                           QStringLiteral("Your Jamf Pro servers, saved once. Computer Lookup, Icon Uploader "
+                                          "and Ondrel use the active one."),
+                           QStringLiteral("server.rack"), nullptr);
+    c.tool.groupTitle = QStringLiteral("Jamf");
+    c.connectionsStore = &galleryConnections();
+    auto* page = new JamfConnectionsPage(c);
+    page->setMinimumSize(1000, 860);
+    return page;
+}
+
+QWidget* connectionPicker() {
+    JamfProConnections& store = galleryConnections();
     auto* w = new GlassBackdrop;
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(24, 24, 24, 24);
@@ -169,6 +188,7 @@ QWidget* securityPosture() {
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-securityposture"), securityPosture);
     Gallery::add(QStringLiteral("jamf-connection-picker"), connectionPicker);
+    Gallery::add(QStringLiteral("tool-jamfconnections"), connectionsPage);
     Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });
     Gallery::add(QStringLiteral("tool-appinventory-search"), [] { return appInventory(true); });
     return true;

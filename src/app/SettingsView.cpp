@@ -1,7 +1,7 @@
 #include "app/SettingsView.h"
 
 #include "app/GeneralSettingsTab.h"
-#include "app/JamfProSettingsTab.h"
+#include "jamf_settings/JamfProSettingsTab.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 

@@ -32,6 +32,8 @@ public:
     static QString legacySandboxPreferences();
 
     const QList<JamfProConnection>& connections() const { return m_connections; }
+    // Where the client secrets of these connections are kept; an editor of them reads there.
+    SecretVault& vault() const { return m_vault; }
     void setConnections(const QList<JamfProConnection>& connections);
     const std::optional<QString>& activeID() const { return m_activeID; }
     // An identifier that names no saved connection is accepted; active() is then none.

@@ -6,6 +6,7 @@
 
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/AppInventoryScan.h"
+#include "tools/diagnostics/JamfConnectionsPage.h"
 #include "tools/diagnostics/ProfileViewer.h"
 #include "tools/diagnostics/ProfileViewerPage.h"
 #include "tools/diagnostics/SecurityPosture.h"
@@ -139,7 +140,7 @@ constexpr Entry pages[] = {
     {Tool::resets, &build<ResetsPage>},
     {Tool::logCollector, &build<LogCollectorPage>},
     {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
-    {Tool::jamfConnections, &build<ToolPagePlaceholder>},    // JamfConnectionsView
+    {Tool::jamfConnections, &build<JamfConnectionsPage>},    // JamfConnectionsView
     {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
     {Tool::jamfConnect, &build<JamfConnectPage>},            // JamfConnectView
     {Tool::jamfProtect, &build<JamfProtectPage>},            // JamfProtectView

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JamfProConnectionEditor.h"
+#include "jamf_settings/JamfProConnectionEditor.h"
 #include "services/JamfProConnection.h"
 
 #include <QPointer>

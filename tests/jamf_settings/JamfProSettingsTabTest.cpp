@@ -1,6 +1,6 @@
-#include "app/JamfProSettingsTab.h"
+#include "jamf_settings/JamfProSettingsTab.h"
 
-#include "app/JamfProConnectionEditor.h"
+#include "jamf_settings/JamfProConnectionEditor.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"

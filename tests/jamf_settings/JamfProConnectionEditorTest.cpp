@@ -1,4 +1,4 @@
-#include "app/JamfProConnectionEditor.h"
+#include "jamf_settings/JamfProConnectionEditor.h"
 
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"

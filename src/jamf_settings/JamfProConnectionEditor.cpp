@@ -1,4 +1,4 @@
-#include "app/JamfProConnectionEditor.h"
+#include "jamf_settings/JamfProConnectionEditor.h"
 
 #include "model/BlankTrim.h"
 #include "model/UserFacingError.h"

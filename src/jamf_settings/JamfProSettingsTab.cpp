@@ -1,6 +1,6 @@
-#include "app/JamfProSettingsTab.h"
+#include "jamf_settings/JamfProSettingsTab.h"
 
-#include "app/JamfProConnectionEditor.h"
+#include "jamf_settings/JamfProConnectionEditor.h"
 #include "model/Uuid.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
