@@ -4,6 +4,8 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "tools/profile_helpers/PayloadBuilderModel.h"
+#include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
 #include "widgets/ToolContext.h"
 
@@ -85,7 +87,102 @@ QWidget* showMeYourID(bool loaded) {
     return page;
 }
 
+ToolContext payloadContext(CommandRunner* runner) {
+    ToolContext c;
+    c.tool.id = QStringLiteral("payloadBuilder");
+    c.tool.title = QStringLiteral("Payload Builder");
+    c.tool.blurb = QStringLiteral("Build PPPC, login item and notification payloads for apps.");
+    c.tool.symbol = QStringLiteral("shippingbox");
+    c.tool.groupTitle = QStringLiteral("Profile Helpers");
+    c.commandRunner = runner;
+    return c;
+}
+
+// An installed app the builder inspects: its Info.plist, and codesign's answers for it.
+QString galleryApp(const QTemporaryDir& dir, GalleryRunner& runner, const QString& name,
+                   const QString& bundleID, bool signed_) {
+    const QString app = dir.filePath(name + QStringLiteral(".app"));
+    QDir().mkpath(app + QStringLiteral("/Contents"));
+    QFile info(app + QStringLiteral("/Contents/Info.plist"));
+    if (info.open(QIODevice::WriteOnly))
+        info.write(PlistCodec::encodeData(
+            ConfigValue(ConfigDict{{"CFBundleName", name}, {"CFBundleIdentifier", bundleID}})));
+    if (signed_) {
+        runner.answers[QStringLiteral("/usr/bin/codesign -dvv ") + app] = {
+            {}, QStringLiteral("Identifier=%1\nTeamIdentifier=ABCDE12345\n").arg(bundleID), 0};
+        runner.answers[QStringLiteral("/usr/bin/codesign -d -r- ") + app] = {
+            QStringLiteral("designated => identifier \"%1\" and anchor apple generic and certificate "
+                           "leaf[subject.OU] = ABCDE12345\n")
+                .arg(bundleID),
+            {},
+            0};
+    } else {
+        runner.answers[QStringLiteral("/usr/bin/codesign -dvv ") + app] = {
+            {}, app + QStringLiteral(": code object is not signed at all"), 1};
+        runner.answers[QStringLiteral("/usr/bin/codesign -d -r- ") + app] = {
+            {}, app + QStringLiteral(": code object is not signed at all"), 1};
+    }
+    return app;
+}
+
+QWidget* payloadBuilder(PayloadBuilder::Kind kind, PayloadBuilder::OutputFormat format, bool withApps) {
+    static QTemporaryDir dir;
+    auto* runner = new GalleryRunner;
+    auto* page = new PayloadBuilderPage(payloadContext(runner));
+    QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
+    PayloadBuilderModel& model = page->model();
+    if (withApps) {
+        const QStringList apps{
+            galleryApp(dir, *runner, QStringLiteral("WorkSuite"), QStringLiteral("lk.worksuite.desktop"),
+                       true),
+            galleryApp(dir, *runner, QStringLiteral("Leser"), QStringLiteral("de.example.leser"), false)};
+        model.add(apps);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (model.state().apps.size() == apps.size())
+                loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QString first = model.state().apps.value(0).id;
+        model.setGrant(first, QStringLiteral("SystemPolicyAllFiles"), Grant::allow);
+        model.setGrant(first, QStringLiteral("Camera"), Grant::deny);
+        model.setPrivacyValue(first, QStringLiteral("Location"), QStringLiteral("WhileUsing"));
+        if (kind != PayloadBuilder::Kind::pppc)
+            model.addBundleID(QStringLiteral("com.example.daemon"));
+        if (kind == PayloadBuilder::Kind::loginItems) {
+            model.addManualRule();
+            ManualLoginRule rule = model.state().manualRules.first();
+            rule.value = QStringLiteral("com.example.helper.agent");
+            rule.comment = QStringLiteral("Update agent");
+            model.updateManualRule(rule);
+        }
+        model.setLegacyURL(QStringLiteral("http://example.com/profile.mobileconfig"));
+    }
+    model.setKind(kind);
+    model.setFormat(format);
+    page->setMinimumSize(1000, format == PayloadBuilder::OutputFormat::declaration ? 2300 : 1500);
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
 const bool registered = [] {
+    using Kind = PayloadBuilder::Kind;
+    using Format = PayloadBuilder::OutputFormat;
+    Gallery::add(QStringLiteral("tool-payloadbuilder-empty"),
+                 [] { return payloadBuilder(Kind::pppc, Format::profile, false); });
+    Gallery::add(QStringLiteral("tool-payloadbuilder-pppc"),
+                 [] { return payloadBuilder(Kind::pppc, Format::profile, true); });
+    Gallery::add(QStringLiteral("tool-payloadbuilder-pppc-declaration"),
+                 [] { return payloadBuilder(Kind::pppc, Format::declaration, true); });
+    Gallery::add(QStringLiteral("tool-payloadbuilder-loginitems"),
+                 [] { return payloadBuilder(Kind::loginItems, Format::declaration, true); });
+    Gallery::add(QStringLiteral("tool-payloadbuilder-notifications"),
+                 [] { return payloadBuilder(Kind::notifications, Format::profile, true); });
     Gallery::add(QStringLiteral("tool-showmeyourid-empty"), [] { return showMeYourID(false); });
     Gallery::add(QStringLiteral("tool-showmeyourid"), [] { return showMeYourID(true); });
     return true;

@@ -283,7 +283,8 @@ void OutputBox::copy() {
 
 void OutputBox::saveToDesktop() {
     const QString text =
-        m_options.xmlDocument
+        m_options.bareDocument ? shownText()
+        : m_options.xmlDocument
             ? desktopXmlText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText())
             : desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
     if (Exporter::saveToDesktop(m_options.fileName, text))

@@ -29,6 +29,9 @@ public:
         // The text is a property-list document: the saved file keeps its header in a
         // comment after the XML declaration, so it stays a valid property list.
         bool xmlDocument = false;
+        // The text is a whole document of its own (a profile, a JSON file): the saved
+        // file holds exactly the shown text, with no header, so it opens as what it is.
+        bool bareDocument = false;
     };
     // Outside a tool page: no tool names the saved files, and there is no scratchpad.
     explicit OutputBox(const Options& options, QWidget* parent = nullptr);

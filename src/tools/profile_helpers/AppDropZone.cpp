@@ -1,5 +1,6 @@
 #include "AppDropZone.h"
 
+#include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
 #include <QDragEnterEvent>
@@ -8,9 +9,12 @@
 #include <QPainterPath>
 #include <QUrl>
 
-AppDropZone::AppDropZone(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+AppDropZone::AppDropZone(const QString& text, QWidget* parent) : AppDropZone(text, Look(), parent) {}
+
+AppDropZone::AppDropZone(const QString& text, const Look& look, QWidget* parent)
+    : QWidget(parent), m_text(text), m_look(look) {
     setAcceptDrops(true);
-    setFixedHeight(90);
+    setFixedHeight(m_look.height);
     setMinimumWidth(200);
     setAccessibleName(text);
 }
@@ -51,12 +55,25 @@ void AppDropZone::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QColor line = m_targeted ? Tokens::accent(dark) : Tokens::secondaryText(dark);
     if (!m_targeted)
-        line.setAlphaF(0.5);
-    QPen pen(line, 2);
-    pen.setDashPattern({3, 3}); // one 6-point dash and gap at a 2-point line
+        line.setAlphaF(m_look.idleOpacity);
+    QPen pen(line, m_look.lineWidth);
+    // Qt measures dashes in line widths.
+    pen.setDashPattern({m_look.dash / m_look.lineWidth, m_look.dash / m_look.lineWidth});
     p.setPen(pen);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    const qreal inset = m_look.lineWidth / 2;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_look.radius, m_look.radius);
     p.setPen(Tokens::secondaryText(dark));
     p.setFont(Tokens::system(13));
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2B07\uFE0E  ") + m_text);
+    if (m_look.symbol.isEmpty()) {
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2B07\uFE0E  ") + m_text);
+        return;
+    }
+    const int size = 16;
+    const int gap = 6;
+    const int textWidth = p.fontMetrics().horizontalAdvance(m_text);
+    const int left = (width() - size - gap - textWidth) / 2;
+    p.drawPixmap(QPoint(left, (height() - size) / 2),
+                 Symbols::pixmap(m_look.symbol, size, Tokens::secondaryText(dark), devicePixelRatioF()));
+    p.drawText(QRect(left + size + gap, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               m_text);
 }

@@ -11,7 +11,17 @@
 class AppDropZone : public QWidget {
     Q_OBJECT
 public:
+    // How the box is drawn; the defaults are the large box of a page about one app.
+    struct Look {
+        int height = 90;
+        qreal radius = 12;
+        qreal lineWidth = 2;
+        qreal dash = 6; // dash and gap length, in points
+        qreal idleOpacity = 0.5;
+        QString symbol; // drawn before the text; none draws a down arrow
+    };
     explicit AppDropZone(const QString& text, QWidget* parent = nullptr);
+    AppDropZone(const QString& text, const Look& look, QWidget* parent = nullptr);
 
     bool isTargeted() const { return m_targeted; }
     // The page's answer to `dropped`: whether the last drop was accepted.
@@ -28,6 +38,7 @@ private:
     void setTargeted(bool targeted);
 
     QString m_text;
+    Look m_look;
     bool m_targeted = false;
     Handler m_handler;
 };

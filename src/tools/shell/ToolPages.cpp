@@ -26,6 +26,7 @@
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/ResetsPage.h"
+#include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
 #include "widgets/ToolContext.h"
 
@@ -124,7 +125,7 @@ constexpr Entry pages[] = {
     {Tool::showMeYourID, &build<ShowMeYourIDPage>},       // ShowMeYourIDView
     {Tool::backgroundItems, &build<ToolPagePlaceholder>}, // BackgroundItemsView
     {Tool::notifications, &build<ToolPagePlaceholder>},   // NotificationsView
-    {Tool::payloadBuilder, &build<ToolPagePlaceholder>},  // PayloadBuilderView
+    {Tool::payloadBuilder, &build<PayloadBuilderPage>},   // PayloadBuilderView
     {Tool::psso, &pssoPage},
     {Tool::tickets, &build<TicketsPage>},
     {Tool::enrollment, &enrollmentPage},

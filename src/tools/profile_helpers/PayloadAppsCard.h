@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/Card.h"
+
+class AppDropZone;
+class PayloadBuilderModel;
+class QLineEdit;
+class QVBoxLayout;
+
+// The payload builder's "Apps" card: the drop zone with "Choose Apps…", the
+// bundle-identifier field for apps that aren't installed (not for PPPC), and a
+// row per listed app with its identifiers and a remove button.
+class PayloadAppsCard : public Card {
+    Q_OBJECT
+public:
+    explicit PayloadAppsCard(PayloadBuilderModel& model, QWidget* parent = nullptr);
+
+    AppDropZone* dropZone() const { return m_zone; }
+
+private:
+    void syncKind();
+    void syncRows();
+
+    PayloadBuilderModel& m_model;
+    AppDropZone* m_zone;
+    QWidget* m_bundleRow;
+    QLineEdit* m_bundleField;
+    QWidget* m_rowsHost;
+    QVBoxLayout* m_rows;
+};
