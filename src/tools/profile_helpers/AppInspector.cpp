@@ -1,5 +1,7 @@
 #include "AppInspector.h"
 
+#include "BundleStrings.h"
+
 #include "model/BlankTrim.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
@@ -41,13 +43,11 @@ QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath, CommandRunner& 
     if (!identifier || !identifier->asString())
         co_return std::nullopt;
 
-    QString name = QFileInfo(bundlePath).completeBaseName();
-    if (const ConfigValue* display = info->find(QStringLiteral("CFBundleDisplayName"));
-        display && display->asString())
-        name = *display->asString();
-    else if (const ConfigValue* bundleName = info->find(QStringLiteral("CFBundleName"));
-             bundleName && bundleName->asString())
-        name = *bundleName->asString();
+    // The names as the bundle reports them: localised where it localises them.
+    const BundleStrings::Table localized = BundleStrings::infoPlistStrings(bundlePath, *info);
+    const QString name = BundleStrings::text(*info, localized, QStringLiteral("CFBundleDisplayName"))
+                             .value_or(BundleStrings::text(*info, localized, QStringLiteral("CFBundleName"))
+                                           .value_or(QFileInfo(bundlePath).completeBaseName()));
 
     const QString codesign = QStringLiteral("/usr/bin/codesign");
     const QStringList teamArgs{QStringLiteral("-dvv"), bundlePath};

@@ -2,6 +2,7 @@
 
 #include "AppDropZone.h"
 #include "AppInspector.h"
+#include "BundleStrings.h"
 
 #include "exec/CommandRunner.h"
 #include "exec/Exporter.h"
@@ -113,8 +114,14 @@ QCoro::Task<ShowMeYourIDPage::Info> ShowMeYourIDPage::read(QString path, Command
     const QFileInfo file(path);
     const auto plist = PlistFile::readDictionary(path + QStringLiteral("/Contents/Info.plist"));
     Info info;
-    info.name = textValue(plist, "CFBundleDisplayName")
-                    .value_or(textValue(plist, "CFBundleName").value_or(file.completeBaseName()));
+    // The names as the bundle reports them: localised where it localises them.
+    const BundleStrings::Table localized =
+        plist ? BundleStrings::infoPlistStrings(path, *plist) : BundleStrings::Table();
+    const ConfigDict noInfo;
+    const ConfigDict& values = plist ? *plist : noInfo;
+    info.name = BundleStrings::text(values, localized, QStringLiteral("CFBundleDisplayName"))
+                    .value_or(BundleStrings::text(values, localized, QStringLiteral("CFBundleName"))
+                                  .value_or(file.completeBaseName()));
     info.version = textValue(plist, "CFBundleShortVersionString").value_or(QStringLiteral("n/a"));
     info.bundleID = textValue(plist, "CFBundleIdentifier").value_or(QStringLiteral("n/a"));
     info.path = path;
