@@ -16,8 +16,6 @@
 #include "editor/window/EditorState.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "services/IconDropStatus.h"
-#include "services/IconDropUpload.h"
 #include "services/JamfProConnections.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/FieldChrome.h"
@@ -29,15 +27,11 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString changedWhileUploading =
-    QStringLiteral("The item changed while the icon was uploading; icon not applied.");
 
 // One Installomator match: name over label identifier, a plus at the end.
 class ResultRow : public QPushButton {
@@ -83,41 +77,13 @@ QString stringOf(const ConfigDict& d, const char* key) {
 
 ActionsSection::ActionsSection(ProjectModel& model, EditorState& editor, SidebarServices services,
                                QWidget* parent)
-    : QWidget(parent), m_model(model), m_editor(editor), m_services(std::move(services)),
-      m_status(new IconDropStatus(this)) {
-    setObjectName(QStringLiteral("actionsSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_list = new ItemList(
-        {.row = [this](int i, const ConfigDict& item, QWidget* reuse) { return row(i, item, reuse); },
-         .onMove = [this](const QList<int>& from, int to) { write(ItemList::applyMove(items(), from, to)); },
-         .onDelete = [this](int i) { remove(i); },
-         .onDuplicate = [this](int i) { duplicateAction(i); }},
-        this);
-    column->addWidget(m_list);
-    m_statusLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary(), this);
-    m_statusLine->setObjectName(QStringLiteral("actions.dropStatus"));
-    m_statusLine->setWordWrap(true);
-    m_statusLine->hide();
-    column->addWidget(m_statusLine);
-    column->addWidget(newActionBlock());
-    column->addWidget(searchBlock());
-    column->addWidget(libraryBlock());
-
-    connect(m_status, &IconDropStatus::changed, this, &ActionsSection::updateStatus);
-    connect(&model, &ProjectModel::setupManagerChanged, this, &ActionsSection::refresh);
+    : ItemSection(model, editor, std::move(services), Domain::setupManager, QStringLiteral("actions"),
+                  parent) {
+    column()->addWidget(newActionBlock());
+    column()->addWidget(searchBlock());
+    column()->addWidget(libraryBlock());
     connect(&model, &ProjectModel::targetChanged, this, &ActionsSection::refresh);
-    connect(&editor, &EditorState::selectedActionChanged, this, &ActionsSection::refresh);
     refresh();
-}
-
-QList<ConfigDict> ActionsSection::items() const {
-    return m_model.items(Domain::setupManager);
-}
-
-void ActionsSection::write(const QList<ConfigDict>& list) {
-    m_model.setItems(list, Domain::setupManager);
 }
 
 void ActionsSection::append(const ConfigDict& action) {
@@ -126,54 +92,14 @@ void ActionsSection::append(const ConfigDict& action) {
     write(list);
 }
 
-void ActionsSection::remove(int index) {
-    const ItemListEdits::Result r = ItemListEdits::removed(items(), index, m_editor.selectedAction());
-    if (!r.changed)
-        return;
-    write(r.items);
-    m_editor.setSelectedAction(r.selection);
-}
-
 void ActionsSection::duplicateAction(int index) {
-    const ItemListEdits::Result r = ItemListEdits::duplicated(items(), index, m_editor.selectedAction());
-    if (!r.changed)
-        return;
-    write(r.items);
-    m_editor.setSelectedAction(r.selection);
+    apply(ItemListEdits::duplicated(items(), index, selection()));
 }
 
-void ActionsSection::move(int index, int delta) {
-    const ItemListEdits::Result r = ItemListEdits::movedBy(items(), index, delta, m_editor.selectedAction());
-    if (!r.changed)
-        return;
-    write(r.items);
-    m_editor.setSelectedAction(r.selection);
-}
-
-QCoro::Task<> ActionsSection::dropIcon(QString filePath, int index) {
-    const QList<ConfigDict> before = items();
-    if (index < 0 || index >= before.size())
-        co_return;
-    const ConfigDict dropped = before.at(index);
-    QPointer<ActionsSection> self(this);
-    if (!m_services.connections) {
-        m_status->fail(QStringLiteral("Icon upload needs a Jamf Pro connection"));
-        co_return;
-    }
-    const std::optional<QString> url = co_await IconDropUpload::uploadDroppedIcon(
-        filePath, &m_model, m_status, true, *m_services.connections);
-    if (!self || !url)
-        co_return;
-    // The item it was dropped on, where it is now: its own place first, else
-    // the first equal item elsewhere; gone or edited means not applied.
-    QList<ConfigDict> now = items();
-    int at = index < now.size() && now.at(index) == dropped ? index : int(now.indexOf(dropped));
-    if (at < 0) {
-        m_status->fail(changedWhileUploading);
-        co_return;
-    }
-    now[at].set(QStringLiteral("icon"), ConfigValue(*url));
-    write(now);
+int ActionsSection::relocate(const QList<ConfigDict>& before, int index, const QList<ConfigDict>& now) const {
+    // Its own place first, else the first equal item elsewhere; gone or edited means not applied.
+    const ConfigDict& dropped = before.at(index);
+    return index < now.size() && now.at(index) == dropped ? index : int(now.indexOf(dropped));
 }
 
 QString ActionsSection::subtitle(const ConfigDict& action, ActionKind kind) {
@@ -218,37 +144,18 @@ ConfigDict ActionsSection::withAppInstallersIcon(const ConfigDict& action, const
     return InstallomatorPick::withAppInstallersIcon(action, label, titles);
 }
 
-QWidget* ActionsSection::row(int index, const ConfigDict& item, QWidget* reuse) {
+ItemRow::Data ActionsSection::look(const ConfigDict& item) const {
     const ActionKind kind = detectActionKind(item);
     const ActionKindStyle& style = ActionKindStyle::of(kind);
-    const int count = m_rowCount;
-    ItemRow::Data data{
+    return {
         .icon = item.value(QStringLiteral("icon")),
         .fallbackIcon = style.fallbackIcon,
         .title = rowTitle(item, kind),
         .subtitle = subtitle(item, kind),
         .badgeText = style.title,
         .badgeColorHex = style.colorHex,
-        .isSelected = m_editor.selectedAction() == index,
         .proOnlyWarning = m_model.target() == MDMTarget::jamfSchool && jamfProOnly(kind),
-        .onSelect = [this, index] { m_editor.setSelectedAction(index); },
-        .onRemove = [this, index] { remove(index); },
-        .onDropImage = [this, index](const QString& file) { dropIcon(file, index); },
-        .onMoveUp = index >= 1 ? std::function<void()>([this, index] { move(index, -1); }) : nullptr,
-        .onMoveDown = index < count - 1 ? std::function<void()>([this, index] { move(index, 1); }) : nullptr,
     };
-    return SectionBlocks::row(reuse, std::move(data), m_list);
-}
-
-void ActionsSection::refresh() {
-    const QList<ConfigDict> list = items();
-    m_rowCount = int(list.size());
-    m_list->setItems(list);
-    SectionBlocks::nameRows(m_list, QStringLiteral("actions.row."));
-}
-
-void ActionsSection::updateStatus() {
-    SectionBlocks::showDropStatus(m_statusLine, *m_status);
 }
 
 QWidget* ActionsSection::newActionBlock() {

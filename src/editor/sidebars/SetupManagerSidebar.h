@@ -1,21 +1,15 @@
 #pragma once
 
-#include "SidebarServices.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "ItemSidebar.h"
 
 #include "editor/fields/ActionEditor.h"
-class EditorState;
-class ProjectModel;
+
 class SetupManagerSections;
 
 // The left column of a project window on the Setup Manager tab
 // ("editor.sidebar.setupManager"): the action editor while a valid action is
-// selected, the accordion of sections otherwise. It carries out the Edit
-// menu's Duplicate Item, Move Item Up and Move Item Down on the selected
-// action, in the front project window only.
-class SetupManagerSidebar : public QWidget {
+// selected, the accordion of sections otherwise (ItemSidebar).
+class SetupManagerSidebar : public ItemSidebar {
     Q_OBJECT
 public:
     SetupManagerSidebar(ProjectModel& model, EditorState& editor, SidebarServices services,
@@ -23,18 +17,12 @@ public:
 
     SetupManagerSections* sections() const { return m_sections; }
     // The action editor now shown, or null.
-    ActionEditor* actionEditor() const { return m_actionEditor; }
+    ActionEditor* actionEditor() const { return qobject_cast<ActionEditor*>(itemEditor()); }
 
-    void duplicateSelected();
-    void moveSelected(int delta);
+protected:
+    QWidget* makeEditor(int index) override;
+    void duplicate(int index) override;
 
 private:
-    void showFace();
-    std::optional<int> validSelection() const;
-
-    ProjectModel& m_model;
-    EditorState& m_editor;
-    SidebarServices m_services;
     SetupManagerSections* m_sections;
-    QPointer<ActionEditor> m_actionEditor;
 };

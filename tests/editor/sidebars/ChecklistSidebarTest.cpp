@@ -160,6 +160,7 @@ TEST_F(ChecklistSidebarTest, MenuCommandsActOnTheSelectedStep) {
     front = true;
     model.setActiveTab(ProductTab::setupManager);
     emit bus.moveSelectedItemDown();
+    emit bus.duplicateSelectedItem();
     EXPECT_EQ(ids(), (QStringList{"a", "b", "c", "b-2"}));
 
     // A selection past the end shows the sections and the commands do nothing.
