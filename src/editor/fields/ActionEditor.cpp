@@ -69,7 +69,8 @@ QString headerTitle(const ConfigDict& action, ActionKind kind) {
 } // namespace
 
 ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
-    : QWidget(parent), m_model(model), m_index(index) {
+    : ItemEditor(QStringLiteral("action"), QStringLiteral("subtitle"), false, parent), m_model(model),
+      m_index(index) {
     setObjectName(QStringLiteral("actionEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {
@@ -87,55 +88,12 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
     };
     m_action = DictBinding(read, write, DictBinding::domain(model, Domain::setupManager).observer());
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("actionEditor.content"));
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(12);
-
-    auto* back = new LookButton(QStringLiteral("‹ All sections"), LookButton::Style::plain,
-                                LookButton::Size::regular, content);
-    back->setObjectName(QStringLiteral("action.back"));
-    back->setFont(Tokens::system(13, QFont::Medium));
-    back->setTint(Tokens::accent(Tokens::isDark(palette())));
-    connect(back, &QPushButton::clicked, this, &ActionEditor::backRequested);
-    column->addWidget(back, 0, Qt::AlignLeft);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    m_icon = new IconSourceSlot(40, content);
-    header->addWidget(m_icon);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    m_title = new ToneLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(), content);
-    m_title->setObjectName(QStringLiteral("action.title"));
-    m_subtitle = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
-    m_subtitle->setObjectName(QStringLiteral("action.subtitle"));
-    names->addWidget(m_title);
-    names->addWidget(m_subtitle);
-    header->addLayout(names, 1);
-    column->addLayout(header);
-
-    auto* kindColumn = new QVBoxLayout;
-    kindColumn->setSpacing(4);
-    kindColumn->addWidget(new Eyebrow(QStringLiteral("Kind"), content));
-    m_kindPicker = new QComboBox(content);
-    m_kindPicker->setObjectName(QStringLiteral("action.kind"));
-    m_kindPicker->setFont(Tokens::field());
+    QVBoxLayout* column = this->column();
+    QWidget* content = this->content();
     for (ActionKind k : pickerKinds())
-        m_kindPicker->addItem(menuTitle(k), rawValue(k));
-    connect(m_kindPicker, &QComboBox::activated, this,
+        kindPicker()->addItem(menuTitle(k), rawValue(k));
+    connect(kindPicker(), &QComboBox::activated, this,
             [this](int i) { changeKind(pickerKinds().value(i, ActionKind::unknown)); });
-    kindColumn->addWidget(m_kindPicker);
-    column->addLayout(kindColumn);
 
     column->addWidget(new LocalizedTextField(QStringLiteral("Label"), m_action.value(QStringLiteral("label")),
                                              QString(), content));
@@ -229,13 +187,12 @@ void ActionEditor::refresh() {
     const ActionKind k = detectActionKind(action);
     const ActionKindStyle& style = ActionKindStyle::of(k);
     const bool dark = Tokens::isDark(palette());
-    m_icon->setSource(action.value(QStringLiteral("icon")),
-                      colorFromHex(style.colorHex).value_or(Tokens::accent(dark)), style.fallbackIcon);
-    m_title->setText(headerTitle(action, k));
-    m_subtitle->setText(style.title + QStringLiteral(" action"));
+    showHeader(action.value(QStringLiteral("icon")),
+               colorFromHex(style.colorHex).value_or(Tokens::accent(dark)), style.fallbackIcon,
+               headerTitle(action, k), style.title + QStringLiteral(" action"));
     const int pick = int(pickerKinds().indexOf(k));
-    if (m_kindPicker->currentIndex() != pick)
-        m_kindPicker->setCurrentIndex(pick);
+    if (kindPicker()->currentIndex() != pick)
+        kindPicker()->setCurrentIndex(pick);
     if (m_shownKind != k) {
         m_shownKind = k;
         buildKindFields();

@@ -1,28 +1,25 @@
 #pragma once
 
+#include "ItemEditor.h"
 #include "widgets/DictBinding.h"
 
 #include "model/ActionKind.h"
 
-#include <QWidget>
-
 #include <optional>
 
-class IconSourceSlot;
 class ProjectModel;
-class QComboBox;
 class QVBoxLayout;
 class ToneLabel;
 
 // The editor of one Setup Manager enrollment action (the element at `index`
 // of the "enrollmentActions" dictionaries): "‹ All sections", a header with the
-// action's icon and name, the kind picker ("action.kind"), the label, icon and
+// action's icon and name, the kind picker ("action.kind", ItemEditor), the label, icon and
 // tile colour every action has, then the fields of its kind. Every control
 // writes straight into the project; an index past the end shows an empty
 // unknown action whose writes are dropped. The back control asks for the
 // section list with backRequested(); whoever shows the editor clears the
 // selection.
-class ActionEditor : public QWidget {
+class ActionEditor : public ItemEditor {
     Q_OBJECT
 public:
     ActionEditor(ProjectModel& model, int index, QWidget* parent = nullptr);
@@ -46,9 +43,6 @@ public:
     // The named colours of the tile colour field, in menu order.
     static QStringList tileColorOptions();
 
-signals:
-    void backRequested();
-
 private:
     void refresh();
     void buildKindFields();
@@ -57,10 +51,6 @@ private:
     int m_index;
     DictBinding m_action;
     std::optional<ActionKind> m_shownKind;
-    IconSourceSlot* m_icon;
-    ToneLabel* m_title;
-    ToneLabel* m_subtitle;
-    QComboBox* m_kindPicker;
     QVBoxLayout* m_kindLayout;
     QWidget* m_kindFields = nullptr;
     ToneLabel* m_preview = nullptr;

@@ -141,7 +141,8 @@ QString StepEditor::slug(const QString& title) {
 
 StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent,
                        StepFieldSets::DocumentChooser chooseDocument)
-    : QWidget(parent), m_model(model), m_index(index),
+    : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), true, parent), m_model(model),
+      m_index(index),
       m_chooseDocument(chooseDocument ? std::move(chooseDocument) : StepFieldSets::systemDocumentChooser()) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
@@ -162,59 +163,14 @@ StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent,
     };
     m_step = DictBinding(read, write, DictBinding::domain(model, Domain::setupChecklist).observer());
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("stepEditor.content"));
-    // The column keeps the sidebar's width; a long header is cut, never the fields.
-    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(12);
-
-    auto* back = new LookButton(QStringLiteral("‹ All sections"), LookButton::Style::plain,
-                                LookButton::Size::regular, content);
-    back->setObjectName(QStringLiteral("step.back"));
-    back->setFont(Tokens::system(13, QFont::Medium));
-    back->setTint(Tokens::accent(Tokens::isDark(palette())));
-    connect(back, &QPushButton::clicked, this, &StepEditor::backRequested);
-    column->addWidget(back, 0, Qt::AlignLeft);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    m_icon = new IconSourceSlot(40, content);
-    header->addWidget(m_icon);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    m_title = new ToneLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(), content);
-    m_title->setObjectName(QStringLiteral("step.title"));
-    m_kindTitle = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
-    m_kindTitle->setObjectName(QStringLiteral("step.kindTitle"));
-    names->addWidget(m_title);
-    names->addWidget(m_kindTitle);
-    header->addLayout(names, 1);
-    column->addLayout(header);
-
+    QVBoxLayout* column = this->column();
+    QWidget* content = this->content();
     m_description = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), content);
     m_description->setObjectName(QStringLiteral("step.description"));
     m_description->setWordWrap(true);
-    column->addWidget(m_description);
-
-    auto* kindColumn = new QVBoxLayout;
-    kindColumn->setSpacing(4);
-    kindColumn->addWidget(new Eyebrow(QStringLiteral("Kind"), content));
-    m_kindPicker = new QComboBox(content);
-    m_kindPicker->setObjectName(QStringLiteral("step.kind"));
-    connect(m_kindPicker, &QComboBox::activated, this,
-            [this](int i) { changeKind(stepKindFromRaw(m_kindPicker->itemData(i).toString())); });
-    kindColumn->addWidget(m_kindPicker);
-    column->addLayout(kindColumn);
+    addUnderHeader(m_description);
+    connect(kindPicker(), &QComboBox::activated, this,
+            [this](int i) { changeKind(stepKindFromRaw(kindPicker()->itemData(i).toString())); });
 
     column->addWidget(commonFields(content));
     m_kindBox = new QVBoxLayout;
@@ -392,21 +348,21 @@ void StepEditor::refresh() {
     const std::optional<StepKind> k = detectStepKind(step);
     const StepKindStyle& style = StepKindStyle::of(k);
     const QString title = displayOf(step.value(QStringLiteral("title")));
-    m_title->setText(title.isEmpty() ? style.title : title);
-    m_kindTitle->setText(style.title + QStringLiteral(" step"));
-    m_description->setText(style.description);
     const QColor accent = k ? colorFromHex(style.colorHex).value_or(Tokens::accent(Tokens::isDark(palette())))
                             : Tokens::accent(Tokens::isDark(palette()));
-    m_icon->setSource(step.value(QStringLiteral("icon")), accent, style.fallbackIcon);
+    showHeader(step.value(QStringLiteral("icon")), accent, style.fallbackIcon,
+               title.isEmpty() ? style.title : title, style.title + QStringLiteral(" step"));
+    m_description->setText(style.description);
 
     {
-        const QSignalBlocker block(m_kindPicker);
-        m_kindPicker->clear();
+        QComboBox* picker = kindPicker();
+        const QSignalBlocker block(picker);
+        picker->clear();
         if (!k)
-            m_kindPicker->addItem(QStringLiteral("Unknown"), QString());
+            picker->addItem(QStringLiteral("Unknown"), QString());
         for (StepKind each : allStepKinds())
-            m_kindPicker->addItem(StepKindStyle::of(each).title, rawValue(each));
-        m_kindPicker->setCurrentIndex(m_kindPicker->findData(k ? rawValue(*k) : QString()));
+            picker->addItem(StepKindStyle::of(each).title, rawValue(each));
+        picker->setCurrentIndex(picker->findData(k ? rawValue(*k) : QString()));
     }
 
     const bool duplicate = isDuplicateIdentifier();

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "ItemEditor.h"
 #include "StepFieldSets.h"
 #include "widgets/DictBinding.h"
 
 #include "model/ConfigDict.h"
 #include "model/StepKind.h"
 
-#include <QWidget>
-
 #include <optional>
 
 class FieldChrome;
-class IconSourceSlot;
 class ProjectModel;
-class QComboBox;
 class QVBoxLayout;
 class ToneLabel;
 
@@ -28,7 +25,7 @@ class ToneLabel;
 // step's kind (StepFieldSets); `chooseDocument` asks for an agreement's
 // document (default: the platform's open panel). backRequested() asks for the
 // section list.
-class StepEditor : public QWidget {
+class StepEditor : public ItemEditor {
     Q_OBJECT
 public:
     StepEditor(ProjectModel& model, int index, QWidget* parent = nullptr,
@@ -55,9 +52,6 @@ public:
     static std::optional<ConfigValue> replacedStep(const std::optional<ConfigValue>& steps, int index,
                                                    const ConfigDict& step);
 
-signals:
-    void backRequested();
-
 private:
     void refresh();
     void titleChanged();
@@ -71,11 +65,7 @@ private:
     std::optional<ConfigValue> m_lastTitle;
     bool m_filling = false;
     std::optional<std::optional<StepKind>> m_shownKind;
-    IconSourceSlot* m_icon;
-    ToneLabel* m_title;
-    ToneLabel* m_kindTitle;
     ToneLabel* m_description;
-    QComboBox* m_kindPicker;
     FieldChrome* m_identifier;
     ToneLabel* m_duplicate;
     QWidget* m_movieToggles;

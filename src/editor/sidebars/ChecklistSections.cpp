@@ -97,43 +97,28 @@ QWidget* ChecklistSections::advancedFields(ProjectModel& model, QWidget* parent)
 
 ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, SidebarServices services,
                                      QWidget* parent)
-    : QScrollArea(parent), m_model(model) {
-    setObjectName(QStringLiteral("checklist.sections"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 6);
-    column->setSpacing(0);
-    ProjectModel* m = &model;
-    EditorState* e = &editor;
-    const AccordionSection::OpenKey open = AccordionSection::checklistKey(editor);
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Checklist window & behavior"), QStringLiteral("window"), open,
-        [m](QWidget* p) { return windowFields(*m, p); }, content));
-    m_steps = new AccordionSection(
-        QString(), QStringLiteral("steps"), open,
-        [m, e, services](QWidget* p) { return new StepsSection(*m, *e, services, p); }, content);
-    column->addWidget(m_steps);
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Welcome screen (com.jamf.setup.welcome)"), QStringLiteral("welcome"), open,
-        [m](QWidget* p) { return new WelcomeSection(*m, p); }, content));
-    column->addWidget(new AccordionSection(
-        QStringLiteral("PPPC & Login Items profile"), QStringLiteral("pppc"), open,
-        [m, services](QWidget* p) { return new PPPCSection(*m, services.chooseSaveFile, p); }, content));
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Advanced"), QStringLiteral("advanced"), open,
-        [m](QWidget* p) { return advancedFields(*m, p); }, content));
-    column->addStretch(1);
-    setWidget(content);
+    : AccordionSections(
+          QStringLiteral("checklist.sections"), AccordionSection::checklistKey(editor),
+          {
+              {QStringLiteral("Checklist window & behavior"), QStringLiteral("window"),
+               [m = &model](QWidget* p) { return windowFields(*m, p); }},
+              {QString(), QStringLiteral("steps"),
+               [m = &model, e = &editor, services](QWidget* p) {
+                   return new StepsSection(*m, *e, services, p);
+               }},
+              {QStringLiteral("Welcome screen (com.jamf.setup.welcome)"), QStringLiteral("welcome"),
+               [m = &model](QWidget* p) { return new WelcomeSection(*m, p); }},
+              {QStringLiteral("PPPC & Login Items profile"), QStringLiteral("pppc"),
+               [m = &model, services](QWidget* p) {
+                   return new PPPCSection(*m, services.chooseSaveFile, p);
+               }},
+              {QStringLiteral("Advanced"), QStringLiteral("advanced"),
+               [m = &model](QWidget* p) { return advancedFields(*m, p); }},
+          },
+          parent),
+      m_model(model), m_steps(section(QStringLiteral("steps"))) {
     connect(&model, &ProjectModel::setupChecklistChanged, this, &ChecklistSections::updateTitles);
     updateTitles();
-}
-
-AccordionSection* ChecklistSections::section(const QString& key) const {
-    return findChild<AccordionSection*>(QStringLiteral("accordion.") + key);
 }
 
 void ChecklistSections::updateTitles() {

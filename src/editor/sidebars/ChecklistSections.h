@@ -1,10 +1,8 @@
 #pragma once
 
+#include "AccordionSections.h"
 #include "SidebarServices.h"
 
-#include <QScrollArea>
-
-class AccordionSection;
 class EditorState;
 class ProjectModel;
 
@@ -12,13 +10,11 @@ class ProjectModel;
 // "Steps (n)", the Welcome screen, the PPPC & Login Items profile and
 // "Advanced", one open at a time (EditorState::openChecklistSection). The
 // step count follows the project.
-class ChecklistSections : public QScrollArea {
+class ChecklistSections : public AccordionSections {
     Q_OBJECT
 public:
     ChecklistSections(ProjectModel& model, EditorState& editor, SidebarServices services,
                       QWidget* parent = nullptr);
-
-    AccordionSection* section(const QString& key) const;
 
     static QWidget* windowFields(ProjectModel& model, QWidget* parent);
     static QWidget* advancedFields(ProjectModel& model, QWidget* parent);

@@ -112,43 +112,27 @@ QWidget* SetupManagerSections::finishFields(ProjectModel& model, QWidget* parent
 
 SetupManagerSections::SetupManagerSections(ProjectModel& model, EditorState& editor, SidebarServices services,
                                            QWidget* parent)
-    : QScrollArea(parent), m_model(model) {
-    setObjectName(QStringLiteral("setupManager.sections"));
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 6);
-    column->setSpacing(0);
-    ProjectModel* m = &model;
-    EditorState* e = &editor;
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Branding & Messages"), QStringLiteral("branding"), editor,
-        [m](QWidget* p) { return brandingFields(*m, p); }, content));
-    m_actions = new AccordionSection(
-        QString(), QStringLiteral("actions"), editor,
-        [m, e, services](QWidget* p) { return new ActionsSection(*m, *e, services, p); }, content);
-    column->addWidget(m_actions);
-    m_userEntry = new AccordionSection(
-        QString(), QStringLiteral("userEntry"), editor,
-        [m](QWidget* p) { return new UserEntrySection(*m, p); }, content);
-    column->addWidget(m_userEntry);
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Finish, Help & Settings"), QStringLiteral("finish"), editor,
-        [m](QWidget* p) { return finishFields(*m, p); }, content));
-    column->addWidget(new AccordionSection(
-        QStringLiteral("Advanced"), QStringLiteral("advanced"), editor,
-        [m](QWidget* p) { return new AdvancedSectionView(Domain::setupManager, *m, p); }, content));
-    column->addStretch(1);
-    setWidget(content);
+    : AccordionSections(
+          QStringLiteral("setupManager.sections"), AccordionSection::setupManagerKey(editor),
+          {
+              {QStringLiteral("Branding & Messages"), QStringLiteral("branding"),
+               [m = &model](QWidget* p) { return brandingFields(*m, p); }},
+              {QString(), QStringLiteral("actions"),
+               [m = &model, e = &editor, services](QWidget* p) {
+                   return new ActionsSection(*m, *e, services, p);
+               }},
+              {QString(), QStringLiteral("userEntry"),
+               [m = &model](QWidget* p) { return new UserEntrySection(*m, p); }},
+              {QStringLiteral("Finish, Help & Settings"), QStringLiteral("finish"),
+               [m = &model](QWidget* p) { return finishFields(*m, p); }},
+              {QStringLiteral("Advanced"), QStringLiteral("advanced"),
+               [m = &model](QWidget* p) { return new AdvancedSectionView(Domain::setupManager, *m, p); }},
+          },
+          parent),
+      m_model(model), m_actions(section(QStringLiteral("actions"))),
+      m_userEntry(section(QStringLiteral("userEntry"))) {
     connect(&model, &ProjectModel::setupManagerChanged, this, &SetupManagerSections::updateTitles);
     updateTitles();
-}
-
-AccordionSection* SetupManagerSections::section(const QString& key) const {
-    return findChild<AccordionSection*>(QStringLiteral("accordion.") + key);
 }
 
 void SetupManagerSections::updateTitles() {

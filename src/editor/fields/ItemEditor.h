@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/ConfigValue.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class IconSourceSlot;
+class QComboBox;
+class QVBoxLayout;
+class ToneLabel;
+
+// What the action and step editors share: a scroll area whose column starts
+// with "‹ All sections" (prefix + ".back", asking for backRequested()), a
+// header with the item's 40-point icon, its title (prefix + ".title") and the
+// line under it (prefix + "." + `lineName`), and the "Kind" eyebrow over the
+// kind picker (prefix + ".kind"). The editor adds its own fields to column().
+class ItemEditor : public QWidget {
+    Q_OBJECT
+signals:
+    void backRequested();
+
+protected:
+    // `keepsWidth`: the column keeps the sidebar's width, so a long title is cut
+    // instead of pushing the fields past the edge.
+    ItemEditor(const QString& prefix, const QString& lineName, bool keepsWidth, QWidget* parent);
+
+    // The column the fields go in, 12 points apart.
+    QVBoxLayout* column() const { return m_column; }
+    QWidget* content() const { return m_content; }
+    // Places `widget` between the header and the kind picker.
+    void addUnderHeader(QWidget* widget);
+    void showHeader(const std::optional<ConfigValue>& icon, const QColor& accent, const QString& fallbackIcon,
+                    const QString& title, const QString& line);
+    QComboBox* kindPicker() const { return m_kindPicker; }
+    ToneLabel* titleLabel() const { return m_title; }
+
+private:
+    QWidget* m_content;
+    QVBoxLayout* m_column;
+    IconSourceSlot* m_icon;
+    ToneLabel* m_title;
+    ToneLabel* m_line;
+    QComboBox* m_kindPicker;
+    int m_underHeader;
+};
