@@ -4,6 +4,8 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "tools/profile_helpers/ApprovedNotificationsPage.h"
+#include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
@@ -170,7 +172,115 @@ QWidget* payloadBuilder(PayloadBuilder::Kind kind, PayloadBuilder::OutputFormat 
     return page;
 }
 
+ToolContext context(CommandRunner* runner, const char* id, const char* title, const char* blurb,
+                    const char* symbol) {
+    ToolContext c;
+    c.tool.id = QString::fromLatin1(id);
+    c.tool.title = QString::fromLatin1(title);
+    c.tool.blurb = QString::fromLatin1(blurb);
+    c.tool.symbol = QString::fromLatin1(symbol);
+    c.tool.groupTitle = QStringLiteral("Profile Helpers");
+    c.commandRunner = runner;
+    return c;
+}
+
+const char* const dumpbtm = R"(========================
+ Records for UID -2 : FFFFEEEE-DDDD-CCCC-BBBB-AAAAFFFFFFFE
+========================
+
+ #1:
+                 UUID: 11111111-2222-3333-4444-555555555555
+                 Name: exampled
+       Developer Name: (null)
+                 Type: legacy daemon (0x10010)
+          Disposition: [enabled, disallowed, notified] (0x9)
+           Identifier: 16.com.example.daemon
+
+========================
+ Records for UID 501 : 7E868DFC-65F6-41BD-8EBA-9DDA89CA4353
+========================
+
+ #1:
+                 Name: 1Password
+       Developer Name: AgileBits Inc.
+      Team Identifier: 2BUA8C4S2C
+                 Type: app (0x2)
+          Disposition: [enabled, allowed, notified] (0xb)
+           Identifier: 2.com.1password.1password
+
+ #2:
+                 Name: backup
+       Developer Name: Example Corp
+      Team Identifier: ABCDE12345
+                 Type: legacy agent (0x10008)
+          Disposition: [disabled, allowed, notified] (0xa)
+           Identifier: 8.com.example.backup
+)";
+
+QWidget* backgroundItems(bool loaded, bool failed) {
+    auto* runner = new GalleryRunner;
+    runner->root = [failed](const QString&) {
+        return failed ? ShellResult{{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128}
+                      : ShellResult{QString::fromUtf8(dumpbtm), {}, 0};
+    };
+    auto* page =
+        new BackgroundItemsPage(context(runner, "backgroundItems", "Approved Background Items",
+                                        "See which login and background items are approved.", "checklist"));
+    QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
+    page->setUserIDForTesting(501);
+    if (loaded) {
+        QEventLoop loop;
+        QObject::connect(page, &BackgroundItemsPage::loaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        page->load();
+        if (page->isRunning())
+            loop.exec();
+    }
+    page->setMinimumSize(1000, 760);
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
+QWidget* approvedNotifications(bool loaded) {
+    static QTemporaryDir home;
+    auto* page = new ApprovedNotificationsPage(
+        context(nullptr, "notifications", "Approved Notifications",
+                "List the apps with notification settings for this user.", "bell.badge"));
+    if (loaded) {
+        const QString folder = home.filePath(QStringLiteral("Library/Preferences"));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/com.apple.ncprefs.plist"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(PlistCodec::encodeData(ConfigValue(ConfigDict{
+                {"apps", ConfigArray{ConfigDict{{"bundle-id", "us.zoom.xos"}, {"auth", 7}, {"flags", 0x2A1E}},
+                                     ConfigDict{{"bundle-id", "com.tinyspeck.slackmacgap"}, {"flags", 8206}},
+                                     ConfigDict{{"bundle-id", "com.apple.Music"}, {"auth", 5}}}}})));
+        file.close();
+        page->setAppLookupForTesting([](const QString& id) -> std::optional<QString> {
+            if (id == QLatin1String("us.zoom.xos"))
+                return QStringLiteral("/Applications/zoom.us.app");
+            return std::nullopt;
+        });
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        page->load();
+        qputenv("HOME", realHome);
+    }
+    page->setMinimumSize(1000, 640);
+    page->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-backgrounditems-empty"), [] { return backgroundItems(false, false); });
+    Gallery::add(QStringLiteral("tool-backgrounditems"), [] { return backgroundItems(true, false); });
+    Gallery::add(QStringLiteral("tool-backgrounditems-failed"), [] { return backgroundItems(true, true); });
+    Gallery::add(QStringLiteral("tool-notifications-empty"), [] { return approvedNotifications(false); });
+    Gallery::add(QStringLiteral("tool-notifications"), [] { return approvedNotifications(true); });
     using Kind = PayloadBuilder::Kind;
     using Format = PayloadBuilder::OutputFormat;
     Gallery::add(QStringLiteral("tool-payloadbuilder-empty"),

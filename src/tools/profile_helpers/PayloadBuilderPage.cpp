@@ -3,6 +3,7 @@
 #include "LegacyDeclarationCard.h"
 #include "LoginItemsCard.h"
 #include "NotificationSettingsCard.h"
+#include "PageSegments.h"
 #include "PayloadAppsCard.h"
 #include "PayloadBuilderModel.h"
 #include "PrivacyConsentCard.h"
@@ -14,22 +15,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-SegmentedPicker* picker(const QStringList& titles, const QString& name) {
-    auto* p = new SegmentedPicker(titles);
-    p->setObjectName(name);
-    // On the page's surface rather than the toolbar's dark gradient.
-    p->setStyleSheet(QStringLiteral(
-        "SegmentedPicker { background: rgba(128,128,128,0.18); border-radius: 6px; }"
-        "QToolButton { color: palette(window-text); border: none; border-radius: 5px; padding: 3px 10px; }"
-        "QToolButton:checked { background: palette(base); }"));
-    p->setCurrent(0);
-    return p;
-}
-
-} // namespace
-
 PayloadBuilderPage::PayloadBuilderPage(const ToolContext& context, QWidget* parent)
     : ToolPage(context, nullptr, parent), m_model(std::make_unique<PayloadBuilderModel>(context.runner())) {
     QStringList kinds;
@@ -38,8 +23,8 @@ PayloadBuilderPage::PayloadBuilderPage(const ToolContext& context, QWidget* pare
     QStringList formats;
     for (PayloadBuilder::OutputFormat format : PayloadBuilder::allOutputFormats())
         formats << PayloadBuilder::rawValue(format);
-    m_kind = picker(kinds, QStringLiteral("payload.kind"));
-    m_format = picker(formats, QStringLiteral("payload.format"));
+    m_kind = PageSegments::make(kinds, QStringLiteral("payload.kind"));
+    m_format = PageSegments::make(formats, QStringLiteral("payload.format"));
     connect(m_kind, &SegmentedPicker::chosen, this,
             [this](int index) { m_model->setKind(PayloadBuilder::allKinds().at(index)); });
     connect(m_format, &SegmentedPicker::chosen, this,

@@ -26,6 +26,8 @@
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/ResetsPage.h"
+#include "tools/profile_helpers/ApprovedNotificationsPage.h"
+#include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
 #include "widgets/ToolContext.h"
@@ -122,10 +124,10 @@ struct Entry {
 // included above), or a builder above that also posts the page's badge;
 // nothing else here changes.
 constexpr Entry pages[] = {
-    {Tool::showMeYourID, &build<ShowMeYourIDPage>},       // ShowMeYourIDView
-    {Tool::backgroundItems, &build<ToolPagePlaceholder>}, // BackgroundItemsView
-    {Tool::notifications, &build<ToolPagePlaceholder>},   // NotificationsView
-    {Tool::payloadBuilder, &build<PayloadBuilderPage>},   // PayloadBuilderView
+    {Tool::showMeYourID, &build<ShowMeYourIDPage>},           // ShowMeYourIDView
+    {Tool::backgroundItems, &build<BackgroundItemsPage>},     // BackgroundItemsView
+    {Tool::notifications, &build<ApprovedNotificationsPage>}, // NotificationsView
+    {Tool::payloadBuilder, &build<PayloadBuilderPage>},       // PayloadBuilderView
     {Tool::psso, &pssoPage},
     {Tool::tickets, &build<TicketsPage>},
     {Tool::enrollment, &enrollmentPage},
