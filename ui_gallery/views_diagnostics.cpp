@@ -1,6 +1,7 @@
 // The diagnostics tools: App Inventory.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GallerySettle.h"
 #include "NoVault.h"
 
 #include "model/ConfigDict.h"
@@ -51,18 +52,6 @@ void bundle(const QString& path, const QString& name, const QString& version, co
 }
 
 // Waits, at most a few seconds, until `done` holds.
-void settle(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    tick.start(10);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 QWidget* appInventory(bool filtered) {
     static QTemporaryDir dir;
     const QString home = dir.filePath(QStringLiteral("home"));

@@ -1,6 +1,16 @@
-// The Jamf tools: Jamf Connect and Jamf Protect.
+// The Jamf tools: Computer Lookup, Jamf Connect and Jamf Protect.
 #include "Gallery.h"
+#include "GalleryJamfServer.h"
 #include "GalleryRunner.h"
+#include "GallerySettle.h"
+#include "NoVault.h"
+
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "tools/jamf/ComputerLookup.h"
+#include "tools/jamf/ComputerLookupPage.h"
+#include "tools/jamf/ComputerSecrets.h"
+#include "tools/jamf/ComputerSecretsCard.h"
 
 #include "tools/jamf/JamfConnectCheck.h"
 #include "tools/jamf/JamfConnectPage.h"
@@ -9,8 +19,93 @@
 #include "widgets/ToolContext.h"
 
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
+
+// A keychain that holds the one secret the gallery's stand-in server accepts.
+class GalleryVault : public SecretVault {
+public:
+    QCoro::Task<std::optional<QString>> get(QString) override { co_return QStringLiteral("gallery-secret"); }
+    QCoro::Task<> set(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
+
+GalleryJamfServer& lookupServer() {
+    static GalleryJamfServer* server = [] {
+        auto* s = new GalleryJamfServer;
+        s->answers["/api/v4/computers-inventory"] = R"js({"totalCount":3,"results":[
+            {"id":"12","general":{"name":"Ada's MacBook Pro","lastContact":"2026-12-30T08:15:00Z","managementId":"m-12"},
+             "hardware":{"serialNumber":"C02ZK1ABMD6R","model":"MacBook Pro (14-inch, 2023)"}},
+            {"id":"31","general":{"name":"Front Desk iMac","lastContact":"2026-12-28T17:40:12.250Z","managementId":"m-31"},
+             "hardware":{"serialNumber":"FVFH3XYZQ6L4","model":"iMac (24-inch, M3)"}},
+            {"id":"44","general":{"name":"Lab Mac mini","managementId":""},
+             "hardware":{"serialNumber":"H2WF9ABCPJJ9","model":"Mac mini (M2)"}}]})js";
+        s->answers["/api/v4/computers-inventory-detail/12"] = R"js({
+            "general":{"lastContact":"2026-12-30T08:15:00Z","reportDate":"2026-12-29T22:01:00Z","enrollmentMethod":"PreStage: Staff",
+                       "enrolledViaAutomatedDeviceEnrollment":true,"userApprovedMdm":true,"supervised":true,
+                       "mdmProfileExpiration":"2028-05-02T10:00:00Z","jamfBinaryVersion":"11.12.0-t1734"},
+            "hardware":{"serialNumber":"C02ZK1ABMD6R","model":"MacBook Pro (14-inch, 2023)","modelIdentifier":"Mac15,3"},
+            "operatingSystem":{"version":"15.2","build":"24C101"},
+            "userAndLocation":{"realname":"Ada Lovelace","username":"ada"},
+            "security":{"bootstrapTokenEscrowedStatus":"ESCROWED","sipStatus":"ENABLED","firewallEnabled":true},
+            "diskEncryption":{"fileVault2Enabled":true},
+            "groupMemberships":[{"groupName":"All Managed Clients"},{"groupName":"Staff Laptops"},{"groupName":"macOS 15"}],
+            "configurationProfiles":[{"displayName":"Wi-Fi - Staff"},{"displayName":"FileVault Escrow"},{"displayName":"Privacy Preferences"}]})js";
+        s->answers["/api/v2/local-admin-password/m-12/accounts"] = R"js({"results":[
+            {"username":"ladmin","guid":"A1","userSource":"MDM"},{"username":"jamfmanage","guid":"B2","userSource":"JMF"}]})js";
+        s->answers["/api/v2/local-admin-password/m-12/account/ladmin/A1/password"] =
+            R"js({"password":"tonic-Vale-8841"})js";
+        return s;
+    }();
+    return *server;
+}
+
+QWidget* computerLookup(int stage) {
+    static QTemporaryDir dir;
+    static UserDefaults defaults(dir.filePath(QStringLiteral("lookup.plist")));
+    static GalleryVault vault;
+    static NoVault empty;
+    static JamfProConnections store(defaults, std::nullopt, vault);
+    static JamfProConnections none(defaults, std::nullopt, empty);
+    if (store.connections().isEmpty())
+        store.setConnections(
+            {{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
+              lookupServer().baseURL(), QStringLiteral("client")}});
+    store.setActiveID(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
+    none.setConnections({});
+    ToolContext context;
+    context.tool.id = QStringLiteral("computerLookup");
+    context.tool.title = QStringLiteral("Computer Lookup");
+    context.tool.blurb =
+        QStringLiteral("Find a computer in Jamf Pro and see its inventory, passwords and keys.");
+    context.tool.symbol = QStringLiteral("magnifyingglass");
+    context.tool.groupTitle = QStringLiteral("Jamf");
+    context.connectionsStore = stage == 0 ? &none : &store;
+    auto* page = new ComputerLookupPage(context);
+    page->setMinimumSize(1000, stage == 2 ? 1400 : 700);
+    page->show();
+    if (stage >= 1) {
+        page->findChild<QLineEdit*>(QStringLiteral("lookup.term"))->setText(QStringLiteral("mac"));
+        page->search();
+        settle([page] { return !page->lookup().hits().isEmpty(); });
+    }
+    if (stage >= 2) {
+        QCoro::waitFor(page->lookup().open(page->lookup().hits().first()));
+        settle([page] {
+            return page->secretsCard() &&
+                   page->secretsCard()->secrets().accountsNote() != QStringLiteral("Loading…");
+        });
+        QCoro::waitFor(
+            page->secretsCard()->secrets().showPassword(page->secretsCard()->secrets().accounts().first()));
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
 
 QWidget* jamfProtect(bool checked) {
     auto* holder = new QObject;
@@ -75,6 +170,9 @@ QWidget* jamfConnect() {
 }
 
 const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-computerlookup-noserver"), [] { return computerLookup(0); });
+    Gallery::add(QStringLiteral("tool-computerlookup-hits"), [] { return computerLookup(1); });
+    Gallery::add(QStringLiteral("tool-computerlookup-detail"), [] { return computerLookup(2); });
     Gallery::add(QStringLiteral("tool-jamfconnect"), [] { return jamfConnect(); });
     Gallery::add(QStringLiteral("tool-jamfprotect"), [] { return jamfProtect(false); });
     Gallery::add(QStringLiteral("tool-jamfprotect-checked"), [] { return jamfProtect(true); });

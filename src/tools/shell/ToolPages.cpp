@@ -18,6 +18,7 @@
 #include "tools/identity/UsersPage.h"
 #include "tools/identity/VerifiedTokens.h"
 #include "tools/identity/VerifiedTokensPage.h"
+#include "tools/jamf/ComputerLookupPage.h"
 #include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectPage.h"
 #include "tools/maintenance/LogCollectorPage.h"
@@ -144,7 +145,7 @@ constexpr Entry pages[] = {
     {Tool::logCollector, &build<LogCollectorPage>},
     {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
     {Tool::jamfConnections, &build<JamfConnectionsPage>},    // JamfConnectionsView
-    {Tool::computerLookup, &build<ToolPagePlaceholder>},     // ComputerLookupView
+    {Tool::computerLookup, &build<ComputerLookupPage>},      // ComputerLookupView
     {Tool::jamfConnect, &build<JamfConnectPage>},            // JamfConnectView
     {Tool::jamfProtect, &build<JamfProtectPage>},            // JamfProtectView
     {Tool::profileToBlueprint, &build<ToolPagePlaceholder>}, // ProfileToBlueprintView
