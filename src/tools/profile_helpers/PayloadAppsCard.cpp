@@ -1,17 +1,17 @@
 #include "PayloadAppsCard.h"
 
 #include "AppDropZone.h"
+#include "BundleIcon.h"
 #include "PayloadBuilderModel.h"
 #include "PayloadRows.h"
 
+#include "platform/PlistFile.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
 #include <QFileDialog>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -93,8 +93,14 @@ void PayloadAppsCard::syncRows() {
         line->setSpacing(8);
         auto* icon = new QLabel;
         icon->setFixedSize(22, 22);
-        if (app.path)
-            icon->setPixmap(QFileIconProvider().icon(QFileInfo(*app.path)).pixmap(22, 22));
+        if (app.path) {
+            const QImage image = BundleIcon::image(
+                *app.path, PlistFile::readDictionary(*app.path + QStringLiteral("/Contents/Info.plist")), 44);
+            QPixmap pixmap = QPixmap::fromImage(image.scaled(QSize(22, 22) * devicePixelRatio(),
+                                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(devicePixelRatio());
+            icon->setPixmap(pixmap);
+        }
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);

@@ -2,6 +2,7 @@
 
 #include "AppDropZone.h"
 #include "AppInspector.h"
+#include "BundleIcon.h"
 #include "BundleStrings.h"
 
 #include "exec/CommandRunner.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -39,19 +39,6 @@ std::optional<QString> textValue(const std::optional<ConfigDict>& info, const ch
     if (!value || !value->asString())
         return std::nullopt;
     return *value->asString();
-}
-
-// The bundle's own icon file when Qt can read it, else the platform's icon for the path.
-QImage iconFor(const QString& path, const std::optional<ConfigDict>& info) {
-    if (const auto file = textValue(info, "CFBundleIconFile"); file && Exporter::isPlainFileName(*file)) {
-        QString iconPath = path + QStringLiteral("/Contents/Resources/") + *file;
-        if (QFileInfo(iconPath).suffix().isEmpty())
-            iconPath += QStringLiteral(".icns");
-        QImage image(iconPath);
-        if (!image.isNull())
-            return image;
-    }
-    return QFileIconProvider().icon(QFileInfo(path)).pixmap(512, 512).toImage();
 }
 
 QLabel* valueLabel(const QString& objectName) {
@@ -133,7 +120,7 @@ QCoro::Task<ShowMeYourIDPage::Info> ShowMeYourIDPage::read(QString path, Command
     const ShellResult requirement = co_await runner.run(codesign, requirementArgs);
     info.teamID = teamIDText(details.combined());
     info.signature = details.combined() + QStringLiteral("\n\n") + requirement.combined();
-    info.icon = iconFor(path, plist);
+    info.icon = BundleIcon::image(path, plist);
     co_return info;
 }
 

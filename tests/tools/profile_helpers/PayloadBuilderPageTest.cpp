@@ -7,6 +7,7 @@
 #include "model/PlistCodec.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
+#include "tools/profile_helpers/AppDropZone.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "widgets/KindBadge.h"
@@ -17,9 +18,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -131,6 +134,23 @@ TEST_F(PayloadBuilderPageTest, AddsOnlyAppsAndEachBundleIDOnceFromInspection) {
     EXPECT_EQ(apps[1].bundleID, "com.example.second");
     EXPECT_EQ(model().selected(), apps[0].id) << "the first app added is selected";
     EXPECT_EQ(find<QComboBox>("payload.app")->currentText(), "First");
+}
+
+TEST_F(PayloadBuilderPageTest, ADropIsAlwaysTakenAndAddsTheAppsAmongTheItems) {
+    const QString notes = dir.filePath("notes.txt");
+    AppBundles::writeFile(notes, "hello");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(app("Dropped"))});
+    auto* zone = find<AppDropZone>("payload.dropZone");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(zone->isTargeted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(zone->isTargeted());
+    ASSERT_TRUE(waitUntil([&] { return model().state().apps.size() == 1; }));
+    EXPECT_EQ(model().state().apps[0].name, "Dropped");
 }
 
 TEST_F(PayloadBuilderPageTest, BundleIDFieldOnlyOutsidePPPCAndAddsWithoutDuplicateCheck) {
