@@ -6,6 +6,7 @@
 #include "WindowOrder.h"
 #include "widgets/AppResources.h"
 #include "widgets/BrisvaleBrand.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/GlassCard.h"
@@ -77,26 +78,6 @@ protected:
     }
 };
 
-// A one-line label that keeps the end of its text visible.
-class HeadElidedLabel : public ToneLabel {
-public:
-    HeadElidedLabel(const QString& text, QWidget* parent)
-        : ToneLabel(text, Tokens::help(), ToneLabel::secondary(), parent), m_full(text) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        setText(fontMetrics().elidedText(m_full, Qt::ElideLeft, width()));
-        ToneLabel::resizeEvent(e);
-    }
-
-private:
-    QString m_full;
-};
-
 // One entry of the recent list; the whole row takes clicks.
 class RecentRow : public QAbstractButton {
 public:
@@ -113,7 +94,10 @@ public:
         auto* name = new ToneLabel(info.completeBaseName(), Tokens::field(), ToneLabel::primary(), this);
         name->setObjectName(QStringLiteral("home.recent.name"));
         row->addWidget(name);
-        auto* folder = new HeadElidedLabel(QDir::toNativeSeparators(info.absolutePath()), this);
+        // The end of a folder path tells it apart from the others.
+        auto* folder = new ElidedLabel(QDir::toNativeSeparators(info.absolutePath()), Tokens::help(),
+                                       ToneLabel::secondary(), Qt::ElideLeft, this);
+        folder->showFullTextAsToolTip();
         folder->setObjectName(QStringLiteral("home.recent.folder"));
         row->addWidget(folder, 1);
     }

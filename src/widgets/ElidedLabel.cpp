@@ -13,8 +13,15 @@ void ElidedLabel::setFullText(const QString& text) {
     if (text == m_fullText)
         return;
     m_fullText = text;
+    if (m_fullTextAsToolTip)
+        setToolTip(text);
     updateGeometry();
     elide();
+}
+
+void ElidedLabel::showFullTextAsToolTip() {
+    m_fullTextAsToolTip = true;
+    setToolTip(m_fullText);
 }
 
 QSize ElidedLabel::sizeHint() const {

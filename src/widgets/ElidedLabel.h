@@ -12,6 +12,8 @@ public:
 
     void setFullText(const QString& text);
     const QString& fullText() const { return m_fullText; }
+    // The full text also becomes the tooltip, now and on every later change.
+    void showFullTextAsToolTip();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -24,4 +26,5 @@ private:
 
     QString m_fullText;
     Qt::TextElideMode m_mode;
+    bool m_fullTextAsToolTip = false;
 };

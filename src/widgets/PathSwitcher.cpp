@@ -1,59 +1,33 @@
 #include "PathSwitcher.h"
 
+#include "Pill.h"
 #include "Symbols.h"
 #include "Tokens.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 
 namespace {
 
-// One path pill: the whole rounded rectangle takes clicks.
-class PathPill : public QAbstractButton {
-public:
-    PathPill(AppPath path, bool selected, QWidget* parent) : QAbstractButton(parent), m_selected(selected) {
-        setText(rawValue(path));
-        setObjectName(QStringLiteral("path.") + rawValue(path));
-        setToolTip((selected ? QStringLiteral("You are in ") : QStringLiteral("Switch to ")) +
-                   rawValue(path));
-        setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
-        setCheckable(false);
-        setFont(Tokens::system(12, selected ? QFont::DemiBold : QFont::Normal));
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    bool isSelected() const { return m_selected; }
-    QSize sizeHint() const override {
-        const QFontMetricsF fm(font());
-        return {qCeil(fm.horizontalAdvance(text())) + 24, qCeil(fm.height()) + 8};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool dark = Tokens::isDark(palette());
-        if (m_selected) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Tokens::accent(dark));
-            p.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
-        p.setPen(m_selected ? QColor(Qt::white) : Tokens::ink(dark));
-        p.setFont(font());
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
-    }
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::PaletteChange)
-            update();
-        QAbstractButton::changeEvent(e);
-    }
-
-private:
-    bool m_selected;
-};
+// One path pill: the whole rounded rectangle takes clicks; the window's own
+// path is filled in the accent.
+Pill* pathPill(AppPath path, bool selected, QWidget* parent) {
+    auto* pill = new Pill(rawValue(path), Tokens::system(12, selected ? QFont::DemiBold : QFont::Normal),
+                          QSize(24, 8), parent);
+    pill->setObjectName(QStringLiteral("path.") + rawValue(path));
+    pill->setToolTip((selected ? QStringLiteral("You are in ") : QStringLiteral("Switch to ")) +
+                     rawValue(path));
+    pill->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    pill->setCursor(Qt::PointingHandCursor);
+    if (selected)
+        pill->setColors([](bool dark) { return Tokens::accent(dark); },
+                        [](bool) { return QColor(Qt::white); });
+    else
+        pill->setColors({}, [](bool dark) { return Tokens::ink(dark); });
+    return pill;
+}
 
 // The well behind the pills: chipWell in a rounded rectangle of radius 8.
 class PathWell : public QWidget {
@@ -92,7 +66,7 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     pills->setContentsMargins(2, 2, 2, 2);
     pills->setSpacing(2);
     for (AppPath path : allAppPaths()) {
-        auto* pill = new PathPill(path, path == current, well);
+        Pill* pill = pathPill(path, path == current, well);
         connect(pill, &QAbstractButton::clicked, this,
                 [this, path] { emit switchRequested(m_current, path); });
         pills->addWidget(pill, 0, Qt::AlignVCenter);

@@ -8,6 +8,9 @@ ToneLabel::ToneLabel(const QString& text, const QFont& font, ColorFor color, QWi
     : QLabel(text, parent), m_color(std::move(color)) {
     setFont(font);
     setTextFormat(Qt::PlainText);
+    // Inside a button or a tool bar a label would draw in the button-text role
+    // it inherits from there, never in the colour set here.
+    setForegroundRole(QPalette::WindowText);
     applyColor();
 }
 

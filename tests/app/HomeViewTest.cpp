@@ -5,6 +5,7 @@
 #include "app/WindowOrder.h"
 #include "platform/BundleInfo.h"
 #include "widgets/Eyebrow.h"
+#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -58,8 +59,13 @@ TEST_F(Home, ListsTheFiveMostRecentProjects) {
     // Most recent first; only the last extension goes.
     EXPECT_EQ(names,
               (QStringList{"Project 7.v2", "Project 6.v2", "Project 5.v2", "Project 4.v2", "Project 3.v2"}));
-    EXPECT_EQ(findIn<QLabel>(rows.first(), QStringLiteral("home.recent.folder"))->toolTip(),
-              QStringLiteral("/srv/projects/deep/folder"));
+    const QLabel* folder = findIn<QLabel>(rows.first(), QStringLiteral("home.recent.folder"));
+    EXPECT_EQ(folder->toolTip(), QStringLiteral("/srv/projects/deep/folder"));
+    // The row is a button: its labels must not draw in the button-text colour it hands down.
+    const bool dark = Tokens::isDark(home->palette());
+    EXPECT_EQ(folder->palette().color(folder->foregroundRole()), Tokens::secondaryText(dark));
+    const QLabel* name = findIn<QLabel>(rows.first(), QStringLiteral("home.recent.name"));
+    EXPECT_EQ(name->palette().color(name->foregroundRole()), Tokens::ink(dark));
 }
 
 TEST_F(Home, ResumeNamesAndRaisesTheFrontProject) {

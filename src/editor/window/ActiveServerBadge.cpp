@@ -2,38 +2,16 @@
 
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "widgets/Dot.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
+#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QUrl>
-
-class Dot : public QWidget {
-public:
-    explicit Dot(QWidget* parent) : QWidget(parent) { setFixedSize(8, 8); }
-    void setColor(const QColor& color) {
-        m_color = color;
-        update();
-    }
-    QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 ActiveServerBadge::ActiveServerBadge(QWidget* parent)
     : ActiveServerBadge(JamfProConnections::shared(), parent) {}
@@ -45,12 +23,11 @@ ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    m_dot = new Dot(this);
+    m_dot = new Dot(Tokens::warning(), 8, this);
     m_dot->setObjectName(QStringLiteral("activeServer.dot"));
-    m_label = new QLabel(this);
+    m_label =
+        new ToneLabel({}, Tokens::system(13, QFont::DemiBold), ToneLabel::fixed(Tokens::warning()), this);
     m_label->setObjectName(QStringLiteral("activeServer.label"));
-    m_label->setFont(Tokens::system(13, QFont::DemiBold));
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_switch = new QToolButton(this);
     m_switch->setObjectName(QStringLiteral("activeServer.switch"));
@@ -100,16 +77,14 @@ void ActiveServerBadge::refresh() {
     const QColor tint = active ? Tokens::success() : Tokens::warning();
     m_dot->setColor(tint);
     m_label->setText(label(active));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, tint);
-    m_label->setPalette(palette);
+    m_label->setColor(ToneLabel::fixed(tint));
     setToolTip(tooltip(active));
 
     const QList<JamfProConnection>& connections = m_store.connections();
     m_switch->setVisible(connections.size() >= 2);
     m_switch->setIcon(
         QIcon(Symbols::pixmap(QStringLiteral("chevron.down"), 12,
-                              Tokens::secondaryText(Tokens::isDark(palette)), devicePixelRatioF())));
+                              Tokens::secondaryText(Tokens::isDark(palette())), devicePixelRatioF())));
     QMenu* menu = m_switch->menu();
     // A row may be the one whose click led here: drop the old rows later.
     for (QAction* old : menu->actions()) {

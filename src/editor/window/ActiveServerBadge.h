@@ -8,7 +8,7 @@
 
 class JamfProConnections;
 class Dot;
-class QLabel;
+class ToneLabel;
 class QToolButton;
 
 // Names the active Jamf Pro connection of the whole application in a project
@@ -35,7 +35,7 @@ private:
 
     JamfProConnections& m_store;
     Dot* m_dot = nullptr;
-    QLabel* m_label = nullptr;
+    ToneLabel* m_label = nullptr;
     QToolButton* m_switch = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "PreflightExportSheetCard.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/LookButton.h"
@@ -108,13 +109,16 @@ public:
         row->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* path = new MiddleElidedLabel(reference.targetPath, Tokens::mono(), ToneLabel::primary(), this);
+        auto* path = new ElidedLabel(reference.targetPath, Tokens::mono(), ToneLabel::primary(),
+                                     Qt::ElideMiddle, this);
+        path->showFullTextAsToolTip();
         path->setObjectName(QStringLiteral("branding.targetPath"));
         texts->addWidget(path);
         texts->addWidget(new ToneLabel(ImportResultBanner::domainTitle(reference.domain) +
                                            QStringLiteral(" · ") + reference.keyPath,
                                        Tokens::rowSubtitle(), ToneLabel::secondary(), this));
-        from = new MiddleElidedLabel({}, Tokens::help(), ToneLabel::secondary(), this);
+        from = new ElidedLabel({}, Tokens::help(), ToneLabel::secondary(), Qt::ElideMiddle, this);
+        from->showFullTextAsToolTip();
         from->setObjectName(QStringLiteral("branding.from"));
         texts->addWidget(from);
         row->addLayout(texts, 1);
@@ -136,7 +140,7 @@ public:
     }
 
     SourceIcon* icon;
-    MiddleElidedLabel* from;
+    ElidedLabel* from;
     LookButton* choose;
 };
 

@@ -4,9 +4,12 @@
 #include "DebugRunner.h"
 
 #include "platform/StandIn.h"
+#include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
+#include <QCursor>
 #include <QMenu>
+#include <QPainter>
 
 DebugToolMenu::DebugToolMenu(const QString& objectName, ProjectModel& model, DebugRunner& runner, Texts texts,
                              QWidget* parent)
@@ -53,4 +56,35 @@ void DebugToolMenu::refresh() {
     m_installed->setText(installed ? m_texts.installed : m_texts.download);
     m_installed->setEnabled(!installed);
     m_installed->setFont(installed ? Tokens::system(10) : QFont());
+}
+
+void DebugToolMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The pointer is asked for itself: after a menu closes the hover flag can stay set.
+    const bool hovered = underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+    const bool open = isDown() || (menu() && menu()->isVisible());
+    if (open || hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, open ? 56 : 30));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const QFontMetricsF fm(font());
+    const int iconSide = 16;
+    const int chevronSide = 9;
+    const qreal contentWidth = iconSide + 4 + fm.horizontalAdvance(text()) + 4 + chevronSide;
+    qreal x = qMax<qreal>(0, (width() - contentWidth) / 2);
+    if (!icon().isNull()) {
+        p.drawPixmap(QPointF(x, (height() - iconSide) / 2.0), icon().pixmap(QSize(iconSide, iconSide)));
+        x += iconSide + 4;
+    }
+    p.setPen(ink);
+    p.setFont(font());
+    const qreal textWidth = fm.horizontalAdvance(text());
+    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               text());
+    x += textWidth + 4;
+    p.drawPixmap(QPointF(x, (height() - chevronSide) / 2.0 + 1),
+                 Symbols::pixmap(QStringLiteral("chevron.down"), chevronSide, ink, devicePixelRatioF()));
 }

@@ -43,6 +43,10 @@ protected:
 
     ProjectModel& model() const { return m_model; }
 
+    // Drawn here rather than by the style: the style's pressed and hovered panel
+    // is opaque and light, which left the white title unreadable on the dark bar.
+    void paintEvent(QPaintEvent*) override;
+
 private:
     ProjectModel& m_model;
     DebugRunner& m_tool;

@@ -110,34 +110,22 @@ void InspectorFindButton::paintEvent(QPaintEvent*) {
     p.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side), glyph);
 }
 
-InspectorStatusPill::InspectorStatusPill(QWidget* parent) : QWidget(parent) {
+InspectorStatusPill::InspectorStatusPill(QWidget* parent)
+    : Pill({}, Tokens::system(10, QFont::Bold), QSize(14, 6), parent) {
     setObjectName(QStringLiteral("inspector.status"));
+    // A state to read, not a control.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void InspectorStatusPill::setState(const QString& text, const QColor& color) {
-    if (text == m_text && color == m_color)
+    if (text == this->text() && color == m_color)
         return;
-    m_text = text;
     m_color = color;
+    setText(text);
     setAccessibleName(text);
+    setColors([color](bool) { return Tokens::withOpacity(color, 0.145); }, [color](bool) { return color; });
     updateGeometry();
-    update();
-}
-
-QSize InspectorStatusPill::sizeHint() const {
-    const QFontMetrics m(Tokens::system(10, QFont::Bold));
-    return {m.horizontalAdvance(m_text) + 14, m.height() + 6};
-}
-
-void InspectorStatusPill::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::withOpacity(m_color, 0.145));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
-    p.setFont(Tokens::system(10, QFont::Bold));
-    p.setPen(m_color);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
 InspectorSegments::InspectorSegments(const QList<Segment>& segments, QWidget* parent) : QWidget(parent) {

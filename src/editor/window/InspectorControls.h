@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/Pill.h"
+
 // The inspector sits on a fixed dark panel whatever the appearance, so its
 // controls paint their own fixed colours instead of the shared light/dark look.
 
@@ -41,21 +43,14 @@ private:
 };
 
 // The "In sync" / "Edited" / "Error" pill: text and fill in one colour.
-class InspectorStatusPill : public QWidget {
+class InspectorStatusPill : public Pill {
     Q_OBJECT
 public:
     explicit InspectorStatusPill(QWidget* parent = nullptr);
     void setState(const QString& text, const QColor& color);
-    QString text() const { return m_text; }
     QColor color() const { return m_color; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
 
 private:
-    QString m_text;
     QColor m_color;
 };
 

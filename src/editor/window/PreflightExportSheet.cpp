@@ -10,6 +10,7 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
+#include "widgets/Dot.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/LookButton.h"
@@ -85,23 +86,6 @@ QColor levelColor(PreflightIssue::Level level) {
     return Tokens::info();
 }
 
-class Dot : public QWidget {
-public:
-    Dot(QColor color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(9, 9); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 // One issue as a card; the whole card is the button that jumps to the item.
 class IssueCard : public QAbstractButton {
 public:
@@ -116,7 +100,7 @@ public:
         auto* dotHolder = new QWidget(this);
         auto* dotColumn = new QVBoxLayout(dotHolder);
         dotColumn->setContentsMargins(0, 4, 0, 0);
-        dotColumn->addWidget(new Dot(levelColor(issue.level), dotHolder));
+        dotColumn->addWidget(new Dot(levelColor(issue.level), 9, dotHolder));
         dotColumn->addStretch();
         row->addWidget(dotHolder, 0, Qt::AlignTop);
         auto* message = new ToneLabel(issue.message, Tokens::system(13), ToneLabel::primary(), this);
@@ -512,7 +496,7 @@ void PreflightExportSheet::showIssues(const QList<PreflightIssue>& issues) {
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(9);
-        row->addWidget(new Dot(Tokens::success(), card));
+        row->addWidget(new Dot(Tokens::success(), 9, card));
         row->addWidget(new ToneLabel(QStringLiteral("All checks passed. Ready to deploy."),
                                      Tokens::system(13), ToneLabel::primary(), card));
         row->addStretch();

@@ -34,31 +34,3 @@ void SheetCard::changeEvent(QEvent* event) {
         update();
     QWidget::changeEvent(event);
 }
-
-MiddleElidedLabel::MiddleElidedLabel(const QString& text, const QFont& font, ColorFor color, QWidget* parent)
-    : ToneLabel(text, font, std::move(color), parent), m_fullText(text) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setToolTip(text);
-}
-
-void MiddleElidedLabel::setFullText(const QString& text) {
-    m_fullText = text;
-    setToolTip(text);
-    elide();
-}
-
-QSize MiddleElidedLabel::minimumSizeHint() const {
-    return {0, ToneLabel::minimumSizeHint().height()};
-}
-
-void MiddleElidedLabel::resizeEvent(QResizeEvent* event) {
-    ToneLabel::resizeEvent(event);
-    elide();
-}
-
-void MiddleElidedLabel::elide() {
-    const QString shown =
-        fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, qMax(0, contentsRect().width()));
-    if (shown != text())
-        setText(shown);
-}

@@ -25,23 +25,3 @@ private:
     ColorFor m_border;
     qreal m_borderWidth;
 };
-
-#include "widgets/ToneLabel.h"
-
-// One line that gives up its middle ("/Library/…/logo.png") when the width
-// offered is too small, instead of widening a fixed-width sheet.
-class MiddleElidedLabel : public ToneLabel {
-    Q_OBJECT
-public:
-    MiddleElidedLabel(const QString& text, const QFont& font, ColorFor color, QWidget* parent = nullptr);
-    void setFullText(const QString& text);
-    const QString& fullText() const { return m_fullText; }
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void elide();
-    QString m_fullText;
-};

@@ -6,8 +6,10 @@
 #include "widgets/Tokens.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,20 @@ TEST_F(ActiveServerBadgeTest, FollowsTheStoreAndSwitchesTheActiveConnection) {
     rows = switcher(badge)->menu()->actions();
     EXPECT_TRUE(rows.at(0)->icon().isNull());
     EXPECT_FALSE(rows.at(1)->icon().isNull());
+}
+
+TEST_F(ActiveServerBadgeTest, DrawsItsTextInTheTintInsideAWindowsToolBar) {
+    // A tool bar gives its children the button roles; the label must still draw in its tint.
+    QMainWindow window;
+    auto* bar = new QToolBar(&window);
+    window.addToolBar(bar);
+    auto* badge = new ActiveServerBadge(store);
+    bar->addWidget(badge);
+    window.show();
+    const QLabel* text = label(*badge);
+    EXPECT_EQ(text->palette().color(text->foregroundRole()), Tokens::warning());
+    store.add(connection(idA, "Production", "prod.example.com"));
+    EXPECT_EQ(text->palette().color(text->foregroundRole()), Tokens::success());
 }
 
 } // namespace

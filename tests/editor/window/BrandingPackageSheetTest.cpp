@@ -3,6 +3,7 @@
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Tokens.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,7 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
         QStringList out;
         for (QLabel* l : rows()[row]->findChildren<QLabel*>())
             if (l->isVisibleTo(rows()[row])) {
-                auto* elided = qobject_cast<MiddleElidedLabel*>(l);
+                auto* elided = qobject_cast<ElidedLabel*>(l);
                 out.append(elided ? elided->fullText() : l->text());
             }
         return out;
@@ -143,7 +144,7 @@ TEST_F(BrandingPackageSheetTest, ALongPathGivesUpItsMiddleNotTheSheetsWidth) {
     open().show();
     QApplication::processEvents();
     EXPECT_EQ(sheet->width(), 560);
-    auto* path = rows()[0]->findChild<MiddleElidedLabel*>(QStringLiteral("branding.targetPath"));
+    auto* path = rows()[0]->findChild<ElidedLabel*>(QStringLiteral("branding.targetPath"));
     ASSERT_TRUE(path);
     EXPECT_EQ(path->fullText(), longPath);
     EXPECT_TRUE(path->text().startsWith(QStringLiteral("/Library/")));

@@ -12,10 +12,14 @@
 #include "widgets/Scheduler.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +142,42 @@ TEST_F(DebugRunMenuTest, AutoReloadToggleAndEditsAskTheRunnerToReload) {
     model.setSetupManager(ConfigDict{{"title", "Edited"}});
     scheduler.runAll();
     EXPECT_EQ(apps.log.last(), "launch " + QString::fromUtf8(SetupManagerDebugRunner::appPath));
+}
+
+// How far the title's pixels stand out from the ground they are drawn on (the
+// median of the title's area, left of the menu arrow): white on the dark bar
+// reads, white on a light panel does not.
+int titleContrast(QWidget& host, QWidget& button) {
+    const QRect r = button.geometry();
+    const QImage image =
+        host.grab(QRect(r.left() + 2, r.top() + 2, r.width() * 3 / 4, r.height() - 4)).toImage();
+    QList<int> grays;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            grays.append(qGray(image.pixel(x, y)));
+    std::sort(grays.begin(), grays.end());
+    const int ground = grays.at(grays.size() / 2);
+    return qMax(qAbs(grays.first() - ground), qAbs(grays.last() - ground));
+}
+
+TEST_F(DebugRunMenuTest, TitleStaysReadableOnTheDarkBarWhilePressedAndAfterUse) {
+    QWidget bar; // the toolbar's dark palette and blue ground
+    QPalette palette = bar.palette();
+    palette.setColor(QPalette::Window, QColor(0x2a, 0x5d, 0x9c));
+    palette.setColor(QPalette::Button, QColor(255, 255, 255, 40));
+    palette.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
+    bar.setPalette(palette);
+    bar.setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(&bar);
+    auto* menu = new DebugRunMenu(model, managerRunner, &bar);
+    row->addWidget(menu);
+    bar.show();
+    EXPECT_GT(titleContrast(bar, *menu), 100);
+    menu->setDown(true);
+    EXPECT_GT(titleContrast(bar, *menu), 100);
+    menu->setDown(false);
+    menu->autoReloadAction()->trigger(); // used: an item chosen
+    EXPECT_GT(titleContrast(bar, *menu), 100);
 }
 
 } // namespace

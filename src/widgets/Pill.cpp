@@ -1,0 +1,52 @@
+#include "Pill.h"
+
+#include "Tokens.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+Pill::Pill(const QString& text, const QFont& font, QSize padding, QWidget* parent)
+    : QAbstractButton(parent), m_padding(padding) {
+    setText(text);
+    setFont(font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Pill::setColors(ColorFor fill, ColorFor text) {
+    m_fill = std::move(fill);
+    m_text = std::move(text);
+    update();
+}
+
+QColor Pill::fillColor() const {
+    return m_fill ? m_fill(Tokens::isDark(palette())) : QColor(Qt::transparent);
+}
+
+QColor Pill::textColor() const {
+    return m_text ? m_text(Tokens::isDark(palette())) : Tokens::ink(Tokens::isDark(palette()));
+}
+
+QSize Pill::sizeHint() const {
+    const QFontMetricsF fm(font());
+    return {qCeil(fm.horizontalAdvance(text())) + m_padding.width(), qCeil(fm.height()) + m_padding.height()};
+}
+
+void Pill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_fill) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fillColor());
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    p.setPen(textColor());
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+void Pill::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
