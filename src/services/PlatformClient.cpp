@@ -90,7 +90,7 @@ std::shared_ptr<PlatformClient> PlatformClient::create(const QString& region, co
 }
 
 QUrl PlatformClient::urlFor(const QString& path) const {
-    const std::optional<QString> base = m_baseURL ? m_baseURL : baseURLFor(m_region);
+    const std::optional<QString> base = baseURL();
     if (!base)
         throw Failure::invalid(QStringLiteral("The Jamf Platform region “") + m_region +
                                QStringLiteral("” is not a region code."));

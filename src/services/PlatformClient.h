@@ -72,6 +72,8 @@ public:
     const QString& region() const { return m_region; }
     const QString& clientID() const { return m_clientID; }
     const QString& environmentID() const { return m_environmentID; }
+    // The address every request starts with; none when the region is no region code.
+    std::optional<QString> baseURL() const { return m_baseURL ? m_baseURL : baseURLFor(m_region); }
 
     // The cached token while more than 30 s of its lifetime remain, else a new one.
     QCoro::Task<QString> token();

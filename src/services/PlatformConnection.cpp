@@ -14,11 +14,12 @@ Q_LOGGING_CATEGORY(platformLog, "tessellon.platform")
 
 } // namespace
 
-PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent)
+PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent,
+                                       std::optional<QString> baseURL)
     : QObject(parent), m_defaults(defaults), m_vault(vault),
       m_region(Defaults::platformRegion.value(defaults)),
       m_clientID(Defaults::platformClientID.value(defaults)),
-      m_environmentID(Defaults::platformEnvironmentID.value(defaults)) {}
+      m_environmentID(Defaults::platformEnvironmentID.value(defaults)), m_baseURL(std::move(baseURL)) {}
 
 PlatformConnection& PlatformConnection::shared() {
     static PlatformConnection* const instance =
@@ -66,7 +67,11 @@ QCoro::Task<std::shared_ptr<PlatformClient>> PlatformConnection::client() {
     if (!stored || m_clientID.isEmpty() || m_environmentID.isEmpty())
         co_return std::shared_ptr<PlatformClient>();
     co_return PlatformClient::create(trimmedHorizontalSpace(m_region).toLower(), m_clientID,
-                                     trimmedHorizontalSpace(m_environmentID), *stored);
+                                     trimmedHorizontalSpace(m_environmentID), *stored, m_baseURL);
+}
+
+QCoro::Task<bool> PlatformConnection::hasSecret() {
+    co_return (co_await secret()).has_value();
 }
 
 QCoro::Task<> PlatformConnection::saveSecret(QString secret) {

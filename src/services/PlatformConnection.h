@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class PlatformClient;
 class SecretVault;
@@ -19,7 +20,9 @@ class SecretVault;
 class PlatformConnection : public QObject {
     Q_OBJECT
 public:
-    PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent = nullptr);
+    // `baseURL` replaces the regional address of every client made (the tests' stand-in server).
+    PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent = nullptr,
+                       std::optional<QString> baseURL = std::nullopt);
     static PlatformConnection& shared();
 
     const QString& region() const { return m_region; }
@@ -36,6 +39,8 @@ public:
     QCoro::Task<std::shared_ptr<PlatformClient>> client();
     // Stores the integration's client secret (throws KeychainError).
     QCoro::Task<> saveSecret(QString secret);
+    // Whether a client secret is stored; an unreadable keychain counts as none.
+    QCoro::Task<bool> hasSecret();
 
 signals:
     void regionChanged();
@@ -52,4 +57,5 @@ private:
     QString m_region;
     QString m_clientID;
     QString m_environmentID;
+    std::optional<QString> m_baseURL;
 };

@@ -188,12 +188,20 @@ QCoro::Task<CompatibilityResult> check(std::shared_ptr<PlatformClient> client, Q
         const QStringList disabled = ClassicProfileXML::all(disabledPattern, refusal->body());
         if (!disabled.isEmpty()) {
             outcome.disabledTypes << disabled;
+            const QVariantList sent = toTest;
             const QSet<QString> gone(disabled.cbegin(), disabled.cend());
             toTest.erase(std::remove_if(toTest.begin(), toTest.end(),
                                         [&](const QVariant& p) { return gone.contains(typeOf(p)); }),
                          toTest.end());
-            if (!toTest.isEmpty() && attempt < 2)
+            const bool removedAny = toTest.size() < sent.size();
+            if (!toTest.isEmpty() && removedAny && attempt < 2)
                 continue;
+            // Payloads are left that Jamf never accepted: sending the same body again
+            // would change nothing, so the last refusal is what the user must fix.
+            if (!toTest.isEmpty())
+                outcome.message =
+                    JamfErrorExplainer::explain(refusal->body(), {profileComponent(profile.name, sent)})
+                        .value_or(QStringLiteral("Jamf rejected the profile."));
             break;
         }
         const std::optional<QString> explanation =
@@ -309,7 +317,9 @@ QStringList unique(const QStringList& texts) {
 
 QString csv(const QList<CompatibilityResult>& results) {
     const auto esc = [](const QString& field) {
-        if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n'))
+        // A carriage return breaks a row in spreadsheet readers just as a line feed does.
+        if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') &&
+            !field.contains(u'\r'))
             return field;
         QString quoted = field;
         quoted.replace(QLatin1String("\""), QLatin1String("\"\""));

@@ -162,7 +162,10 @@ Result convert(const SourceProfile& profile, bool addPrivacyDeclaration, const Q
         output.append(out);
         result.notes.append({Note::Kind::included, type, QStringLiteral("Included.")});
         if (type == pppcType)
-            collectPrivacy(payload, addPrivacyDeclaration, type, privacy, result.notes);
+            // The declaration is made only with a reason to show the user (DDM::privacyPayload),
+            // so the notes promise it only then.
+            collectPrivacy(payload, addPrivacyDeclaration && !justification.trimmed().isEmpty(), type,
+                           privacy, result.notes);
     }
     if (!output.isEmpty())
         result.components.append(

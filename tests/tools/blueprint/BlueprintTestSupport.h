@@ -5,6 +5,9 @@
 #include "support/PlatformStubServer.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -35,6 +38,22 @@ inline QByteArray classicDetail(const QString& name, const QString& payloadDicts
             QStringLiteral("</name><payloads>") + plist + QStringLiteral("</payloads></general><scope>") +
             scope + QStringLiteral("</scope></os_x_configuration_profile>"))
         .toUtf8();
+}
+
+// The payload types of the one component a blueprint request sent.
+inline QStringList sentTypes(const StubRequest& request) {
+    QStringList types;
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QJsonArray content = body["steps"]
+                                   .toArray()[0]
+                                   .toObject()["components"]
+                                   .toArray()[0]
+                                   .toObject()["configuration"]
+                                   .toObject()["payloadContent"]
+                                   .toArray();
+    for (const QJsonValue& p : content)
+        types << p.toObject()["payloadType"].toString();
+    return types;
 }
 
 } // namespace blueprinttest

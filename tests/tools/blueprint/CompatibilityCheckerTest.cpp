@@ -2,7 +2,6 @@
 
 #include "tools/blueprint/CompatibilityChecker.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -17,22 +16,6 @@ namespace {
 
 QString payload(const QString& type) {
     return QStringLiteral("<dict><key>PayloadType</key><string>") + type + QStringLiteral("</string></dict>");
-}
-
-// The payload types of the one component a blueprint request sent.
-QStringList sentTypes(const StubRequest& request) {
-    QStringList types;
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    const QJsonArray content = body["steps"]
-                                   .toArray()[0]
-                                   .toObject()["components"]
-                                   .toArray()[0]
-                                   .toObject()["configuration"]
-                                   .toObject()["payloadContent"]
-                                   .toArray();
-    for (const QJsonValue& p : content)
-        types << p.toObject()["payloadType"].toString();
-    return types;
 }
 
 class CompatibilityCheckerTest : public ::testing::Test {
@@ -140,13 +123,34 @@ TEST_F(CompatibilityCheckerTest, DisabledOutcomesThatDecideOtherVerdicts) {
     const CompatibilityResult all = check("5");
     EXPECT_EQ(all.verdict, V::cannotMove);
     EXPECT_EQ(all.why, QStringList{"com.apple.dock: " + dockDisabled});
-    // A disabled type the profile doesn't have removes nothing: three sends in all.
+    // A disabled type the profile doesn't have removes nothing: the same body is
+    // not sent again, and what Jamf refused is never called ready.
     creates.clear();
     const CompatibilityResult absent = check("6");
+    EXPECT_EQ(creates.size(), 1);
+    EXPECT_EQ(absent.verdict, V::needsFix);
+    EXPECT_EQ(absent.why, (QStringList{"Jamf rejected the profile.", "com.apple.font: " + dockDisabled}));
+}
+
+TEST_F(CompatibilityCheckerTest, ARefusalStillStandingAfterTheLastAttemptNeedsAFix) {
+    profiles["12"] =
+        classicDetail("Four", payload("com.apple.dock") + payload("com.apple.finder") +
+                                  payload("com.apple.airplay") + payload("com.apple.wifi.managed"));
+    // Each attempt names one more disabled type; the fourth payload is never accepted.
+    onCreate([](const QStringList& types) -> std::optional<StubResponse> {
+        return StubResponse::json(QStringLiteral(R"({"errors":[{"description":"Payload disabled: %1"}]})")
+                                      .arg(types.first())
+                                      .toUtf8(),
+                                  400);
+    });
+    const CompatibilityResult r = check("12");
     EXPECT_EQ(creates.size(), 3);
-    EXPECT_EQ(absent.verdict, V::partial);
-    EXPECT_EQ(absent.why,
-              (QStringList{"The rest of the profile is ready.", "com.apple.font: " + dockDisabled}));
+    EXPECT_EQ(creates.last(), (QStringList{"com.apple.airplay", "com.apple.wifi.managed"}));
+    EXPECT_EQ(r.verdict, V::needsFix);
+    ASSERT_FALSE(r.why.isEmpty());
+    EXPECT_EQ(r.why.first(),
+              "Jamf doesn't allow com.apple.airplay in blueprints. Keep it in a Jamf Pro profile.");
+    EXPECT_EQ(deletes(), 0);
 }
 
 TEST_F(CompatibilityCheckerTest, UnnamedRefusalIsNarrowedDownOnePayloadAtATime) {
@@ -282,11 +286,13 @@ TEST(CompatibilityCheckerCSVTest, FieldsAreQuotedOnlyWhenNeeded) {
     EXPECT_EQ(csv({}), "Profile ID,Profile,Verdict,Payloads,Details\n");
     EXPECT_EQ(csv({{"1", "Plain", V::ready, {"ok"}, {"a", "b"}},
                    {"2", "Say \"hi\", now", V::readyNative, {"x", "y\nz"}, {}},
-                   {"3", "", V::failed, {}, {}}}),
+                   {"3", "", V::failed, {}, {}},
+                   {"4", "Old\rMac", V::partial, {}, {}}}),
               "Profile ID,Profile,Verdict,Payloads,Details\n"
               "1,Plain,Ready,a b,ok\n"
               "2,\"Say \"\"hi\"\", now\",\"Ready, native option\",,\"x | y\nz\"\n"
-              "3,,Couldn't check,,");
+              "3,,Couldn't check,,\n"
+              "4,\"Old\rMac\",Partly,,");
     EXPECT_EQ(CompatibilityResult::verdictFrom("Partly"), V::partial);
     EXPECT_FALSE(CompatibilityResult::verdictFrom("partly"));
 }

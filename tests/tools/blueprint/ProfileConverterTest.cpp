@@ -133,8 +133,10 @@ TEST(ProfileConverterTest, AllowedPrivacyServicesBecomeUpgradeNotesAndOneDeclara
               (QVariantMap{
                   {"OrganizationJustification", "Needed"}, {"Accessibility", "Allow"}, {"Camera", "Allow"}}));
 
-    // Without a reason there is nothing to declare.
-    EXPECT_EQ(ProfileConverter::convert(profileOf({pppc}), true, "  ").components.size(), 1);
+    // Without a reason there is nothing to declare, and the notes don't claim otherwise.
+    const auto blank = ProfileConverter::convert(profileOf({pppc}), true, " \n ");
+    EXPECT_EQ(blank.components.size(), 1);
+    EXPECT_EQ(blank.notes[1].text, off.notes[1].text);
 }
 
 TEST(ProfileConverterTest, GroupNamesMatchByFoldedForm) {
