@@ -4,6 +4,8 @@
 #include "ToolPagePlaceholder.h"
 #include "ToolStatus.h"
 
+#include "services/PlatformConnection.h"
+#include "tools/blueprint/ProfileToBlueprintPage.h"
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/AppInventoryScan.h"
 #include "tools/diagnostics/JamfConnectionsPage.h"
@@ -31,6 +33,7 @@
 #include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
+#include "widgets/FilePanels.h"
 #include "widgets/ToolContext.h"
 
 #include <iterator>
@@ -115,6 +118,12 @@ QWidget* profileViewerPage(const ToolContext& context, ToolStatus& status, QWidg
     return page;
 }
 
+// Every blueprint tool holds the program's one Platform API connection, so what
+// the Send to Jamf card saves applies here at once.
+QWidget* profileToBlueprintPage(const ToolContext& context, ToolStatus&, QWidget* parent) {
+    return new ProfileToBlueprintPage(context, PlatformConnection::shared(), FilePanels::system(), parent);
+}
+
 struct Entry {
     Tool::Case tool;
     ToolPages::Factory make;
@@ -143,13 +152,13 @@ constexpr Entry pages[] = {
     {Tool::networkCheck, &networkCheckPage},
     {Tool::resets, &build<ResetsPage>},
     {Tool::logCollector, &build<LogCollectorPage>},
-    {Tool::scriptRunner, &build<ToolPagePlaceholder>},       // ScriptRunnerView
-    {Tool::jamfConnections, &build<JamfConnectionsPage>},    // JamfConnectionsView
-    {Tool::computerLookup, &build<ComputerLookupPage>},      // ComputerLookupView
-    {Tool::jamfConnect, &build<JamfConnectPage>},            // JamfConnectView
-    {Tool::jamfProtect, &build<JamfProtectPage>},            // JamfProtectView
-    {Tool::profileToBlueprint, &build<ToolPagePlaceholder>}, // ProfileToBlueprintView
-    {Tool::iconUploader, &build<ToolPagePlaceholder>},       // IconUploaderView
+    {Tool::scriptRunner, &build<ToolPagePlaceholder>},    // ScriptRunnerView
+    {Tool::jamfConnections, &build<JamfConnectionsPage>}, // JamfConnectionsView
+    {Tool::computerLookup, &build<ComputerLookupPage>},   // ComputerLookupView
+    {Tool::jamfConnect, &build<JamfConnectPage>},         // JamfConnectView
+    {Tool::jamfProtect, &build<JamfProtectPage>},         // JamfProtectView
+    {Tool::profileToBlueprint, &profileToBlueprintPage},  // ProfileToBlueprintView
+    {Tool::iconUploader, &build<ToolPagePlaceholder>},    // IconUploaderView
 };
 
 constexpr bool inCatalogueOrder() {

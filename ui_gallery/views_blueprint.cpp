@@ -1,0 +1,145 @@
+// The blueprint tools: the Profile to Blueprint page in its main states.
+#include "Gallery.h"
+
+#include "model/ConfigDict.h"
+#include "platform/UserDefaults.h"
+#include "services/PlatformConnection.h"
+#include "services/SecretVault.h"
+#include "tools/blueprint/ProfileToBlueprintPage.h"
+#include "widgets/FilePanels.h"
+#include "widgets/ToolContext.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// Holds a Platform secret and nothing else, so the pages read as set up
+// without any real keychain item being touched.
+class GalleryVault : public SecretVault {
+public:
+    explicit GalleryVault(bool filled) : m_filled(filled) {}
+    QCoro::Task<std::optional<QString>> get(QString) override {
+        co_return m_filled ? std::optional<QString>(QStringLiteral("secret")) : std::nullopt;
+    }
+    QCoro::Task<> set(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+
+private:
+    bool m_filled;
+};
+
+// A connection of its own per view, its settings in a throw-away defaults file.
+PlatformConnection& galleryConnection(QObject* owner, bool configured) {
+    static QTemporaryDir dir;
+    auto* defaults = new UserDefaults(dir.filePath(QStringLiteral("platform.plist")));
+    auto* vault = new GalleryVault(configured);
+    auto* connection = new PlatformConnection(*defaults, *vault, owner);
+    QObject::connect(connection, &QObject::destroyed, [defaults, vault] {
+        delete defaults;
+        delete vault;
+    });
+    connection->setClientID(configured ? QStringLiteral("client") : QString());
+    connection->setEnvironmentID(configured ? QStringLiteral("4f0c2a9e-7d21-4b55-9e0e-1c2b3d4e5f60")
+                                            : QString());
+    return *connection;
+}
+
+ToolContext blueprintContext() {
+    ToolContext c;
+    c.tool.id = QStringLiteral("profileToBlueprint");
+    c.tool.title = QStringLiteral("Profile to Blueprint");
+    c.tool.blurb = QStringLiteral(
+        "Move a Jamf Pro profile or .mobileconfig to a blueprint: test it, deploy it, retire the old one.");
+    c.tool.symbol = QStringLiteral("arrow.triangle.branch");
+    c.tool.groupTitle = QStringLiteral("Jamf");
+    c.tool.whenToUse = QStringLiteral(
+        "You're moving a Jamf Pro configuration profile to a blueprint (Jamf's declarative management).");
+    c.tool.steps = {
+        QStringLiteral(
+            "Start with Check All Profiles to see which profiles can move as they are. Nothing deploys."),
+        QStringLiteral("Click Convert… on a Ready row (or load a profile or drop a .mobileconfig below)."),
+        QStringLiteral("Read \"What converts\". Anything orange or red needs a decision."),
+        QStringLiteral("Pick groups, start with \"Create only\" to test, then deploy when you're happy.")};
+    return c;
+}
+
+ConfigDict payload(const QString& type, ConfigDict extra = {}) {
+    ConfigDict d{{"PayloadType", type}};
+    for (const auto& [key, value] : extra)
+        d.insert(key, value);
+    return d;
+}
+
+SourceProfile sampleProfile() {
+    SourceProfile p;
+    p.id = QStringLiteral("42");
+    p.name = QStringLiteral("Lab Macs – Security baseline");
+    const ConfigDict camera{{"Identifier", "us.zoom.xos"},
+                            {"IdentifierType", "bundleID"},
+                            {"CodeRequirement", "identifier \"us.zoom.xos\" and anchor apple generic"},
+                            {"Authorization", "Allow"}};
+    p.payloads = {payload("com.apple.security.firewall", {{"EnableFirewall", true}}),
+                  payload("com.apple.TCC.configuration-profile-policy",
+                          {{"Services", ConfigDict{{"Camera", ConfigValue::dicts({camera})}}}}),
+                  payload("com.apple.wifi.managed", {{"SSID_STR", "Lab"}, {"Password", "********"}}),
+                  payload("com.apple.security.root")};
+    p.scope.groups = {QStringLiteral("Mac-Lab"), QStringLiteral("Staff Macs")};
+    p.scope.exclusions = 1;
+    return p;
+}
+
+QWidget* blueprintPage(bool configured, bool filled) {
+    auto* holder = new QObject;
+    static FilePanels& panels = FilePanels::system();
+    PlatformConnection& connection = galleryConnection(holder, configured);
+    auto* page = new ProfileToBlueprintPage(blueprintContext(), connection, panels);
+    holder->setParent(page);
+    page->setMinimumSize(1000, filled ? 2200 : 900);
+    ProfileToBlueprintState& state = page->state();
+    state.setConfigured(configured);
+    if (!filled)
+        return page;
+    using V = CompatibilityResult::Verdict;
+    state.setReport(
+        {{"42",
+          "Lab Macs – Security baseline",
+          V::partial,
+          {"The rest of the profile is ready.", "com.apple.security.root: Jamf blueprints don't "
+                                                "accept this payload type. Keep it in a Jamf Pro "
+                                                "profile."},
+          {}},
+         {"7", "Dock defaults", V::ready, {"Jamf accepted every payload."}, {}},
+         {"9",
+          "Zoom privacy",
+          V::readyNative,
+          {"Jamf accepted every payload.",
+           "com.apple.TCC.configuration-profile-policy: consider the macOS 27 Privacy declaration (for "
+           "Accessibility, Camera, Microphone, Bluetooth) instead."},
+          {}},
+         {"11",
+          "VPN Always On",
+          V::cannotMove,
+          {"com.apple.vpn.managed: Jamf blueprints don't accept this payload type. Keep it in a Jamf Pro "
+           "profile."},
+          {}},
+         {"12", "Profile 12", V::failed, {"HTTP 404. Not found"}, {}}},
+        QStringLiteral("2 of 5 profiles can move to blueprints as they are."));
+    state.setList({{"7", "Dock defaults"}, {"42", "Lab Macs – Security baseline"}, {"9", "Zoom privacy"}});
+    state.setGroups({{"g1", "Mac Lab", 24, "COMPUTER"},
+                     {"g2", "Staff Macs", 310, "COMPUTER"},
+                     {"g3", "Test Macs", std::nullopt, "COMPUTER"}});
+    state.select(sampleProfile());
+    state.setAction(ProfileToBlueprintState::Action::deploy);
+    return page;
+}
+
+const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-profiletoblueprint"), [] { return blueprintPage(true, false); });
+    Gallery::add(QStringLiteral("tool-profiletoblueprint-unconfigured"),
+                 [] { return blueprintPage(false, false); });
+    Gallery::add(QStringLiteral("tool-profiletoblueprint-converting"),
+                 [] { return blueprintPage(true, true); });
+    return true;
+}();
+
+} // namespace
