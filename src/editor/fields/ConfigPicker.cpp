@@ -1,5 +1,7 @@
 #include "ConfigPicker.h"
 
+#include "PickerBox.h"
+
 #include "widgets/Eyebrow.h"
 #include "widgets/Tokens.h"
 
@@ -9,7 +11,7 @@
 ConfigPicker::ConfigPicker(const QString& title, ValueBinding value, QList<Option> options, Options settings,
                            QWidget* parent)
     : QWidget(parent), m_value(std::move(value)), m_options(std::move(options)),
-      m_settings(std::move(settings)), m_combo(new QComboBox(this)) {
+      m_settings(std::move(settings)), m_combo(new PickerBox(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);

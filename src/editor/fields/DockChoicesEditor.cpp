@@ -2,6 +2,7 @@
 
 #include "FieldSurface.h"
 #include "IndexBadge.h"
+#include "PickerBox.h"
 #include "SmallGlyphButton.h"
 #include "StringOrArray.h"
 
@@ -27,7 +28,7 @@ public:
         line->setSpacing(6);
         badge = new IndexBadge(this);
         line->addWidget(badge);
-        picker = new QComboBox(this);
+        picker = new PickerBox(this);
         picker->setFont(Tokens::field());
         line->addWidget(picker, 1);
         up = new SmallGlyphButton(QStringLiteral("arrowtriangle.up.fill"), QStringLiteral("Move up"), this);

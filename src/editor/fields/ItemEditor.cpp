@@ -1,6 +1,7 @@
 #include "ItemEditor.h"
 
 #include "IconSourceSlot.h"
+#include "PickerBox.h"
 
 #include "widgets/Eyebrow.h"
 #include "widgets/LookButton.h"
@@ -57,7 +58,7 @@ ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, bool keep
     auto* kindColumn = new QVBoxLayout;
     kindColumn->setSpacing(4);
     kindColumn->addWidget(new Eyebrow(QStringLiteral("Kind"), m_content));
-    m_kindPicker = new QComboBox(m_content);
+    m_kindPicker = new PickerBox(m_content);
     m_kindPicker->setObjectName(prefix + QStringLiteral(".kind"));
     m_kindPicker->setFont(Tokens::field());
     kindColumn->addWidget(m_kindPicker);

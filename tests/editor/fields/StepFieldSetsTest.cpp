@@ -314,4 +314,23 @@ TEST_F(DockChoicesTest, MovesAndUnknownTexts) {
     EXPECT_EQ(picker(0)->findText("shuffle"), -1);
 }
 
+// Scrolling the editor with the wheel over a picker leaves the value alone.
+TEST_F(StepFieldSetsTest, WheelOverPickersChangesNothing) {
+    open(ConfigDict{{"kind", "dock"}, {"dockAction", "add"}, {"dockItems", "com.apple.mail"}});
+    const ConfigDict before = edited();
+    for (const QString& name : {QStringLiteral("step.kind"), QStringLiteral("picker.Window position"),
+                                QStringLiteral("dockChoice.0")}) {
+        auto* picker = get<QComboBox>(name);
+        ASSERT_NE(picker, nullptr);
+        const int shown = picker->currentIndex();
+        for (int delta : {-120, 120, 120}) {
+            QWheelEvent wheel(QPointF(5, 5), picker->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(picker, &wheel);
+        }
+        EXPECT_EQ(picker->currentIndex(), shown) << name.toStdString();
+    }
+    EXPECT_EQ(edited(), before);
+}
+
 } // namespace
