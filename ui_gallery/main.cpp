@@ -64,6 +64,14 @@ int main(int argc, char** argv) {
     // own, in a folder that goes away with it, never the developer's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // Views that save for the user (a table of uploaded icons) write to a Desktop of
+    // the gallery's own, in that folder too.
+    QDir(config.path()).mkpath(QStringLiteral("Desktop"));
+    QFile dirs(QDir(config.path()).filePath(QStringLiteral("user-dirs.dirs")));
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_DESKTOP_DIR=\"" +
+                   QFile::encodeName(QDir(config.path()).filePath(QStringLiteral("Desktop"))) + "\"\n");
+    dirs.close();
     QApplication qtApp(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 2) {

@@ -1,4 +1,4 @@
-// The Jamf tools: Computer Lookup, Jamf Connect and Jamf Protect.
+// The Jamf tools: Computer Lookup, Icon Uploader, Jamf Connect and Jamf Protect.
 #include "Gallery.h"
 #include "GalleryJamfServer.h"
 #include "GalleryRunner.h"
@@ -11,7 +11,9 @@
 #include "tools/jamf/ComputerLookupPage.h"
 #include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/ComputerSecretsCard.h"
-
+#include "tools/jamf/IconBatch.h"
+#include "tools/jamf/IconConnection.h"
+#include "tools/jamf/IconUploaderPage.h"
 #include "tools/jamf/JamfConnectCheck.h"
 #include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectCheck.h"
@@ -19,7 +21,9 @@
 #include "widgets/ToolContext.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QEventLoop>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +37,17 @@ public:
     QCoro::Task<> set(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 };
+
+// The context of one Jamf tool's page, as the tools window describes it.
+ToolContext jamfTool(const QString& id, const QString& title, const QString& blurb, const QString& symbol) {
+    ToolContext context;
+    context.tool.id = id;
+    context.tool.title = title;
+    context.tool.blurb = blurb;
+    context.tool.symbol = symbol;
+    context.tool.groupTitle = QStringLiteral("Jamf");
+    return context;
+}
 
 GalleryJamfServer& lookupServer() {
     static GalleryJamfServer* server = [] {
@@ -77,13 +92,10 @@ QWidget* computerLookup(int stage) {
               lookupServer().baseURL(), QStringLiteral("client")}});
     store.setActiveID(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
     none.setConnections({});
-    ToolContext context;
-    context.tool.id = QStringLiteral("computerLookup");
-    context.tool.title = QStringLiteral("Computer Lookup");
-    context.tool.blurb =
-        QStringLiteral("Find a computer in Jamf Pro and see its inventory, passwords and keys.");
-    context.tool.symbol = QStringLiteral("magnifyingglass");
-    context.tool.groupTitle = QStringLiteral("Jamf");
+    ToolContext context =
+        jamfTool(QStringLiteral("computerLookup"), QStringLiteral("Computer Lookup"),
+                 QStringLiteral("Find a computer in Jamf Pro and see its inventory, passwords and keys."),
+                 QStringLiteral("magnifyingglass"));
     context.connectionsStore = stage == 0 ? &none : &store;
     auto* page = new ComputerLookupPage(context);
     page->setMinimumSize(1000, stage == 2 ? 1400 : 700);
@@ -107,6 +119,59 @@ QWidget* computerLookup(int stage) {
     return page;
 }
 
+// Stage 0: no connection; 1: the editor of a new one with a refusal; 2: a finished
+// batch against the stand-in server.
+QWidget* iconUploader(int stage) {
+    static QTemporaryDir dir;
+    static UserDefaults defaults(dir.filePath(QStringLiteral("icons.plist")));
+    static GalleryVault vault;
+    static JamfProConnections store(defaults, std::nullopt, vault);
+    static GalleryJamfServer* server = [] {
+        auto* s = new GalleryJamfServer;
+        s->answers["/api/v1/icon"] = R"js({"id":"57"})js";
+        s->answers["/api/v1/icon/57"] =
+            R"js({"id":57,"name":"icon.png","url":"https://euc1.ics.services.jamfcloud.com/icon/hash_5f1c"})js";
+        return s;
+    }();
+    if (stage == 0) {
+        store.setConnections({});
+    } else {
+        store.setConnections({{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000002"),
+                               QStringLiteral("Production"), server->baseURL(), QStringLiteral("client")}});
+        store.setActiveID(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000002"));
+    }
+    ToolContext context = jamfTool(QStringLiteral("iconUploader"), QStringLiteral("Icon Uploader"),
+                                   QStringLiteral("Upload a folder of icons to Jamf Pro and get their URLs."),
+                                   QStringLiteral("photo.on.rectangle"));
+    context.connectionsStore = &store;
+    auto* page = new IconUploaderPage(context);
+    page->setMinimumSize(1000, 800);
+    page->show();
+    if (stage == 1) {
+        page->connection().add();
+        page->connection().setServerURL(QStringLiteral("https://yourcompany.jamfcloud.com"));
+        page->connection().setClientID(QStringLiteral("3f1b7c0e-icons"));
+        QCoro::waitFor(page->connection().save());
+    }
+    if (stage == 2) {
+        static QTemporaryDir icons;
+        for (const char* name : {"Chrome.png", "Slack.png", "Zoom.jpg", "notes.png"}) {
+            QImage image(64, 64, QImage::Format_ARGB32);
+            image.fill(Qt::darkCyan);
+            if (QByteArray(name) != "notes.png")
+                image.save(QDir(icons.path()).filePath(QString::fromLatin1(name)));
+            else
+                QFile(QDir(icons.path()).filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+        }
+        page->batch().setFolder(icons.path());
+        page->upload();
+        settle([page] { return !page->batch().running(); });
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
 QWidget* jamfProtect(bool checked) {
     auto* holder = new QObject;
     auto* runner = new GalleryRunner;
@@ -119,12 +184,10 @@ QWidget* jamfProtect(bool checked) {
             "waiting for user]\n"),
         {},
         0};
-    ToolContext context;
-    context.tool.id = QStringLiteral("jamfProtect");
-    context.tool.title = QStringLiteral("Jamf Protect");
-    context.tool.blurb = QStringLiteral("Is Jamf Protect installed, approved and protecting this Mac?");
-    context.tool.symbol = QStringLiteral("shield.lefthalf.filled");
-    context.tool.groupTitle = QStringLiteral("Jamf");
+    ToolContext context =
+        jamfTool(QStringLiteral("jamfProtect"), QStringLiteral("Jamf Protect"),
+                 QStringLiteral("Is Jamf Protect installed, approved and protecting this Mac?"),
+                 QStringLiteral("shield.lefthalf.filled"));
     context.commandRunner = runner;
     auto check = std::make_shared<JamfProtectCheck>(*runner);
     if (checked)
@@ -151,12 +214,10 @@ QWidget* jamfConnect() {
             "2026-12-31 06:00:01.000 Df Jamf Connect[512:1a2b] [com.jamf.connect:Auth] Token refreshed\n"),
         {},
         0};
-    ToolContext context;
-    context.tool.id = QStringLiteral("jamfConnect");
-    context.tool.title = QStringLiteral("Jamf Connect");
-    context.tool.blurb = QStringLiteral("Login window, settings, launch agents and the signed-in user.");
-    context.tool.symbol = QStringLiteral("person.badge.key");
-    context.tool.groupTitle = QStringLiteral("Jamf");
+    ToolContext context =
+        jamfTool(QStringLiteral("jamfConnect"), QStringLiteral("Jamf Connect"),
+                 QStringLiteral("Login window, settings, launch agents and the signed-in user."),
+                 QStringLiteral("person.badge.key"));
     context.commandRunner = runner;
     auto check = std::make_shared<JamfConnectCheck>(
         *runner, JamfConnectCheck::Places{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"),
@@ -173,6 +234,9 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("tool-computerlookup-noserver"), [] { return computerLookup(0); });
     Gallery::add(QStringLiteral("tool-computerlookup-hits"), [] { return computerLookup(1); });
     Gallery::add(QStringLiteral("tool-computerlookup-detail"), [] { return computerLookup(2); });
+    Gallery::add(QStringLiteral("tool-iconuploader-noserver"), [] { return iconUploader(0); });
+    Gallery::add(QStringLiteral("tool-iconuploader-editor"), [] { return iconUploader(1); });
+    Gallery::add(QStringLiteral("tool-iconuploader-done"), [] { return iconUploader(2); });
     Gallery::add(QStringLiteral("tool-jamfconnect"), [] { return jamfConnect(); });
     Gallery::add(QStringLiteral("tool-jamfprotect"), [] { return jamfProtect(false); });
     Gallery::add(QStringLiteral("tool-jamfprotect-checked"), [] { return jamfProtect(true); });

@@ -6,6 +6,7 @@
 #include "model/Uuid.h"
 #include "platform/ImageDecoder.h"
 #include "services/IconBackgroundRemover.h"
+#include "services/IconUploadImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -149,15 +150,7 @@ QCoro::Task<UploadedIcon> JamfProClient::uploadIcon(QString filePath, bool resiz
     QString fileName;
     QString mime;
     if (resize) {
-        data = pngDataForUpload(filePath);
-        if (removeWhiteBackground) {
-            try {
-                data = IconBackgroundRemover::removingWhiteBackground(data);
-            } catch (const IconBackgroundRemover::Failure& failure) {
-                if (failure.kind() != IconBackgroundRemover::Failure::Kind::noWhiteBackground)
-                    throw;
-            }
-        }
+        data = IconUploadImage::fitted(filePath, removeWhiteBackground);
         fileName = info.completeBaseName() + QStringLiteral(".png");
         mime = QStringLiteral("image/png");
     } else if (info.suffix().toLower() == QLatin1String("heic")) {

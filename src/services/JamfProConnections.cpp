@@ -179,7 +179,7 @@ void JamfProConnections::update(const JamfProConnection& connection) {
     }
 }
 
-QCoro::Task<> JamfProConnections::remove(JamfProConnection connection) {
+QCoro::Task<bool> JamfProConnections::remove(JamfProConnection connection) {
     QList<JamfProConnection> list = m_connections;
     list.removeIf([&](const JamfProConnection& c) { return c.id == connection.id; });
     assignConnections(list);
@@ -191,7 +191,9 @@ QCoro::Task<> JamfProConnections::remove(JamfProConnection connection) {
     } catch (const KeychainError& e) {
         qCWarning(connectionsLog, "The secret of a removed connection could not be deleted: %s",
                   qUtf8Printable(e.message()));
+        co_return false;
     }
+    co_return true;
 }
 
 QCoro::Task<> JamfProConnections::saveSecret(QString connectionID, QString secret) {

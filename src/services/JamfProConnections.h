@@ -45,8 +45,9 @@ public:
     // Replaces the saved record with the same id in place; an unknown id changes nothing.
     void update(const JamfProConnection& connection);
     // Removes every record with its id at once (the active one passes to the first
-    // remaining record), then deletes its secret; a failed deletion is ignored.
-    QCoro::Task<> remove(JamfProConnection connection);
+    // remaining record), then deletes its secret; a failed deletion does not undo the
+    // removal. True when the secret is gone, false when the keychain kept it.
+    QCoro::Task<bool> remove(JamfProConnection connection);
 
     // Stores the client secret of a connection in the vault (throws KeychainError).
     QCoro::Task<> saveSecret(QString connectionID, QString secret);

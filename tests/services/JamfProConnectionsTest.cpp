@@ -99,14 +99,14 @@ TEST_F(JamfProConnectionsTest, RemovingPassesTheActiveRoleToTheFirstRemainingRec
         vault.items.insert(r.id, "secret-" + r.name);
     }
     store->setActiveID(b.id);
-    await(store->remove(b));
+    EXPECT_TRUE(await(store->remove(b)));
     EXPECT_EQ(store->connections(), (QList<JamfProConnection>{a, c}));
     EXPECT_EQ(store->activeID(), a.id);
     EXPECT_FALSE(vault.items.contains(b.id));
 
-    // A failing deletion of the secret does not stop the removal.
+    // A failing deletion of the secret does not stop the removal, and is told.
     vault.failRemove = KeychainError::locked();
-    await(store->remove(a));
+    EXPECT_FALSE(await(store->remove(a)));
     EXPECT_EQ(store->connections(), QList<JamfProConnection>{c});
     EXPECT_EQ(store->activeID(), c.id);
     vault.failRemove.reset();

@@ -6,16 +6,24 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
-QString JamfConnectionPicker::entryText(const JamfProConnection& connection) {
+QString JamfConnectionPicker::host(const JamfProConnection& connection) {
     const QString normalized = JamfProClient::normalize(connection.serverURL);
     const QUrl url(normalized);
-    const QString host = url.isValid() && !url.host().isEmpty() ? url.host() : normalized;
-    return connection.name.isEmpty() ? host
-                                     : connection.name + QStringLiteral("  (") + host + QLatin1Char(')');
+    return url.isValid() && !url.host().isEmpty() ? url.host() : normalized;
 }
 
-JamfConnectionPicker::JamfConnectionPicker(JamfProConnections& store, QWidget* parent)
-    : QComboBox(parent), m_store(store) {
+QString JamfConnectionPicker::entryText(const JamfProConnection& connection) {
+    return connection.name.isEmpty() ? host(connection) : hostedEntryText(connection);
+}
+
+QString JamfConnectionPicker::hostedEntryText(const JamfProConnection& connection) {
+    const QString where = host(connection);
+    return (connection.name.isEmpty() ? where : connection.name) + QStringLiteral("  (") + where +
+           QLatin1Char(')');
+}
+
+JamfConnectionPicker::JamfConnectionPicker(JamfProConnections& store, QWidget* parent, EntryText text)
+    : QComboBox(parent), m_store(store), m_text(text) {
     setObjectName(QStringLiteral("jamfConnectionPicker"));
     setMaximumWidth(320);
     setToolTip(QStringLiteral("The Jamf Pro server this tool uses. Add servers in Jamf Pro Connections."));
@@ -34,7 +42,7 @@ void JamfConnectionPicker::rebuild() {
     if (m_store.connections().isEmpty())
         addItem(QStringLiteral("No connections"), QVariant());
     for (const JamfProConnection& c : m_store.connections())
-        addItem(entryText(c), c.id);
+        addItem(m_text(c), c.id);
     if (m_store.connections().isEmpty())
         setCurrentIndex(0);
     else

@@ -21,6 +21,7 @@
 #include "tools/identity/VerifiedTokens.h"
 #include "tools/identity/VerifiedTokensPage.h"
 #include "tools/jamf/ComputerLookupPage.h"
+#include "tools/jamf/IconUploaderPage.h"
 #include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectPage.h"
 #include "tools/maintenance/LogCollectorPage.h"
@@ -158,7 +159,7 @@ constexpr Entry pages[] = {
     {Tool::jamfConnect, &build<JamfConnectPage>},         // JamfConnectView
     {Tool::jamfProtect, &build<JamfProtectPage>},         // JamfProtectView
     {Tool::profileToBlueprint, &profileToBlueprintPage},  // ProfileToBlueprintView
-    {Tool::iconUploader, &build<ToolPagePlaceholder>},    // IconUploaderView
+    {Tool::iconUploader, &build<IconUploaderPage>},       // IconUploaderView
 };
 
 constexpr bool inCatalogueOrder() {
