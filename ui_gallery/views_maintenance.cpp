@@ -1,4 +1,4 @@
-// The maintenance tools: Mac Health, Resets, Network Check and Log Collector.
+// The maintenance tools: Mac Health, Resets, Network Check, Log Collector and Script Runner.
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
@@ -10,9 +10,14 @@
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/Resets.h"
 #include "tools/maintenance/ResetsPage.h"
+#include "tools/maintenance/ScriptRunner.h"
+#include "tools/maintenance/ScriptRunnerPage.h"
 #include "widgets/ToolContext.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -163,7 +168,52 @@ QWidget* logCollector(bool done) {
     return page;
 }
 
+// Fresh, or after a root run with policy parameters; the library is a folder of the
+// gallery's own holding two scripts.
+QWidget* scriptRunner(bool ran) {
+    auto* holder = new QObject;
+    GalleryRunner* runner = runnerFor(holder);
+    runner->root = [](const QString&) {
+        return ShellResult{
+            QStringLiteral("Removing old Zoom…\nZoom removed.\nCleanup finished for ada on Ada's "
+                           "MacBook Pro\n"),
+            {},
+            0};
+    };
+    static QTemporaryDir library;
+    for (const char* name : {"cleanup-zoom.sh", "reset-printing.sh"}) {
+        QFile file(QDir(library.path()).filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("#!/bin/zsh\necho hi\n");
+    }
+    ScriptRunner::Sources sources;
+    sources.userName = [] { return QStringLiteral("ada"); };
+    sources.computerName = [] { return QStringLiteral("Ada's MacBook Pro"); };
+    sources.libraryFolder = [] { return library.path(); };
+    auto state = std::make_shared<ScriptRunner>(*runner, sources);
+    if (ran) {
+        state->setName(QStringLiteral("cleanup-zoom.sh"));
+        state->setSource(
+            QStringLiteral("#!/bin/zsh\n# Removes Zoom and its leftovers.\npkill -x zoom.us\nrm -rf "
+                           "\"/Applications/zoom.us.app\"\necho \"Cleanup finished for $3 on $2\"\n"));
+        state->setAsRoot(true);
+        state->setPolicyParams(true);
+        state->setParam(0, QStringLiteral("keep-settings"));
+        QCoro::waitFor(state->run());
+    }
+    auto* page = new ScriptRunnerPage(
+        maintenanceContext(QStringLiteral("scriptRunner"), QStringLiteral("Script Runner"),
+                           QStringLiteral("Write, save and run scripts as you or as root."),
+                           QStringLiteral("terminal"), runner),
+        state);
+    holder->setParent(page);
+    page->setMinimumSize(1000, ran ? 1100 : 900);
+    return page;
+}
+
 const bool registered = [] {
+    Gallery::add(QStringLiteral("tool-scriptrunner"), [] { return scriptRunner(false); });
+    Gallery::add(QStringLiteral("tool-scriptrunner-ran"), [] { return scriptRunner(true); });
     Gallery::add(QStringLiteral("tool-logcollector"), [] { return logCollector(false); });
     Gallery::add(QStringLiteral("tool-logcollector-done"), [] { return logCollector(true); });
     Gallery::add(QStringLiteral("tool-networkcheck"), [] { return networkCheck(false); });

@@ -2,17 +2,9 @@
 
 #include "catalog_io/JSONCodec.h"
 #include "model/ConfigDict.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/LoginName.h"
 
 namespace {
-
-QString loginName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 CheckRow flagRow(const QString& label, bool on, const QString& yes, const QString& no) {
     return CheckRow(label, on ? yes : no, on);
@@ -123,7 +115,7 @@ QCoro::Task<QList<CheckRow>> SecurityPosture::check(bool includeBootstrap, Comma
 
 QCoro::Task<void> SecurityPosture::run() {
     setRunning(true);
-    QList<CheckRow> rows = co_await check(m_includeBootstrap, m_runner, loginName(),
+    QList<CheckRow> rows = co_await check(m_includeBootstrap, m_runner, LoginName::current(),
                                           [this](const QString& text) { emit bootstrapRead(text); });
     m_rows = std::move(rows);
     emit rowsChanged();

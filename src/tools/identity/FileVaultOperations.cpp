@@ -1,6 +1,7 @@
 #include "tools/identity/FileVaultOperations.h"
 
 #include "exec/Shell.h"
+#include "platform/LoginName.h"
 #include "platform/StandIn.h"
 #include "tools/identity/FileVaultSupport.h"
 #include "tools/identity/SecretFile.h"
@@ -10,9 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,9 +33,7 @@ QString FileVaultOperations::maskedRecoveryKeys(QString text, const std::optiona
 }
 
 QString FileVaultOperations::currentUserName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
+    return LoginName::current();
 }
 
 QList<CryptoUser> FileVaultOperations::loginUsers() const {

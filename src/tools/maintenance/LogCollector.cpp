@@ -5,21 +5,13 @@
 
 #include "exec/Exporter.h"
 #include "exec/Shell.h"
+#include "platform/LoginName.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace {
-
-QString currentUserName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 std::optional<QString> existingDesktop() {
     const std::optional<QUrl> desktop = Exporter::desktop();
@@ -38,7 +30,7 @@ LogCollector::LogCollector(CommandRunner& runner, Sources sources, QObject* pare
     if (!m_sources.desktop)
         m_sources.desktop = existingDesktop;
     if (!m_sources.userName)
-        m_sources.userName = currentUserName;
+        m_sources.userName = LoginName::current;
     if (!m_sources.now)
         m_sources.now = [] { return QDateTime::currentDateTime(); };
     if (!m_sources.exists)

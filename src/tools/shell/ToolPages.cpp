@@ -30,6 +30,7 @@
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/ResetsPage.h"
+#include "tools/maintenance/ScriptRunnerPage.h"
 #include "tools/profile_helpers/ApprovedNotificationsPage.h"
 #include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
@@ -153,7 +154,7 @@ constexpr Entry pages[] = {
     {Tool::networkCheck, &networkCheckPage},
     {Tool::resets, &build<ResetsPage>},
     {Tool::logCollector, &build<LogCollectorPage>},
-    {Tool::scriptRunner, &build<ToolPagePlaceholder>},    // ScriptRunnerView
+    {Tool::scriptRunner, &build<ScriptRunnerPage>},       // ScriptRunnerView
     {Tool::jamfConnections, &build<JamfConnectionsPage>}, // JamfConnectionsView
     {Tool::computerLookup, &build<ComputerLookupPage>},   // ComputerLookupView
     {Tool::jamfConnect, &build<JamfConnectPage>},         // JamfConnectView
