@@ -20,6 +20,10 @@
 #include "tools/identity/EnrollmentPage.h"
 #include "tools/identity/VerifiedTokens.h"
 #include "tools/identity/VerifiedTokensPage.h"
+#include "tools/maintenance/MacHealth.h"
+#include "tools/maintenance/MacHealthPage.h"
+#include "tools/maintenance/NetworkCheck.h"
+#include "tools/maintenance/NetworkCheckPage.h"
 
 #include "MacOutput.h"
 #include "ShellPrinters.h"
@@ -144,6 +148,14 @@ TEST_F(ToolkitViewTest, EachPagesBadgeSignalReachesItsToolsBadge) {
          Tool::appInventory,
          [](QWidget* page) { emit dynamic_cast<AppInventoryPage*>(page)->scanner().finished(2, 40); },
          {QStringLiteral("2 not trusted"), ToolBadge::Tone::warn}},
+        {Tool::macHealth,
+         Tool::macHealth,
+         [](QWidget* page) { emit dynamic_cast<MacHealthPage*>(page)->health().diskMeasured(50, 1000); },
+         {QStringLiteral("Disk 95% full"), ToolBadge::Tone::bad}},
+        {Tool::networkCheck,
+         Tool::networkCheck,
+         [](QWidget* page) { emit dynamic_cast<NetworkCheckPage*>(page)->check().checked(2, 5); },
+         {QStringLiteral("2 of 5 unreachable"), ToolBadge::Tone::bad}},
     };
     auto view = makeView();
     for (const Case& c : cases) {
