@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class CheckResults;
+class AgentCheckBlocks;
 class JamfConnectCheck;
 class LookButton;
 class OutputBox;
@@ -25,9 +25,7 @@ private:
     void sync();
 
     std::shared_ptr<JamfConnectCheck> m_check;
-    LookButton* m_run;
+    std::unique_ptr<AgentCheckBlocks> m_blocks;
     LookButton* m_logsButton;
     OutputBox* m_logs;
-    CheckResults* m_results;
-    OutputBox* m_output;
 };

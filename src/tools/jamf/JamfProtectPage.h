@@ -4,10 +4,9 @@
 
 #include <memory>
 
-class CheckResults;
+class AgentCheckBlocks;
 class JamfProtectCheck;
 class LookButton;
-class OutputBox;
 
 // The Jamf Protect tool: run the checks, ask the agent again as root when it would
 // not answer the user, and show the lines with their report.
@@ -25,8 +24,6 @@ private:
     void sync();
 
     std::shared_ptr<JamfProtectCheck> m_check;
-    LookButton* m_run;
+    std::unique_ptr<AgentCheckBlocks> m_blocks;
     LookButton* m_admin;
-    CheckResults* m_results;
-    OutputBox* m_output;
 };
