@@ -48,6 +48,8 @@ QPalette paletteFor(bool dark) {
         p.setColor(QPalette::Button, QColor("#3C3C3C"));
         p.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
         p.setColor(QPalette::Highlight, QColor("#0A84FF"));
+        // Fusion derives the placeholder from its own light text; a dark field needs a light one.
+        p.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 64));
     } else {
         p.setColor(QPalette::Window, QColor("#ECECEC"));
         p.setColor(QPalette::Base, QColor("#FFFFFF"));

@@ -1,5 +1,6 @@
 #include "FilePanels.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -14,13 +15,29 @@ public:
             dialog.setNameFilters(request.nameFilters);
         if (!request.message.isEmpty())
             dialog.setLabelText(QFileDialog::LookIn, request.message);
-        // Qt's panel chooses either files or a single folder, not both at once: where
-        // several files may be chosen, files are offered (the common case); a folder
-        // alone is offered only where one entry is asked for.
-        if (request.multiple)
+        if (!request.directory.isEmpty())
+            dialog.setDirectory(request.directory);
+#ifdef Q_OS_MACOS
+        const bool bundleFolders = false; // the Mac's panel treats a bundle as one item
+#else
+        const bool bundleFolders = request.bundles; // elsewhere a bundle is a plain folder
+#endif
+        if (bundleFolders) {
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::Directory);
+            // Several folders at once: Qt's own panel names its list and detail views so.
+            if (request.multiple)
+                for (const char* name : {"listView", "treeView"})
+                    if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
+                        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        } else if (request.multiple) {
+            // Qt's panel chooses either files or a single folder, not both at once: where
+            // several files may be chosen, files are offered (the common case); a folder
+            // alone is offered only where one entry is asked for.
             dialog.setFileMode(QFileDialog::ExistingFiles);
-        else
+        } else {
             dialog.setFileMode(request.folders ? QFileDialog::Directory : QFileDialog::ExistingFile);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.selectedFiles();
@@ -38,6 +55,16 @@ public:
 };
 
 } // namespace
+
+FilePanels::OpenRequest FilePanels::applications(const QString& title, bool multiple) {
+    OpenRequest request;
+    request.title = title;
+    request.nameFilters = {QStringLiteral("Applications (*.app)")};
+    request.multiple = multiple;
+    request.bundles = true;
+    request.directory = QStringLiteral("/Applications");
+    return request;
+}
 
 FilePanels& FilePanels::system() {
     static SystemFilePanels panels;

@@ -19,7 +19,13 @@ public:
         QStringList nameFilters; // "Images (*.png *.jpg)"; empty for any file
         bool folders = false;    // folders may be chosen too (the platform's panel may offer only files)
         bool multiple = false;
+        // Application bundles (folders ending in ".app") are chosen as items, as the
+        // Finder shows them; other folders are opened.
+        bool bundles = false;
+        QString directory; // where the panel opens; empty for the platform's choice
     };
+    // Application bundles, from the Applications folder; one or several.
+    static OpenRequest applications(const QString& title, bool multiple);
     // The chosen paths, or none when the user cancelled.
     virtual std::optional<QStringList> open(QWidget* parent, const OpenRequest& request) = 0;
 

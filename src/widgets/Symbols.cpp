@@ -132,11 +132,11 @@ const QHash<QString, QString>& table() {
         {"exclamationmark.circle.fill", "adwaita/emblem-important-symbolic.svg"},
         // The icon picker's symbol catalogue and the pickers' own glyphs.
         {"hammer", "adwaita/applications-engineering-symbolic.svg"},
-        {"arrow.down.app", "adwaita/system-software-install-symbolic.svg"},
+        {"arrow.down.app", "own/arrow.down.app.svg"},
         {"timer", "own/timer.svg"},
         {"key", "own/key.svg"},
         {"checkmark.shield", "adwaita/security-high-symbolic.svg"},
-        {"xmark.circle", "adwaita/dialog-error-symbolic.svg"},
+        {"xmark.circle", "own/xmark.circle.svg"},
         {"exclamationmark.triangle", "adwaita/dialog-warning-symbolic.svg"},
         {"exclamationmark.circle", "own/exclamationmark.circle.svg"},
         {"heart", "own/heart.svg"},

@@ -1,5 +1,6 @@
 #include "ToolContext.h"
 
+#include "FilePanels.h"
 #include "ToolCatalogue.h"
 
 #include "exec/AdminHelper.h"
@@ -25,4 +26,8 @@ JamfProConnections& ToolContext::connections() const {
 
 AdminHelper& ToolContext::adminHelper() const {
     return adminHelperClient ? *adminHelperClient : AdminHelper::shared();
+}
+
+FilePanels& ToolContext::panels() const {
+    return filePanels ? *filePanels : FilePanels::system();
 }

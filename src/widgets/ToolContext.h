@@ -8,6 +8,7 @@
 
 class AdminHelper;
 class CommandRunner;
+class FilePanels;
 class JamfProConnections;
 class ScratchpadSink;
 class ToolCatalogue;
@@ -33,10 +34,12 @@ struct ToolContext {
     CommandRunner* commandRunner = nullptr;
     JamfProConnections* connectionsStore = nullptr;
     AdminHelper* adminHelperClient = nullptr;
+    FilePanels* filePanels = nullptr;
 
     UserDefaults& defaults() const;
     const ToolCatalogue& catalogue() const;
     CommandRunner& runner() const;
     JamfProConnections& connections() const;
     AdminHelper& adminHelper() const;
+    FilePanels& panels() const;
 };

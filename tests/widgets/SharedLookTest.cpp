@@ -160,6 +160,11 @@ TEST(SharedLook, CircledSymbolsDrawTheirMeaning) {
          true,
          {{16, 11}, {11, 16}, {20, 16}, {16, 20}},
          {{16, 16}, {12, 12}, {19, 12}, {12, 19}, {19, 19}}},
+        // The outlined cross of a remove button (once a no-entry sign: a bar in a disc).
+        {"xmark.circle",
+         false,
+         {{12, 12}, {20, 20}, {20, 12}, {12, 20}, {16, 16}},
+         {{16, 10}, {10, 16}, {22, 16}, {16, 22}}},
         // An "i": the dot and the stem on the centre column with a gap between
         // them, nothing beside them.
         {"info.circle",

@@ -94,8 +94,9 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
 }
 
 void ProfileSourceCard::chooseFile() {
-    const std::optional<QStringList> paths = m_panels.open(
-        window(), {QStringLiteral("Choose a configuration profile"), QString(), {}, false, false});
+    FilePanels::OpenRequest request;
+    request.title = QStringLiteral("Choose a configuration profile");
+    const std::optional<QStringList> paths = m_panels.open(window(), request);
     if (paths && !paths->isEmpty())
         m_state->openFile(paths->first());
 }

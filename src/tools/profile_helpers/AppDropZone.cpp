@@ -64,10 +64,6 @@ void AppDropZone::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_look.radius, m_look.radius);
     p.setPen(Tokens::secondaryText(dark));
     p.setFont(Tokens::system(13));
-    if (m_look.symbol.isEmpty()) {
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2B07\uFE0E  ") + m_text);
-        return;
-    }
     const int size = 16;
     const int gap = 6;
     const int textWidth = p.fontMetrics().horizontalAdvance(m_text);

@@ -18,7 +18,7 @@ public:
         qreal lineWidth = 2;
         qreal dash = 6; // dash and gap length, in points
         qreal idleOpacity = 0.5;
-        QString symbol; // drawn before the text; none draws a down arrow
+        QString symbol = QStringLiteral("arrow.down.app"); // drawn before the text
     };
     explicit AppDropZone(const QString& text, QWidget* parent = nullptr);
     AppDropZone(const QString& text, const Look& look, QWidget* parent = nullptr);

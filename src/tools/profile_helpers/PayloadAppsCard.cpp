@@ -6,18 +6,18 @@
 #include "PayloadRows.h"
 
 #include "platform/PlistFile.h"
+#include "widgets/FilePanels.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
-PayloadAppsCard::PayloadAppsCard(PayloadBuilderModel& model, QWidget* parent)
+PayloadAppsCard::PayloadAppsCard(PayloadBuilderModel& model, FilePanels& panels, QWidget* parent)
     : Card(QStringLiteral("Apps"), nullptr, parent), m_model(model) {
     AppDropZone::Look look;
     look.height = 54;
@@ -25,7 +25,6 @@ PayloadAppsCard::PayloadAppsCard(PayloadBuilderModel& model, QWidget* parent)
     look.lineWidth = 1.5;
     look.dash = 6;
     look.idleOpacity = 0.4;
-    look.symbol = QStringLiteral("arrow.down.app");
     m_zone = new AppDropZone(QStringLiteral("Drop apps here, or"), look);
     m_zone->setObjectName(QStringLiteral("payload.dropZone"));
     // A drop is always taken; what is not an app is skipped quietly.
@@ -40,13 +39,12 @@ PayloadAppsCard::PayloadAppsCard(PayloadBuilderModel& model, QWidget* parent)
     choose->setObjectName(QStringLiteral("payload.chooseApps"));
     choose->setToolTip(QStringLiteral("Pick apps from Applications. Their Bundle ID, Team ID and code "
                                       "requirement are read automatically."));
-    connect(choose, &QPushButton::clicked, this, [this] {
+    connect(choose, &QPushButton::clicked, this, [this, panels = &panels] {
         QPointer<PayloadAppsCard> self(this);
-        const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Choose Apps"),
-                                                                QStringLiteral("/Applications"),
-                                                                QStringLiteral("Applications (*.app)"));
-        if (self && !paths.isEmpty())
-            m_model.add(paths);
+        const std::optional<QStringList> paths =
+            panels->open(this, FilePanels::applications(QStringLiteral("Choose Apps"), true));
+        if (self && paths)
+            m_model.add(*paths);
     });
     zoneRow->addWidget(choose);
     addContent(m_zone);

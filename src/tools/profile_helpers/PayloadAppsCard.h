@@ -3,6 +3,7 @@
 #include "widgets/Card.h"
 
 class AppDropZone;
+class FilePanels;
 class PayloadBuilderModel;
 class QLineEdit;
 class QVBoxLayout;
@@ -13,7 +14,8 @@ class QVBoxLayout;
 class PayloadAppsCard : public Card {
     Q_OBJECT
 public:
-    explicit PayloadAppsCard(PayloadBuilderModel& model, QWidget* parent = nullptr);
+    // `panels` show the application picker of "Choose Apps…".
+    PayloadAppsCard(PayloadBuilderModel& model, FilePanels& panels, QWidget* parent = nullptr);
 
     AppDropZone* dropZone() const { return m_zone; }
 

@@ -37,7 +37,7 @@ PayloadBuilderPage::PayloadBuilderPage(const ToolContext& context, QWidget* pare
     pickers->addStretch(1);
     contentLayout()->addLayout(pickers);
 
-    m_apps = new PayloadAppsCard(*m_model);
+    m_apps = new PayloadAppsCard(*m_model, context.panels());
     m_pppc = new PrivacyPermissionsCard(*m_model);
     m_login = new LoginItemsCard(*m_model);
     m_notifications = new NotificationSettingsCard(*m_model);

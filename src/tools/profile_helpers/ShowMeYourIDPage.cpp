@@ -9,6 +9,7 @@
 #include "exec/Exporter.h"
 #include "platform/PlistFile.h"
 #include "widgets/Card.h"
+#include "widgets/FilePanels.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/Tokens.h"
@@ -17,7 +18,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -137,12 +137,13 @@ ShowMeYourIDPage::ShowMeYourIDPage(const ToolContext& context, QWidget* parent)
     auto* choose = new LookButton(QStringLiteral("Choose App\u2026"), LookButton::Style::bordered);
     choose->setObjectName(QStringLiteral("showMeYourID.choose"));
     choose->setToolTip(QStringLiteral("Pick an application instead of dropping it here."));
-    connect(choose, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Choose App"), QStringLiteral("/Applications"),
-                                         QStringLiteral("Applications (*.app)"));
-        if (!path.isEmpty())
-            load(path);
+    FilePanels* panels = &context.panels();
+    connect(choose, &QPushButton::clicked, this, [this, panels] {
+        QPointer<ShowMeYourIDPage> self(this);
+        const std::optional<QStringList> paths =
+            panels->open(this, FilePanels::applications(QStringLiteral("Choose App"), false));
+        if (self && paths && !paths->isEmpty())
+            load(paths->first());
     });
     chooser->addWidget(choose);
     chooser->addWidget(new ToneLabel(QStringLiteral("Or drop one on the box above."), Tokens::help(),

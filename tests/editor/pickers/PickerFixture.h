@@ -12,8 +12,8 @@
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
 #include "support/ModelPrinters.h"
+#include "support/ScriptedPanels.h"
 #include "widgets/DictBinding.h"
-#include "widgets/FilePanels.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,24 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// File panels that answer from queues, recording what was asked.
-class ScriptedPanels : public FilePanels {
-public:
-    QList<std::optional<QStringList>> openAnswers;
-    QList<std::optional<QString>> saveAnswers;
-    QList<OpenRequest> opened;
-    QList<SaveRequest> saved;
-
-    std::optional<QStringList> open(QWidget*, const OpenRequest& request) override {
-        opened.append(request);
-        return openAnswers.isEmpty() ? std::nullopt : openAnswers.takeFirst();
-    }
-    std::optional<QString> save(QWidget*, const SaveRequest& request) override {
-        saved.append(request);
-        return saveAnswers.isEmpty() ? std::nullopt : saveAnswers.takeFirst();
-    }
-};
 
 // Everything a picker is handed, over private stores and the loopback Jamf Pro
 // stand-in: a temporary defaults file and icon library, an in-memory keychain.

@@ -3,6 +3,7 @@
 
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
+#include "support/ScriptedPanels.h"
 
 #include "model/PlistCodec.h"
 #include "model/Uuid.h"
@@ -63,8 +64,10 @@ protected:
                 {},
                 0};
         };
-        page = std::make_unique<PayloadBuilderPage>(PageTestKit::context(
-            QStringLiteral("payloadBuilder"), QStringLiteral("Payload Builder"), &runner));
+        ToolContext context = PageTestKit::context(QStringLiteral("payloadBuilder"),
+                                                   QStringLiteral("Payload Builder"), &runner);
+        context.filePanels = &panels;
+        page = std::make_unique<PayloadBuilderPage>(context);
     }
     void TearDown() override { Uuid::setSource({}); }
 
@@ -105,6 +108,7 @@ protected:
 
     QTemporaryDir dir;
     FakeCommandRunner runner;
+    ScriptedPanels panels;
     std::unique_ptr<PayloadBuilderPage> page;
 
 private:
@@ -151,6 +155,21 @@ TEST_F(PayloadBuilderPageTest, ADropIsAlwaysTakenAndAddsTheAppsAmongTheItems) {
     EXPECT_FALSE(zone->isTargeted());
     ASSERT_TRUE(waitUntil([&] { return model().state().apps.size() == 1; }));
     EXPECT_EQ(model().state().apps[0].name, "Dropped");
+}
+
+TEST_F(PayloadBuilderPageTest, ChooseAppsAsksForSeveralApplicationsAndAddsThem) {
+    const QString notes = dir.filePath("notes.txt");
+    AppBundles::writeFile(notes, "hello");
+    panels.openAnswers = {std::nullopt, QStringList{app("One"), notes, app("Two")}};
+    find<QPushButton>("payload.chooseApps")->click();
+    ASSERT_EQ(panels.opened.size(), 1);
+    EXPECT_TRUE(model().state().apps.isEmpty()) << "a cancelled panel adds nothing";
+    const FilePanels::OpenRequest& asked = panels.opened[0];
+    EXPECT_TRUE(asked.bundles && asked.multiple);
+    EXPECT_EQ(asked.nameFilters, QStringList{"Applications (*.app)"});
+    find<QPushButton>("payload.chooseApps")->click();
+    ASSERT_TRUE(waitUntil([&] { return model().state().apps.size() == 2; }));
+    EXPECT_EQ(model().state().apps[1].name, "Two");
 }
 
 TEST_F(PayloadBuilderPageTest, BundleIDFieldOnlyOutsidePPPCAndAddsWithoutDuplicateCheck) {

@@ -1,5 +1,6 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
+#include "support/ScriptedPanels.h"
 
 #include "exec/Exporter.h"
 #include "model/ConfigDict.h"
@@ -48,8 +49,10 @@ protected:
             return unsigned_ ? ShellResult{{}, args.last() + ": code object is not signed at all", 1}
                              : ShellResult{fixture("codesign-d-r.txt"), {}, 0};
         };
-        page = std::make_unique<ShowMeYourIDPage>(
-            PageTestKit::context(QStringLiteral("showMeYourID"), QStringLiteral("Show Me Your ID"), &runner));
+        ToolContext context =
+            PageTestKit::context(QStringLiteral("showMeYourID"), QStringLiteral("Show Me Your ID"), &runner);
+        context.filePanels = &panels;
+        page = std::make_unique<ShowMeYourIDPage>(context);
         page->setDesktopForTesting(dir.filePath("Desktop"));
         QDir().mkpath(dir.filePath("Desktop"));
     }
@@ -66,6 +69,7 @@ protected:
 
     QTemporaryDir dir;
     FakeCommandRunner runner;
+    ScriptedPanels panels;
     std::unique_ptr<ShowMeYourIDPage> page;
 };
 
@@ -123,6 +127,21 @@ TEST_F(ShowMeYourIDPageTest, DropsTakeTheFirstAppExactlyNamed) {
     EXPECT_FALSE(page->drop({}));
     EXPECT_EQ(page->message(), "That isn't an .app bundle.");
     EXPECT_EQ(page->info()->path, app) << "a refused drop leaves the shown app";
+}
+
+TEST_F(ShowMeYourIDPageTest, ChooseAppAsksForOneApplicationAndReadsIt) {
+    const QString app = dir.filePath("Chosen.app");
+    makeBundle(app, {{"CFBundleIdentifier", "com.example.chosen"}});
+    panels.openAnswers = {std::nullopt, QStringList{app}};
+    click("showMeYourID.choose");
+    EXPECT_FALSE(page->info()) << "a cancelled panel reads nothing";
+    ASSERT_EQ(panels.opened.size(), 1);
+    const FilePanels::OpenRequest& asked = panels.opened[0];
+    EXPECT_TRUE(asked.bundles && !asked.multiple);
+    EXPECT_EQ(asked.nameFilters, QStringList{"Applications (*.app)"});
+    click("showMeYourID.choose");
+    ASSERT_TRUE(waitUntil([&] { return page->info().has_value(); }));
+    EXPECT_EQ(page->info()->bundleID, "com.example.chosen");
 }
 
 TEST(ShowMeYourIDTeam, FirstTeamLineWinsAndNotSetMeansNone) {
