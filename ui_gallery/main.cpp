@@ -3,13 +3,12 @@
 #include "Gallery.h"
 
 #include "app/PlumoraApp.h"
+#include "widgets/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -34,31 +33,6 @@ void setApp(PlumoraApp* app) {
     galleryApp = app;
 }
 } // namespace Gallery
-
-namespace {
-
-QPalette paletteFor(bool dark) {
-    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
-    if (dark) {
-        p.setColor(QPalette::Window, QColor("#323232"));
-        p.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
-        p.setColor(QPalette::Base, QColor("#1E1E1E"));
-        p.setColor(QPalette::AlternateBase, QColor("#2A2A2A"));
-        p.setColor(QPalette::Text, QColor(255, 255, 255, 217));
-        p.setColor(QPalette::Button, QColor("#3C3C3C"));
-        p.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
-        p.setColor(QPalette::Highlight, QColor("#0A84FF"));
-        // Fusion derives the placeholder from its own light text; a dark field needs a light one.
-        p.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 64));
-    } else {
-        p.setColor(QPalette::Window, QColor("#ECECEC"));
-        p.setColor(QPalette::Base, QColor("#FFFFFF"));
-        p.setColor(QPalette::Highlight, QColor("#007AFF"));
-    }
-    return p;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -91,7 +65,7 @@ int main(int argc, char** argv) {
         if (!filter.isEmpty() && !entry.name.contains(filter))
             continue;
         for (bool dark : {false, true}) {
-            QApplication::setPalette(paletteFor(dark));
+            QApplication::setPalette(AppPalette::forAppearance(dark));
             QWidget* w = entry.make();
             w->show();
             w->resize(w->sizeHint().expandedTo(w->minimumSize()));

@@ -3,7 +3,7 @@
 #include "PlumoraApp.h"
 #include "WindowOrder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,9 +27,16 @@ void runIfAsked(PlumoraApp& app) {
                                        {"height", w->height()},
                                        {"visible", w->isVisible()}});
         }
+        // What the placeholder and disabled texts draw in: the appearance's own roles.
+        const QPalette palette = QApplication::palette();
+        const QJsonObject roles{
+            {"window", palette.color(QPalette::Window).name(QColor::HexArgb)},
+            {"placeholder", palette.color(QPalette::PlaceholderText).name(QColor::HexArgb)},
+            {"disabledText", palette.color(QPalette::Disabled, QPalette::Text).name(QColor::HexArgb)},
+            {"mid", palette.color(QPalette::Mid).name(QColor::HexArgb)}};
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(QJsonObject{{"windows", windows}}).toJson());
+            file.write(QJsonDocument(QJsonObject{{"windows", windows}, {"palette", roles}}).toJson());
             file.commit();
         }
         QCoreApplication::exit(0);

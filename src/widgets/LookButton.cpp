@@ -129,8 +129,11 @@ void LookButton::paintEvent(QPaintEvent*) {
         const qreal radius = m_size == Size::large ? 7 : (m_size == Size::small ? 4.5 : 5.5);
         p.drawRoundedRect(r, radius, radius);
         if (hasFocus() && m_keyboardFocus) {
+            // An accent ring would vanish into a prominent button's own fill: white there.
+            const QColor ring = m_style == Style::prominent ? Tokens::withOpacity(Qt::white, 0.75)
+                                                            : Tokens::withOpacity(Tokens::accent(dark), 0.5);
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(Tokens::withOpacity(Tokens::accent(dark), 0.5), 2));
+            p.setPen(QPen(ring, 2));
             p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
         }
     } else if (isDown()) {

@@ -1,5 +1,6 @@
 #include "OutputBox.h"
 
+#include "AppPalette.h"
 #include "LookButton.h"
 #include "ScratchpadSink.h"
 #include "Symbols.h"
@@ -107,16 +108,9 @@ OutputBox::OutputBox(const ToolContext& context, const Options& options, QWidget
 
 OutputBox::OutputBox(const Options& options, QWidget* parent) : QWidget(parent), m_options(options) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    // The panel is dark in either appearance, so its controls draw as on a dark window.
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    dark.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
-    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::Text, QColor(255, 255, 255, 217));
-    dark.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 64));
-    dark.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
-    dark.setColor(QPalette::ButtonText, QColor(255, 255, 255, 217));
-    setPalette(dark);
+    // The panel is dark in either appearance, so everything in it draws as on a dark
+    // window: its search field, buttons and scroll bar.
+    setPalette(AppPalette::darkPanel());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -324,8 +318,12 @@ void OutputBox::refresh() {
     } else {
         display = m_options.emptyMessage;
     }
-    m_view->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(colour.name()));
+    // A palette, not a style sheet: a styled view would hand its scroll bars the
+    // application's light palette instead of the panel's.
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    m_view->setPalette(palette);
     if (m_view->toPlainText() != display)
         m_view->setPlainText(display);
 }

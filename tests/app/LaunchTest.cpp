@@ -1,3 +1,5 @@
+#include "widgets/AppPalette.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +65,8 @@ TEST(Launch, PlumoraShowsTheHomeWindow) {
 
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonArray windows = QJsonDocument::fromJson(file.readAll()).object().value("windows").toArray();
+    const QJsonObject launched = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray windows = launched.value("windows").toArray();
     QJsonObject home;
     for (const auto& w : windows)
         if (w.toObject().value("identifier").toString() == QLatin1String("home"))
@@ -72,6 +75,16 @@ TEST(Launch, PlumoraShowsTheHomeWindow) {
     EXPECT_TRUE(home.value("visible").toBool());
     EXPECT_EQ(home.value("title").toString(), QStringLiteral("Tessellon"));
     EXPECT_EQ(home.value("width").toInt(), 760);
+
+    // The desktop here is light: the light palette sets the roles the desktop left alone.
+    const QJsonObject palette = launched.value("palette").toObject();
+    const QPalette light = AppPalette::forAppearance(false);
+    EXPECT_EQ(palette.value("window").toString(), light.color(QPalette::Window).name(QColor::HexArgb));
+    EXPECT_EQ(palette.value("placeholder").toString(),
+              light.color(QPalette::PlaceholderText).name(QColor::HexArgb));
+    EXPECT_EQ(palette.value("disabledText").toString(),
+              light.color(QPalette::Disabled, QPalette::Text).name(QColor::HexArgb));
+    EXPECT_EQ(palette.value("mid").toString(), light.color(QPalette::Mid).name(QColor::HexArgb));
 }
 
 // The application makes itself non-dumpable as it starts, so no other process of its user

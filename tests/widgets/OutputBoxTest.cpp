@@ -1,8 +1,11 @@
 #include "widgets/OutputBox.h"
 #include "model/Clock.h"
 #include "model/Uuid.h"
+#include "support/Contrast.h"
+#include "widgets/AppPalette.h"
 #include "widgets/LookButton.h"
 #include "widgets/ScratchpadSink.h"
+#include "widgets/Tokens.h"
 #include "widgets/ToolContext.h"
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,29 @@ TEST_F(OutputBoxTest, InANarrowBoxTheStatusBecomesACheckMarkWithTheMessageAsTool
     QApplication::processEvents();
     EXPECT_LT(status->width(), status->sizeHint().width());
     EXPECT_GT(status->width(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OutputBoxTest, ItsSearchFieldAndScrollBarAreDarkInTheLightAppearance) {
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(AppPalette::forAppearance(false));
+    makeBox(report);
+    auto* view = box->findChild<QPlainTextEdit*>();
+    for (QWidget* w : {static_cast<QWidget*>(view->verticalScrollBar()), static_cast<QWidget*>(search())})
+        for (QPalette::ColorRole role :
+             {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Mid, QPalette::Base})
+            EXPECT_LT(w->palette().color(role).lightness(), 128)
+                << w->metaObject()->className() << " role " << int(role);
+    // The field stands out from the panel, in use and while there is nothing to search.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+        EXPECT_GT(contrast(search()->palette().color(group, QPalette::Base), Tokens::xmlPanel()), 1.25);
+    EXPECT_GT(contrast(search()->palette().color(QPalette::PlaceholderText),
+                       search()->palette().color(QPalette::Base)),
+              1.8);
+    QApplication::setPalette(original);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
+#include "widgets/AppPalette.h"
 #include "widgets/AppResources.h"
 #include "widgets/WindowId.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("com.brisvale.Plumora"));
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
+    // The desktop's palette says light or dark; ours of that appearance sets every role,
+    // so no control draws with a role the desktop left at the style's light default.
+    QApplication::setPalette(AppPalette::following(QApplication::palette()));
     // Secrets for root commands that a copy of the application which ended early left behind.
     SecretFile::sweep();
     // Every window carries the application icon (title bars, task switchers); installed,

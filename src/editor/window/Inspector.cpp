@@ -9,6 +9,7 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "platform/Defaults.h"
+#include "widgets/AppPalette.h"
 #include "widgets/Scheduler.h"
 #include "widgets/Tokens.h"
 
@@ -71,6 +72,8 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     : QWidget(parent), m_model(model), m_editor(editor) {
     setObjectName(QStringLiteral("inspector"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Dark in either appearance: the find bar's field and the scroll bars too.
+    setPalette(AppPalette::darkPanel());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -180,6 +183,9 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     connect(m_revertButton, &QAbstractButton::clicked, this, &XMLInspector::revert);
     connect(m_copyButton, &QAbstractButton::clicked, this, &XMLInspector::copyXML);
     connect(m_findButton, &QAbstractButton::clicked, this, &XMLInspector::find);
+    // The magnifying glass shows the accent for as long as the editor's find bar is up.
+    connect(XMLFindBar::of(m_text), &XMLFindBar::presentedChanged, m_findButton,
+            &InspectorFindButton::setActive);
     connect(m_domainPicker, &InspectorSegments::chosen, this,
             [this](int i) { m_editor.setXmlDomain(i == 0 ? Domain::setupChecklist : Domain::welcome); });
     connect(m_formatSwitch, &InspectorSegments::chosen, this,

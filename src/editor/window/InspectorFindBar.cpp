@@ -1,5 +1,6 @@
 #include "InspectorFindBar.h"
 
+#include "widgets/AppPalette.h"
 #include "widgets/Tokens.h"
 
 #include <QApplication>
@@ -11,9 +12,28 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextDocument>
 
 namespace {
+
+// The margins of a scroll area's viewport are kept for its subclasses; the
+// bar takes the top one for itself, so the text starts below it rather than
+// under it. A member pointer named through a subclass may be used on any scroll
+// area.
+void setViewportTop(QAbstractScrollArea* area, int top) {
+    struct Margins : QAbstractScrollArea {
+        static void set(QAbstractScrollArea* target, int top) {
+            const auto get = &Margins::viewportMargins;
+            const auto set =
+                static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(&Margins::setViewportMargins);
+            QMargins margins = (target->*get)();
+            margins.setTop(top);
+            (target->*set)(margins);
+        }
+    };
+    Margins::set(area, top);
+}
 
 void walk(QWidget* view, QList<QPlainTextEdit*>& found) {
     if (auto* text = qobject_cast<QPlainTextEdit*>(view))
@@ -27,6 +47,8 @@ void walk(QWidget* view, QList<QPlainTextEdit*>& found) {
 
 XMLFindBar::XMLFindBar(QPlainTextEdit* editor) : QWidget(editor), m_editor(editor) {
     setObjectName(QStringLiteral("findBar"));
+    // The bar is dark on any editor; its field must not take the editor's text ground.
+    setPalette(AppPalette::darkPanel());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
@@ -121,7 +143,26 @@ bool XMLFindBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void XMLFindBar::place() {
+    // Over the editor's frame and its scroll bar too, as the text's heading.
     setGeometry(0, 0, m_editor->width(), sizeHint().height());
+}
+
+void XMLFindBar::reserveRoom(bool shown) {
+    setViewportTop(m_editor, shown ? sizeHint().height() : 0);
+}
+
+void XMLFindBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reserveRoom(true);
+    emit presentedChanged(true);
+}
+
+void XMLFindBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!isHidden()) // its window went away, not the bar
+        return;
+    reserveRoom(false);
+    emit presentedChanged(false);
 }
 
 void XMLFindBar::paintEvent(QPaintEvent*) {

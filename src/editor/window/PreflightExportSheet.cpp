@@ -289,13 +289,14 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     bind(m_identifierPrefix, &ProfileMetadata::identifierPrefix, QStringLiteral("Identifier prefix"));
 
     auto* choices = new QHBoxLayout;
-    choices->setSpacing(24);
+    choices->setSpacing(0);
     auto* domainColumn = new QVBoxLayout;
     domainColumn->setSpacing(4);
     domainColumn->addWidget(new Eyebrow(QStringLiteral("Domains"), group));
     for (Domain d : domainOrder()) {
         auto* box = new QCheckBox(ImportResultBanner::domainTitle(d), group);
         box->setFont(Tokens::field());
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // the whole title, always
         box->setObjectName(QStringLiteral("export.domain.") + rawValue(d));
         connect(box, &QCheckBox::toggled, this, [this, d](bool on) { setDomain(d, on); });
         domainColumn->addWidget(box);
@@ -308,6 +309,7 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     for (ExportFormat f : allExportFormats()) {
         auto* box = new QCheckBox(formatTitle(f), group);
         box->setFont(Tokens::field());
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // the whole title, always
         box->setObjectName(QStringLiteral("export.format.") + rawValue(f));
         if (f == ExportFormat::checklistSupport)
             box->setToolTip(
@@ -319,6 +321,9 @@ QWidget* PreflightExportSheet::buildExportGroup() {
         m_formatBoxes.insert(f, box);
     }
     choices->addLayout(domainColumn);
+    // 24 apart where the sheet has the room; in its fixed width the gap gives way
+    // before a label is cut (the longest format title in a wide font needs it).
+    choices->addSpacerItem(new QSpacerItem(24, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
     choices->addLayout(formatColumn);
     choices->addStretch();
     column->addLayout(choices);

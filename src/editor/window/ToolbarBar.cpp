@@ -10,6 +10,7 @@
 #include "catalog_io/Preflight.h"
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
+#include "widgets/AppPalette.h"
 #include "widgets/AppResources.h"
 #include "widgets/BrisvaleBrand.h"
 #include "widgets/LookButton.h"
@@ -25,11 +26,9 @@
 #include <QPushButton>
 
 namespace {
-QPalette darkPalette(QPalette palette) {
-    const QColor text(255, 255, 255, 217);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, text);
-    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+// The dark appearance's palette with the bar's translucent button ground.
+QPalette darkPalette() {
+    QPalette palette = AppPalette::forAppearance(true);
     palette.setColor(QPalette::Button, QColor(255, 255, 255, 40));
     return palette;
 }
@@ -55,7 +54,7 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Drawn dark whatever the appearance: the gradient behind it is.
-    setPalette(darkPalette(palette()));
+    setPalette(darkPalette());
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 0, 16, 0);
     m_row->setSpacing(14);

@@ -17,11 +17,13 @@
 #include "support/StandardDefaults.h"
 #include "widgets/ImportProfileResult.h"
 #include "widgets/ImportResultBanner.h"
+#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -283,6 +285,33 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     EXPECT_TRUE(summary->isVisible());
     EXPECT_TRUE(summary->text().contains(" · ")) << summary->text().toStdString();
     EXPECT_NE(summary->text(), "No issues found");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, TheActiveServerBadgeDrawsItsTextInItsTintInTheProjectWindow) {
+    DocumentController controller;
+    controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
+    ProjectWindow::setContentFactory(&Composition::editorContent);
+    ProjectWindow* window = controller.windowFor(controller.newDocument());
+    ProjectWindow::setContentFactory({});
+    window->show();
+    flush();
+    auto* label = find<QLabel>(window, QStringLiteral("activeServer.label"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->text(), QStringLiteral("No Jamf Pro server"));
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), Tokens::warning());
+    // And so it is drawn: the title bar's button-text ink would draw it black.
+    const QImage drawn = label->grab().toImage();
+    int tinted = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            tinted += c.red() > 200 && c.green() > 100 && c.green() < 190 && c.blue() < 90;
+        }
+    EXPECT_GT(tinted, 20);
 }
 
 } // namespace

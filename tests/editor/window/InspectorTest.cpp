@@ -6,10 +6,13 @@
 #include "editor/window/InspectorFindBar.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "support/Contrast.h"
 #include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
+#include "widgets/AppPalette.h"
 #include "widgets/Scheduler.h"
+#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -306,6 +310,57 @@ TEST_F(InspectorTest, FindOpensTheFindBarOfTheLargestEditorOfTheActiveWindow) {
     EXPECT_EQ(editorView->textCursor().blockNumber(), 2);
     QTest::keyClick(bar->field(), Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(InspectorTest, TheFindBarSitsAboveTheFirstLineAndLightsTheFindButtonWhileUp) {
+    auto* panel = inspector.get();
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    auto* find = child<InspectorFindButton>(QStringLiteral("inspector.find"));
+    const auto firstLineTop = [this] {
+        // The top of the first line, in the editor's own coordinates.
+        return text()
+            ->viewport()
+            ->mapTo(text(), text()->cursorRect(QTextCursor(text()->document())).topLeft())
+            .y();
+    };
+    const int before = firstLineTop();
+    EXPECT_FALSE(find->isActive());
+
+    find->click();
+    XMLFindBar* bar = text()->findChild<XMLFindBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    QApplication::processEvents();
+    EXPECT_GE(text()->viewport()->geometry().top(), bar->geometry().bottom() + 1);
+    EXPECT_GE(firstLineTop(), bar->geometry().bottom() + 1);
+    EXPECT_TRUE(find->isActive());
+
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(firstLineTop(), before); // the room goes with the bar
+    EXPECT_FALSE(find->isActive());
+}
+
+TEST_F(InspectorTest, ThePanelsScrollBarsAndFindFieldAreDarkInTheLightAppearance) {
+    const QPalette original = QApplication::palette();
+    QApplication::setPalette(AppPalette::forAppearance(false));
+    auto panel = std::make_unique<XMLInspector>(model, editor);
+    auto* editorView = panel->findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"));
+    XMLFindBar* bar = XMLFindBar::of(editorView);
+    for (QWidget* w :
+         {static_cast<QWidget*>(editorView->verticalScrollBar()),
+          static_cast<QWidget*>(editorView->horizontalScrollBar()), static_cast<QWidget*>(bar->field())})
+        for (QPalette::ColorRole role :
+             {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Mid, QPalette::Base})
+            EXPECT_LT(w->palette().color(role).lightness(), 128)
+                << w->metaObject()->className() << " role " << int(role);
+    // The field stands out from the panel it sits on, and its placeholder reads.
+    const QPalette field = bar->field()->palette();
+    EXPECT_GT(contrast(field.color(QPalette::Base), Tokens::xmlPanel()), 1.25);
+    EXPECT_GT(contrast(field.color(QPalette::PlaceholderText), field.color(QPalette::Base)), 1.8);
+    QApplication::setPalette(original);
 }
 
 TEST_F(InspectorTest, NarrowPanelPutsTheButtonsOnASecondRow) {

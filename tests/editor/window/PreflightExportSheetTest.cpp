@@ -420,3 +420,23 @@ TEST_F(PreflightExportSheetTest, AProfileFieldThatCannotBeWrittenBlocksTheExport
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PreflightExportSheetTest, EveryChoiceShowsItsWholeLabelInTheSheetsWidth) {
+    // The longest format title sits beside the domains in a sheet of fixed width.
+    model.setActiveTab(ProductTab::setupChecklist);
+    open().show();
+    QApplication::processEvents();
+    const QList<QCheckBox*> boxes = sheet->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 7);
+    for (QCheckBox* b : boxes) {
+        const int text = b->fontMetrics().horizontalAdvance(b->text());
+        EXPECT_GT(b->sizeHint().width(), text) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_LE(b->mapTo(sheet.get(), QPoint(b->width(), 0)).x(), sheet->width() - 20)
+            << b->text().toStdString();
+    }
+}
+
+} // namespace
