@@ -3,6 +3,9 @@
 #include "model/ActionKind.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "model/SetupChecklistSpec.h"
+#include "model/SetupManagerSpec.h"
+#include "model/WelcomeSpec.h"
 
 namespace PlistExporter {
 
@@ -13,41 +16,22 @@ struct KeyOrder {
     QStringList last;
 };
 
+// The catalogues' preferred orders. Setup Manager's export differs in one place:
+// its list of actions comes first in every file instead of last.
+KeyOrder managerOrder() {
+    const DomainSpec& spec = SetupManagerSpec::spec();
+    KeyOrder order{spec.lastKeys, {}};
+    for (const QString& key : spec.preferredOrder)
+        if (!spec.lastKeys.contains(key))
+            order.preferring.append(key);
+    return order;
+}
+
 const KeyOrder& topLevelOrder(Domain domain) {
-    static const KeyOrder manager{{"enrollmentActions",
-                                   "title",
-                                   "message",
-                                   "icon",
-                                   "banner",
-                                   "background",
-                                   "accentColor",
-                                   "tileColor",
-                                   "runAt",
-                                   "finalAction",
-                                   "finalCountdown",
-                                   "finishedMessage",
-                                   "startingMessage",
-                                   "computerNameTemplate",
-                                   "computerID",
-                                   "enrollmentUserID",
-                                   "totalDownloadBytes",
-                                   "hideActionLabels",
-                                   "networkQualityCheck",
-                                   "finishedScript",
-                                   "finishedTrigger",
-                                   "help",
-                                   "userEntry"},
-                                  {}};
-    static const KeyOrder checklist{{"DEBUG", "icon", "title", "message", "accentColor", "hideOtherApps",
-                                     "showIconInDock", "allowQuit", "openWhenFinished",
-                                     "openWhenFinishedHide", "finishedScript", "background", "blur",
-                                     "scriptLogging", "steps"},
-                                    {"steps"}};
-    static const KeyOrder welcome{{"DEBUG", "showWelcome", "openWhenFinished", "title", "background", "blur",
-                                   "titleColor", "buttonColor", "titleFont", "titleFontSize",
-                                   "titleFontStyle", "showLanguages", "languages", "secondaryLanguageCode",
-                                   "excludedAccounts"},
-                                  {}};
+    static const KeyOrder manager = managerOrder();
+    static const KeyOrder checklist{SetupChecklistSpec::spec().preferredOrder,
+                                    SetupChecklistSpec::spec().lastKeys};
+    static const KeyOrder welcome{WelcomeSpec::spec().preferredOrder, WelcomeSpec::spec().lastKeys};
     switch (domain) {
     case Domain::setupManager:
         return manager;
