@@ -1,4 +1,4 @@
-// The blueprint tools: the Profile to Blueprint page in its main states.
+// The blueprint tools: the Profile to Blueprint page and the Send to Jamf card in their main states.
 #include "Gallery.h"
 
 #include "model/ConfigDict.h"
@@ -6,10 +6,13 @@
 #include "services/PlatformConnection.h"
 #include "services/SecretVault.h"
 #include "tools/blueprint/ProfileToBlueprintPage.h"
+#include "tools/blueprint/SendToJamfCard.h"
+#include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "widgets/FilePanels.h"
 #include "widgets/ToolContext.h"
 
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -133,12 +136,55 @@ QWidget* blueprintPage(bool configured, bool filled) {
     return page;
 }
 
+// The Send to Jamf card alone, on a page's background.
+QWidget* sendCard(bool configured, bool filled) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* card = new SendToJamfCard(galleryConnection(holder, configured));
+    layout->addWidget(card);
+    layout->addStretch(1);
+    holder->setMinimumSize(900, filled ? 520 : 360);
+    if (filled) {
+        card->setInputs(QVariantList{QVariantMap{{"identifier", "com.jamf.ddm-configuration-profile"}}},
+                        QStringLiteral("PPPC 2026-12-31"));
+        SendToJamfState& state = card->state();
+        state.setGroups({{"g1", "Mac Lab", 24, "COMPUTER"},
+                         {"g2", "Staff Macs", 310, "COMPUTER"},
+                         {"g3", "Test Macs", std::nullopt, "COMPUTER"}});
+        state.setChosen(QStringLiteral("g3"), true);
+        state.setPastedIDs(QStringLiteral("7f3e1c20"));
+        state.setDeploy(true);
+        state.setResult(QStringLiteral("b1c9e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e5f"),
+                        QStringLiteral("Created and started deploying blueprint "
+                                       "b1c9e2d4-5a6b-4c7d-8e9f-0a1b2c3d4e5f."));
+    }
+    return holder;
+}
+
+// The payload builder with the card in its place below the output.
+QWidget* payloadBuilderWithSendCard() {
+    ToolContext c;
+    c.tool.id = QStringLiteral("payloadBuilder");
+    c.tool.title = QStringLiteral("PPPC Payload Builder");
+    auto* page = new PayloadBuilderPage(c);
+    auto* card = new SendToJamfCard(galleryConnection(page, true));
+    QObject::connect(page, &PayloadBuilderPage::sendInputsChanged, card, &SendToJamfCard::setInputs);
+    page->setSendCard(card);
+    page->setMinimumSize(1000, 1500);
+    return page;
+}
+
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-profiletoblueprint"), [] { return blueprintPage(true, false); });
     Gallery::add(QStringLiteral("tool-profiletoblueprint-unconfigured"),
                  [] { return blueprintPage(false, false); });
     Gallery::add(QStringLiteral("tool-profiletoblueprint-converting"),
                  [] { return blueprintPage(true, true); });
+    Gallery::add(QStringLiteral("tool-sendtojamf-setup"), [] { return sendCard(false, false); });
+    Gallery::add(QStringLiteral("tool-sendtojamf"), [] { return sendCard(true, true); });
+    Gallery::add(QStringLiteral("tool-sendtojamf-empty"), [] { return sendCard(true, false); });
+    Gallery::add(QStringLiteral("tool-payloadbuilder-send"), [] { return payloadBuilderWithSendCard(); });
     return true;
 }();
 

@@ -236,6 +236,15 @@ QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {
     co_return groups;
 }
 
+QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::computerGroups() {
+    const auto self = shared_from_this();
+    QList<DeviceGroup> computers;
+    for (const DeviceGroup& g : co_await deviceGroups())
+        if (g.deviceType == QLatin1String("COMPUTER"))
+            computers << g;
+    co_return computers;
+}
+
 QCoro::Task<QString> PlatformClient::createBlueprint(QJsonObject blueprint) {
     const auto self = shared_from_this();
     const Reply reply = co_await authorised(QByteArrayLiteral("POST"),

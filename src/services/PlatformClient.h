@@ -79,6 +79,8 @@ public:
     QCoro::Task<QString> token();
     // Sorted by name, ignoring case; from the first page only.
     QCoro::Task<QList<DeviceGroup>> deviceGroups();
+    // Those of deviceGroups() whose device type is "COMPUTER", in the same order.
+    QCoro::Task<QList<DeviceGroup>> computerGroups();
     // The new blueprint's identifier.
     QCoro::Task<QString> createBlueprint(QJsonObject blueprint);
     QCoro::Task<> deployBlueprint(QString id);

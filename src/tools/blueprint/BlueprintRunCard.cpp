@@ -72,9 +72,23 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
     m_groupList->setToolTip(
         QStringLiteral("Blueprints target Platform device groups. Groups with the same name as "
                        "the profile's Jamf Pro scope are ticked for you."));
-    m_groupRows = new QVBoxLayout(m_groupList);
-    m_groupRows->setContentsMargins(0, 0, 0, 0);
-    m_groupRows->setSpacing(3);
+    auto* groupRows = new QVBoxLayout(m_groupList);
+    groupRows->setContentsMargins(0, 0, 0, 0);
+    groupRows->setSpacing(3);
+    m_groupBoxes = std::make_unique<BlueprintKit::GroupBoxes>(
+        groupRows, QStringLiteral("blueprint.group."),
+        [this](const QString& id, bool on) { m_state->setChosen(id, on); },
+        [this](const PlatformClient::DeviceGroup& g, QCheckBox* box) -> QWidget* {
+            auto* line = new QWidget;
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(box);
+            if (m_state->matchesScope(g))
+                row->addWidget(
+                    new KindBadge(QStringLiteral("Matches current scope"), QStringLiteral("#34C759")));
+            row->addStretch(1);
+            return line;
+        });
     column->addWidget(m_groupList);
 
     m_action = new QComboBox;
@@ -131,7 +145,11 @@ void BlueprintRunCard::sync() {
 
     m_loadGroups->setVisible(s.groups().isEmpty());
     m_groupList->setVisible(!s.groups().isEmpty());
-    rebuildGroups();
+    // The badges follow the profile's scope, so they are part of what the rows show.
+    QString scopeMarks;
+    for (const auto& g : s.groups())
+        scopeMarks += QChar(u'0' + s.matchesScope(g));
+    m_groupBoxes->show(s.groups(), s.chosen(), scopeMarks);
 
     QString actions;
     for (const Action a : s.offeredActions())
@@ -156,41 +174,4 @@ void BlueprintRunCard::sync() {
     m_buttons->setEnabled(!s.busy() && !result->components.isEmpty() && !s.chosen().isEmpty() &&
                           s.configured());
     m_hint->setVisible(!s.groups().isEmpty() && s.chosen().isEmpty());
-}
-
-void BlueprintRunCard::rebuildGroups() {
-    const ProfileToBlueprintState& s = *m_state;
-    QString key;
-    for (const auto& g : s.groups())
-        key += g.id + QLatin1Char('\x1f') + g.name + QLatin1Char('\x1f') +
-               (g.members ? QString::number(*g.members) : QString()) + QLatin1Char('\x1f') +
-               QChar(u'0' + s.matchesScope(g)) + QLatin1Char('\x1e');
-    if (key == m_groupsShown) {
-        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-            const QSignalBlocker blocker(it.value());
-            it.value()->setChecked(s.chosen().contains(it.key()));
-        }
-        return;
-    }
-    m_groupsShown = key;
-    BlueprintKit::clear(m_groupRows);
-    m_boxes.clear();
-    for (const auto& g : s.groups()) {
-        auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* box = new QCheckBox(g.members ? g.name + QStringLiteral("  (") + QString::number(*g.members) +
-                                                  QLatin1Char(')')
-                                            : g.name);
-        box->setObjectName(QStringLiteral("blueprint.group.") + g.id);
-        box->setChecked(s.chosen().contains(g.id));
-        const QString id = g.id;
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) { m_state->setChosen(id, on); });
-        m_boxes.insert(id, box);
-        row->addWidget(box);
-        if (s.matchesScope(g))
-            row->addWidget(new KindBadge(QStringLiteral("Matches current scope"), QStringLiteral("#34C759")));
-        row->addStretch(1);
-        m_groupRows->addWidget(line);
-    }
 }

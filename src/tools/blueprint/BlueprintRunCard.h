@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/ProfileToBlueprintState.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -28,20 +28,17 @@ public:
 
 private:
     void sync();
-    void rebuildGroups();
 
     std::shared_ptr<ProfileToBlueprintState> m_state;
     QLineEdit* m_name;
     LookButton* m_loadGroups;
     QWidget* m_groupList;
-    QVBoxLayout* m_groupRows;
     QComboBox* m_action;
     QWidget* m_buttons;
     LookButton* m_run;
     ConfirmButton* m_unscope;
     ConfirmButton* m_delete;
     ToneLabel* m_hint;
-    QHash<QString, QCheckBox*> m_boxes; // by group identifier
-    QString m_groupsShown;
+    std::unique_ptr<BlueprintKit::GroupBoxes> m_groupBoxes;
     QString m_actionsShown;
 };

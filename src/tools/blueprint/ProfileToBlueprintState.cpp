@@ -4,6 +4,7 @@
 #include "model/Clock.h"
 #include "model/UserFacingError.h"
 #include "services/PlatformConnection.h"
+#include "tools/blueprint/MadeBlueprint.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 
 #include <QCollator>
@@ -358,10 +359,7 @@ QCoro::Task<> ProfileToBlueprintState::loadGroups() {
     if (!client)
         co_return;
     try {
-        QList<Group> computers;
-        for (const Group& g : co_await client->deviceGroups())
-            if (g.deviceType == QLatin1String("COMPUTER"))
-                computers << g;
+        const QList<Group> computers = co_await client->computerGroups();
         m_groups = computers;
         // The ticks follow the profile shown when the answer comes, not the one asked for.
         m_chosen.clear();
@@ -429,13 +427,5 @@ QCoro::Task<> ProfileToBlueprintState::deleteBlueprint(QString blueprintID) {
     const std::shared_ptr<PlatformClient> client = co_await m_connection.client();
     if (!client)
         co_return;
-    try {
-        co_await client->deleteBlueprint(blueprintID);
-        // A run may have created a newer blueprint meanwhile: that one stays on record.
-        if (m_createdID == blueprintID)
-            m_createdID.reset();
-        setStatus(QStringLiteral("Deleted blueprint ") + blueprintID + QLatin1Char('.'));
-    } catch (const UserFacingError& e) {
-        setStatus(QStringLiteral("Couldn't delete: ") + e.message());
-    }
+    setStatus(co_await MadeBlueprint::remove(client, blueprintID, m_createdID));
 }

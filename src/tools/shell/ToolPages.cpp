@@ -6,6 +6,7 @@
 
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/ProfileToBlueprintPage.h"
+#include "tools/blueprint/SendToJamfCard.h"
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/AppInventoryScan.h"
 #include "tools/diagnostics/JamfConnectionsPage.h"
@@ -121,7 +122,15 @@ QWidget* profileViewerPage(const ToolContext& context, ToolStatus& status, QWidg
 }
 
 // Every blueprint tool holds the program's one Platform API connection, so what
-// the Send to Jamf card saves applies here at once.
+// the Send to Jamf card saves applies to the Profile to Blueprint page at once.
+QWidget* payloadBuilderPage(const ToolContext& context, ToolStatus&, QWidget* parent) {
+    auto* page = new PayloadBuilderPage(context, parent);
+    auto* send = new SendToJamfCard(PlatformConnection::shared());
+    QObject::connect(page, &PayloadBuilderPage::sendInputsChanged, send, &SendToJamfCard::setInputs);
+    page->setSendCard(send);
+    return page;
+}
+
 QWidget* profileToBlueprintPage(const ToolContext& context, ToolStatus&, QWidget* parent) {
     return new ProfileToBlueprintPage(context, PlatformConnection::shared(), FilePanels::system(), parent);
 }
@@ -139,7 +148,7 @@ constexpr Entry pages[] = {
     {Tool::showMeYourID, &build<ShowMeYourIDPage>},           // ShowMeYourIDView
     {Tool::backgroundItems, &build<BackgroundItemsPage>},     // BackgroundItemsView
     {Tool::notifications, &build<ApprovedNotificationsPage>}, // NotificationsView
-    {Tool::payloadBuilder, &build<PayloadBuilderPage>},       // PayloadBuilderView
+    {Tool::payloadBuilder, &payloadBuilderPage},              // PayloadBuilderView
     {Tool::psso, &pssoPage},
     {Tool::tickets, &build<TicketsPage>},
     {Tool::enrollment, &enrollmentPage},

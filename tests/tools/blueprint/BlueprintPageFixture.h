@@ -83,6 +83,18 @@ protected:
         return found;
     }
 
+    // Blueprints are created as the stand-in does, answered `ms` later, so a test
+    // can act while a create is under way.
+    void delayCreates(int ms) {
+        server.route("POST", "/blueprints/v1/blueprints", [this, ms](const StubRequest& r) {
+            const QString id = "bp-" + QString::number(server.nextBlueprint++);
+            server.blueprints.insert(id, QJsonDocument::fromJson(r.body).object());
+            StubResponse answer = StubResponse::json(QJsonDocument(QJsonObject{{"id", id}}).toJson(), 201);
+            answer.delayMs = ms;
+            return answer;
+        });
+    }
+
     template <typename T> T* find(const QWidget& root, const QString& name) const {
         T* widget = root.findChild<T*>(name);
         EXPECT_NE(widget, nullptr) << qPrintable(name);

@@ -169,13 +169,7 @@ TEST_F(BlueprintRunTest, AFailedStepStopsTheRunAndSaysWhatWasDone) {
 
 TEST_F(BlueprintRunTest, ARunKeepsTheActionAndSelectionItStartedWith) {
     QCoro::waitFor(state->loadGroups());
-    server.route("POST", "/blueprints/v1/blueprints", [this](const StubRequest& r) {
-        const QString id = "bp-" + QString::number(server.nextBlueprint++);
-        server.blueprints.insert(id, QJsonDocument::fromJson(r.body).object());
-        StubResponse answer = StubResponse::json(QJsonDocument(QJsonObject{{"id", id}}).toJson(), 201);
-        answer.delayMs = 150;
-        return answer;
-    });
+    delayCreates(150);
     auto run = state->run();
     EXPECT_TRUE(state->busy());
     EXPECT_EQ(find<QAbstractButton>(*card, "blueprint.run")->text(), "Working…");

@@ -11,6 +11,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
+#include "tools/blueprint/SendToJamfCard.h"
 #include "tools/diagnostics/AppInventoryPage.h"
 #include "tools/diagnostics/AppInventoryScan.h"
 #include "tools/diagnostics/ProfileViewer.h"
@@ -24,6 +25,8 @@
 #include "tools/maintenance/MacHealthPage.h"
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/maintenance/NetworkCheckPage.h"
+#include "tools/profile_helpers/PayloadBuilderModel.h"
+#include "tools/profile_helpers/PayloadBuilderPage.h"
 
 #include "MacOutput.h"
 #include "ShellPrinters.h"
@@ -169,6 +172,23 @@ TEST_F(ToolkitViewTest, EachPagesBadgeSignalReachesItsToolsBadge) {
             c.expected.text);
         view->showGallery();
     }
+}
+
+TEST_F(ToolkitViewTest, ThePayloadBuilderSendsWhatItBuildsThroughItsSendToJamfCard) {
+    Defaults::welcomeSeen.set(true, *defaults);
+    auto view = makeView();
+    view->open(Tool::payloadBuilder);
+    auto* page = qobject_cast<PayloadBuilderPage*>(view->page());
+    ASSERT_NE(page, nullptr);
+    auto* card = page->findChild<SendToJamfCard*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->state().defaultName(), page->model().proposedBlueprintName());
+    EXPECT_TRUE(card->state().components().isEmpty());
+    ASSERT_TRUE(page->model().addBundleID(QStringLiteral("com.example.app")));
+    page->model().setKind(PayloadBuilder::Kind::notifications);
+    EXPECT_FALSE(card->state().components().isEmpty());
+    EXPECT_EQ(card->state().components(), page->model().state().blueprintComponents());
+    EXPECT_EQ(card->state().defaultName(), page->model().proposedBlueprintName());
 }
 
 TEST_F(ToolkitViewTest, OpeningRecordsRecentsAndTheRailLeavesFavouritesOut) {
