@@ -124,6 +124,9 @@ QFont monospaced(int pixelSize, QFont::Weight weight) {
     static const QString family = familyOr(QStringLiteral("JetBrains Mono"), QFontDatabase::FixedFont);
     QFont f(family);
     f.setStyleHint(QFont::Monospace);
+    // Outputs and code are shown character for character: the font's ligatures
+    // would draw "=>" as an arrow and "!=" as a sign.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     return f;

@@ -6,8 +6,11 @@
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,23 @@ TEST(SharedLook, FontsHaveTheirPixelSizesAndWeights) {
     EXPECT_EQ(Tokens::help().pixelSize(), 11);
     EXPECT_EQ(Tokens::mono().pixelSize(), 12);
     EXPECT_TRUE(QFontInfo(Tokens::mono()).fixedPitch());
+}
+
+// Output is shown as it is: a monospaced "=>" in a code requirement or "!=" in a
+// script is drawn as its two characters, never joined into an arrow or a sign.
+TEST(SharedLook, MonospacedTextDrawsNoLigatures) {
+    const QFont font = Tokens::monospaced(24);
+    for (const QString& pair : {QStringLiteral("=>"), QStringLiteral("!="), QStringLiteral("->")}) {
+        QTextLayout layout(pair, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QList<quint32> drawn;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            drawn += run.glyphIndexes();
+        // The glyphs the font maps the two characters to, before any substitution.
+        EXPECT_EQ(drawn, QRawFont::fromFont(font).glyphIndexesForString(pair)) << pair.toStdString();
+    }
 }
 
 TEST(SharedLook, BackdropLayersDifferBetweenLightAndDark) {
