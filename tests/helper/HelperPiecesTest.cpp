@@ -196,6 +196,9 @@ TEST(HelperProcessTree, PostOrderAndPidfdsOfTheWholeTree) {
     const int rootFd = int(::syscall(SYS_pidfd_open, root, 0u));
     std::vector<int> fds = ProcessTree::capture({root, rootFd, false}, ::getpid());
     EXPECT_EQ(fds.size(), 4u);
+    // Frozen first, as the helper does: killed children alone would let the shell's
+    // wait return and the shell end by itself before its own SIGKILL arrives.
+    ProcessTree::signal(fds, SIGSTOP);
     ProcessTree::signal(fds, SIGKILL);
     ProcessTree::close(fds);
     ::close(rootFd);
