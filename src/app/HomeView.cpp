@@ -358,11 +358,20 @@ void HomeView::showEvent(QShowEvent* event) {
         return;
     m_appeared = true;
     if (sheetOnAppear()) {
-        if (QDialog* sheet = sheetOnAppear()(window())) {
-            sheet->setWindowModality(Qt::WindowModal);
-            sheet->setAttribute(Qt::WA_DeleteOnClose);
-            sheet->show();
-        }
+        // Once the window is on screen: a sheet mapped before its window lies under it
+        // where no window manager keeps it above, and then blocks a window that seems free.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!sheetOnAppear())
+                    return;
+                if (QDialog* sheet = sheetOnAppear()(window())) {
+                    sheet->setWindowModality(Qt::WindowModal);
+                    sheet->setAttribute(Qt::WA_DeleteOnClose);
+                    sheet->show();
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (Defaults::startIn.value() == QLatin1String("tools")) {
         QMetaObject::invokeMethod(

@@ -149,6 +149,9 @@ TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
     });
     startApp();
     QWidget* home = app->openWindow(QStringLiteral("home"));
+    // Not before the window itself is on screen, or it would lie under it.
+    EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
+    flush();
     auto* sheet = home->findChild<QDialog*>(QStringLiteral("question"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
@@ -157,6 +160,7 @@ TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
     app->dismissWindow(QStringLiteral("home"));
     flush();
     home = app->openWindow(QStringLiteral("home"));
+    flush();
     EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
     EXPECT_EQ(asked, 2);
     HomeView::setSheetOnAppear({});
