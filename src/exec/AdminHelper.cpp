@@ -191,11 +191,12 @@ void AdminHelper::deliver(const QString& runId, const QString& chunk) {
 
 QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
                                                const std::shared_ptr<HelperConnection>& connectionRef,
-                                               const Shell::OutputHandler& onOutputRef) {
+                                               const Shell::OutputHandler& onOutputRef,
+                                               const QString& runIdRef) {
     const QString command = commandText;
     const std::shared_ptr<HelperConnection> connection = connectionRef;
     const Shell::OutputHandler onOutput = onOutputRef;
-    const QString runId = Uuid::make();
+    const QString runId = runIdRef.isEmpty() ? Uuid::make() : runIdRef;
     if (onOutput)
         m_handlers.insert(runId, onOutput);
 
@@ -233,11 +234,23 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
 }
 
 QCoro::Task<bool> AdminHelper::cancelAll() {
+    QCoro::Task<bool> sent = requestCancel(HelperProtocol::cancelAllMessage, {});
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<bool> AdminHelper::cancel(const QString& runIdRef) {
+    const QByteArray runId = runIdRef.toUtf8();
+    std::vector<std::string> args{std::string(runId.constData(), std::size_t(runId.size()))};
+    QCoro::Task<bool> sent = requestCancel(HelperProtocol::cancelMessage, std::move(args));
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<bool> AdminHelper::requestCancel(const char* message, std::vector<std::string> args) {
     if (m_state != State::enabled)
         co_return false;
     const std::shared_ptr<HelperConnection> connection = currentConnection();
     Completion<bool> acknowledged;
-    connection->request(HelperProtocol::cancelAllMessage, {},
+    connection->request(message, std::move(args),
                         [acknowledged](const std::optional<HelperProtocol::Message>& answer, const QString&) {
                             acknowledged.complete(answer && answer->name == HelperProtocol::replyMessage);
                         });

@@ -59,14 +59,17 @@ public:
     void openApproval();
 
     std::shared_ptr<HelperConnection> currentConnection();
-    // Sends one command with a fresh run identifier; `onOutput` gets its chunks on the
-    // main thread. Never fails: a broken connection gives status -1.
+    // Sends one command under `runId` (a fresh identifier when empty); `onOutput` gets its
+    // chunks on the main thread. Never fails: a broken connection gives status -1.
     QCoro::Task<ShellResult> exchange(const QString& command,
                                       const std::shared_ptr<HelperConnection>& connection,
-                                      const Shell::OutputHandler& onOutput);
+                                      const Shell::OutputHandler& onOutput, const QString& runId = {});
     // Asks the helper to stop every command it runs for us; false when the helper is not
     // enabled (nothing is sent) or did not answer.
     QCoro::Task<bool> cancelAll();
+    // Asks the helper to stop only the command sent under `runId`, leaving every other
+    // command running; false as for cancelAll. True also when that run had already ended.
+    QCoro::Task<bool> cancel(const QString& runId);
 
     // Tests only: the approval poll's period (one second otherwise) and how long a run's
     // output handler outlives its reply (500 ms otherwise).
@@ -83,6 +86,7 @@ private:
     void setLastError(const std::optional<QString>& error);
     void startPolling();
     void deliver(const QString& runId, const QString& chunk);
+    QCoro::Task<bool> requestCancel(const char* message, std::vector<std::string> args);
 
     std::unique_ptr<ServiceRegistrar> m_registrar;
     QString m_socketPath;

@@ -1,5 +1,7 @@
 #include "exec/CommandRunner.h"
 
+#include "exec/AdminHelper.h"
+
 namespace {
 
 class ShellCommandRunner final : public CommandRunner {
@@ -12,9 +14,28 @@ protected:
         QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput);
         co_return co_await std::move(task);
     }
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
+                                            QString runId) override {
+        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId);
+        co_return co_await std::move(task);
+    }
+    QCoro::Task<bool> cancelRoot(QString runId) override {
+        QCoro::Task<bool> task = AdminHelper::shared().cancel(runId);
+        co_return co_await std::move(task);
+    }
 };
 
 } // namespace
+
+QCoro::Task<ShellResult> CommandRunner::runAsRootNamed(QString command, Shell::OutputHandler onOutput,
+                                                       QString) {
+    QCoro::Task<ShellResult> task = runAsRoot(std::move(command), std::move(onOutput));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<bool> CommandRunner::cancelRoot(QString) {
+    co_return false;
+}
 
 CommandRunner& CommandRunner::shell() {
     static auto* runner = new ShellCommandRunner;

@@ -25,10 +25,24 @@ public:
         return runAsRoot(std::move(command), std::move(onOutput));
     }
 
+    // As runAsAdmin, under a run identifier the caller chose, so that cancelRun(runId)
+    // stops this command and no other.
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId) {
+        return runAsRootNamed(std::move(command), std::move(onOutput), std::move(runId));
+    }
+    // Asks the root side to stop the command run under `runId`; true once it has answered
+    // (also when that command had already ended).
+    QCoro::Task<bool> cancelRun(QString runId) { return cancelRoot(std::move(runId)); }
+
     // Goes through Shell::run and Shell::runAsAdmin; made on first use, never freed.
     static CommandRunner& shell();
 
 protected:
     virtual QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) = 0;
     virtual QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) = 0;
+    // A runner that can't stop one command runs named commands like the others and
+    // answers every cancel with false.
+    virtual QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
+                                                    QString runId);
+    virtual QCoro::Task<bool> cancelRoot(QString runId);
 };

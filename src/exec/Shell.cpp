@@ -185,23 +185,26 @@ QCoro::Task<ShellResult> run(const QString& path, const QStringList& args) {
     co_return co_await future;
 }
 
-QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput) {
+QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput,
+                                    const QString& runId) {
     const QString line = command;
     const OutputHandler handler = onOutput;
-    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler);
+    const QString id = runId;
+    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler, id);
     co_return co_await std::move(run);
 }
 
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
-                                    const OutputHandler& onOutput) {
+                                    const OutputHandler& onOutput, const QString& runId) {
     const QString line = command;
     const OutputHandler handler = onOutput;
+    const QString id = runId;
     QCoro::Task<bool> ready = helper.ready();
     if (!co_await std::move(ready))
         co_return ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."),
                               -128};
     const std::shared_ptr<HelperConnection> connection = helper.currentConnection();
-    QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler);
+    QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler, id);
     co_return co_await std::move(exchange);
 }
 

@@ -26,9 +26,12 @@ ShellResult runSync(const QString& path, const QStringList& args);
 // pipes and quoting are written into the line by the caller). `onOutput` gets every chunk
 // the helper streams, on the main thread, before the result is returned. When the helper
 // is not turned on, nothing is sent and the status is -128.
-QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {});
+// A caller that may stop the command later names its run: AdminHelper::cancel(runId)
+// then stops this command alone.
+QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {},
+                                    const QString& runId = {});
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
-                                    const OutputHandler& onOutput = {});
+                                    const OutputHandler& onOutput = {}, const QString& runId = {});
 
 // One /bin/sh word that stands for `value` literally. Every value a caller interpolates
 // into a root command line goes through this.

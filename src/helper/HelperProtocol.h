@@ -12,6 +12,7 @@
 //   application -> helper        arguments            reply arguments
 //   "run:id:withReply:"          command, run id      status, out, err
 //   "cancelAllWithReply:"        -                    count
+//   "cancel:withReply:"          run id               count
 //   "versionWithReply:"          -                    version
 //   helper -> application
 //   "output:id:"                 chunk, run id        (one-way; request = the run's)
@@ -37,6 +38,8 @@ inline constexpr char adminGroup[] = "tessellon-admin";
 
 inline constexpr char runMessage[] = "run:id:withReply:";
 inline constexpr char cancelAllMessage[] = "cancelAllWithReply:";
+// Stops only the command of one run, so one page never stops another page's root job.
+inline constexpr char cancelMessage[] = "cancel:withReply:";
 inline constexpr char versionMessage[] = "versionWithReply:";
 inline constexpr char outputMessage[] = "output:id:";
 inline constexpr char replyMessage[] = "reply";

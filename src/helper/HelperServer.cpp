@@ -234,7 +234,10 @@ void HelperServer::dispatch(std::uint64_t id, Message& m) {
     if (m.name == HelperProtocol::runMessage && m.args.size() == 2) {
         startJob(id, m.request, m.args[0], m.args[1]);
     } else if (m.name == HelperProtocol::cancelAllMessage && m.args.empty()) {
-        const std::int32_t count = cancelAll(id);
+        const std::int32_t count = cancel(id, nullptr);
+        send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
+    } else if (m.name == HelperProtocol::cancelMessage && m.args.size() == 1) {
+        const std::int32_t count = cancel(id, &m.args[0]);
         send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
     } else if (m.name == HelperProtocol::versionMessage && m.args.empty()) {
         send(id, {HelperProtocol::replyMessage,
@@ -405,13 +408,13 @@ void HelperServer::finishIfDone(std::uint64_t id) {
     send(connection, reply);
 }
 
-std::int32_t HelperServer::cancelAll(std::uint64_t connection) {
+std::int32_t HelperServer::cancel(std::uint64_t connection, const std::string* runId) {
     std::int32_t count = 0;
     const Clock::time_point due = Clock::now() + m_settings.killGrace;
     // Every command of this connection that has not been answered yet: also one whose shell
     // has ended while a background process still holds its output open.
     for (auto& [id, job] : m_jobs) {
-        if (job.connection != connection)
+        if (job.connection != connection || (runId && job.runId != *runId))
             continue;
         ++count;
         PendingKill kill{due, ProcessTree::capture({job.pid, job.pidfd, job.reaped}, ::getpid())};

@@ -70,7 +70,8 @@ private:
     void readJob(std::uint64_t job, bool errorStream);
     void reapChildren();
     void finishIfDone(std::uint64_t job);
-    std::int32_t cancelAll(std::uint64_t connection);
+    // Every unanswered command of the connection, or only the one of `runId` when given.
+    std::int32_t cancel(std::uint64_t connection, const std::string* runId);
     void send(std::uint64_t connection, const HelperProtocol::Message& message);
     void closeConnection(std::uint64_t connection);
     void fireKills(Clock::time_point now);

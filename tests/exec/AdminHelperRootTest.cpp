@@ -124,6 +124,27 @@ TEST_F(AdminHelperRoot, CancelAllStopsTheTreeAndLeavesNoSurvivor) {
     EXPECT_EQ(sleepsRunning(a) + sleepsRunning(b), 0);
 }
 
+TEST_F(AdminHelperRoot, CancellingOneRunLeavesAnotherRunAlive) {
+    const QString a = QStringLiteral("124.%1").arg(::getpid()), b = QStringLiteral("125.%1").arg(::getpid());
+    const QString idA = QStringLiteral("AAAAAAAA-1111-4000-8000-000000000001");
+    const QString idB = QStringLiteral("BBBBBBBB-2222-4000-8000-000000000002");
+    auto runA = Shell::runAsAdmin(*helper, QStringLiteral("/bin/sleep %1 & wait").arg(a), {}, idA);
+    auto runB = Shell::runAsAdmin(*helper, QStringLiteral("/bin/sleep %1 & wait").arg(b), {}, idB);
+    for (int i = 0; i < 200 && (sleepsRunning(a) == 0 || sleepsRunning(b) == 0); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(sleepsRunning(a), 1);
+    ASSERT_EQ(sleepsRunning(b), 1);
+    // An identifier the helper doesn't run stops nothing.
+    EXPECT_TRUE(QCoro::waitFor(helper->cancel(QStringLiteral("CCCCCCCC-3333-4000-8000-000000000003"))));
+    EXPECT_TRUE(QCoro::waitFor(helper->cancel(idA)));
+    EXPECT_EQ(QCoro::waitFor(std::move(runA)).status, 15);
+    EXPECT_EQ(sleepsRunning(a), 0);
+    EXPECT_EQ(sleepsRunning(b), 1) << "the other run goes on";
+    EXPECT_TRUE(QCoro::waitFor(helper->cancel(idB)));
+    EXPECT_EQ(QCoro::waitFor(std::move(runB)).status, 15);
+    EXPECT_EQ(sleepsRunning(b), 0);
+}
+
 // The shell waits only for its first child, which is signalled long before the shell
 // itself (forty siblings come between them): unless the tree holds still while it is
 // signalled, the shell goes on to "exit 0" and a cancelled command reads as a success.

@@ -222,6 +222,38 @@ TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {
     EXPECT_EQ(other.finishRun(request).out, "survived\n");
 }
 
+TEST_F(HelperDaemon, CancellingOneRunLeavesTheOthersRunning) {
+    RawHelperClient other;
+    ASSERT_TRUE(other.connect(launcher->socketPath()));
+    const std::string a = "126." + uniqueTag(), b = "127." + uniqueTag(), c = "128." + uniqueTag();
+    const auto first = client.startRun("/bin/sleep " + a + "; echo first", "RUN-FIRST");
+    const auto second = client.startRun("/bin/sleep " + b + "; echo second", "RUN-SECOND");
+    // Another connection that happens to use the same run identifier.
+    const auto foreign = other.startRun("/bin/sleep " + c + "; echo foreign", "RUN-FIRST");
+    for (int i = 0;
+         i < 200 && (processesRunning("/bin/sleep", a) == 0 || processesRunning("/bin/sleep", b) == 0 ||
+                     processesRunning("/bin/sleep", c) == 0);
+         ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(processesRunning("/bin/sleep", b), 1);
+
+    EXPECT_EQ(client.cancel("RUN-NONE"), 0) << "an identifier the helper doesn't run stops nothing";
+    EXPECT_EQ(client.cancel("RUN-FIRST"), 1);
+    const auto r = client.finishRun(first);
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.status, 15);
+    EXPECT_EQ(processesRunning("/bin/sleep", a), 0);
+    EXPECT_EQ(processesRunning("/bin/sleep", b), 1) << "the same connection's other run goes on";
+    EXPECT_EQ(processesRunning("/bin/sleep", c), 1) << "another connection's run of that name goes on";
+    EXPECT_EQ(client.cancel("RUN-FIRST"), 0) << "an ended run is not counted again";
+
+    EXPECT_EQ(client.cancelAll(), 1);
+    EXPECT_EQ(client.finishRun(second).status, 15);
+    EXPECT_EQ(other.cancel("RUN-FIRST"), 1);
+    EXPECT_EQ(other.finishRun(foreign).status, 15);
+    EXPECT_EQ(processesRunning("/bin/sleep", c), 0);
+}
+
 TEST_F(HelperDaemon, CapsCollectedOutputKeepingHeadAndTail) {
     const auto r = client.run("head -c 200000 /dev/zero | tr '\\0' x; printf END");
     ASSERT_TRUE(r.replied);

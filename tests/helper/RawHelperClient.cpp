@@ -145,8 +145,16 @@ std::optional<std::string> RawHelperClient::version() {
 }
 
 std::optional<int> RawHelperClient::cancelAll() {
+    return requestCount(HelperProtocol::cancelAllMessage, {});
+}
+
+std::optional<int> RawHelperClient::cancel(const std::string& runId) {
+    return requestCount(HelperProtocol::cancelMessage, {runId});
+}
+
+std::optional<int> RawHelperClient::requestCount(const char* message, std::vector<std::string> args) {
     const std::uint64_t request = m_next++;
-    send({HelperProtocol::cancelAllMessage, request, {}});
+    send({message, request, std::move(args)});
     std::vector<Message> others;
     std::optional<int> count;
     while (auto m = receive()) {

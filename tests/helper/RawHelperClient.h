@@ -38,10 +38,14 @@ public:
     Run run(const std::string& command, int timeoutMs = 20000);
     std::optional<std::string> version();
     std::optional<int> cancelAll();
+    // Stops the command of one run only; the count the helper answers.
+    std::optional<int> cancel(const std::string& runId);
 
 private:
     int m_fd = -1;
     std::string m_buffer;
     std::uint64_t m_next = 1;
     std::vector<HelperProtocol::Message> m_pending;
+
+    std::optional<int> requestCount(const char* message, std::vector<std::string> args);
 };

@@ -27,6 +27,7 @@ public:
         QString path;       // user runs
         QStringList args;   // user runs
         QString command;    // root runs
+        QString runId;      // root runs the caller named
         QString secretPath; // root runs naming a brisvale- file
         QByteArray secret;
         QFileDevice::Permissions secretPermissions;
@@ -45,6 +46,9 @@ public:
     ShellResult adminFallback;
 
     QList<Call> calls;
+    // Run identifiers asked to stop, and what every such request answers.
+    QStringList cancelledRuns;
+    bool cancelAnswer = true;
 
     QList<Call> adminCalls() const {
         QList<Call> result;
@@ -78,9 +82,23 @@ protected:
     }
 
     QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
+        return root(std::move(command), std::move(onOutput), QString());
+    }
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
+                                            QString runId) override {
+        return root(std::move(command), std::move(onOutput), std::move(runId));
+    }
+    QCoro::Task<bool> cancelRoot(QString runId) override {
+        cancelledRuns.append(runId);
+        co_return cancelAnswer;
+    }
+
+private:
+    QCoro::Task<ShellResult> root(QString command, Shell::OutputHandler onOutput, QString runId) {
         Call call;
         call.admin = true;
         call.command = command;
+        call.runId = runId;
         static const QRegularExpression secretFile(QStringLiteral("'([^']*/brisvale-[^']*\\.plist)'"));
         if (const auto m = secretFile.match(command); m.hasMatch()) {
             call.secretPath = m.captured(1);

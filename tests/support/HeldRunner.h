@@ -43,6 +43,15 @@ protected:
             co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
+                                            QString runId) override {
+        const bool held = holding;
+        const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput, runId);
+        if (held)
+            co_await qCoro(&release, &HeldRelease::released);
+        co_return result;
+    }
+    QCoro::Task<bool> cancelRoot(QString runId) override { return m_inner.cancelRun(std::move(runId)); }
 
 private:
     CommandRunner& m_inner;
