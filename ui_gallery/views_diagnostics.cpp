@@ -1,4 +1,4 @@
-// The diagnostics tools: App Inventory.
+// The diagnostics tools: App Inventory, Security Posture, Jamf Pro Connections, Wi-Fi Debug Test.
 #include "Gallery.h"
 #include "GalleryRunner.h"
 #include "GallerySettle.h"
@@ -12,10 +12,12 @@
 #include "tools/diagnostics/JamfConnectionPicker.h"
 #include "tools/diagnostics/JamfConnectionsPage.h"
 #include "tools/diagnostics/SecurityPosturePage.h"
+#include "tools/diagnostics/WiFiRoamTestPage.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ToolContext.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -174,12 +176,59 @@ QWidget* securityPosture() {
     return page;
 }
 
+// The Wi-Fi debug test on a Desktop of its own: idle with no runs, or just started, with
+// an earlier run of the other mode and the details typed.
+QWidget* wifiRoamTest(bool started) {
+    auto* dir = new QTemporaryDir; // kept for the gallery's run
+    auto* defaults = new UserDefaults(dir->filePath(QStringLiteral("wifi.plist")));
+    const QString root = dir->filePath(QStringLiteral("Desktop/WiFi6E-Test"));
+    auto* runner = new GalleryRunner;
+    runner->root = [root](const QString& command) {
+        const qsizetype at = command.indexOf(root + u'/');
+        const QString folder = command.mid(at, command.indexOf(u'\'', at) - at);
+        QDir().mkpath(folder);
+        QFile before(folder + QStringLiteral("/wdutil-before.txt"));
+        if (before.open(QIODevice::WriteOnly))
+            before.write("WIFI\n    SSID : Office\n    BSSID : 0c:11:22:33:44:55\n    RSSI : -61 dBm\n"
+                         "    Channel : 6g37/160\n");
+        return ShellResult{QStringLiteral("STARTED\n"), {}, 0};
+    };
+    ToolContext c = diagnosticsContext(
+        QStringLiteral("wifiRoamTest"), QStringLiteral("Wi-Fi Debug Test"),
+        QStringLiteral(
+            "Walk a path with Wi-Fi 6E on, then off, with Wi-Fi logging, and zip it for the wireless team."),
+        QStringLiteral("wifi.exclamationmark"), runner);
+    c.defaultsStore = defaults;
+    WiFiRoamRun::Sources sources;
+    sources.root = root;
+    sources.userName = [] { return QStringLiteral("alex"); };
+    auto* page = new WiFiRoamTestPage(c, sources);
+    if (started) {
+        QDir().mkpath(root + QStringLiteral("/20260104-0705-6E-Automatic"));
+        for (const auto& [label, text] : {std::pair{"Location / walking path", "Lobby to conference room B"},
+                                          {"Observed symptom", "Calls drop near the stairwell"}}) {
+            auto* field =
+                page->findChild<QLineEdit*>(QStringLiteral("wifiroam.field.") + QString::fromUtf8(label));
+            field->setText(QString::fromUtf8(text));
+            emit field->textEdited(field->text());
+        }
+        WiFiRoam::Details details = page->run().details();
+        details.mode = WiFiRoam::Mode::off;
+        page->run().setDetails(details);
+        QCoro::waitFor(page->run().start());
+    }
+    page->setMinimumSize(1000, started ? 1180 : 900);
+    return page;
+}
+
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-securityposture"), securityPosture);
     Gallery::add(QStringLiteral("jamf-connection-picker"), connectionPicker);
     Gallery::add(QStringLiteral("tool-jamfconnections"), connectionsPage);
     Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });
     Gallery::add(QStringLiteral("tool-appinventory-search"), [] { return appInventory(true); });
+    Gallery::add(QStringLiteral("tool-wifiroamtest"), [] { return wifiRoamTest(false); });
+    Gallery::add(QStringLiteral("tool-wifiroamtest-started"), [] { return wifiRoamTest(true); });
     return true;
 }();
 

@@ -65,4 +65,13 @@ inline const UserDefault<bool> resetToolPrefs{"resetToolPrefs", false};
 // Only read: a tool identifier that the tools window opens each time it comes on screen.
 inline const UserDefault<QString> openTool{"openTool", {}};
 
+// --- Wi-Fi debug test -----------------------------------------------------------
+
+// The active run: its folder's absolute path (a test is active exactly while it is not
+// empty), its start in seconds since 1970 and its 6E mode ("Automatic" or "Off"). A
+// finished or cancelled run clears the folder only.
+inline const UserDefault<QString> wifiRoamActiveFolder{"wifiRoam.activeFolder", {}};
+inline const UserDefault<double> wifiRoamActiveStart{"wifiRoam.activeStart", 0.0};
+inline const UserDefault<QString> wifiRoamActiveMode{"wifiRoam.activeMode", QStringLiteral("Automatic")};
+
 } // namespace Defaults

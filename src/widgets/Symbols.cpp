@@ -74,6 +74,7 @@ const QHash<QString, QString>& table() {
         {"photo.stack", "adwaita/image-x-generic-symbolic.svg"},
         {"text.alignleft", "adwaita/format-justify-left-symbolic.svg"},
         {"wifi.exclamationmark", "adwaita/network-wireless-no-route-symbolic.svg"},
+        {"figure.walk", "own/figure.walk.svg"},
         {"stethoscope", "adwaita/computer-symbolic.svg"},
         {"network", "adwaita/preferences-system-network-symbolic.svg"},
         {"arrow.counterclockwise", "adwaita/object-rotate-left-symbolic.svg"},

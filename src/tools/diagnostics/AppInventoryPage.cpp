@@ -119,13 +119,8 @@ AppInventoryPage::AppInventoryPage(const ToolContext& context, QWidget* parent)
     QStringList titles;
     for (Filter f : allFilters)
         titles << title(f);
-    m_picker = new SegmentedPicker(titles);
+    m_picker = new SegmentedPicker(titles, SegmentedPicker::Surface::card);
     m_picker->setObjectName(QStringLiteral("inventory.filter"));
-    // On the page's card surface rather than the toolbar's dark gradient.
-    m_picker->setStyleSheet(QStringLiteral(
-        "SegmentedPicker { background: rgba(128,128,128,0.18); border-radius: 6px; }"
-        "QToolButton { color: palette(window-text); border: none; border-radius: 5px; padding: 3px 10px; }"
-        "QToolButton:checked { background: palette(base); }"));
     m_picker->setCurrent(0);
     connect(m_picker, &SegmentedPicker::chosen, this, [this](int index) {
         m_filter = allFilters[index];

@@ -171,27 +171,37 @@ QString notes(const Details& details, const QString& model, const QString& os, c
     return block;
 }
 
+// Both scripts run as root in a folder the user owns: they refuse a run folder or a
+// WiFi6E-Test that is a link, copy only regular root-owned files with one link, and give
+// the folder back to the user without following a link: symbolic links are left alone,
+// and so are files with a second name (a hard link to a system file would hand it over).
 const QString startScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
-USER_NAME="$1"; DIR="$2"
-mkdir -p "$DIR" || exit 1
+USER_NAME="$1"; DIR="$2"; ROOT="${DIR:h}"
+if [[ -L "$ROOT" || -L "$DIR" || -e "$DIR" ]]; then echo "The run folder already exists or is a link."; exit 1; fi
+mkdir -p "$ROOT" || exit 1
+if [[ -L "$ROOT" ]]; then echo "The WiFi6E-Test folder is a link."; exit 1; fi
+mkdir "$DIR" || exit 1
 date > "$DIR/test-notes.txt"
 sw_vers >> "$DIR/test-notes.txt"
 wdutil info > "$DIR/wdutil-before.txt" 2>&1
 wdutil log +wifi +eapol +dhcp +dns
-chown -R "$USER_NAME":staff "${DIR:h}"
+find "$ROOT" -depth \( -type d -o -type f -links 1 \) -exec chown -h "$USER_NAME":staff {} +
 echo "STARTED"
 )SCRIPT");
 
 const QString collectScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
-USER_NAME="$1"; DIR="$2"; MINUTES="$3"
-trap 'wdutil log -wifi -eapol -dhcp -dns; chown -R "$USER_NAME":staff "${DIR:h}"' EXIT
+USER_NAME="$1"; DIR="$2"; MINUTES="$3"; ROOT="${DIR:h}"
+if [[ -L "$ROOT" || -L "$DIR" || ! -d "$DIR" ]]; then echo "The run folder is missing or is a link."; exit 1; fi
+finish() { wdutil log -wifi -eapol -dhcp -dns; [[ -L "$ROOT" ]] || find "$ROOT" -depth \( -type d -o -type f -links 1 \) -exec chown -h "$USER_NAME":staff {} +; }
+trap finish EXIT
+trap 'exit 143' TERM; trap 'exit 130' INT; trap 'exit 129' HUP
 step() { echo "STEP: $1"; }
 date >> "$DIR/test-notes.txt"
 wdutil info > "$DIR/wdutil-after.txt" 2>&1
 step "Saving the Wi-Fi log buffer"
 wdutil dump > "$DIR/wdutil-dump-run.txt" 2>&1
-find /private/tmp -maxdepth 1 -name 'wifi-*.log' -newer "$DIR/wdutil-before.txt" -exec cp {} "$DIR/" \;
-cp /private/var/log/wifi.log "$DIR/" 2>/dev/null
+find /private/tmp -maxdepth 1 -name 'wifi-*.log' -type f -user root -links 1 -newer "$DIR/wdutil-before.txt" -exec cp {} "$DIR/" \;
+find /private/var/log -maxdepth 1 -name wifi.log -type f -user root -links 1 -exec cp {} "$DIR/" \;
 step "Running Wireless Diagnostics (a few minutes)"
 wdutil diagnose -q -f "$DIR" > "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null || wdutil diagnose -f "$DIR" >> "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null
 step "Collecting the last ${MINUTES} minutes of system logs"

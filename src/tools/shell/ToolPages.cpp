@@ -14,6 +14,7 @@
 #include "tools/diagnostics/ProfileViewerPage.h"
 #include "tools/diagnostics/SecurityPosture.h"
 #include "tools/diagnostics/SecurityPosturePage.h"
+#include "tools/diagnostics/WiFiRoamTestPage.h"
 #include "tools/identity/EnrollmentPage.h"
 #include "tools/identity/FileVaultPage.h"
 #include "tools/identity/PssoPage.h"
@@ -158,7 +159,7 @@ constexpr Entry pages[] = {
     {Tool::verifiedTokens, &verifiedTokensPage},
     {Tool::profileViewer, &profileViewerPage},
     {Tool::appInventory, &appInventoryPage},
-    {Tool::wifiRoamTest, &build<ToolPagePlaceholder>}, // WiFiRoamTestView
+    {Tool::wifiRoamTest, &build<WiFiRoamTestPage>},
     {Tool::macHealth, &macHealthPage},
     {Tool::networkCheck, &networkCheckPage},
     {Tool::resets, &build<ResetsPage>},

@@ -1,8 +1,15 @@
 #include "tools/diagnostics/WiFiRoam.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -146,10 +153,149 @@ TEST(WiFiRoam, NotesFallBackWhenTheMacReportedNothing) {
 
 TEST(WiFiRoam, ScriptsCarryTheMarkersTheRunControlWaitsFor) {
     EXPECT_TRUE(WiFiRoam::startScript.startsWith("#!/bin/zsh\n"));
-    EXPECT_TRUE(WiFiRoam::startScript.contains("mkdir -p \"$DIR\" || exit 1\n"));
     EXPECT_TRUE(WiFiRoam::startScript.endsWith("echo \"STARTED\"\n"));
     EXPECT_TRUE(WiFiRoam::collectScript.startsWith("#!/bin/zsh\n"));
-    EXPECT_TRUE(WiFiRoam::collectScript.contains("trap 'wdutil log -wifi -eapol -dhcp -dns;"));
     EXPECT_TRUE(WiFiRoam::collectScript.endsWith("echo \"DONE\"\n"));
+    // Root copies only regular root-owned files with one link out of the shared folders.
+    EXPECT_EQ(WiFiRoam::collectScript.count("-type f -user root -links 1 "), 2);
+    EXPECT_FALSE(WiFiRoam::collectScript.contains("\ncp "));
     EXPECT_TRUE(WiFiRoam::root().toLocalFile().endsWith("/Desktop/WiFi6E-Test/"));
+
+    const QString zsh = QStandardPaths::findExecutable("zsh");
+    if (zsh.isEmpty())
+        GTEST_SKIP() << "zsh is not installed here";
+    for (const QString& script : {WiFiRoam::startScript, WiFiRoam::collectScript}) {
+        QProcess check;
+        check.start(zsh, {"-n", "-c", script});
+        ASSERT_TRUE(check.waitForFinished(10000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    }
+}
+
+// The scripts themselves under zsh, with the macOS commands and chown replaced by stand-ins
+// that record their arguments.
+class WiFiRoamScripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zsh = QStandardPaths::findExecutable("zsh");
+        if (zsh.isEmpty())
+            GTEST_SKIP() << "zsh is not installed here";
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath("bin"));
+        root = dir.filePath("Desktop/WiFi6E-Test");
+        folder = root + "/20260104-0705-6E-Off";
+        calls = dir.filePath("calls");
+        // wdutil diagnose stands in for a command that is still running when the helper
+        // stops the script with a terminate signal.
+        stub("wdutil", "echo \"wdutil $*\" >> \"$CALLS\"\n"
+                       "[ \"$1\" = info ] && echo 'WIFI'\n"
+                       "[ \"$1\" = diagnose ] && [ -n \"$STOP_AT_DIAGNOSE\" ] && kill -TERM $PPID\n"
+                       "exit 0\n");
+        stub("sw_vers", "echo 'ProductVersion: 15.4'\n");
+        stub("chown", "echo \"chown $*\" >> \"$CALLS\"\n");
+    }
+    void stub(const QString& name, const QByteArray& body) {
+        QFile file(dir.filePath("bin/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    struct Result {
+        int status;
+        QString out;
+    };
+    Result run(const QString& script, const QStringList& args, const QStringList& extraEnvironment = {}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", dir.filePath("bin") + ":/usr/bin:/bin");
+        env.insert("CALLS", calls);
+        for (const QString& pair : extraEnvironment)
+            env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(zsh, QStringList{"-c", script, "zsh"} + args);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return {process.exitCode(), QString::fromUtf8(process.readAll())};
+    }
+    QStringList recorded() const {
+        QFile file(calls);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The paths chown was given, one per call of the stand-in.
+    QStringList chowned() const {
+        QStringList paths;
+        for (const QString& call : recorded())
+            if (call.startsWith("chown -h alex:staff "))
+                paths += call.mid(20).split(u' ', Qt::SkipEmptyParts);
+        paths.sort();
+        return paths;
+    }
+
+    QString zsh;
+    QTemporaryDir dir;
+    QString root;
+    QString folder;
+    QString calls;
+};
+
+TEST_F(WiFiRoamScripts, StartMakesTheRunAndGivesBackOnlyWhatHasNoOtherName) {
+    QDir().mkpath(root);
+    QFile secret(dir.filePath("secret"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    ASSERT_TRUE(QFile::link(dir.filePath("secret"), root + "/soft"));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("secret")).constData(),
+                     QFile::encodeName(root + "/hard").constData()),
+              0);
+
+    const Result started = run(WiFiRoam::startScript, {"alex", folder});
+    EXPECT_EQ(started.status, 0) << started.out.toStdString();
+    EXPECT_TRUE(started.out.endsWith("STARTED\n"));
+    EXPECT_TRUE(QFileInfo(folder + "/wdutil-before.txt").isFile());
+    EXPECT_TRUE(recorded().contains("wdutil log +wifi +eapol +dhcp +dns"));
+    // Neither the symbolic link nor the second name of a file outside is handed over.
+    EXPECT_EQ(chowned(),
+              (QStringList{root, folder, folder + "/test-notes.txt", folder + "/wdutil-before.txt"}));
+
+    // A second start in the same minute finds the folder and touches nothing.
+    QFile::remove(calls);
+    const Result again = run(WiFiRoam::startScript, {"alex", folder});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_FALSE(again.out.contains("STARTED"));
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(WiFiRoamScripts, BothScriptsRefuseALinkedFolder) {
+    QDir().mkpath(dir.filePath("Desktop"));
+    QDir().mkpath(dir.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), root));
+    const Result start = run(WiFiRoam::startScript, {"alex", folder});
+    EXPECT_EQ(start.status, 1);
+    EXPECT_FALSE(start.out.contains("STARTED"));
+    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+
+    QFile::remove(root);
+    QDir().mkpath(root);
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), folder));
+    const Result collect = run(WiFiRoam::collectScript, {"alex", folder, "30"});
+    EXPECT_EQ(collect.status, 1);
+    EXPECT_FALSE(collect.out.contains("DONE"));
+    EXPECT_TRUE(recorded().isEmpty()) << "nothing ran, not even the exit trap";
+    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+}
+
+TEST_F(WiFiRoamScripts, ATerminatedCollectionStillTurnsTheLoggingOffAndGivesTheFolderBack) {
+    ASSERT_EQ(run(WiFiRoam::startScript, {"alex", folder}).status, 0);
+    QFile::remove(calls);
+    const Result collect = run(WiFiRoam::collectScript, {"alex", folder, "30"}, {"STOP_AT_DIAGNOSE=1"});
+    EXPECT_EQ(collect.status, 143);
+    EXPECT_FALSE(collect.out.contains("DONE"));
+    EXPECT_TRUE(collect.out.contains("STEP: Running Wireless Diagnostics (a few minutes)"));
+    EXPECT_FALSE(collect.out.contains("STEP: Collecting"));
+    const QStringList seen = recorded();
+    EXPECT_EQ(seen.filter("wdutil log -wifi -eapol -dhcp -dns").size(), 1);
+    EXPECT_TRUE(chowned().contains(folder + "/wdutil-after.txt"));
 }

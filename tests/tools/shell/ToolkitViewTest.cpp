@@ -77,6 +77,14 @@ TEST_F(ToolkitViewTest, EveryToolOpensItsOwnPageFreshAndReopeningKeepsIt) {
     EXPECT_EQ(pageTitle(view->page()), QStringLiteral("Script Runner"));
 }
 
+TEST_F(ToolkitViewTest, TheWiFiDebugTestOpensItsOwnPage) {
+    Defaults::welcomeSeen.set(true, *defaults);
+    auto view = makeView();
+    view->open(Tool::wifiRoamTest);
+    EXPECT_NE(find(view->page(), QStringLiteral("wifiroam.start")), nullptr);
+    EXPECT_NE(find(view->page(), QStringLiteral("wifiroam.field.Observed symptom")), nullptr);
+}
+
 TEST_F(ToolkitViewTest, PagesGetTheirToolTheNavigatorAndTheScratchpad) {
     Defaults::welcomeSeen.set(true, *defaults);
     auto view = makeView();
