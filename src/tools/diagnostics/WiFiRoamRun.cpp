@@ -7,6 +7,7 @@
 #include "model/Clock.h"
 #include "model/Uuid.h"
 #include "platform/Defaults.h"
+#include "platform/LoginName.h"
 #include "platform/StandIn.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -131,9 +130,7 @@ void WiFiRoamRun::clearActiveFolder() {
 QString WiFiRoamRun::userName() const {
     if (m_sources.userName)
         return m_sources.userName();
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return {};
+    return LoginName::current();
 }
 
 QCoro::Task<void> WiFiRoamRun::start() {
