@@ -10,10 +10,19 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+namespace {
+
+// Small controls set their text at 11, the others at 13; prominent ones in medium.
+QFont lookFont(LookButton::Style style, LookButton::Size size) {
+    return Tokens::system(size == LookButton::Size::small ? 11 : 13,
+                          style == LookButton::Style::prominent ? QFont::Medium : QFont::Normal);
+}
+
+} // namespace
+
 LookButton::LookButton(const QString& text, Style style, Size size, QWidget* parent)
     : QPushButton(text, parent), m_style(style), m_size(size) {
-    setFont(Tokens::system(size == Size::small ? 11 : 13,
-                           style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFont(lookFont(style, size));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFlat(style == Style::plain);
@@ -23,8 +32,7 @@ void LookButton::setStyle(Style style) {
     if (style == m_style)
         return;
     m_style = style;
-    setFont(Tokens::system(m_size == Size::small ? 11 : 13,
-                           style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFont(lookFont(m_style, m_size));
     setFlat(style == Style::plain);
     updateGeometry();
     update();
@@ -34,8 +42,7 @@ void LookButton::setControlSize(Size size) {
     if (size == m_size)
         return;
     m_size = size;
-    setFont(Tokens::system(m_size == Size::small ? 11 : 13,
-                           m_style == Style::prominent ? QFont::Medium : QFont::Normal));
+    setFont(lookFont(m_style, m_size));
     updateGeometry();
     update();
 }

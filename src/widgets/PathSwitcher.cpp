@@ -1,5 +1,6 @@
 #include "PathSwitcher.h"
 
+#include "ChipWell.h"
 #include "Pill.h"
 #include "Symbols.h"
 #include "Tokens.h"
@@ -29,21 +30,6 @@ Pill* pathPill(AppPath path, bool selected, QWidget* parent) {
     return pill;
 }
 
-// The well behind the pills: chipWell in a rounded rectangle of radius 8.
-class PathWell : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::chipWell(Tokens::isDark(palette())));
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
-
 } // namespace
 
 PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), m_current(current) {
@@ -60,7 +46,7 @@ PathSwitcher::PathSwitcher(AppPath current, QWidget* parent) : QWidget(parent), 
     connect(home, &QToolButton::clicked, this, &PathSwitcher::homeRequested);
     row->addWidget(home, 0, Qt::AlignVCenter);
 
-    auto* well = new PathWell(this);
+    auto* well = new ChipWell(8, this); // behind the pills
     well->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* pills = new QHBoxLayout(well);
     pills->setContentsMargins(2, 2, 2, 2);

@@ -32,14 +32,23 @@ QSize Pill::sizeHint() const {
     return {qCeil(fm.horizontalAdvance(text())) + m_padding.width(), qCeil(fm.height()) + m_padding.height()};
 }
 
+void Pill::markAsState() {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Pill::paintSurface(QPainter& p, const QRectF& rect) {
+    if (!m_fill)
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawRoundedRect(rect, 6, 6);
+}
+
 void Pill::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_fill) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(fillColor());
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
+    paintSurface(p, QRectF(rect()));
     p.setPen(textColor());
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

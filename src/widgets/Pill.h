@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+class QPainter;
+
 #include <functional>
 
 // One line of text centred on a rounded fill of radius 6: a path to switch to,
@@ -17,6 +19,9 @@ public:
 
     // No fill colour leaves the pill unfilled; both are asked for on every paint.
     void setColors(ColorFor fill, ColorFor text);
+    // A state to read, not a control: it takes no focus, and clicks go to what
+    // lies beneath it.
+    void markAsState();
     QColor fillColor() const;
     QColor textColor() const;
 
@@ -25,6 +30,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // What lies under the text: the fill colour, if any, on the rounded rectangle.
+    virtual void paintSurface(QPainter& painter, const QRectF& rect);
     void changeEvent(QEvent* event) override;
 
 private:

@@ -18,6 +18,8 @@
 #include "services/IconUploadController.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "widgets/ChipWell.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FilePanels.h"
 #include "widgets/LookButton.h"
@@ -38,21 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The progress rows sit on a rounded well.
-class ChipWell : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::chipWell(Tokens::isDark(palette())));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
 
 QString hostOf(const QString& serverURL) {
     const QString normalized = JamfProClient::normalize(serverURL);
@@ -91,25 +78,6 @@ QString stateText(const IconUploadController::ItemState& state) {
     }
     return {};
 }
-
-// A label that cuts its text in the middle to fit its width.
-class MiddleElidedLabel : public ToneLabel {
-public:
-    MiddleElidedLabel(const QString& text, QWidget* parent = nullptr)
-        : ToneLabel(text, Tokens::help(), ToneLabel::primary(), parent), m_full(text) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        ToneLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 } // namespace
 
@@ -289,7 +257,7 @@ void JamfIconLibraryPopover::build(bool showsDone) {
     column->addWidget(m_scanRow);
 
     // 6. Progress rows.
-    m_progress = new ChipWell;
+    m_progress = new ChipWell(6); // the progress rows sit on it
     m_progress->setObjectName(QStringLiteral("jamfLibrary.uploads"));
     m_progressRows = new QVBoxLayout(m_progress);
     m_progressRows->setContentsMargins(8, 8, 8, 8);
@@ -522,7 +490,10 @@ void JamfIconLibraryPopover::refreshUploads() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         line->addWidget(stateIcon(item.state), 0, Qt::AlignVCenter);
-        line->addWidget(new MiddleElidedLabel(QFileInfo(item.fileURL).fileName()), 1);
+        auto* name = new ElidedLabel(QFileInfo(item.fileURL).fileName(), Tokens::help(), ToneLabel::primary(),
+                                     Qt::ElideMiddle);
+        name->showFullTextAsToolTip();
+        line->addWidget(name, 1);
         const bool failed = item.state.kind == IconUploadController::ItemState::Kind::failed;
         auto* text = new ToneLabel(stateText(item.state), Tokens::help(),
                                    failed ? ToneLabel::fixed(Tokens::error()) : ToneLabel::secondary());

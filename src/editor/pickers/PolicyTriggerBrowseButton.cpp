@@ -4,6 +4,7 @@
 #include "LookupPopup.h"
 
 #include "model/BlankTrim.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -15,25 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A label that cuts its text at the end to fit its width.
-class EndElidedLabel : public ToneLabel {
-public:
-    EndElidedLabel(const QString& text, const QFont& font, ColorFor color)
-        : ToneLabel(text, font, std::move(color)), m_full(text) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    const QString& fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        ToneLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 // One trigger: the trigger in the monospaced font, "disabled" after it when every
 // policy using it is disabled, and the policies on one line under it.
@@ -57,8 +39,8 @@ public:
         }
         first->addStretch(1);
         column->addLayout(first);
-        auto* policies = new EndElidedLabel(trigger.policies.join(QStringLiteral(", ")), Tokens::help(),
-                                            ToneLabel::secondary());
+        auto* policies = new ElidedLabel(trigger.policies.join(QStringLiteral(", ")), Tokens::help(),
+                                         ToneLabel::secondary(), Qt::ElideRight);
         policies->setObjectName(QStringLiteral("policyTrigger.policies"));
         column->addWidget(policies);
     }

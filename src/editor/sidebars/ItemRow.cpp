@@ -3,6 +3,7 @@
 #include "editor/fields/IconSourceSlot.h"
 #include "model/NamedColors.h"
 #include "services/IconDropUpload.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/KindBadge.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -56,37 +57,6 @@ private:
     int m_glyph;
 };
 
-// One line of text cut to the width it is given.
-class ElidedLabel : public ToneLabel {
-public:
-    ElidedLabel(const QFont& font, ColorFor color, Qt::TextElideMode mode, QWidget* parent)
-        : ToneLabel(QString(), font, std::move(color), parent), m_mode(mode) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    void setFullText(const QString& text) {
-        if (text == m_full && !this->text().isEmpty())
-            return;
-        m_full = text;
-        elide();
-    }
-    const QString& fullText() const { return m_full; }
-    QSize minimumSizeHint() const override { return {10, fontMetrics().height()}; }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(m_full), fontMetrics().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        ToneLabel::resizeEvent(e);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, m_mode, qMax(0, width()))); }
-    QString m_full;
-    Qt::TextElideMode m_mode;
-};
-
 } // namespace
 
 ItemRow::ItemRow(Data data, QWidget* parent) : QFrame(parent), m_data(std::move(data)) {
@@ -114,10 +84,13 @@ ItemRow::ItemRow(Data data, QWidget* parent) : QFrame(parent), m_data(std::move(
 
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    m_title = new ElidedLabel(Tokens::system(13, QFont::Bold), ToneLabel::primary(), Qt::ElideRight, this);
+    m_title =
+        new ElidedLabel({}, Tokens::system(13, QFont::Bold), ToneLabel::primary(), Qt::ElideRight, this);
     m_title->setObjectName(QStringLiteral("itemRow.title"));
-    m_subtitle = new ElidedLabel(Tokens::rowSubtitle(), ToneLabel::secondary(), Qt::ElideMiddle, this);
+    m_subtitle = new ElidedLabel({}, Tokens::rowSubtitle(), ToneLabel::secondary(), Qt::ElideMiddle, this);
     m_subtitle->setObjectName(QStringLiteral("itemRow.subtitle"));
+    for (ElidedLabel* line : {m_title, m_subtitle})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_warning = new ToneLabel(QStringLiteral("⚠ Jamf Pro only"), Tokens::system(10, QFont::DemiBold),
                               ToneLabel::fixed(Tokens::error()), this);
     m_warning->setObjectName(QStringLiteral("itemRow.proOnly"));
@@ -157,8 +130,8 @@ void ItemRow::apply() {
     const bool dark = Tokens::isDark(palette());
     const std::optional<QColor> tint = colorFromHex(m_data.badgeColorHex);
     m_icon->setSource(m_data.icon, tint.value_or(Tokens::accent(dark)), m_data.fallbackIcon);
-    static_cast<ElidedLabel*>(m_title)->setFullText(m_data.title);
-    static_cast<ElidedLabel*>(m_subtitle)->setFullText(m_data.subtitle);
+    m_title->setFullText(m_data.title);
+    m_subtitle->setFullText(m_data.subtitle);
     m_subtitle->setVisible(!m_data.subtitle.isEmpty());
     m_warning->setVisible(m_data.proOnlyWarning);
     m_up->setEnabled(bool(m_data.onMoveUp));

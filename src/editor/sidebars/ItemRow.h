@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ElidedLabel;
 class IconSourceSlot;
 class KindBadge;
 class QHBoxLayout;
@@ -72,8 +73,8 @@ private:
     QPushButton* m_up;
     QPushButton* m_down;
     IconSourceSlot* m_icon;
-    ToneLabel* m_title;
-    ToneLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
     ToneLabel* m_warning;
     QHBoxLayout* m_line;
     KindBadge* m_badge = nullptr;

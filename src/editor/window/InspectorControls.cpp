@@ -113,9 +113,7 @@ void InspectorFindButton::paintEvent(QPaintEvent*) {
 InspectorStatusPill::InspectorStatusPill(QWidget* parent)
     : Pill({}, Tokens::system(10, QFont::Bold), QSize(14, 6), parent) {
     setObjectName(QStringLiteral("inspector.status"));
-    // A state to read, not a control.
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    markAsState();
 }
 
 void InspectorStatusPill::setState(const QString& text, const QColor& color) {

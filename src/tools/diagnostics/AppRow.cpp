@@ -2,6 +2,7 @@
 
 #include "platform/StandIn.h"
 #include "tools/diagnostics/AppInventory.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/KindBadge.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -24,26 +25,6 @@ void copy(const QString& text) {
     clipboard->clear();
     clipboard->setText(text);
 }
-
-// A one-line label that cuts a long text in the middle and shows it whole on hover.
-class MiddleElidedLabel : public ToneLabel {
-public:
-    MiddleElidedLabel(const QString& text, const QFont& font, ColorFor color)
-        : ToneLabel(text, font, color), m_full(text) {
-        setToolTip(text);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, width()));
-        ToneLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-};
 
 } // namespace
 
@@ -73,7 +54,9 @@ AppRow::AppRow(const InventoryApp& app, const QString& home, QWidget* parent) : 
         Tokens::rowSubtitle(), ToneLabel::secondary());
     subtitle->setObjectName(QStringLiteral("inventory.subtitle"));
     subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* path = new MiddleElidedLabel(app.path, Tokens::monospaced(11), ToneLabel::secondary());
+    auto* path = new ElidedLabel(app.path, Tokens::monospaced(11), ToneLabel::secondary(), Qt::ElideMiddle);
+    path->showFullTextAsToolTip();
+    path->setMinimumWidth(40);
     path->setObjectName(QStringLiteral("inventory.path"));
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (QLabel* label :

@@ -3,27 +3,25 @@
 #include "widgets/StatusBadge.h"
 #include "widgets/Tokens.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
-namespace {
-constexpr int horizontalPadding = 7;
-constexpr int verticalPadding = 3;
-} // namespace
-
-StatusPill::StatusPill(const ToolBadge& badge, QWidget* parent) : QWidget(parent), m_badge(badge) {
-    setFont(Tokens::system(11));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(badge.text);
+StatusPill::StatusPill(const ToolBadge& badge, QWidget* parent)
+    : Pill(badge.text, Tokens::system(11), QSize(14, 6), parent), m_badge(badge) {
+    markAsState();
+    showBadge(badge);
 }
 
 void StatusPill::setBadge(const ToolBadge& badge) {
     if (badge == m_badge)
         return;
     m_badge = badge;
-    setAccessibleName(badge.text);
+    showBadge(badge);
     updateGeometry();
-    update();
+}
+
+void StatusPill::showBadge(const ToolBadge& badge) {
+    setText(badge.text);
+    setAccessibleName(badge.text);
+    const QColor color = tint(badge.tone);
+    setColors({}, [color](bool) { return color; });
 }
 
 QColor StatusPill::tint(ToolBadge::Tone tone) {
@@ -40,16 +38,6 @@ QColor StatusPill::tint(ToolBadge::Tone tone) {
     return Tokens::info();
 }
 
-QSize StatusPill::sizeHint() const {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_badge.text) + 2 * horizontalPadding, fm.height() + 2 * verticalPadding};
-}
-
-void StatusPill::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QColor color = tint(m_badge.tone);
-    StatusBadge::paint(p, QRectF(rect()), color);
-    p.setPen(color);
-    p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_badge.text);
+void StatusPill::paintSurface(QPainter& painter, const QRectF& rect) {
+    StatusBadge::paint(painter, rect, tint(m_badge.tone));
 }

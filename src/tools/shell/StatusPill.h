@@ -2,12 +2,13 @@
 
 #include "ToolBadge.h"
 
+#include "widgets/Pill.h"
+
 #include <QColor>
-#include <QWidget>
 
 // A tool's badge as a small tinted pill: the text as it is, on one line, never
-// cut; the pill grows with it.
-class StatusPill : public QWidget {
+// cut; the pill grows with it. It shows a state and takes no clicks.
+class StatusPill : public Pill {
     Q_OBJECT
 public:
     explicit StatusPill(const ToolBadge& badge, QWidget* parent = nullptr);
@@ -17,12 +18,12 @@ public:
     // success, warning, error or info, by tone.
     static QColor tint(ToolBadge::Tone tone);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent*) override;
+    // The shared tinted badge surface, with its border.
+    void paintSurface(QPainter& painter, const QRectF& rect) override;
 
 private:
+    void showBadge(const ToolBadge& badge);
+
     ToolBadge m_badge;
 };

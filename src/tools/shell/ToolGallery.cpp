@@ -60,7 +60,6 @@ public:
             m_pill->setBadge(*badge);
         } else {
             m_pill = new StatusPill(*badge, this);
-            m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_texts->addWidget(m_pill, 0, Qt::AlignLeft);
         }
         updateGeometry();

@@ -143,7 +143,6 @@ void ToolTile::setBadge(const std::optional<ToolBadge>& badge) {
     }
     m_pill = new StatusPill(*badge, this);
     m_pill->setObjectName(QStringLiteral("tile.badge"));
-    m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_topRow->addWidget(m_pill, 0, Qt::AlignTop);
 }
 
