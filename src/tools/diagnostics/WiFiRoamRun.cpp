@@ -243,7 +243,16 @@ void WiFiRoamRun::onProgress(const QString& chunk) {
 
 QCoro::Task<void> WiFiRoamRun::cancel() {
     setFlag(m_cancelling, true);
-    if (m_collecting) {
+    if (m_collecting && m_collectRun.isEmpty()) {
+        // The collect script has ended with DONE and its notes are being written: the run is
+        // collected, its exit trap has turned the logging off, and its report stands.
+        for (int pass = 0; pass < 50 && m_collecting; ++pass)
+            co_await m_sources.pause(200);
+        if (!isActive()) {
+            setFlag(m_cancelling, false);
+            co_return;
+        }
+    } else if (m_collecting) {
         setOutput(QStringLiteral("Stopping the collection…"));
         // Only the collection's own command: any other root job goes on.
         const bool ok = co_await m_runner.cancelRun(m_collectRun);

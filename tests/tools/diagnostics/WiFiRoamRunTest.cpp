@@ -321,6 +321,34 @@ TEST_F(WiFiRoamRunTest, CancelDuringACollectionStopsOnlyThatRunThenTurnsLoggingO
     EXPECT_TRUE(QFileInfo(folder).isDir()) << "a cancelled run keeps its folder";
 }
 
+TEST_F(WiFiRoamRunTest, ACancelAfterTheCollectScriptEndedLeavesTheCollectedRunsReport) {
+    activeRun();
+    HeldRunner held(runner);
+    // The collect script answers at once; the model read for the notes that follows is held.
+    runner.adminHandler = [&](const FakeCommandRunner::Call&) {
+        held.holding = true;
+        return ShellResult{QStringLiteral("DONE"), {}, 0};
+    };
+    auto run = make(held);
+    onPause = [&](int pass) {
+        if (pass == 1)
+            held.release.start(0);
+    };
+    auto stopping = run->stop();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(run->collecting());
+    held.holding = false;
+    QCoro::waitFor(run->cancel());
+    QCoro::waitFor(std::move(stopping));
+
+    EXPECT_TRUE(run->output().startsWith(QStringLiteral("Saved ") + runName + QStringLiteral(".\n")))
+        << run->output().toStdString();
+    EXPECT_TRUE(runner.cancelledRuns.isEmpty());
+    EXPECT_EQ(runner.adminCalls().size(), 1) << "the collect script's trap turned the logging off";
+    EXPECT_EQ(stored(), QString());
+    EXPECT_FALSE(run->cancelling());
+}
+
 TEST_F(WiFiRoamRunTest, CancelOutcomes) {
     const QString folder = activeRun();
     // No collection: straight to turning the logging off, which may fail.
