@@ -1,6 +1,7 @@
 #include "FilePanels.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -62,7 +63,9 @@ FilePanels::OpenRequest FilePanels::applications(const QString& title, bool mult
     request.nameFilters = {QStringLiteral("Applications (*.app)")};
     request.multiple = multiple;
     request.bundles = true;
-    request.directory = QStringLiteral("/Applications");
+    // Where the system keeps them; a system without that folder starts at home.
+    const QString applications = QStringLiteral("/Applications");
+    request.directory = QDir(applications).exists() ? applications : QDir::homePath();
     return request;
 }
 

@@ -17,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,10 +386,13 @@ TEST_F(PayloadBuilderPageTest, SavesExactlyTheGeneratedProfileAndDeclarations) {
     add({app("Alpha")}, 1);
     choose("payload.grant.SystemPolicyAllFiles", "Allow");
     choose("payload.grant.Camera", "Deny");
-    auto save = [&](const QString& name) {
+    auto press = [&](const QString& title) {
         for (QPushButton* b : output()->findChildren<QPushButton*>())
-            if (b->text() == "Save to Desktop")
+            if (b->text() == title)
                 b->click();
+    };
+    auto save = [&](const QString& name) {
+        press("Save to Desktop");
         QFile file(QDir::homePath() + "/Desktop/" + name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
@@ -399,6 +404,8 @@ TEST_F(PayloadBuilderPageTest, SavesExactlyTheGeneratedProfileAndDeclarations) {
     EXPECT_EQ(profile, golden("payload-page.mobileconfig"));
     const auto parsed = PlistFile::decode(profile);
     ASSERT_TRUE(parsed && parsed->isDict());
+    press("Copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), profile) << "Copy takes the same bytes";
 
     setFormat(1);
     choose("payload.privacy.Camera", "Allow");
@@ -406,6 +413,8 @@ TEST_F(PayloadBuilderPageTest, SavesExactlyTheGeneratedProfileAndDeclarations) {
     EXPECT_TRUE(jsonName.startsWith("PPPC-declarations-") && jsonName.endsWith(".json"));
     const QByteArray json = save(jsonName);
     EXPECT_EQ(json, golden("payload-page-declarations.json"));
+    press("Copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), json);
     QJsonParseError error;
     EXPECT_TRUE(QJsonDocument::fromJson(json, &error).isArray()) << error.errorString().toStdString();
 }
