@@ -204,7 +204,7 @@ ShowMeYourIDPage::ShowMeYourIDPage(const ToolContext& context, QWidget* parent)
     connect(addButton(QStringLiteral("Save Icon to Desktop"), QStringLiteral("showMeYourID.saveIcon"),
                       QStringLiteral("Saves the app's icon as a 512 x 512 PNG, ready for Self Service.")),
             &QPushButton::clicked, this, [this] { saveIcon(); });
-    m_messageLabel = new ToneLabel(QString(), Tokens::field(), ToneLabel::secondary());
+    m_messageLabel = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary()); // callout
     m_messageLabel->setObjectName(QStringLiteral("showMeYourID.message"));
     m_messageLabel->setTextFormat(Qt::PlainText);
     buttons->addWidget(m_messageLabel);
