@@ -10,6 +10,7 @@
 #include "widgets/Eyebrow.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/GlassCard.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -321,10 +322,7 @@ void HomeView::refresh() {
 }
 
 void HomeView::rebuildRecents() {
-    while (QLayoutItem* item = m_recentList->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_recentList);
     m_recentSection->setVisible(!m_recents.isEmpty());
     if (m_recents.isEmpty())
         return;

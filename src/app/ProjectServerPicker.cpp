@@ -1,6 +1,7 @@
 #include "ProjectServerPicker.h"
 
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -146,10 +147,7 @@ ProjectServerPicker::ProjectServerPicker(const PendingProjectOpen& pending, Jamf
 }
 
 void ProjectServerPicker::rebuildRows() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_rows);
     for (const JamfProConnection& c : m_store.connections()) {
         auto* row = new ServerRow(c, m_selection == c.id, m_pending.suggested == c.id, this);
         const QString id = c.id;

@@ -6,6 +6,7 @@
 
 #include "catalog_io/BundleCatalog.h"
 #include "widgets/Eyebrow.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -49,10 +50,7 @@ void BundleSearchPills::refresh() {
     if (now != m_shown || m_pills->layout()->count() != now.size()) {
         m_shown = now;
         QLayout* wrap = m_pills->layout();
-        while (QLayoutItem* item = wrap->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        LayoutItems::destroy(wrap);
         for (const BundleEntry& entry : now) {
             auto* pill = new QuickAddPill(entry.name, entry.bundleID, m_pills);
             connect(pill, &QPushButton::clicked, this, [this, entry] {

@@ -9,6 +9,7 @@
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
 #include "widgets/HelpText.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -188,10 +189,7 @@ void InstallomatorLabelField::refresh() {
 }
 
 void InstallomatorLabelField::rebuildList() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_rows);
     for (const InstallomatorLabel& result : std::as_const(m_listed)) {
         auto* row = new ResultRow(result, result.label == m_listedFor);
         row->setObjectName(QStringLiteral("installomator.result.") + result.label);

@@ -22,6 +22,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FilePanels.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/Symbols.h"
@@ -479,11 +480,7 @@ void JamfIconLibraryPopover::refreshScan() {
 }
 
 void JamfIconLibraryPopover::refreshUploads() {
-    while (QLayoutItem* item = m_progressRows->takeAt(0)) {
-        delete item->widget();
-        delete item->layout();
-        delete item;
-    }
+    LayoutItems::destroy(m_progressRows);
     for (const IconUploadController::Item& item : m_uploader->items()) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);

@@ -3,6 +3,7 @@
 #include "JamfLookups.h"
 #include "LookupPopup.h"
 
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -114,10 +115,7 @@ void JamfNamesBrowseButton::refreshPopup() {
 }
 
 void JamfNamesBrowseButton::rebuildNames() {
-    while (QLayoutItem* item = m_names->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_names);
     m_boxes.clear();
     m_shown = list().value;
     for (const QString& name : std::as_const(m_shown)) {

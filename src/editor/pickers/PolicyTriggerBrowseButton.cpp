@@ -6,6 +6,7 @@
 #include "model/BlankTrim.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/FieldChrome.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -153,10 +154,7 @@ void PolicyTriggerBrowseButton::refreshRows() {
     const QList<PolicyTrigger>& all = m_context.lookups->triggers().value;
     if (all != m_built || m_rowWidgets.size() != all.size()) {
         // A new list: new rows. Typing only shows and hides them.
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        LayoutItems::destroy(m_rows);
         m_rowWidgets.clear();
         m_built = all;
         for (const PolicyTrigger& trigger : all) {

@@ -20,6 +20,7 @@
 #include "widgets/Eyebrow.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -216,10 +217,7 @@ QWidget* ActionsSection::searchBlock() {
 void ActionsSection::updateResults() {
     auto* scroll = findChild<QScrollArea*>(QStringLiteral("actions.results"));
     const QString query = m_search->text();
-    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_resultsLayout);
     if (query.trimmed().isEmpty()) {
         scroll->hide();
         return;

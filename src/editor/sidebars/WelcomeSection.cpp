@@ -12,6 +12,7 @@
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "widgets/DictBinding.h"
+#include "widgets/LayoutItems.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -124,10 +125,7 @@ void WelcomeSection::refreshLanguages() {
         shown << pill->text();
     if (shown != missing) {
         QLayout* wrap = m_pills->layout();
-        while (QLayoutItem* item = wrap->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        LayoutItems::destroy(wrap);
         for (const QString& code : missing) {
             auto* pill = new QuickAddPill(code, std::nullopt, m_pills);
             pill->setToolTip(QString());

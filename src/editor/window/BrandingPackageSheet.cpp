@@ -6,6 +6,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -316,14 +317,7 @@ void BrandingPackageSheet::showRows() {
     const QList<LocalAssetReference> refs = references();
     if (refs != m_shownReferences || m_rowWidgets.size() != refs.size()) {
         // Rows go only when the project's paths change, never under a click.
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->setParent(nullptr);
-                w->deleteLater();
-            }
-            delete item;
-        }
+        LayoutItems::clear(m_rows);
         m_rowWidgets.clear();
         for (const LocalAssetReference& reference : refs) {
             auto* row = new ReferenceRow(reference, m_rows->parentWidget());

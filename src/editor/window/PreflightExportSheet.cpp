@@ -13,6 +13,7 @@
 #include "widgets/Dot.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/ImportResultBanner.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Scheduler.h"
 #include "widgets/Symbols.h"
@@ -484,14 +485,7 @@ void PreflightExportSheet::showIssues(const QList<PreflightIssue>& issues) {
         return;
     m_issuesShown = true;
     m_shownIssues = shown;
-    while (QLayoutItem* item = m_issueColumn->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::clear(m_issueColumn);
     QWidget* holder = m_issueColumn->parentWidget();
     if (issues.isEmpty()) {
         auto* card = new SheetCard(

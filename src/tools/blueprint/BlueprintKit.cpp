@@ -1,18 +1,13 @@
 #include "tools/blueprint/BlueprintKit.h"
 
+#include "widgets/LayoutItems.h"
+
 #include <QCheckBox>
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QWidget>
 
 namespace BlueprintKit {
-
-LookButton* glassButton(const QString& title, const QString& tip, bool accent, LookButton::Size size) {
-    auto* button =
-        new LookButton(title, accent ? LookButton::Style::prominent : LookButton::Style::bordered, size);
-    button->setToolTip(tip);
-    return button;
-}
 
 GroupBoxes::GroupBoxes(QLayout* rows, QString namePrefix, std::function<void(const QString&, bool)> toggled,
                        Decorate decorate)
@@ -32,7 +27,7 @@ void GroupBoxes::show(const QList<Group>& groups, const QSet<QString>& chosen, c
         return;
     }
     m_shown = key;
-    clear(m_rows);
+    LayoutItems::clear(m_rows);
     m_boxes.clear();
     for (const Group& g : groups) {
         auto* box = new QCheckBox(g.members ? g.name + QStringLiteral("  (") + QString::number(*g.members) +
@@ -44,22 +39,6 @@ void GroupBoxes::show(const QList<Group>& groups, const QSet<QString>& chosen, c
         QObject::connect(box, &QCheckBox::toggled, box, [this, id](bool on) { m_toggled(id, on); });
         m_boxes.insert(id, box);
         m_rows->addWidget(m_decorate ? m_decorate(g, box) : box);
-    }
-}
-
-void discard(QWidget* widget) {
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            discard(widget);
-        else if (QLayout* inner = item->layout())
-            clear(inner);
-        delete item;
     }
 }
 

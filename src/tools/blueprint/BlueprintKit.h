@@ -1,7 +1,6 @@
 #pragma once
 
 #include "services/PlatformClient.h"
-#include "widgets/LookButton.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,9 +25,6 @@ template <typename State> QCoro::Task<> keep(std::shared_ptr<State> state, QCoro
     co_await std::move(operation);
 }
 
-// The glass button of earlier systems: bordered, or prominent in the accent colour.
-LookButton* glassButton(const QString& title, const QString& tip, bool accent = false,
-                        LookButton::Size size = LookButton::Size::regular);
 // The device groups' checkboxes of a card, one row each in `rows`, named
 // `namePrefix` + the group's identifier and labelled with its name and, when
 // Jamf gave one, its member count. The rows are rebuilt only when the groups (or
@@ -51,10 +47,5 @@ private:
     QHash<QString, QCheckBox*> m_boxes; // by group identifier
     std::optional<QString> m_shown;
 };
-// Takes a widget off the page at once and frees it later, so one handling its
-// own click while a list is rebuilt is not freed under itself.
-void discard(QWidget* widget);
-// Discards every widget of the layout and removes its other items.
-void clear(QLayout* layout);
 
 } // namespace BlueprintKit

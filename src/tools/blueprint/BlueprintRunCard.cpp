@@ -3,6 +3,7 @@
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/GlassButton.h"
 #include "widgets/KindBadge.h"
 #include "widgets/LookButton.h"
 #include "widgets/Tokens.h"
@@ -59,7 +60,7 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
             [this](const QString& text) { m_state->setBlueprintName(text); });
     column->addWidget(m_name);
 
-    m_loadGroups = BlueprintKit::glassButton(
+    m_loadGroups = glassButton(
         QStringLiteral("Load Device Groups"),
         QStringLiteral(
             "Lists Platform computer groups and ticks the ones whose names match the profile's current "
@@ -106,7 +107,7 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
     m_buttons = new QWidget;
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    m_run = BlueprintKit::glassButton(QString(), QString(), true);
+    m_run = glassButton(QString(), QString(), LookButton::Style::prominent);
     m_run->setObjectName(QStringLiteral("blueprint.run"));
     connect(m_run, &QAbstractButton::clicked, this, [this] { BlueprintKit::keep(m_state, m_state->run()); });
     row->addWidget(m_run);

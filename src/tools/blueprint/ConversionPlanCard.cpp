@@ -2,6 +2,7 @@
 
 #include "tools/blueprint/BlueprintKit.h"
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -106,7 +107,7 @@ void ConversionPlanCard::sync() {
     }
     if (key != m_notesShown) {
         m_notesShown = key;
-        BlueprintKit::clear(m_notes);
+        LayoutItems::clear(m_notes);
         for (const ProfileConverter::Note& note : result->notes) {
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("blueprint.note"));

@@ -1,6 +1,7 @@
 #include "tools/blueprint/ProfileDropZone.h"
 
 #include "tools/blueprint/BlueprintKit.h"
+#include "widgets/GlassButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -24,8 +25,8 @@ ProfileDropZone::ProfileDropZone(QWidget* parent) : QWidget(parent) {
     row->addWidget(new ToneLabel(QStringLiteral("Drop a .mobileconfig here, signed or unsigned"),
                                  Tokens::system(13), ToneLabel::secondary()));
     row->addStretch(1);
-    m_choose = BlueprintKit::glassButton(QStringLiteral("Choose File…"),
-                                         QStringLiteral("Pick a configuration profile file to convert."));
+    m_choose = glassButton(QStringLiteral("Choose File…"),
+                           QStringLiteral("Pick a configuration profile file to convert."));
     m_choose->setObjectName(QStringLiteral("blueprint.chooseFile"));
     row->addWidget(m_choose);
     connect(m_choose, &QAbstractButton::clicked, this, &ProfileDropZone::chooseRequested);

@@ -4,6 +4,8 @@
 #include "tools/blueprint/ProfileDropZone.h"
 #include "tools/blueprint/ProfileListRow.h"
 #include "widgets/FilePanels.h"
+#include "widgets/GlassButton.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/SegmentedPicker.h"
 
@@ -45,9 +47,10 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
     jamf->setContentsMargins(0, 0, 0, 0);
     jamf->setSpacing(10);
     auto* controls = new QHBoxLayout;
-    m_load = BlueprintKit::glassButton(
+    m_load = glassButton(
         QString(),
-        QStringLiteral("Lists the macOS configuration profiles in Jamf Pro through the Platform API."), true);
+        QStringLiteral("Lists the macOS configuration profiles in Jamf Pro through the Platform API."),
+        LookButton::Style::prominent);
     m_load->setObjectName(QStringLiteral("blueprint.loadProfiles"));
     connect(m_load, &QAbstractButton::clicked, this,
             [this] { BlueprintKit::keep(m_state, m_state->loadList()); });
@@ -131,7 +134,7 @@ void ProfileSourceCard::rebuildRows() {
     while (m_rows->count() > 1) {
         QLayoutItem* item = m_rows->takeAt(0);
         if (item->widget())
-            BlueprintKit::discard(item->widget());
+            LayoutItems::discard(item->widget());
         delete item;
     }
     int at = 0;

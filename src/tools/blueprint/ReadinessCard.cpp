@@ -3,7 +3,9 @@
 #include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/FilterChip.h"
 #include "widgets/Divider.h"
+#include "widgets/GlassButton.h"
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -64,11 +66,11 @@ ReadinessCard::ReadinessCard(std::shared_ptr<ProfileToBlueprintState> state, QWi
                        "straight away, so nothing reaches a Mac.")));
 
     auto* controls = new QHBoxLayout;
-    m_check = BlueprintKit::glassButton(
+    m_check = glassButton(
         QString(),
         QStringLiteral("Runs the check on every profile in Jamf Pro, four at a time. Takes a few seconds "
                        "per profile."),
-        true);
+        LookButton::Style::prominent);
     m_check->setObjectName(QStringLiteral("blueprint.checkAll"));
     connect(m_check, &QAbstractButton::clicked, this,
             [this] { BlueprintKit::keep(m_state, m_state->checkAll()); });
@@ -79,7 +81,7 @@ ReadinessCard::ReadinessCard(std::shared_ptr<ProfileToBlueprintState> state, QWi
     m_progress->setTextVisible(false);
     controls->addWidget(m_progress);
     controls->addStretch(1);
-    m_save = BlueprintKit::glassButton(
+    m_save = glassButton(
         QStringLiteral("Save CSV to Desktop"),
         QStringLiteral(
             "Saves the rows shown (after the filter) as a spreadsheet, for planning the migration."));
@@ -136,7 +138,7 @@ void ReadinessCard::rebuildChips() {
     if (key == m_chipsShown)
         return;
     m_chipsShown = key;
-    BlueprintKit::clear(m_chips);
+    LayoutItems::clear(m_chips);
     for (const auto& [verdict, label] : chips) {
         auto* chip = new FilterChip(label, verdict == s.reportFilter());
         chip->setObjectName(QStringLiteral("blueprint.chip.") + label);
@@ -159,7 +161,7 @@ void ReadinessCard::rebuildRows() {
     if (key == m_rowsShown)
         return;
     m_rowsShown = key;
-    BlueprintKit::clear(m_rows);
+    LayoutItems::clear(m_rows);
     for (const CompatibilityResult& r : shown) {
         m_rows->addWidget(resultRow(r));
         m_rows->addWidget(new Divider);
@@ -193,9 +195,9 @@ QWidget* ReadinessCard::resultRow(const CompatibilityResult& result) {
     line->addLayout(text, 1);
 
     if (offersConvert(result.verdict)) {
-        auto* convert = BlueprintKit::glassButton(
-            QStringLiteral("Convert…"), QStringLiteral("Loads this profile into the converter below."), false,
-            LookButton::Size::small);
+        auto* convert = glassButton(QStringLiteral("Convert…"),
+                                    QStringLiteral("Loads this profile into the converter below."),
+                                    LookButton::Style::bordered, LookButton::Size::small);
         convert->setObjectName(QStringLiteral("blueprint.convert"));
         const QString id = result.id;
         connect(convert, &QAbstractButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/GlassButton.h"
 #include "widgets/LookButton.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -116,15 +117,15 @@ QWidget* SendToJamfCard::buildSetup() {
     column->addWidget(gridHolder);
 
     auto* row = buttonRow();
-    auto* save = BlueprintKit::glassButton(
+    auto* save = glassButton(
         QStringLiteral("Save and Test"),
         QStringLiteral("Saves the connection (secret in your Keychain) and checks it by requesting a token."),
-        true);
+        LookButton::Style::prominent);
     save->setObjectName(QStringLiteral("send.saveAndTest"));
     connect(save, &QAbstractButton::clicked, this,
             [this] { BlueprintKit::keep(m_state, m_state->saveAndTest()); });
     row->addWidget(save);
-    m_cancel = BlueprintKit::glassButton(QStringLiteral("Cancel"), QString());
+    m_cancel = glassButton(QStringLiteral("Cancel"), QString());
     m_cancel->setObjectName(QStringLiteral("send.cancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_state->setEditing(false); });
     row->addWidget(m_cancel);
@@ -147,10 +148,9 @@ QWidget* SendToJamfCard::buildSendFace() {
     m_connectionLine->setWordWrap(false);
     header->addWidget(m_connectionLine);
     header->addStretch(1);
-    auto* edit = BlueprintKit::glassButton(
-        QStringLiteral("Edit Connection"),
-        QStringLiteral("Change the Platform API region, client, secret or environment."), false,
-        LookButton::Size::small);
+    auto* edit = glassButton(QStringLiteral("Edit Connection"),
+                             QStringLiteral("Change the Platform API region, client, secret or environment."),
+                             LookButton::Style::bordered, LookButton::Size::small);
     edit->setObjectName(QStringLiteral("send.edit"));
     connect(edit, &QAbstractButton::clicked, this, [this] { m_state->setEditing(true); });
     header->addWidget(edit);
@@ -164,7 +164,7 @@ QWidget* SendToJamfCard::buildSendFace() {
     column->addWidget(m_name);
 
     auto* groupsRow = buttonRow();
-    auto* load = BlueprintKit::glassButton(
+    auto* load = glassButton(
         QStringLiteral("Load Device Groups"),
         QStringLiteral("Lists computer groups from Jamf so you can pick where the blueprint goes."));
     load->setObjectName(QStringLiteral("send.loadGroups"));
@@ -196,12 +196,12 @@ QWidget* SendToJamfCard::buildSendFace() {
     column->addWidget(m_deploy);
 
     auto* row = buttonRow();
-    m_send = BlueprintKit::glassButton(
+    m_send = glassButton(
         QString(),
         QStringLiteral(
             "Creates the blueprint in Jamf. With Deploy right away ticked, it also starts sending it to the "
             "groups."),
-        true);
+        LookButton::Style::prominent);
     m_send->setObjectName(QStringLiteral("send.send"));
     connect(m_send, &QAbstractButton::clicked, this,
             [this] { BlueprintKit::keep(m_state, m_state->send()); });

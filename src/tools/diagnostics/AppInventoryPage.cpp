@@ -6,6 +6,7 @@
 #include "tools/diagnostics/AppInventory.h"
 #include "widgets/Card.h"
 #include "widgets/Divider.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
 #include "widgets/SegmentedPicker.h"
@@ -219,10 +220,7 @@ void AppInventoryPage::syncList() {
         m_picker->segment(i)->setText(title(allFilters[i]) +
                                       QStringLiteral(" (%1)").arg(count(allFilters[i])));
     m_picker->adjustSize();
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_rows);
     if (!any)
         return;
     const QString homePath = home();

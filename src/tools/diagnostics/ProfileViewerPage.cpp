@@ -5,6 +5,7 @@
 #include "tools/diagnostics/ProfileParser.h"
 #include "widgets/Card.h"
 #include "widgets/Eyebrow.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -127,15 +128,8 @@ void ProfileViewerPage::syncList() {
     const QList<InstalledProfile> shown = m_viewer->shown();
     if (auto* title = m_listCard->findChild<Eyebrow*>())
         title->setText(ProfileViewer::countText(shown.size()).toUpper());
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // A row may be handling its own click; free it once that is done.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // A row may be handling its own click; free it once that is done.
+    LayoutItems::clear(m_rows);
     for (const InstalledProfile& profile : shown) {
         const bool selected = m_viewer->selected() == profile;
         m_rows->addWidget(

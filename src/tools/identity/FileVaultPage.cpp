@@ -5,7 +5,9 @@
 
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/GlassButton.h"
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -28,11 +30,6 @@ const QString FileVaultPage::kickstartPath =
     QStringLiteral("/System/Library/CoreServices/RemoteManagement/ARDAgent.app/Contents/Resources/kickstart");
 
 namespace {
-
-LookButton* glassButton(const QString& title, QWidget* parent = nullptr) {
-    auto* button = new LookButton(title, LookButton::Style::bordered, LookButton::Size::regular, parent);
-    return button;
-}
 
 QString outputFileName() {
     return QStringLiteral("FileVault-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
@@ -299,10 +296,7 @@ void FileVaultPage::syncUsers() {
     if (shown == m_shownUsers)
         return;
     m_shownUsers = shown;
-    while (QLayoutItem* item = m_usersList->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_usersList);
     for (const CryptoUser& user : m_ops->users()) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("filevault.user"));

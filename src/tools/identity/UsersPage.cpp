@@ -5,6 +5,8 @@
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
 #include "widgets/Divider.h"
+#include "widgets/GlassButton.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -35,21 +37,6 @@ QProgressBar* spinner(const QString& id) {
     bar->setTextVisible(false);
     bar->setFixedSize(60, 6);
     return bar;
-}
-
-LookButton* glassButton(const QString& title, const QString& tip,
-                        LookButton::Size size = LookButton::Size::regular) {
-    auto* button = new LookButton(title, LookButton::Style::bordered, size);
-    button->setToolTip(tip);
-    return button;
-}
-
-// Takes a widget off the page at once and frees it later, so one that is handling
-// its own click while the page rebuilds is not freed under itself.
-void discard(QWidget* widget) {
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
 }
 
 QString userKey(const std::optional<LocalUser>& user) {
@@ -244,11 +231,7 @@ void UsersPage::rebuildList() {
     if (shown == m_listShown)
         return;
     m_listShown = shown;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (item->widget())
-            discard(item->widget());
-        delete item;
-    }
+    LayoutItems::clear(m_rows);
     for (const LocalUser& u : s.users()) {
         const bool selected = s.selected() == u.name;
         const QString name = u.name;
@@ -272,7 +255,7 @@ QWidget* UsersPage::actionBar(const LocalUser& user) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto add = [&](const QString& text, const QString& tip, Action action) {
-        auto* b = glassButton(text, tip, LookButton::Size::small);
+        auto* b = glassButton(text, tip, LookButton::Style::bordered, LookButton::Size::small);
         connect(b, &QPushButton::clicked, this, [this, action] { choose(action); });
         layout->addWidget(b);
     };
@@ -324,7 +307,7 @@ void UsersPage::rebuildForm() {
     m_boundFields.clear();
     m_boundChecks.clear();
     if (m_form) {
-        discard(m_form);
+        LayoutItems::discard(m_form);
         m_form = nullptr;
     }
     if (!s.action())

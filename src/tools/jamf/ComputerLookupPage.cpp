@@ -4,12 +4,12 @@
 #include "ComputerLookup.h"
 #include "ComputerSecretsCard.h"
 #include "JamfSearch.h"
-#include "RowsLayout.h"
 
 #include "services/JamfProConnections.h"
 #include "tools/diagnostics/JamfConnectionPicker.h"
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
 #include "widgets/Symbols.h"
@@ -185,7 +185,7 @@ void ComputerLookupPage::syncStatus() {
 }
 
 void ComputerLookupPage::rebuildHits() {
-    RowsLayout::clear(m_hitRows);
+    LayoutItems::clear(m_hitRows);
     const QList<ComputerHit>& hits = m_lookup->hits();
     m_hitsHost->setVisible(!hits.isEmpty());
     if (hits.isEmpty())
@@ -203,7 +203,7 @@ void ComputerLookupPage::rebuildHits() {
 
 void ComputerLookupPage::rebuildDetail() {
     m_secrets = nullptr;
-    RowsLayout::clear(m_detailLayout);
+    LayoutItems::clear(m_detailLayout);
     const std::optional<ComputerHit>& selected = m_lookup->selected();
     rebuildHits(); // the highlight follows the selection
     if (!selected || m_lookup->detail().isEmpty()) {

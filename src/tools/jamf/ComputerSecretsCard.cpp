@@ -1,12 +1,12 @@
 #include "ComputerSecretsCard.h"
 
 #include "ComputerSecrets.h"
-#include "RowsLayout.h"
 #include "SecretClipboard.h"
 
 #include "widgets/ConfirmButton.h"
 #include "widgets/Divider.h"
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
 #include "widgets/Tokens.h"
@@ -132,7 +132,7 @@ void ComputerSecretsCard::sync() {
     m_accountsNote->setText(s.accountsNote().value_or(QString()));
     m_accountsNote->setVisible(s.accountsNote().has_value());
 
-    RowsLayout::clear(m_accounts);
+    LayoutItems::clear(m_accounts);
     for (const JamfSecrets::LapsAccount& account : s.accounts()) {
         auto* block = new QWidget;
         block->setObjectName(QStringLiteral("secrets.account"));
@@ -169,7 +169,7 @@ void ComputerSecretsCard::sync() {
         m_accounts->addWidget(block);
     }
 
-    RowsLayout::clear(m_fileVault);
+    LayoutItems::clear(m_fileVault);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(new ToneLabel(QStringLiteral("FileVault personal recovery key"), Tokens::rowTitle(),

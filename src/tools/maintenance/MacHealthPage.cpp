@@ -3,6 +3,7 @@
 #include "MacHealth.h"
 
 #include "widgets/Card.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -77,10 +78,7 @@ void MacHealthPage::showEvent(QShowEvent* event) {
 }
 
 void MacHealthPage::syncRows() {
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_grid);
     const QList<MacHealth::Row>& rows = m_health->rows();
     for (int i = 0; i < rows.size(); ++i) {
         auto* label = new ToneLabel(rows[i].first, Tokens::field(), ToneLabel::secondary());

@@ -5,6 +5,7 @@
 #include "services/JamfProConnections.h"
 #include "widgets/Card.h"
 #include "widgets/KindBadge.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -128,10 +129,7 @@ void NetworkCheckPage::runCheck() {
 }
 
 void NetworkCheckPage::rebuildRows() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_rows);
     m_marks.clear();
     const QList<NetworkCheck::Target>& targets = m_check->targets();
     for (const NetworkCheck::Target& target : targets) {

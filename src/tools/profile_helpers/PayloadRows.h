@@ -1,11 +1,11 @@
 #pragma once
 
-class QLayout;
+#include "widgets/LayoutItems.h"
 
 namespace PayloadRows {
 
-// Takes every row out of `rows` at once and deletes it once control is back in the
-// event loop, so the control whose signal rebuilt the rows is not deleted under it.
-void clear(QLayout* rows);
+// The payload rows go the way of every rebuilt list: off the page at once, freed
+// once the control whose signal rebuilt them is done.
+using LayoutItems::clear;
 
 } // namespace PayloadRows

@@ -7,6 +7,7 @@
 #include "widgets/ConfirmButton.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Eyebrow.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -148,14 +149,7 @@ ScratchpadView::ScratchpadView(Scratchpad& pad, QWidget* parent) : QWidget(paren
 void ScratchpadView::rebuildRows() {
     // A row may be the one whose button is being clicked: it leaves the panel
     // now and is deleted once that click is over.
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::clear(m_rows);
     QWidget* rows = m_list->widget();
     for (const ScratchOutput& output : m_pad.outputs()) {
         auto* row = new SoftWell(9, rows);

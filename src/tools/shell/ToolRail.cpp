@@ -3,6 +3,7 @@
 #include "PanelSurface.h"
 
 #include "widgets/ElidedLabel.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -136,10 +137,7 @@ void ToolRail::addDivider() {
 
 void ToolRail::setEntries(Tool current, const QList<Tool>& favorites, const QList<Tool>& recents) {
     m_current = current;
-    while (QLayoutItem* item = m_entries->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::destroy(m_entries);
     auto* all = entry(QStringLiteral("square.grid.2x2"), QStringLiteral("All tools"), false, false,
                       QStringLiteral("rail.allTools"), QStringLiteral("All tools"));
     connect(static_cast<QAbstractButton*>(all), &QAbstractButton::clicked, this, &ToolRail::galleryRequested);
