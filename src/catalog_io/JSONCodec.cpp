@@ -71,7 +71,9 @@ public:
         return std::move(m_buf);
     }
 
-    void value(const ConfigValue& v, int depth) {
+    // With `lists`, the elements of the top-level dictionary's n-th entry are the texts
+    // lists[n] where that list is not empty.
+    void value(const ConfigValue& v, int depth, const QList<QStringList>* lists = nullptr) {
         switch (v.kind()) {
         case ConfigValue::Kind::string:
             quote(*v.asString());
@@ -127,12 +129,17 @@ public:
             }
             ascii("{\n");
             qsizetype left = d.size();
+            qsizetype n = 0;
             for (const auto& [key, item] : d) {
                 indent(depth + 1);
                 quote(key);
                 ascii(": ");
-                value(item, depth + 1);
+                if (lists && !lists->at(n).isEmpty())
+                    elements(lists->at(n), depth + 1);
+                else
+                    value(item, depth + 1);
                 --left ? ascii(",\n") : ascii("\n");
+                ++n;
             }
             indent(depth);
             ascii("}");
@@ -156,6 +163,17 @@ public:
     }
 
 private:
+    void elements(const QStringList& texts, int depth) {
+        ascii("[\n");
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            indent(depth + 1);
+            text(texts.at(i));
+            i + 1 < texts.size() ? ascii(",\n") : ascii("\n");
+        }
+        indent(depth);
+        ascii("]");
+    }
+
     static bool escaped(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
 
     void escape(char16_t*& o, char16_t c) {
@@ -671,6 +689,38 @@ QString encode(const ConfigValue& value) {
     Writer w(sizeBound(value, 0) + 1);
     w.value(value, 0);
     w.ascii("\n");
+    return w.finish();
+}
+
+QString encode(const ConfigValue& value, const ElementTexts& texts) {
+    const ConfigDict* dict = value.asDict();
+    if (!dict || dict->isEmpty())
+        return encode(value);
+    QList<QStringList> lists;
+    lists.reserve(dict->size());
+    qsizetype bound = 3 + 1;
+    for (const auto& e : *dict) {
+        const ConfigArray* array = e.value.asArray();
+        lists.append(array && !array->isEmpty() ? texts(e.key, *array) : QStringList());
+        bound += 2 + e.key.size() + 4 + 2;
+        if (lists.last().isEmpty()) {
+            bound += sizeBound(e.value, 1);
+            continue;
+        }
+        Q_ASSERT(lists.last().size() == array->size());
+        bound += 2 + 3;
+        for (const QString& t : lists.last())
+            bound += 4 + t.size() + 2;
+    }
+    Writer w(bound);
+    w.value(value, 0, &lists);
+    w.ascii("\n");
+    return w.finish();
+}
+
+QString encodeElement(const ConfigValue& element) {
+    Writer w(sizeBound(element, 2));
+    w.value(element, 2);
     return w.finish();
 }
 

@@ -4,6 +4,9 @@
 #include "model/UserFacingError.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The program's own JSON form of a configuration value: indented text that keeps
 // the configuration's key order (the platform serializer would sort the keys), and
@@ -21,6 +24,16 @@ public:
 
 // The document text: the value written at depth 0, then one line feed.
 QString encode(const ConfigValue& value);
+// The texts of the elements of a list under `key` in the top-level
+// dictionary, each as encodeElement writes it, in the list's order.
+using ElementTexts = std::function<QStringList(const QString& key, const ConfigArray& elements)>;
+// The same text as encode, with the elements of every non-empty list in the
+// top-level dictionary taken from `texts`: a caller that keeps them from one
+// document to the next writes only what changed.
+QString encode(const ConfigValue& value, const ElementTexts& texts);
+// An element of a list in the top-level dictionary as the document writes it,
+// without the indentation of its first line.
+QString encodeElement(const ConfigValue& element);
 
 // Reads JSON text into a value (any case at the top level); throws ParseError.
 // Positions are user-perceived characters, so a quote or digit carrying a

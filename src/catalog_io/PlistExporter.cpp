@@ -125,8 +125,8 @@ bool keepsEmptyText(Domain domain, const QString& key) {
 
 } // namespace
 
-ConfigDict exportDict(const ProjectModel& model, Domain domain) {
-    ConfigDict dict = model.configuration(domain);
+ConfigDict exportTopLevel(const ConfigDict& configuration, Domain domain) {
+    ConfigDict dict = configuration;
     const QString progress = progressKey(domain);
     // One pass over the keys: a configuration can hold thousands of unfilled texts.
     dict.removeIf([&](const QString& key, const ConfigValue& value) {
@@ -134,19 +134,31 @@ ConfigDict exportDict(const ProjectModel& model, Domain domain) {
             return true;
         return value.isString() && value.string().isEmpty() && !keepsEmptyText(domain, key);
     });
-
     const KeyOrder& order = topLevelOrder(domain);
     dict.sort(order.preferring, order.last);
+    return dict;
+}
 
+bool ordersElements(Domain domain, const QString& key) {
+    return domain == Domain::setupManager && key == QLatin1String("enrollmentActions");
+}
+
+ConfigValue exportElement(const ConfigValue& element) {
+    return orderedAction(element);
+}
+
+ConfigDict exportDict(const ProjectModel& model, Domain domain) {
+    ConfigDict dict = exportTopLevel(model.configuration(domain), domain);
     if (domain == Domain::setupManager) {
-        const ConfigValue* actions = dict.find(QStringLiteral("enrollmentActions"));
+        const QString key = QStringLiteral("enrollmentActions");
+        const ConfigValue* actions = dict.find(key);
         if (actions && actions->isArray()) {
             const ConfigArray& list = actions->array();
             // Most actions are already in order; the list is only rebuilt from the first that is not.
             qsizetype first = 0;
             ConfigValue changed;
             for (; first < list.size(); ++first) {
-                changed = orderedAction(list.at(first));
+                changed = exportElement(list.at(first));
                 if (changed.asDict() != list.at(first).asDict())
                     break;
             }
@@ -156,8 +168,8 @@ ConfigDict exportDict(const ProjectModel& model, Domain domain) {
                 rebuilt.append(list.mid(0, first));
                 rebuilt.append(std::move(changed));
                 for (qsizetype i = first + 1; i < list.size(); ++i)
-                    rebuilt.append(orderedAction(list.at(i)));
-                dict.set(QStringLiteral("enrollmentActions"), ConfigValue(std::move(rebuilt)));
+                    rebuilt.append(exportElement(list.at(i)));
+                dict.set(key, ConfigValue(std::move(rebuilt)));
             }
         }
     }

@@ -172,9 +172,7 @@ class Writer {
 public:
     // The whole document is written into one buffer sized up front: growing it
     // step by step copied megabytes and touched fresh pages at every step.
-    explicit Writer(const ConfigValue& value) {
-        grow(qsizetype(sizeof PlistCodec::header) + sizeBound(value, 0) + 16);
-    }
+    explicit Writer(qsizetype bound) { grow(bound); }
 
     QByteArray finish() {
         m_buf.truncate(m_len);
@@ -183,13 +181,122 @@ public:
         return std::move(m_buf);
     }
 
-    void document(const ConfigValue& value) {
+    // With `lists`, the elements of the top-level dictionary's n-th entry are the texts
+    // lists[n] where that list is not empty.
+    void document(const ConfigValue& value, const QList<QByteArrayList>* lists = nullptr) {
         put(PlistCodec::header, sizeof PlistCodec::header - 1);
-        render(value, 0);
+        tabs(0);
+        body(value, 0, lists);
         lit("\n</plist>\n");
     }
 
+    // The value as written at `depth`, without the indentation of its first line.
+    void body(const ConfigValue& v, int depth, const QList<QByteArrayList>* lists = nullptr) {
+        switch (v.kind()) {
+        case ConfigValue::Kind::string: {
+            const QString& s = *v.asString();
+            if (s.isEmpty()) {
+                lit("<string/>");
+            } else {
+                lit("<string>");
+                text(s);
+                lit("</string>");
+            }
+            break;
+        }
+        case ConfigValue::Kind::boolean:
+            if (*v.asBool())
+                lit("<true/>");
+            else
+                lit("<false/>");
+            break;
+        case ConfigValue::Kind::integer: {
+            char b[24];
+            auto r = std::to_chars(b, b + sizeof b, *v.asInt());
+            lit("<integer>");
+            put(b, r.ptr - b);
+            lit("</integer>");
+            break;
+        }
+        case ConfigValue::Kind::real: {
+            char b[40];
+            int n = formatReal(*v.asReal(), b);
+            lit("<real>");
+            put(b, n);
+            lit("</real>");
+            break;
+        }
+        case ConfigValue::Kind::date: {
+            char b[48];
+            int n = formatDate(*v.asDate(), b);
+            lit("<date>");
+            put(b, n);
+            lit("</date>");
+            break;
+        }
+        case ConfigValue::Kind::data: {
+            lit("<data>");
+            const QByteArray b64 = v.asData()->toBase64();
+            put(b64.constData(), b64.size());
+            lit("</data>");
+            break;
+        }
+        case ConfigValue::Kind::array: {
+            const ConfigArray& a = v.array();
+            if (a.isEmpty()) {
+                lit("<array/>");
+                break;
+            }
+            lit("<array>\n");
+            for (const ConfigValue& e : a) {
+                tabs(depth + 1);
+                body(e, depth + 1);
+                lit("\n");
+            }
+            tabs(depth);
+            lit("</array>");
+            break;
+        }
+        case ConfigValue::Kind::dict: {
+            const ConfigDict& d = v.dict();
+            if (d.isEmpty()) {
+                lit("<dict/>");
+                break;
+            }
+            lit("<dict>\n");
+            qsizetype n = 0;
+            for (const auto& e : d) {
+                tabs(depth + 1);
+                lit("<key>");
+                text(e.key);
+                lit("</key>\n");
+                tabs(depth + 1);
+                if (lists && !lists->at(n).isEmpty())
+                    elements(lists->at(n), depth + 1);
+                else
+                    body(e.value, depth + 1);
+                lit("\n");
+                ++n;
+            }
+            tabs(depth);
+            lit("</dict>");
+            break;
+        }
+        }
+    }
+
 private:
+    void elements(const QByteArrayList& texts, int depth) {
+        lit("<array>\n");
+        for (const QByteArray& t : texts) {
+            tabs(depth + 1);
+            put(t.constData(), t.size());
+            lit("\n");
+        }
+        tabs(depth);
+        lit("</array>");
+    }
+
     void reserve(qsizetype extra) {
         if (m_len + extra > m_cap)
             grow(m_len + extra);
@@ -260,94 +367,6 @@ private:
             }
         }
         m_len = o - m_d;
-    }
-
-    void render(const ConfigValue& v, int depth) {
-        tabs(depth);
-        switch (v.kind()) {
-        case ConfigValue::Kind::string: {
-            const QString& s = *v.asString();
-            if (s.isEmpty()) {
-                lit("<string/>");
-            } else {
-                lit("<string>");
-                text(s);
-                lit("</string>");
-            }
-            break;
-        }
-        case ConfigValue::Kind::boolean:
-            if (*v.asBool())
-                lit("<true/>");
-            else
-                lit("<false/>");
-            break;
-        case ConfigValue::Kind::integer: {
-            char b[24];
-            auto r = std::to_chars(b, b + sizeof b, *v.asInt());
-            lit("<integer>");
-            put(b, r.ptr - b);
-            lit("</integer>");
-            break;
-        }
-        case ConfigValue::Kind::real: {
-            char b[40];
-            int n = formatReal(*v.asReal(), b);
-            lit("<real>");
-            put(b, n);
-            lit("</real>");
-            break;
-        }
-        case ConfigValue::Kind::date: {
-            char b[48];
-            int n = formatDate(*v.asDate(), b);
-            lit("<date>");
-            put(b, n);
-            lit("</date>");
-            break;
-        }
-        case ConfigValue::Kind::data: {
-            lit("<data>");
-            const QByteArray b64 = v.asData()->toBase64();
-            put(b64.constData(), b64.size());
-            lit("</data>");
-            break;
-        }
-        case ConfigValue::Kind::array: {
-            const ConfigArray& a = v.array();
-            if (a.isEmpty()) {
-                lit("<array/>");
-                break;
-            }
-            lit("<array>\n");
-            for (const ConfigValue& e : a) {
-                render(e, depth + 1);
-                lit("\n");
-            }
-            tabs(depth);
-            lit("</array>");
-            break;
-        }
-        case ConfigValue::Kind::dict: {
-            const ConfigDict& d = v.dict();
-            if (d.isEmpty()) {
-                lit("<dict/>");
-                break;
-            }
-            lit("<dict>\n");
-            for (const auto& e : d) {
-                tabs(depth + 1);
-                lit("<key>");
-                text(e.key);
-                lit("</key>\n");
-                render(e.value, depth + 1);
-                lit("\n");
-            }
-            tabs(depth);
-            lit("</dict>");
-            break;
-        }
-        }
     }
 
     QByteArray m_buf;
@@ -456,8 +475,39 @@ std::optional<PlistCodec::UnwritableText> PlistCodec::findUnwritableText(const C
 }
 
 QByteArray PlistCodec::encodeData(const ConfigValue& value) {
-    Writer w(value);
+    Writer w(qsizetype(sizeof header) + sizeBound(value, 0) + 16);
     w.document(value);
+    return w.finish();
+}
+
+QByteArray PlistCodec::encodeData(const ConfigValue& value, const ElementTexts& texts) {
+    const ConfigDict* dict = value.asDict();
+    if (!dict || dict->isEmpty())
+        return encodeData(value);
+    QList<QByteArrayList> lists;
+    lists.reserve(dict->size());
+    qsizetype bound = qsizetype(sizeof header) + 16 + 14;
+    for (const auto& e : *dict) {
+        const ConfigArray* array = e.value.asArray();
+        lists.append(array && !array->isEmpty() ? texts(e.key, *array) : QByteArrayList());
+        bound += 1 + 5 + 3 * e.key.size() + 7 + 1;
+        if (lists.last().isEmpty()) {
+            bound += sizeBound(e.value, 1);
+            continue;
+        }
+        Q_ASSERT(lists.last().size() == array->size());
+        bound += 2 + 8 + 8;
+        for (const QByteArray& t : lists.last())
+            bound += 2 + t.size() + 1;
+    }
+    Writer w(bound);
+    w.document(value, &lists);
+    return w.finish();
+}
+
+QByteArray PlistCodec::encodeElement(const ConfigValue& element) {
+    Writer w(sizeBound(element, 2));
+    w.body(element, 2);
     return w.finish();
 }
 

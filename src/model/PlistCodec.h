@@ -4,9 +4,11 @@
 #include "UserFacingError.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Writes any ConfigValue as the text of an XML property list (fixed header, one
@@ -34,6 +36,16 @@ public:
 
     static QString encodeString(const ConfigValue& value);
     static QByteArray encodeData(const ConfigValue& value);
+    // The texts of the elements of a list under `key` in the top-level
+    // dictionary, each as encodeElement writes it, in the list's order.
+    using ElementTexts = std::function<QByteArrayList(const QString& key, const ConfigArray& elements)>;
+    // The same bytes as encodeData, with the elements of every non-empty list
+    // in the top-level dictionary taken from `texts`: a caller that keeps them
+    // from one document to the next writes only what changed.
+    static QByteArray encodeData(const ConfigValue& value, const ElementTexts& texts);
+    // An element of a list in the top-level dictionary as the document writes
+    // it, without the indentation of its first line.
+    static QByteArray encodeElement(const ConfigValue& element);
     // Throws DecodeError. The result may be of any case; callers that need a
     // dictionary check it themselves.
     static ConfigValue decode(const QByteArray& bytes);
