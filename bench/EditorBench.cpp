@@ -7,6 +7,8 @@
 //                                           window content's next frame
 //   Editor/open/<actions>                  a saved project's bytes to the first frame of its window's
 //                                           content (model, toolbar, columns, inspector)
+//   Editor/openFilled/<actions>            the same to the inspector's whole text laid in, which
+//                                           follows the first frame piece by piece
 // The user defaults live in a temporary folder for the run.
 // Inputs are the generated configurations of BenchInputs with that many enrollment actions.
 #include "BenchInputs.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +39,17 @@ namespace {
 // loop does before the next frame: only the regions marked for update repaint.
 void frame(QWidget*) {
     QCoreApplication::processEvents();
+}
+
+// Lets the inspector lay in the rest of a large text, as the turns of the event
+// loop after a window shows do.
+void settle(XMLInspector* inspector) {
+    const QTextDocument* document =
+        inspector->findChild<QPlainTextEdit*>(QStringLiteral("xmlEditor"))->document();
+    for (int held = -1; held != document->characterCount();) {
+        held = document->characterCount();
+        QCoreApplication::processEvents();
+    }
 }
 
 ConfigDict configuration(int actions) {
@@ -61,6 +75,7 @@ struct InspectorWindow {
         panel->resize(ContentView::inspectorWidth, 900);
         panel->show();
         frame(panel.get());
+        settle(panel.get());
     }
     XMLInspector* inspector() const { return panel.get(); }
     ProjectModel model;
@@ -76,6 +91,7 @@ struct EditorWindow {
         view->resize(1600, 960);
         view->show();
         frame(view.get());
+        settle(inspector());
     }
     XMLInspector* inspector() const { return static_cast<XMLInspector*>(view->inspector()); }
     ProjectModel model;
@@ -124,7 +140,8 @@ void keystroke(benchmark::State& state, InspectorFormat format) {
         state.SkipWithError("the keystroke made no draft");
 }
 
-void open(benchmark::State& state) {
+// `filled`: to the inspector's whole text laid in, not only the first frame.
+void open(benchmark::State& state, bool filled) {
     setFormat(InspectorFormat::xml);
     const int actions = int(state.range(0));
     ProjectModel source;
@@ -136,6 +153,8 @@ void open(benchmark::State& state) {
         view->resize(1600, 960);
         view->show();
         frame(view.get());
+        if (filled)
+            settle(static_cast<XMLInspector*>(view->inspector()));
         state.PauseTiming();
         view.reset();
         document.reset();
@@ -165,7 +184,8 @@ void registerAll() {
             ->Arg(5000)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("Editor/open", open)->Arg(5000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Editor/open", open, false)->Arg(5000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Editor/openFilled", open, true)->Arg(5000)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "InspectorControls.h"
 #include "InspectorFindBar.h"
 #include "catalog_io/JSONCodec.h"
-#include "catalog_io/PlistExporter.h"
 #include "catalog_io/PlistImporter.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
@@ -22,6 +21,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -190,6 +190,12 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
             [this](int i) { m_editor.setXmlDomain(i == 0 ? Domain::setupChecklist : Domain::welcome); });
     connect(m_formatSwitch, &InspectorSegments::chosen, this,
             [](int i) { InspectorFormatSetting::shared().set(allInspectorFormats().at(i)); });
+    m_fill = new QTimer(this);
+    m_fill->setSingleShot(true);
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &XMLInspector::fillPiece);
+    m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, &XMLInspector::textEdited);
     connect(m_text->document(), &QTextDocument::contentsChange, this, &XMLInspector::contentsChanged);
 
@@ -223,9 +229,7 @@ QString XMLInspector::generated() const {
     if (m_generated.valid && m_generated.domain == domain && m_generated.format == shownFormat &&
         m_generated.configuration == configuration)
         return m_generated.text;
-    const ConfigValue dict(PlistExporter::exportDict(m_model, domain));
-    m_generated.text =
-        shownFormat == InspectorFormat::json ? JSONCodec::encode(dict) : PlistCodec::encodeString(dict);
+    m_generated.text = m_maker.make(configuration, domain, shownFormat);
     m_generated.domain = domain;
     m_generated.format = shownFormat;
     m_generated.configuration = configuration;
@@ -290,6 +294,7 @@ bool XMLInspector::findNavigatorAvailable() {
 }
 
 void XMLInspector::find() {
+    fillAll(); // a find searches the document
     if (Defaults::legacyFind.value() || !findNavigatorAvailable()) {
         XMLFindBar::showLegacyFindBar();
         return;
@@ -330,7 +335,7 @@ void XMLInspector::refresh() {
     m_errorBanner->setText(m_parseError.value_or(QString()));
 
     const QString& shown = m_draft ? *m_draft : text;
-    if (m_shown != shown)
+    if (!m_shown.isSharedWith(shown) && m_shown != shown)
         showText(shown);
 
     m_formatSwitch->setCurrent(int(allInspectorFormats().indexOf(format())));
@@ -377,62 +382,178 @@ qsizetype commonSuffix(const char16_t* aEnd, const char16_t* bEnd, qsizetype n) 
     return i;
 }
 
+// The document's plain text as toPlainText() gives it, for text taken from the document.
+void asPlainText(QString& text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x2029 || u == 0x2028 || u == 0xfdd0 || u == 0xfdd1)
+            c = QLatin1Char('\n');
+        else if (u == 0x00a0)
+            c = QLatin1Char(' ');
+    }
+}
+
+// Where a piece of the text that starts at `from` and holds about `size` units ends: after a line.
+qsizetype pieceEnd(const QString& text, qsizetype from, qsizetype size) {
+    if (text.size() - from <= size)
+        return text.size();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), from + size);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+// The first piece of a new text is set at once and covers any panel's height; the rest
+// follows a piece per turn of the event loop, so a large project's window shows without
+// waiting for megabytes of text to be laid into the editor.
+constexpr qsizetype firstPiece = 16 * 1024;
+constexpr qsizetype laterPiece = 64 * 1024;
+
 } // namespace
 
 void XMLInspector::textEdited() {
     if (m_settingText)
         return;
-    m_shown = m_text->toPlainText();
+    if (m_shownStale) {
+        // The document reported a change that does not add up: read back what it holds.
+        const QString rest = m_shown.mid(m_filled);
+        m_shown = m_text->toPlainText();
+        m_filled = m_shown.size();
+        m_shown += rest;
+        m_shownIsExact = false;
+        m_shownStale = false;
+    }
     m_draft = m_shown;
     m_parseError.reset();
     refresh();
 }
 
-void XMLInspector::contentsChanged(int position, int, int added) {
-    if (m_settingText || !m_shownIsExact)
+void XMLInspector::contentsChanged(int position, int removed, int added) {
+    if (m_settingText || m_shownStale)
         return;
+    // A keystroke changes a few characters of megabytes: the same change is made to
+    // m_shown, so the whole text never has to be read back from the document.
+    QTextDocument* document = m_text->document();
+    const int end = document->characterCount() - 1;
+    // The document may report a wider change than it made (up to its final block end).
+    const qsizetype from = std::min<qsizetype>(position, m_filled);
+    const qsizetype gone = std::min<qsizetype>(removed, m_filled - from);
+    const qsizetype put = std::min<qsizetype>(position + added, end) - std::min<qsizetype>(position, end);
+    if (from != position || m_filled - gone + put != end) {
+        m_shownStale = true;
+        return;
+    }
+    // A change of all the document holds (a new text set whole) leaves nothing to lay in after it.
+    if (from == 0 && gone == m_filled) {
+        m_shown.truncate(m_filled);
+        m_fill->stop();
+    }
+    QTextCursor typed(document);
+    typed.setPosition(int(from));
+    typed.setPosition(int(from + put), QTextCursor::KeepAnchor);
+    QString text = typed.selectedText();
     // What was typed or pasted may hold a character the document keeps apart from its plain text.
-    QTextCursor typed(m_text->document());
-    const int end = m_text->document()->characterCount() - 1;
-    typed.setPosition(std::min(position, end));
-    typed.setPosition(std::min(position + added, end), QTextCursor::KeepAnchor);
-    const QString text = typed.selectedText();
     for (QChar c : text)
         if (c.unicode() != 0x2029 && isChanged(c.unicode())) // 2029: the block ends themselves
             m_shownIsExact = false;
+    asPlainText(text);
+    m_shown.replace(from, gone, text);
+    m_filled += put - gone;
 }
 
 void XMLInspector::showText(const QString& text) {
     m_settingText = true;
+    QTextDocument* document = m_text->document();
     const qsizetype oldSize = m_shown.size();
     const qsizetype newSize = text.size();
     const auto* was = reinterpret_cast<const char16_t*>(m_shown.constData());
     const auto* now = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype common = std::min(oldSize, newSize);
-    const qsizetype prefix = commonPrefix(was, now, common);
-    const qsizetype suffix = commonSuffix(was + oldSize, now + newSize, common - prefix);
+    // The document holds m_shown up to m_filled, position for position, when it is exact.
+    const qsizetype prefix = m_shownIsExact ? std::min(commonPrefix(was, now, common), m_filled) : 0;
+    const bool complete = m_filled == oldSize;
+    const qsizetype suffix = complete ? commonSuffix(was + oldSize, now + newSize, common - prefix) : 0;
     const QStringView middle = QStringView(text).mid(prefix, newSize - prefix - suffix);
-    if (m_shownIsExact && !holdsChanged(middle)) {
-        // The document holds m_shown position for position: only the stretch that
-        // differs is replaced. The rest is as setPlainText leaves it: no undo
-        // history, the cursor at the start, scrolled to the top.
-        QTextDocument* document = m_text->document();
+    // What is replaced is as setPlainText leaves it: no undo history, the cursor
+    // at the start, scrolled to the top.
+    const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
         document->setUndoRedoEnabled(false);
         QTextCursor cursor(document);
-        cursor.setPosition(int(prefix));
-        cursor.setPosition(int(oldSize - suffix), QTextCursor::KeepAnchor);
-        cursor.insertText(middle.toString());
+        cursor.setPosition(int(from));
+        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+        cursor.insertText(with.toString());
         document->setUndoRedoEnabled(true);
-        m_text->setTextCursor(QTextCursor(document));
-        m_text->horizontalScrollBar()->setValue(0);
-        m_text->verticalScrollBar()->setValue(0);
+    };
+    if (m_shownIsExact && complete && middle.size() <= laterPiece && !holdsChanged(middle)) {
+        // Only the stretch that differs is replaced.
+        replace(prefix, oldSize - suffix, middle);
         m_shown = text;
+        m_filled = newSize;
+    } else if (m_shownIsExact && !holdsChanged(QStringView(text).mid(prefix))) {
+        // The document keeps the start both texts share; the rest is laid in piece by piece.
+        const qsizetype first = std::max(prefix, pieceEnd(text, 0, firstPiece));
+        replace(prefix, m_filled, QStringView(text).mid(prefix, first - prefix));
+        m_shown = text;
+        m_filled = first;
+    } else if (!holdsChanged(text)) {
+        const qsizetype first = pieceEnd(text, 0, firstPiece);
+        m_text->setPlainText(text.left(first));
+        m_shown = text;
+        m_filled = first;
+        m_shownIsExact = true;
     } else {
         m_text->setPlainText(text);
-        m_shownIsExact = !holdsChanged(text);
-        m_shown = m_shownIsExact ? text : m_text->toPlainText();
+        m_shownIsExact = false;
+        m_shown = m_text->toPlainText();
+        m_filled = m_shown.size();
     }
+    m_text->setTextCursor(QTextCursor(document));
+    m_text->horizontalScrollBar()->setValue(0);
+    m_text->verticalScrollBar()->setValue(0);
+    m_shownStale = false;
     m_settingText = false;
+    if (m_filled < m_shown.size())
+        m_fill->start();
+}
+
+void XMLInspector::fillPiece() {
+    if (m_filled >= m_shown.size())
+        return;
+    m_settingText = true;
+    const qsizetype to = pieceEnd(m_shown, m_filled, laterPiece);
+    QTextDocument* document = m_text->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_shown.mid(m_filled, to - m_filled));
+    document->setUndoRedoEnabled(undo);
+    m_filled = to;
+    m_settingText = false;
+    if (m_filled < m_shown.size())
+        m_fill->start();
+}
+
+void XMLInspector::fillAll() {
+    while (m_filled < m_shown.size())
+        fillPiece();
+    m_fill->stop();
+}
+
+bool XMLInspector::eventFilter(QObject* watched, QEvent* event) {
+    // Whatever the user does to the text acts on all of it; the menu's text commands
+    // reach the editor only once it has the focus.
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        fillAll();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void XMLInspector::layoutHeader() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InspectorFormat.h"
+#include "InspectorText.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
 
@@ -18,6 +19,7 @@ class ProjectModel;
 class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
 
 // The side panel that shows one domain's configuration as the plain export
 // writes it, in XML or JSON, and takes edited text back into the project.
@@ -53,6 +55,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void dropDraft();
@@ -61,6 +64,8 @@ private:
     void showText(const QString& text);
     void textEdited();
     void contentsChanged(int position, int removed, int added);
+    void fillPiece();
+    void fillAll();
 
     // The last text made, and what it was made from.
     struct Generated {
@@ -73,13 +78,20 @@ private:
 
     ProjectModel& m_model;
     EditorState& m_editor;
+    mutable InspectorText m_maker;
     mutable Generated m_generated;
     std::optional<QString> m_draft;
     // The editor's text as toPlainText() gives it, kept so nothing has to read it back.
+    // A large text is laid into the editor piece by piece: the document holds the
+    // first m_filled units, and the rest follows on later turns of the event loop.
     QString m_shown;
-    // Whether the document holds exactly m_shown, line feeds as block ends: false once
+    qsizetype m_filled = 0;
+    // Whether the document holds exactly that, line feeds as block ends: false once
     // it may hold a character that toPlainText() turns into another one.
     bool m_shownIsExact = true;
+    // The document reported a change m_shown could not follow; it is read back.
+    bool m_shownStale = false;
+    QTimer* m_fill;
     std::optional<QString> m_parseError;
     bool m_copied = false;
     quint64 m_copyGeneration = 0;

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString prologue = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -437,3 +439,76 @@ TEST_F(InspectorTest, ANewTextLeavesTheEditorAsSettingItWholeWould) {
 }
 
 } // namespace
+
+TEST_F(InspectorTest, ALargeTextIsLaidInAfterItsStartAndIsWholeBeforeTheUserActsOnIt) {
+    // Plain text, so the editor may take it piece by piece.
+    ConfigArray actions;
+    for (int i = 0; i < 3000; ++i)
+        actions.append(
+            ConfigValue(ConfigDict{{QStringLiteral("label"), ConfigValue(QStringLiteral("Action %1").arg(i))},
+                                   {QStringLiteral("policy"), ConfigValue(QStringLiteral("p%1").arg(i))}}));
+    const ConfigDict large{{QStringLiteral("enrollmentActions"), ConfigValue(actions)}};
+    const auto settle = [&] {
+        for (int held = -1; held != text()->document()->characterCount();) {
+            held = text()->document()->characterCount();
+            QApplication::processEvents();
+        }
+    };
+    const auto expectWhole = [&](const QString& whole) {
+        QPlainTextEdit reference;
+        reference.setPlainText(whole);
+        EXPECT_EQ(text()->toPlainText(), whole);
+        EXPECT_EQ(text()->document()->blockCount(), reference.document()->blockCount());
+    };
+    const auto typeAndUndo = [&] {
+        QTest::keyClick(text(), Qt::Key_X);
+        const QString typed = text()->toPlainText();
+        EXPECT_EQ(*inspector->draft(), typed);
+        EXPECT_EQ(pill(), QStringLiteral("Edited"));
+        settle(); // nothing left to lay in may touch the undo history
+        ASSERT_TRUE(text()->document()->isUndoAvailable());
+        text()->undo();
+        expectWhole(inspector->generated());
+        EXPECT_EQ(pill(), QStringLiteral("In sync"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } actsOnTheText[] = {
+        {"typing", typeAndUndo},
+        {"a click", [&] { QTest::mouseClick(text()->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"the focus, for the menu's text commands",
+         [&] {
+             QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+             QApplication::sendEvent(text(), &focus);
+         }},
+        {"find", [&] { inspector->find(); }},
+    };
+    for (InspectorFormat format : allInspectorFormats()) {
+        InspectorFormatSetting::shared().set(format);
+        for (const auto& c : actsOnTheText) {
+            SCOPED_TRACE(std::string(c.name) + " in " + rawValue(format).toStdString());
+            inspector->revert();
+            model.setSetupManager(ConfigDict{});
+            model.setSetupManager(large);
+            const QString whole = inspector->generated();
+            ASSERT_LT(text()->toPlainText().size(), whole.size());
+            EXPECT_TRUE(whole.startsWith(text()->toPlainText()));
+            EXPECT_EQ(text()->textCursor().position(), 0);
+            c.act();
+            if (std::string(c.name) != "typing")
+                expectWhole(whole);
+            settle();
+            expectWhole(inspector->generated());
+        }
+        // Left alone, the rest follows on its own: as if set whole, undo history and cursor included.
+        inspector->revert();
+        model.setSetupManager(ConfigDict{});
+        model.setSetupManager(large);
+        settle();
+        expectWhole(inspector->generated());
+        EXPECT_FALSE(text()->document()->isUndoAvailable());
+        EXPECT_EQ(text()->textCursor().position(), 0);
+        EXPECT_EQ(pill(), QStringLiteral("In sync"));
+    }
+}
