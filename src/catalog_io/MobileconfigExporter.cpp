@@ -7,19 +7,11 @@
 namespace MobileconfigExporter {
 
 QString productName(Domain domain) {
-    switch (domain) {
-    case Domain::setupManager:
-        return QStringLiteral("Setup Manager");
-    case Domain::setupChecklist:
-        return QStringLiteral("Setup Checklist");
-    case Domain::welcome:
-        break;
-    }
-    return QStringLiteral("Setup Checklist Welcome");
+    return domain == Domain::welcome ? QStringLiteral("Setup Checklist Welcome") : domainTitle(domain);
 }
 
 QString payloadDisplayName(Domain domain) {
-    return domain == Domain::welcome ? QStringLiteral("Welcome") : productName(domain);
+    return domainTitle(domain);
 }
 
 QString storedUUID(ProjectModel& model, const QString& key) {

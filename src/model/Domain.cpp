@@ -12,6 +12,18 @@ QString rawValue(Domain domain) {
     return {};
 }
 
+QString domainTitle(Domain domain) {
+    switch (domain) {
+    case Domain::setupManager:
+        return QStringLiteral("Setup Manager");
+    case Domain::setupChecklist:
+        return QStringLiteral("Setup Checklist");
+    case Domain::welcome:
+        break;
+    }
+    return QStringLiteral("Welcome");
+}
+
 std::optional<Domain> domainFromRaw(const QString& raw) {
     for (Domain d : allDomains())
         if (rawValue(d) == raw)

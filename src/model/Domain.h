@@ -10,6 +10,8 @@
 enum class Domain { setupManager, setupChecklist, welcome };
 
 QString rawValue(Domain domain);
+// The name the user reads: "Setup Manager", "Setup Checklist", "Welcome".
+QString domainTitle(Domain domain);
 std::optional<Domain> domainFromRaw(const QString& raw);
 const QList<Domain>& allDomains();
 inline QString domainId(Domain domain) {

@@ -9,24 +9,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-QString ImportResultBanner::domainTitle(Domain domain) {
-    switch (domain) {
-    case Domain::setupManager:
-        return QStringLiteral("Setup Manager");
-    case Domain::setupChecklist:
-        return QStringLiteral("Setup Checklist");
-    case Domain::welcome:
-        return QStringLiteral("Welcome");
-    }
-    return {};
-}
-
 QString ImportResultBanner::title(const ImportProfileResult& result) {
     if (result.failure)
         return QStringLiteral("Could not import ") + result.fileName + QStringLiteral(": ") + *result.failure;
     QStringList names;
     for (Domain d : result.orderedDomains())
-        names.append(domainTitle(d));
+        names.append(::domainTitle(d));
     return QStringLiteral("Imported ") + names.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
            result.fileName;
 }

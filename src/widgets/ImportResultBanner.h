@@ -16,7 +16,6 @@ public:
                        QWidget* parent = nullptr);
 
     static QString title(const ImportProfileResult& result);
-    static QString domainTitle(Domain domain);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,6 +2,7 @@
 
 #include "GlassBackdrop.h"
 #include "LookButton.h"
+#include "PlainScrollArea.h"
 #include "RevealOnPage.h"
 #include "Scheduler.h"
 #include "Symbols.h"
@@ -95,12 +96,7 @@ ToolPage::ToolPage(const ToolContext& context, QWidget* content, QWidget* parent
     }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = plainScrollArea(this);
     outer->addWidget(m_scroll);
 
     auto* body = new QWidget;

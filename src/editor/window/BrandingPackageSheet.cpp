@@ -1,11 +1,11 @@
 #include "BrandingPackageSheet.h"
 
 #include "PreflightExportSheetCard.h"
+#include "model/Domain.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Eyebrow.h"
-#include "widgets/ImportResultBanner.h"
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/Symbols.h"
@@ -115,9 +115,9 @@ public:
         path->showFullTextAsToolTip();
         path->setObjectName(QStringLiteral("branding.targetPath"));
         texts->addWidget(path);
-        texts->addWidget(new ToneLabel(ImportResultBanner::domainTitle(reference.domain) +
-                                           QStringLiteral(" · ") + reference.keyPath,
-                                       Tokens::rowSubtitle(), ToneLabel::secondary(), this));
+        texts->addWidget(
+            new ToneLabel(domainTitle(reference.domain) + QStringLiteral(" · ") + reference.keyPath,
+                          Tokens::rowSubtitle(), ToneLabel::secondary(), this));
         from = new ElidedLabel({}, Tokens::help(), ToneLabel::secondary(), Qt::ElideMiddle, this);
         from->showFullTextAsToolTip();
         from->setObjectName(QStringLiteral("branding.from"));

@@ -7,14 +7,15 @@
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
 #include "exec/Exporter.h"
+#include "model/Domain.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
 #include "widgets/Dot.h"
 #include "widgets/Eyebrow.h"
-#include "widgets/ImportResultBanner.h"
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Scheduler.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -197,13 +198,9 @@ PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& edi
     headerColumn->addWidget(m_summary);
     column->addWidget(header);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = plainScrollArea(this);
     scroll->setObjectName(QStringLiteral("preflight.issues"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumHeight(80);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* issueHolder = new QWidget(scroll);
     issueHolder->setAutoFillBackground(false);
     m_issueColumn = new QVBoxLayout(issueHolder);
@@ -295,7 +292,7 @@ QWidget* PreflightExportSheet::buildExportGroup() {
     domainColumn->setSpacing(4);
     domainColumn->addWidget(new Eyebrow(QStringLiteral("Domains"), group));
     for (Domain d : domainOrder()) {
-        auto* box = new QCheckBox(ImportResultBanner::domainTitle(d), group);
+        auto* box = new QCheckBox(domainTitle(d), group);
         box->setFont(Tokens::field());
         box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // the whole title, always
         box->setObjectName(QStringLiteral("export.domain.") + rawValue(d));

@@ -11,6 +11,7 @@
 #include "widgets/Dot.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/LookButton.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -92,11 +93,7 @@ ToolGallery::ToolGallery(ToolStatus& status, const QList<Tool>& favorites, bool 
     setObjectName(QStringLiteral("gallery"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = plainScrollArea(this);
     outer->addWidget(m_scroll);
 
     auto* page = new QWidget;

@@ -6,6 +6,7 @@
 
 #include "widgets/BusySpinner.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Scheduler.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
@@ -217,12 +218,8 @@ ToolPalette::ToolPalette(const QList<Tool>& favorites, LanguageModel& model, QWi
     divider->setStyleSheet(QStringLiteral("QFrame { border: none; background: rgba(128, 128, 128, 60); }"));
     column->addWidget(divider);
 
-    m_scroll = new QScrollArea(m_card);
+    m_scroll = plainScrollArea(m_card);
     m_scroll->setObjectName(QStringLiteral("palette.list"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(6, 6, 6, 6);

@@ -5,6 +5,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
@@ -83,12 +84,8 @@ ToolRail::ToolRail(Tool current, const QList<Tool>& favorites, const QList<Tool>
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(4);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = plainScrollArea(this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget;
     m_entries = new QVBoxLayout(m_list);
     m_entries->setContentsMargins(0, 10, 0, 10);
