@@ -4,6 +4,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/Card.h"
 #include "widgets/ConfirmButton.h"
+#include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
@@ -290,10 +291,7 @@ void WiFiRoamTestPage::syncRuns() {
     const QList<QUrl>& runs = m_run->runs();
     if (runs != m_shownRuns) {
         m_shownRuns = runs;
-        while (QLayoutItem* item = m_runRows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        LayoutItems::destroy(m_runRows);
         for (const QUrl& url : runs) {
             auto* line = new QWidget;
             line->setObjectName(QStringLiteral("wifiroam.run"));
