@@ -455,6 +455,10 @@ void XMLInspector::contentsChanged(int position, int removed, int added) {
         if (c.unicode() != 0x2029 && isChanged(c.unicode())) // 2029: the block ends themselves
             m_shownIsExact = false;
     asPlainText(text);
+    // textEdited takes the draft from m_shown right after this: letting go of the
+    // old one first spares copying megabytes to change a few characters.
+    if (m_draft && m_draft->isSharedWith(m_shown))
+        m_draft.reset();
     m_shown.replace(from, gone, text);
     m_filled += put - gone;
 }
