@@ -225,7 +225,7 @@ QWidget* backgroundItems(bool loaded, bool failed) {
     };
     auto* page =
         new BackgroundItemsPage(context(runner, "backgroundItems", "Approved Background Items",
-                                        "See which login and background items are approved.", "checklist"));
+                                        "See which login and background items are approved.", "gearshape.2"));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     page->setUserIDForTesting(501);
     if (loaded) {

@@ -31,6 +31,7 @@ const QHash<QString, QString>& table() {
         {"doc.on.doc", "adwaita/edit-copy-symbolic.svg"},
         {"square.and.arrow.up", "adwaita/document-send-symbolic.svg"},
         {"square.and.arrow.down", "adwaita/document-save-symbolic.svg"},
+        {"arrow.down.doc", "adwaita/document-save-symbolic.svg"},
         {"arrow.clockwise", "adwaita/view-refresh-symbolic.svg"},
         {"plus", "adwaita/list-add-symbolic.svg"},
         {"minus", "adwaita/list-remove-symbolic.svg"},
@@ -218,7 +219,12 @@ QPixmap pixmap(const QString& name, int size, const QColor& color, qreal deviceP
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF square(0, 0, px, px);
-        QSvgRenderer renderer(resourcePath(name));
+        // A name the table lacks (an app path on a system without the app, say) goes straight
+        // to the placeholder: handed an empty path the renderer complains on the terminal.
+        const QString path = resourcePath(name);
+        QSvgRenderer renderer;
+        if (!path.isEmpty())
+            renderer.load(path);
         if (renderer.isValid()) {
             QSizeF s = renderer.defaultSize();
             if (s.isEmpty())
