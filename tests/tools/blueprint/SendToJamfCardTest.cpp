@@ -133,7 +133,9 @@ TEST_F(SendToJamfCardTest, FirstUseStoresTheSecretTestsItAndLetsTheConnectionBeE
     EXPECT_TRUE(part<QLineEdit>("send.secret")->text().isEmpty());
 
     click(part<QAbstractButton>("send.edit"));
-    clickAndWait("send.saveAndTest", [&] { return server.tokensIssued == 2; });
+    // Until the answer is read too, so no request is left waiting when the test ends.
+    clickAndWait("send.saveAndTest",
+                 [&] { return server.tokensIssued == 2 && part<QWidget>("send.face")->isVisible(); });
     EXPECT_EQ(vault.items.value(account), server.clientSecret);
 
     // Cancel keeps what was typed: it is already stored.
