@@ -48,6 +48,15 @@ void collect(Domain domain, const ConfigValue* value, const QString& keyPath,
     }
 }
 
+// Whether `collect` could find a reference in the value: the key paths of a
+// long list are spelled out only for the items that have one.
+bool mayReference(const ConfigValue& value) {
+    if (value.isDict())
+        return true;
+    const QString* text = value.asString();
+    return text && text->startsWith(QLatin1Char('/'));
+}
+
 void collectDomain(Domain domain, const ConfigDict& config, const QString& listKey,
                    QList<LocalAssetReference>& out) {
     for (const QString& key : topLevelKeys().value(domain))
@@ -57,14 +66,17 @@ void collectDomain(Domain domain, const ConfigDict& config, const QString& listK
     const ConfigValue* list = config.find(listKey);
     if (!list || !list->isArray())
         return;
+    const QStringList itemKeys = BrandingPackageBuilder::itemKeys().value(domain);
     int index = 0;
     for (const ConfigValue& element : list->array()) {
         const ConfigDict* item = element.asDict();
         if (!item)
             continue;
-        const QString prefix = listKey + QLatin1Char('[') + QString::number(index++) + QLatin1String("].");
-        for (const QString& key : itemKeys().value(domain))
-            collect(domain, item->find(key), prefix + key, out);
+        const int at = index++;
+        for (const QString& key : itemKeys)
+            if (const ConfigValue* value = item->find(key); value && mayReference(*value))
+                collect(domain, value,
+                        listKey + QLatin1Char('[') + QString::number(at) + QLatin1String("].") + key, out);
     }
 }
 

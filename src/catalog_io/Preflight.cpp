@@ -20,14 +20,16 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The dictionary elements of a list value, as the item index counts them.
-QList<ConfigDict> dictElements(const ConfigValue* list) {
-    QList<ConfigDict> out;
+// The dictionary elements of a list value, as the item index counts them. They
+// point into `list`, which outlives the checks run over them.
+QList<const ConfigDict*> dictElements(const ConfigValue* list) {
+    QList<const ConfigDict*> out;
     if (!list || !list->isArray())
         return out;
+    out.reserve(list->array().size());
     for (const ConfigValue& element : list->array()) {
         if (const ConfigDict* dict = element.asDict())
-            out.append(*dict);
+            out.append(dict);
     }
     return out;
 }
@@ -65,7 +67,7 @@ public:
     Issues(QList<PreflightIssue>& out, Domain domain, std::optional<int> index = std::nullopt)
         : m_out(out), m_domain(domain), m_index(index) {}
     void add(Level level, const QString& message) {
-        m_out.append({QUuid::createUuid(), level, message, m_domain, m_index});
+        m_out.append({PreflightIssue::newId(), level, message, m_domain, m_index});
     }
     void error(const QString& message) { add(Level::error, message); }
     void warn(const QString& message) { add(Level::warn, message); }
@@ -77,34 +79,36 @@ private:
     std::optional<int> m_index;
 };
 
-void checkAction(const ConfigDict& action, int i, MDMTarget target, const InstallomatorCatalog& catalog,
-                 QList<PreflightIssue>& out) {
+// Runs on every change of the project (the toolbar's summary), so the texts an
+// issue needs are made only once there is an issue to tell.
+void checkAction(const ConfigDict& action, ActionKind kind, int i, MDMTarget target,
+                 const InstallomatorCatalog& catalog, QList<PreflightIssue>& out) {
     Issues issues(out, Domain::setupManager, i);
-    const ActionKind kind = detectActionKind(action);
     const ConfigValue* labelValue = action.find(QStringLiteral("label"));
     const QString label =
         labelValue ? trimmedSpacesAndTabs(labelValue->displayString().value_or(QString())) : QString();
-    const QString name = label.isEmpty() ? QStringLiteral("Action %1").arg(i + 1) : label;
-    const QString displayName = label.isEmpty() ? shortTitle(kind) : label;
-    const QString qname = quoted(name);
+    const auto qname = [&] {
+        return quoted(label.isEmpty() ? QStringLiteral("Action %1").arg(i + 1) : label);
+    };
+    const auto displayName = [&] { return label.isEmpty() ? shortTitle(kind) : label; };
 
     if (label.isEmpty() && kind != ActionKind::recon)
         issues.error(QStringLiteral("Action %1 (%2) is missing a label.").arg(i + 1).arg(shortTitle(kind)));
     if (kind == ActionKind::unknown)
         issues.error(
-            qname +
+            qname() +
             QStringLiteral(" has no recognized action key (shell, policy, installomator, watchPath, wait, "
                            "waitForUserEntry, recon)."));
     if (target == MDMTarget::jamfSchool && jamfProOnly(kind))
         issues.error(QStringLiteral("%1 uses a Jamf Pro-only action (%2) — not supported by Jamf School.")
-                         .arg(quoted(displayName), shortTitle(kind)));
+                         .arg(quoted(displayName()), shortTitle(kind)));
 
     switch (kind) {
     case ActionKind::installomator: {
         const QString value = textOf(action, QStringLiteral("installomator"));
         if (!value.isEmpty() && !catalog.labels().isEmpty() && !catalog.labelSet().contains(value))
             issues.error(
-                QStringLiteral("%1: %2 is not a known Installomator label.").arg(qname, quoted(value)));
+                QStringLiteral("%1: %2 is not a known Installomator label.").arg(qname(), quoted(value)));
         break;
     }
     case ActionKind::watchPath:
@@ -112,19 +116,19 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
             issues.warn(QStringLiteral(
                             "%1: watchPath timeout of %2s is tight — App Store installs can be slow during "
                             "enrollment.")
-                            .arg(qname)
+                            .arg(qname())
                             .arg(*t));
         break;
     case ActionKind::wait:
         if (const auto t = wholeSeconds(action.find(QStringLiteral("wait"))); t && *t > 300)
             issues.warn(QStringLiteral("%1: waiting %2s is a long time to stare at a progress bar.")
-                            .arg(qname)
+                            .arg(qname())
                             .arg(*t));
         break;
     case ActionKind::shell: {
         const QString shell = textOf(action, QStringLiteral("shell"));
         if (!shell.isEmpty() && !shell.startsWith(QLatin1Char('/')))
-            issues.error(qname + QStringLiteral(": shell needs an absolute path (e.g. /usr/bin/say)."));
+            issues.error(qname() + QStringLiteral(": shell needs an absolute path (e.g. /usr/bin/say)."));
         break;
     }
     default:
@@ -134,9 +138,9 @@ void checkAction(const ConfigDict& action, int i, MDMTarget target, const Instal
     const QString icon = textOf(action, QStringLiteral("icon"));
     if (icon.startsWith(QLatin1Char('#')) && !NamedColors::isValidHexOrNamed(icon))
         issues.warn(QStringLiteral("%1: icon color %2 is not a valid hex or ##named color.")
-                        .arg(qname, quoted(icon)));
+                        .arg(qname(), quoted(icon)));
     if (const auto tile = colorString(action.value(QStringLiteral("tileColor"))); rejectedColor(tile))
-        issues.warn(QStringLiteral("%1: tileColor %2 is not valid.").arg(qname, quoted(*tile)));
+        issues.warn(QStringLiteral("%1: tileColor %2 is not valid.").arg(qname(), quoted(*tile)));
     out.append(localizedWithoutEnglish(action, Domain::setupManager, i));
 }
 
@@ -350,17 +354,16 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
                                            const InstallomatorCatalog& installomator) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupManager);
-    const QList<ConfigDict> actions = dictElements(config.find(QStringLiteral("enrollmentActions")));
+    const QList<const ConfigDict*> actions = dictElements(config.find(QStringLiteral("enrollmentActions")));
     if (actions.isEmpty())
         issues.error(QStringLiteral("No enrollment actions — the profile does nothing."));
-    for (int i = 0; i < actions.size(); ++i)
-        checkAction(actions[i], i, target, installomator, out);
 
     qsizetype firstWatchPath = -1;
     qsizetype lastInstallomator = -1;
     bool anyUserEntryAction = false;
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        const ActionKind kind = detectActionKind(actions[i]);
+    for (int i = 0; i < actions.size(); ++i) {
+        const ActionKind kind = detectActionKind(*actions[i]);
+        checkAction(*actions[i], kind, i, target, installomator, out);
         if (kind == ActionKind::watchPath && firstWatchPath < 0)
             firstWatchPath = i;
         if (kind == ActionKind::installomator)
@@ -417,8 +420,8 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
         const std::optional<ConfigValue> hooks = config.path(path);
         if (!hooks || !hooks->isArray())
             continue;
-        for (const ConfigDict& hook : dictElements(&*hooks)) {
-            if (textOf(hook, QStringLiteral("url")).contains(QLatin1String("&amp;")))
+        for (const ConfigDict* hook : dictElements(&*hooks)) {
+            if (textOf(*hook, QStringLiteral("url")).contains(QLatin1String("&amp;")))
                 issues.warn(QStringLiteral(
                     "Webhook URL contains &amp; — type a plain & instead; the exported profile "
                     "escapes it for you."));
@@ -437,18 +440,18 @@ QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::
                                         MDMTarget target) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupChecklist);
-    const QList<ConfigDict> steps = dictElements(checklist.find(QStringLiteral("steps")));
+    const QList<const ConfigDict*> steps = dictElements(checklist.find(QStringLiteral("steps")));
     if (steps.isEmpty())
         issues.error(QStringLiteral("Checklist has no steps."));
     QSet<QString> seenIdentifiers;
     for (int i = 0; i < steps.size(); ++i)
-        checkStep(steps[i], i, seenIdentifiers, out);
+        checkStep(*steps[i], i, seenIdentifiers, out);
 
     if (const auto accent = colorString(checklist.value(QStringLiteral("accentColor")));
         rejectedColor(accent))
         issues.warn(QStringLiteral("accentColor %1 is not valid.").arg(quoted(*accent)));
-    for (const ConfigDict& step : steps) {
-        const QString kind = textOf(step, QStringLiteral("kind"));
+    for (const ConfigDict* step : steps) {
+        const QString kind = textOf(*step, QStringLiteral("kind"));
         if (kind == rawValue(StepKind::screensharing) || kind == rawValue(StepKind::script)) {
             issues.info(QStringLiteral(
                 "screensharing (macOS 26 and earlier) and most script steps need Full Disk Access "
@@ -483,7 +486,7 @@ QList<PreflightIssue> localAssetIssues(const ConfigDict& setupManager, const Con
     message += QStringLiteral(
         "). Ship them in a branding package installed before Setup Manager or Setup Checklist: "
         "Preflight & Export > Branding PKG…");
-    return {{QUuid::createUuid(), Level::info, message, refs.first().domain, std::nullopt}};
+    return {{PreflightIssue::newId(), Level::info, message, refs.first().domain, std::nullopt}};
 }
 
 std::optional<QString> colorString(const std::optional<ConfigValue>& value) {
@@ -526,7 +529,7 @@ QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain dom
     QList<PreflightIssue> out;
     for (const auto& entry : dict) {
         if (entry.value.isLocalizedDict() && !entry.value.dict().contains(QStringLiteral("en")))
-            out.append({QUuid::createUuid(), Level::warn,
+            out.append({PreflightIssue::newId(), Level::warn,
                         entry.key + QStringLiteral(" is localized but has no en fallback."), domain, index});
     }
     return out;

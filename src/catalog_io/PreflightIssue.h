@@ -12,13 +12,17 @@
 struct PreflightIssue {
     enum class Level { info = 0, warn = 1, error = 2 };
 
-    QUuid id = QUuid::createUuid();
+    QUuid id = newId();
     Level level = Level::info;
     QString message;
     Domain domain = Domain::setupManager;
     std::optional<int> itemIndex;
 
     static std::optional<Level> levelFromRaw(int raw);
+    // A fresh random (version 4) id. Drawn from a generator seeded once per
+    // thread, not from the system's source each time: a run over thousands of
+    // actions on every change makes one per issue.
+    static QUuid newId();
 
     friend bool operator==(const PreflightIssue&, const PreflightIssue&) = default;
 };

@@ -1,5 +1,7 @@
 #include "ActionKind.h"
 
+#include <iterator>
+
 QString rawValue(ActionKind kind) {
     switch (kind) {
     case ActionKind::shell:
@@ -98,15 +100,44 @@ bool jamfProOnly(ActionKind kind) {
     return kind == ActionKind::policy || kind == ActionKind::waitForUserEntry || kind == ActionKind::recon;
 }
 
+namespace {
+
+// The place of a kind's key in the order of detection, by the key's length
+// first: most keys of an action are no kind's and fail on their length.
+int detectionRank(const QString& key) {
+    switch (key.size()) {
+    case 4:
+        return key == u"wait" ? 6 : -1;
+    case 5:
+        return key == u"shell" ? 0 : key == u"recon" ? 5 : -1;
+    case 6:
+        return key == u"policy" ? 1 : -1;
+    case 9:
+        return key == u"watchPath" ? 3 : -1;
+    case 13:
+        return key == u"installomator" ? 2 : -1;
+    case 16:
+        return key == u"waitForUserEntry" ? 4 : -1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
 ActionKind detectActionKind(const ConfigDict& action) {
-    static const QList<ActionKind> order{
+    // One pass over the keys, as every change of a long action list asks for
+    // the kind of each action; where an action holds several kinds' keys, the
+    // one earliest in this order wins.
+    static constexpr ActionKind order[] = {
         ActionKind::shell,     ActionKind::policy,           ActionKind::installomator,
         ActionKind::watchPath, ActionKind::waitForUserEntry, ActionKind::recon,
         ActionKind::wait};
-    for (ActionKind k : order)
-        if (action.contains(rawValue(k)))
-            return k;
-    return ActionKind::unknown;
+    int best = int(std::size(order));
+    for (const QString& key : action.keys())
+        if (const int rank = detectionRank(key); rank >= 0 && rank < best)
+            best = rank;
+    return best < int(std::size(order)) ? order[best] : ActionKind::unknown;
 }
 
 ConfigDict blankAction(ActionKind kind) {

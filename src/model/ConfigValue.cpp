@@ -3,7 +3,6 @@
 #include "ConfigDict.h"
 
 #include <QHashFunctions>
-#include <QRegularExpression>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -135,15 +134,41 @@ std::optional<QString> ConfigValue::displayString() const {
     return std::nullopt;
 }
 
+namespace {
+
+// A language key as a whole: two or three lower-case letters, then optionally
+// "-" and two to eight letters of either case. Spelled out rather than matched
+// by a pattern, as the preflight asks it of every dictionary on every change.
+bool isLanguageKey(const QString& key) {
+    const auto lower = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    const auto letter = [&](QChar c) { return lower(c) || (c >= u'A' && c <= u'Z'); };
+    const qsizetype size = key.size();
+    qsizetype at = 0;
+    while (at < size && at < 3 && lower(key[at]))
+        ++at;
+    if (at < 2)
+        return false;
+    if (at == size)
+        return true;
+    if (key[at] != u'-')
+        return false;
+    const qsizetype region = size - at - 1;
+    if (region < 2 || region > 8)
+        return false;
+    for (qsizetype i = at + 1; i < size; ++i)
+        if (!letter(key[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool ConfigValue::isLocalizedDict() const {
     auto d = asDict();
     if (!d || d->isEmpty())
         return false;
-    // Anchored as a whole: a bare "$" would also match before a final line feed.
-    static const QRegularExpression languageKey(
-        QRegularExpression::anchoredPattern(QStringLiteral("[a-z]{2,3}(-[A-Za-z]{2,8})?")));
     for (const QString& k : d->keys())
-        if (!languageKey.match(k).hasMatch())
+        if (!isLanguageKey(k))
             return false;
     return true;
 }

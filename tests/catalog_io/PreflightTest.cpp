@@ -3,6 +3,8 @@
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +72,23 @@ TEST(Preflight, LevelsOrderAndRawValues) {
     EXPECT_EQ(a, b);
     b.id = QUuid::createUuid();
     EXPECT_NE(a, b);
+}
+
+TEST(Preflight, IssueIdsAreDistinctRandomUuids) {
+    QSet<QUuid> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QUuid id = PreflightIssue::newId();
+        EXPECT_EQ(id.version(), QUuid::Random);
+        EXPECT_EQ(id.variant(), QUuid::DCE);
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 2000);
+    // Issues made in one run, and the same issue in two runs, are told apart.
+    const auto first = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {});
+    const auto second = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {});
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first().message, second.first().message);
+    EXPECT_NE(first.first().id, second.first().id);
 }
 
 TEST(Preflight, ValueHelpers) {

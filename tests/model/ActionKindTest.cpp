@@ -55,6 +55,7 @@ TEST(ActionKind, DetectTakesTheFirstDefiningKeyWhateverItsValue) {
         {{{"wait", 5}}, ActionKind::wait},
         {{{"installomator", "zoom"}, {"watchPath", "/x"}}, ActionKind::installomator},
         {{{"Shell", "/bin/ls"}}, ActionKind::unknown},
+        {{{"policy", "x"}, {"label", "L"}, {"shell", "/bin/ls"}}, ActionKind::shell},
     };
     for (const auto& c : cases)
         EXPECT_EQ(detectActionKind(c.action), c.expected) << c.action.keys().join(',').toStdString();

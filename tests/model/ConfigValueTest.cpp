@@ -187,9 +187,10 @@ TEST(ConfigValue, DisplayString) {
 
 TEST(ConfigValue, LocalizedAndLightDark) {
     EXPECT_TRUE(ConfigValue(ConfigDict{{"en", "x"}, {"zh-Hans", "y"}}).isLocalizedDict());
-    for (const char* k : {"de", "fil", "en-GB", "pt-br"})
+    for (const char* k : {"de", "fil", "en-GB", "pt-br", "sr-Latn", "es-abcdefgh"})
         EXPECT_TRUE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
-    for (const char* k : {"EN", "en_US", "english", "", "en\n"})
+    for (const char* k :
+         {"EN", "en_US", "english", "", "en\n", "e", "en-", "en-G", "en-abcdefghi", "en-G1", "de-CH-x", "é"})
         EXPECT_FALSE(ConfigValue(ConfigDict{{k, "x"}}).isLocalizedDict()) << k;
     EXPECT_FALSE(ConfigValue(ConfigDict{{"en", "x"}, {"title", "y"}}).isLocalizedDict());
     EXPECT_FALSE(ConfigValue(ConfigDict{}).isLocalizedDict());
