@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ItemSection::ItemSection(ProjectModel& model, EditorState& editor, SidebarServices services, Domain domain,
                          const QString& name, QWidget* parent)
     : QWidget(parent), m_model(model), m_editor(editor), m_services(std::move(services)), m_domain(domain),
@@ -94,8 +96,15 @@ QCoro::Task<> ItemSection::dropIcon(QString filePath, int index) {
 
 QWidget* ItemSection::row(int index, const ConfigDict& item, QWidget* reuse) {
     const int count = m_rowCount;
+    Shown shown{item, selection() == index, index == 0, index == count - 1, m_model.target()};
+    if (m_shown.size() <= index)
+        m_shown.resize(index + 1);
+    // The row's callbacks name only its position, which the reused row keeps.
+    if (qobject_cast<ItemRow*>(reuse) && m_shown[index] == shown)
+        return reuse;
+    m_shown[index] = std::move(shown);
     ItemRow::Data data = look(item);
-    data.isSelected = selection() == index;
+    data.isSelected = m_shown[index].selected;
     data.onSelect = [this, index] { select(index); };
     data.onRemove = [this, index] { remove(index); };
     data.onDropImage = [this, index](const QString& file) { dropIcon(file, index); };
@@ -107,6 +116,7 @@ QWidget* ItemSection::row(int index, const ConfigDict& item, QWidget* reuse) {
 void ItemSection::refresh() {
     const QList<ConfigDict> list = items();
     m_rowCount = int(list.size());
+    m_shown.resize(std::min(m_shown.size(), list.size()));
     m_list->setItems(list);
     SectionBlocks::nameRows(m_list, m_name + QStringLiteral(".row."));
 }

@@ -6,6 +6,7 @@
 
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
+#include "model/MDMTarget.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -68,6 +69,18 @@ private:
     QWidget* row(int index, const ConfigDict& item, QWidget* reuse);
     void updateStatus();
 
+    // What a row was last built from, besides its position: a row whose item,
+    // selection, neighbours and target are the same is left as it is, so a
+    // change to one of thousands of items updates one row.
+    struct Shown {
+        ConfigDict item;
+        bool selected = false;
+        bool first = false;
+        bool last = false;
+        MDMTarget target = MDMTarget::jamfPro;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
     Domain m_domain;
     QString m_name;
     QVBoxLayout* m_column;
@@ -75,4 +88,5 @@ private:
     IconDropStatus* m_status;
     ToneLabel* m_statusLine;
     int m_rowCount = 0;
+    QList<Shown> m_shown;
 };

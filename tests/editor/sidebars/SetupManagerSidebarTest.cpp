@@ -233,6 +233,51 @@ TEST_F(ActionsSectionTest, RowsTitlesSubtitlesAndWarnings) {
     EXPECT_FALSE(find<ItemRow>("actions.row.0")->data().proOnlyWarning);
 }
 
+// Rows are left alone when what they show did not change: after each change
+// every row reads as the row a sidebar built afresh shows.
+TEST_F(ActionsSectionTest, RowsLeftInPlaceMatchAFreshList) {
+    setActions({labelled("A"), {{"policy", "go"}, {"label", "B"}}, labelled("C"), labelled("D")});
+    section();
+    const QWidget* kept = find<ItemRow>("actions.row.0");
+    const std::function<void()> changes[] = {
+        [&] { editor.setSelectedAction(1); },
+        [&] {
+            QList<ConfigDict> list = model.items(Domain::setupManager);
+            list[2] = labelled("C2");
+            setActions(list);
+        },
+        [&] { editor.setSelectedAction(3); },
+        [&] { editor.setSelectedAction(std::nullopt); },
+        [&] { setActions(model.items(Domain::setupManager).mid(0, 3)); },
+        [&] { setActions(model.items(Domain::setupManager) << labelled("E") << labelled("F")); },
+        [&] { model.setTarget(MDMTarget::jamfSchool); },
+        [&] {
+            setActions({labelled("A"), {{"wait", 5}, {"label", "B"}}});
+        },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        SetupManagerSidebar fresh(model, editor, services());
+        const auto* freshRows = fresh.findChild<ActionsSection*>()->list();
+        const ItemList* rows = section()->list();
+        ASSERT_EQ(rows->count(), freshRows->count()) << step;
+        for (int i = 0; i < rows->count(); ++i) {
+            const ItemRow::Data& shown = qobject_cast<ItemRow*>(rows->rowAt(i))->data();
+            const ItemRow::Data& built = qobject_cast<ItemRow*>(freshRows->rowAt(i))->data();
+            EXPECT_EQ(shown.title, built.title) << step << " " << i;
+            EXPECT_EQ(shown.subtitle, built.subtitle) << step << " " << i;
+            EXPECT_EQ(shown.badgeText, built.badgeText) << step << " " << i;
+            EXPECT_EQ(shown.isSelected, built.isSelected) << step << " " << i;
+            EXPECT_EQ(shown.proOnlyWarning, built.proOnlyWarning) << step << " " << i;
+            EXPECT_EQ(bool(shown.onMoveUp), bool(built.onMoveUp)) << step << " " << i;
+            EXPECT_EQ(bool(shown.onMoveDown), bool(built.onMoveDown)) << step << " " << i;
+        }
+        ++step;
+    }
+    EXPECT_EQ(find<ItemRow>("actions.row.0"), kept);
+}
+
 TEST_F(ActionsSectionTest, AddingByKindSearchAndLibrary) {
     section();
     find<QAbstractButton>("newAction.wait")->click();
