@@ -43,7 +43,8 @@ void ItemList::setItems(const QList<ConfigDict>& items) {
         row->setParent(this);
         row->installEventFilter(this);
         if (old) {
-            m_layout->replaceWidget(old, row);
+            // The layout hands back the old row's item, which is ours to free.
+            delete m_layout->replaceWidget(old, row);
             old->hide();
             old->deleteLater();
             m_rows[i] = row;

@@ -144,7 +144,7 @@ void ItemRow::apply() {
         auto* badge = new KindBadge(m_data.badgeText, m_data.badgeColorHex, this);
         badge->setObjectName(QStringLiteral("itemRow.badge"));
         if (m_badge) {
-            m_line->replaceWidget(m_badge, badge);
+            delete m_line->replaceWidget(m_badge, badge);
             delete m_badge;
         } else {
             m_line->insertWidget(m_line->count() - 1, badge);
