@@ -4,6 +4,7 @@
 #include "widgets/FieldChrome.h"
 #include "widgets/HelpText.h"
 
+#include "widgets/CardShape.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
@@ -136,9 +137,6 @@ void ScriptHookField::refresh() {
 
 void ScriptHookField::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Tokens::isDark(palette());
-    p.setPen(QPen(Tokens::cardBorder(dark), 1));
-    p.setBrush(Tokens::panelBackground(dark));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    paintCardShape(p, rect(), 8, Tokens::panelBackground(dark), Tokens::cardBorder(dark));
 }

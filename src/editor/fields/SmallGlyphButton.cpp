@@ -1,5 +1,6 @@
 #include "SmallGlyphButton.h"
 
+#include "widgets/CardShape.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
@@ -17,12 +18,9 @@ SmallGlyphButton::SmallGlyphButton(const QString& systemName, const std::optiona
 
 void SmallGlyphButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Tokens::isDark(palette());
     p.setOpacity(isEnabled() ? 1.0 : 0.4);
-    p.setPen(QPen(Tokens::cardBorder(dark), 1));
-    p.setBrush(Tokens::cardBackground(dark));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    paintCardShape(p, rect(), 5, Tokens::cardBackground(dark), Tokens::cardBorder(dark));
     const QColor ink = m_name == QLatin1String("xmark") && m_hover && isEnabled()
                            ? Tokens::error()
                            : Tokens::secondaryText(dark);

@@ -11,6 +11,7 @@
 
 #include "model/BlankTrim.h"
 #include "model/NamedColors.h"
+#include "widgets/CardShape.h"
 #include "widgets/DashedAddButton.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/HelpText.h"
@@ -462,11 +463,6 @@ void IconPickerCard::refresh() {
 
 void IconPickerCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Tokens::isDark(palette());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    p.fillPath(shape, Tokens::panelBackground(dark));
-    p.setPen(QPen(Tokens::cardBorder(dark), 1));
-    p.drawPath(shape);
+    paintCardShape(p, rect(), 9, Tokens::panelBackground(dark), Tokens::cardBorder(dark));
 }

@@ -4,6 +4,7 @@
 #include "ImageSourceView.h"
 #include "PickButton.h"
 
+#include "widgets/CardShape.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/Tokens.h"
@@ -28,13 +29,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const bool dark = Tokens::isDark(palette());
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.fillPath(shape, Tokens::cardBackground(dark));
-        p.setPen(QPen(Tokens::cardBorder(dark), 1));
-        p.drawPath(shape);
+        paintCardShape(p, rect(), 8, Tokens::cardBackground(dark), Tokens::cardBorder(dark));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "RemoteImageView.h"
 
+#include "widgets/CardShape.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/Tokens.h"
 
@@ -92,12 +93,8 @@ void IconTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Tokens::isDark(palette());
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(r, radius, radius);
-    p.fillPath(shape, isDown() ? Tokens::selectionFill(dark) : Tokens::cardBackground(dark));
-    p.setPen(QPen(Tokens::cardBorder(dark), 1));
-    p.drawPath(shape);
+    paintCardShape(p, rect(), radius, isDown() ? Tokens::selectionFill(dark) : Tokens::cardBackground(dark),
+                   Tokens::cardBorder(dark));
 
     p.setPen(Tokens::ink(dark));
     p.setFont(nameFont());

@@ -6,6 +6,7 @@
 #include "catalog_io/InstallomatorCatalog.h"
 #include "model/BlankTrim.h"
 #include "services/JamfProConnections.h"
+#include "widgets/CardShape.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
 #include "widgets/HelpText.h"
@@ -68,13 +69,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const bool dark = Tokens::isDark(palette());
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.fillPath(shape, Tokens::cardBackground(dark));
-        p.setPen(QPen(Tokens::cardBorder(dark), 1));
-        p.drawPath(shape);
+        paintCardShape(p, rect(), 6, Tokens::cardBackground(dark), Tokens::cardBorder(dark));
     }
 };
 

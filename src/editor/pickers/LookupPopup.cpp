@@ -1,5 +1,6 @@
 #include "LookupPopup.h"
 
+#include "widgets/CardShape.h"
 #include "widgets/LookButton.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/Tokens.h"
@@ -97,13 +98,8 @@ void LookupPopup::openUnder(QWidget* anchor) {
 
 void LookupPopup::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const bool dark = Tokens::isDark(palette());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(shape, Tokens::panelBackground(dark));
-    p.setPen(QPen(Tokens::cardBorder(dark), 1));
-    p.drawPath(shape);
+    paintCardShape(p, rect(), 10, Tokens::panelBackground(dark), Tokens::cardBorder(dark));
 }
 
 void LookupPopup::hideEvent(QHideEvent* event) {

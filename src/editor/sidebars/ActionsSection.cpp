@@ -17,6 +17,7 @@
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "services/JamfProConnections.h"
+#include "widgets/CardShape.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
@@ -61,11 +62,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         const bool dark = Tokens::isDark(palette());
-        p.setPen(QPen(Tokens::cardBorder(dark), 1));
-        p.setBrush(isDown() ? Tokens::chipWell(dark) : Tokens::cardBackground(dark));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        paintCardShape(p, rect(), 8, isDown() ? Tokens::chipWell(dark) : Tokens::cardBackground(dark),
+                       Tokens::cardBorder(dark));
     }
 };
 
