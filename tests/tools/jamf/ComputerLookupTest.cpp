@@ -67,6 +67,9 @@ protected:
     }
     void clickRow(int index) {
         QWidget* row = rows().at(index);
+        // A row that has just arrived gets its size on the next layout pass: a click before
+        // it lands outside the row.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTest::mouseClick(row, Qt::LeftButton);
     }
     QString value(const QString& label) const {
