@@ -78,9 +78,9 @@ TEST_F(BlueprintRunTest, GroupsLoadWithTheScopeTickedAndCreateOnlyMakesOneBluepr
     EXPECT_TRUE(buttons->isEnabled());
     EXPECT_EQ(find<QComboBox>(*card, "blueprint.action")->count(), 3);
 
-    // The boxes that have just arrived get their size on the next layout pass.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QTest::mouseClick(other, Qt::LeftButton);
+    // Ticked as a click does, without depending on where the box has been laid out yet:
+    // under a loaded sanitizer run a mouse click could land before the box had a size.
+    other->click();
     EXPECT_EQ(state->chosen(), (QSet<QString>{"a", "b"}));
     EXPECT_EQ(other, find<QCheckBox>(*card, "blueprint.group.b")); // ticking rebuilt nothing
 
