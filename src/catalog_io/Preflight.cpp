@@ -291,11 +291,14 @@ void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out) {
 
 } // namespace
 
-QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const InstallomatorCatalog& installomator) {
+namespace {
+
+QList<PreflightIssue> runAll(MDMTarget target, const ConfigDict& setupManager,
+                             const ConfigDict& setupChecklist, const ConfigDict& welcome,
+                             const InstallomatorCatalog& installomator, KeptFindings* kept) {
     QList<PreflightIssue> issues;
     if (!setupManager.isEmpty())
-        issues.append(validateSetupManager(setupManager, target, installomator));
+        issues.append(validateSetupManager(setupManager, target, installomator, kept));
     if (!setupChecklist.isEmpty() || !welcome.isEmpty())
         issues.append(validateChecklist(setupChecklist,
                                         welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
@@ -303,9 +306,24 @@ QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, cons
     return issues;
 }
 
+} // namespace
+
+QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator) {
+    return runAll(target, setupManager, setupChecklist, welcome, installomator, nullptr);
+}
+
 QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator) {
-    QList<PreflightIssue> issues =
-        run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
+    QList<PreflightIssue> issues = runAll(model.target(), model.setupManager(), model.setupChecklist(),
+                                          model.welcome(), installomator, nullptr);
+    issues.append(metadataIssues(model));
+    return issues;
+}
+
+QList<PreflightIssue> run(const ProjectModel& model, KeptFindings& kept,
+                          const InstallomatorCatalog& installomator) {
+    QList<PreflightIssue> issues = runAll(model.target(), model.setupManager(), model.setupChecklist(),
+                                          model.welcome(), installomator, &kept);
     issues.append(metadataIssues(model));
     return issues;
 }
@@ -351,25 +369,61 @@ QString summary(const QList<PreflightIssue>& issues) {
 }
 
 QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
-                                           const InstallomatorCatalog& installomator) {
+                                           const InstallomatorCatalog& installomator, KeptFindings* kept) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupManager);
-    const QList<const ConfigDict*> actions = dictElements(config.find(QStringLiteral("enrollmentActions")));
-    if (actions.isEmpty())
-        issues.error(QStringLiteral("No enrollment actions — the profile does nothing."));
+    const ConfigValue* list = config.find(QStringLiteral("enrollmentActions"));
+    const ConfigArray* elements = list ? list->asArray() : nullptr;
 
+    if (kept) {
+        // Findings made for another target or catalogue say the wrong things.
+        if (kept->m_target != target || kept->m_catalog != &installomator ||
+            kept->m_labels.constData() != installomator.labels().constData() ||
+            kept->m_labels.size() != installomator.labels().size()) {
+            kept->m_actions.clear();
+            kept->m_target = target;
+            kept->m_catalog = &installomator;
+            kept->m_labels = installomator.labels();
+        }
+        ++kept->m_generation;
+    }
+
+    int actions = 0;
     qsizetype firstWatchPath = -1;
     qsizetype lastInstallomator = -1;
     bool anyUserEntryAction = false;
-    for (int i = 0; i < actions.size(); ++i) {
-        const ActionKind kind = detectActionKind(*actions[i]);
-        checkAction(*actions[i], kind, i, target, installomator, out);
+    for (qsizetype e = 0; elements && e < elements->size(); ++e) {
+        const ConfigValue& element = elements->at(e);
+        const ConfigDict* action = element.asDict();
+        if (!action)
+            continue;
+        const int i = actions++;
+        ActionKind kind;
+        if (kept) {
+            KeptFindings::Action& found = kept->m_actions[{action, i}];
+            if (found.used == 0) {
+                found.source = element;
+                found.kind = detectActionKind(*action);
+                checkAction(*action, found.kind, i, target, installomator, found.issues);
+            }
+            found.used = kept->m_generation;
+            kind = found.kind;
+            out.append(found.issues);
+        } else {
+            kind = detectActionKind(*action);
+            checkAction(*action, kind, i, target, installomator, out);
+        }
         if (kind == ActionKind::watchPath && firstWatchPath < 0)
             firstWatchPath = i;
         if (kind == ActionKind::installomator)
             lastInstallomator = i;
         anyUserEntryAction = anyUserEntryAction || kind == ActionKind::waitForUserEntry;
     }
+    if (kept && kept->m_actions.size() > actions)
+        kept->m_actions.removeIf(
+            [&](decltype(kept->m_actions)::iterator entry) { return entry->used != kept->m_generation; });
+    if (actions == 0)
+        issues.error(QStringLiteral("No enrollment actions — the profile does nothing."));
     if (firstWatchPath >= 0 && firstWatchPath < lastInstallomator)
         issues.warn(QStringLiteral(
             "watchPath actions work best at the end of the list — install order of App Store / "
@@ -392,7 +446,7 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
                 issues.warn(QStringLiteral("User entry field %1 has no default, placeholder, or options.")
                                 .arg(quoted(field.key)));
         }
-        if (!actions.isEmpty() && !anyUserEntryAction)
+        if (actions > 0 && !anyUserEntryAction)
             issues.info(QStringLiteral(
                 "User entry is submitted after all actions finish. Add a \"Submit User Entry\" "
                 "action for two-phase workflows."));

@@ -2,15 +2,18 @@
 
 #include "catalog_io/InstallomatorCatalog.h"
 #include "catalog_io/PreflightIssue.h"
+#include "model/ActionKind.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
 #include "model/MDMTarget.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class ProjectModel;
 
@@ -18,7 +21,36 @@ class ProjectModel;
 // tools. Pure functions: nothing here changes the project.
 namespace Preflight {
 
+// The findings of each enrollment action, kept from one run over a project to
+// the next. The toolbar runs the checks on every change, and an edit changes
+// one of possibly thousands of actions, so a run with these checks again only
+// the actions that are new, changed or moved. Each action's findings are keyed
+// by the shared storage of its dictionary and its position; a change of the
+// target or the label catalogue drops them all.
+class KeptFindings {
+public:
+    qsizetype size() const { return m_actions.size(); }
+
+private:
+    friend QList<PreflightIssue> validateSetupManager(const ConfigDict&, MDMTarget,
+                                                      const InstallomatorCatalog&, KeptFindings*);
+    struct Action {
+        ConfigValue source; // holds the storage it is keyed by, so that cannot be reused
+        ActionKind kind = ActionKind::unknown;
+        QList<PreflightIssue> issues;
+        quint64 used = 0;
+    };
+    QHash<std::pair<const void*, int>, Action> m_actions;
+    std::optional<MDMTarget> m_target;
+    const InstallomatorCatalog* m_catalog = nullptr;
+    QStringList m_labels; // the catalogue's labels when the findings were made
+    quint64 m_generation = 0;
+};
+
 QList<PreflightIssue> run(const ProjectModel& model,
+                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+// The same issues as run() (their ids aside: kept findings keep theirs).
+QList<PreflightIssue> run(const ProjectModel& model, KeptFindings& kept,
                           const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                           const ConfigDict& welcome,
@@ -32,7 +64,8 @@ QString summary(const QList<PreflightIssue>& issues);
 // A catalogue without labels (not loaded) skips the Installomator label check.
 QList<PreflightIssue>
 validateSetupManager(const ConfigDict& config, MDMTarget target,
-                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared(),
+                     KeptFindings* kept = nullptr);
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
                                         MDMTarget target);
 // At most one note about files named by a local path.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace Preflight;
 using Level = PreflightIssue::Level;
@@ -437,3 +438,77 @@ TEST(Preflight, ProfileFieldsAPropertyListCannotCarryAreErrorsOfEveryConfiguredD
 }
 
 } // namespace
+
+// The toolbar's run keeps each action's findings between runs; whatever the
+// edits, it must say exactly what a fresh run says.
+TEST(Preflight, KeptFindingsSayWhatAFreshRunSays) {
+    const InstallomatorCatalog first(QStringList{"googlechromepkg", "zoom"});
+    const InstallomatorCatalog second(QStringList{"slack"});
+    const QList<ConfigValue> kinds{
+        ConfigDict{{"label", "Chrome"}, {"installomator", "googlechromepkg"}},
+        ConfigDict{{"label", "Slack"}, {"installomator", "slack"}},
+        ConfigDict{{"shell", "say"}},
+        ConfigDict{{"label", "Wait"}, {"wait", 900}},
+        ConfigDict{{"label", "App"}, {"watchPath", "/Applications/A.app"}, {"timeout", 30}},
+        ConfigDict{{"label", ConfigDict{{"de", "Hallo"}}}, {"policy", "p"}, {"icon", "#zz"}},
+        ConfigDict{{"label", "Entry"}, {"waitForUserEntry", true}},
+        ConfigDict{{"label", "Nothing"}},
+        ConfigDict{{"recon", true}},
+        ConfigValue("not an action"),
+    };
+    ProjectModel model;
+    ConfigArray actions;
+    for (int i = 0; i < 40; ++i)
+        actions.append(kinds[i % kinds.size()]);
+    model.setSetupManager(manager(actions, {{"userEntry", ConfigDict{{"name", ConfigDict{}}}}}));
+
+    KeptFindings kept;
+    const InstallomatorCatalog* catalog = &first;
+    std::mt19937 random(17);
+    auto pick = [&](int n) { return int(random() % unsigned(qMax(1, n))); };
+    for (int round = 0; round < 300; ++round) {
+        const int at = pick(int(actions.size()));
+        switch (pick(8)) {
+        case 0: // one action changed in place, as a field edit does
+            if (const ConfigDict* action = actions.value(at).asDict()) {
+                ConfigDict edited = *action;
+                edited.insert("label", pick(3) == 0 ? QString() : QStringLiteral("L%1").arg(round));
+                actions[at] = ConfigValue(std::move(edited));
+            }
+            break;
+        case 1:
+            actions.insert(at, kinds[pick(int(kinds.size()))]);
+            break;
+        case 2:
+            if (!actions.isEmpty())
+                actions.removeAt(at);
+            break;
+        case 3:
+            if (!actions.isEmpty())
+                actions.move(at, pick(int(actions.size())));
+            break;
+        case 4: // the same storage at two positions
+            if (!actions.isEmpty())
+                actions.insert(pick(int(actions.size())), actions.at(at));
+            break;
+        case 5:
+            model.setTarget(model.target() == MDMTarget::jamfPro ? MDMTarget::jamfSchool
+                                                                 : MDMTarget::jamfPro);
+            break;
+        case 6:
+            catalog = catalog == &first ? &second : &first;
+            break;
+        case 7:
+            if (pick(10) == 0)
+                actions.clear();
+            break;
+        }
+        model.setSetupManager(manager(actions, {{"userEntry", ConfigDict{{"name", ConfigDict{}}}}}));
+        const QList<PreflightIssue> fresh = run(model, *catalog);
+        const QList<PreflightIssue> again = run(model, kept, *catalog);
+        ASSERT_EQ(lines(again), lines(fresh)) << "round " << round;
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            ASSERT_EQ(again[i].domain, fresh[i].domain);
+        EXPECT_LE(kept.size(), actions.size());
+    }
+}

@@ -166,7 +166,7 @@ void ToolbarBar::applyBlank() {
 }
 
 void ToolbarBar::updateSummary() {
-    const QList<PreflightIssue> issues = Preflight::run(m_model);
+    const QList<PreflightIssue> issues = Preflight::run(m_model, m_preflight);
     m_summary->setVisible(!issues.isEmpty());
     m_summary->setText(issues.isEmpty() ? QString() : Preflight::summary(issues));
 }

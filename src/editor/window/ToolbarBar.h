@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog_io/Preflight.h"
+
 #include <QWidget>
 
 class EditorState;
@@ -13,8 +15,9 @@ class SetupManagerDebugRunner;
 
 // The bar across the top of a project window: icon, path switcher, product
 // and target pickers, the template buttons, the preflight summary, the
-// active product's test-run menu and "Preflight & Export". Keeps no state:
-// everything it shows comes from the model and the editor state.
+// active product's test-run menu and "Preflight & Export". Everything it
+// shows comes from the model and the editor state; it keeps only the findings
+// of the last preflight, so a change to one action checks only that one again.
 class PathSwitcher;
 
 class ToolbarBar : public QWidget {
@@ -47,6 +50,7 @@ private:
     SegmentedPicker* m_product = nullptr;
     SegmentedPicker* m_target = nullptr;
     QLabel* m_summary = nullptr;
+    Preflight::KeptFindings m_preflight;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_debugMenu = nullptr;
     PathSwitcher* m_pathSwitcher = nullptr;
