@@ -48,13 +48,22 @@ void collect(Domain domain, const ConfigValue* value, const QString& keyPath,
     }
 }
 
-// Whether `collect` could find a reference in the value: the key paths of a
-// long list are spelled out only for the items that have one.
+// Whether `collect` could find a reference in the value.
 bool mayReference(const ConfigValue& value) {
     if (value.isDict())
         return true;
     const QString* text = value.asString();
     return text && text->startsWith(QLatin1Char('/'));
+}
+
+// The key paths of a long list are spelled out only for the items that have a
+// reference.
+template <typename Prefix>
+void collectItem(Domain domain, const ConfigDict& item, const Prefix& prefix,
+                 QList<LocalAssetReference>& out) {
+    for (const QString& key : BrandingPackageBuilder::itemKeys()[domain])
+        if (const ConfigValue* value = item.find(key); value && mayReference(*value))
+            collect(domain, value, prefix() + QLatin1Char('.') + key, out);
 }
 
 void collectDomain(Domain domain, const ConfigDict& config, const QString& listKey,
@@ -66,17 +75,15 @@ void collectDomain(Domain domain, const ConfigDict& config, const QString& listK
     const ConfigValue* list = config.find(listKey);
     if (!list || !list->isArray())
         return;
-    const QStringList itemKeys = BrandingPackageBuilder::itemKeys().value(domain);
     int index = 0;
     for (const ConfigValue& element : list->array()) {
         const ConfigDict* item = element.asDict();
         if (!item)
             continue;
         const int at = index++;
-        for (const QString& key : itemKeys)
-            if (const ConfigValue* value = item->find(key); value && mayReference(*value))
-                collect(domain, value,
-                        listKey + QLatin1Char('[') + QString::number(at) + QLatin1String("].") + key, out);
+        collectItem(
+            domain, *item,
+            [&] { return listKey + QLatin1Char('[') + QString::number(at) + QLatin1Char(']'); }, out);
     }
 }
 
@@ -193,6 +200,13 @@ QList<LocalAssetReference> references(const ConfigDict& setupManager, const Conf
         }
     }
     return unique;
+}
+
+bool itemReferencesAny(Domain domain, const ConfigDict& item) {
+    QList<LocalAssetReference> found;
+    collectItem(
+        domain, item, [] { return QString(); }, found);
+    return !found.isEmpty();
 }
 
 QList<LocalAssetReference> references(const ProjectModel& model) {

@@ -42,6 +42,8 @@ const QHash<Domain, QStringList>& itemKeys();
 QList<LocalAssetReference> references(const ProjectModel& model);
 QList<LocalAssetReference> references(const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                                       const ConfigDict& welcome);
+// Whether one action or step of the domain references a local file.
+bool itemReferencesAny(Domain domain, const ConfigDict& item);
 
 // Stages the sources, runs pkgbuild (and productsign when an identity is
 // given) and replaces the destination atomically. Returns the tools' output.

@@ -291,14 +291,11 @@ void checkWelcome(const ConfigDict& welcome, QList<PreflightIssue>& out) {
 
 } // namespace
 
-namespace {
-
-QList<PreflightIssue> runAll(MDMTarget target, const ConfigDict& setupManager,
-                             const ConfigDict& setupChecklist, const ConfigDict& welcome,
-                             const InstallomatorCatalog& installomator, KeptFindings* kept) {
+QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator) {
     QList<PreflightIssue> issues;
     if (!setupManager.isEmpty())
-        issues.append(validateSetupManager(setupManager, target, installomator, kept));
+        issues.append(validateSetupManager(setupManager, target, installomator));
     if (!setupChecklist.isEmpty() || !welcome.isEmpty())
         issues.append(validateChecklist(setupChecklist,
                                         welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
@@ -306,24 +303,9 @@ QList<PreflightIssue> runAll(MDMTarget target, const ConfigDict& setupManager,
     return issues;
 }
 
-} // namespace
-
-QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome, const InstallomatorCatalog& installomator) {
-    return runAll(target, setupManager, setupChecklist, welcome, installomator, nullptr);
-}
-
 QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator) {
-    QList<PreflightIssue> issues = runAll(model.target(), model.setupManager(), model.setupChecklist(),
-                                          model.welcome(), installomator, nullptr);
-    issues.append(metadataIssues(model));
-    return issues;
-}
-
-QList<PreflightIssue> run(const ProjectModel& model, KeptFindings& kept,
-                          const InstallomatorCatalog& installomator) {
-    QList<PreflightIssue> issues = runAll(model.target(), model.setupManager(), model.setupChecklist(),
-                                          model.welcome(), installomator, &kept);
+    QList<PreflightIssue> issues =
+        run(model.target(), model.setupManager(), model.setupChecklist(), model.welcome(), installomator);
     issues.append(metadataIssues(model));
     return issues;
 }
@@ -359,34 +341,48 @@ QList<PreflightIssue> metadataIssues(const ProjectModel& model) {
     return issues;
 }
 
-QString summary(const QList<PreflightIssue>& issues) {
-    if (issues.isEmpty())
-        return QStringLiteral("No issues found");
-    int counts[3] = {0, 0, 0};
-    for (const PreflightIssue& issue : issues)
-        ++counts[int(issue.level)];
-    return QStringLiteral("%1 errors · %2 warnings · %3 notes").arg(counts[2]).arg(counts[1]).arg(counts[0]);
+Counts count(const QList<PreflightIssue>& issues) {
+    Counts counts;
+    for (const PreflightIssue& issue : issues) {
+        switch (issue.level) {
+        case Level::error:
+            ++counts.errors;
+            break;
+        case Level::warn:
+            ++counts.warnings;
+            break;
+        case Level::info:
+            ++counts.notes;
+            break;
+        }
+    }
+    return counts;
 }
 
-QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
-                                           const InstallomatorCatalog& installomator, KeptFindings* kept) {
+QString summary(const Counts& counts) {
+    if (counts == Counts())
+        return QStringLiteral("No issues found");
+    return QStringLiteral("%1 errors · %2 warnings · %3 notes")
+        .arg(counts.errors)
+        .arg(counts.warnings)
+        .arg(counts.notes);
+}
+
+QString summary(const QList<PreflightIssue>& issues) {
+    return summary(count(issues));
+}
+
+namespace {
+
+// The Setup Manager checks, with each action checked by `checkEach(element,
+// action, index, out)`, which gives the action's kind.
+template <typename CheckEach>
+QList<PreflightIssue> validateSetupManagerWith(const ConfigDict& config, MDMTarget target,
+                                               const CheckEach& checkEach) {
     QList<PreflightIssue> out;
     Issues issues(out, Domain::setupManager);
     const ConfigValue* list = config.find(QStringLiteral("enrollmentActions"));
     const ConfigArray* elements = list ? list->asArray() : nullptr;
-
-    if (kept) {
-        // Findings made for another target or catalogue say the wrong things.
-        if (kept->m_target != target || kept->m_catalog != &installomator ||
-            kept->m_labels.constData() != installomator.labels().constData() ||
-            kept->m_labels.size() != installomator.labels().size()) {
-            kept->m_actions.clear();
-            kept->m_target = target;
-            kept->m_catalog = &installomator;
-            kept->m_labels = installomator.labels();
-        }
-        ++kept->m_generation;
-    }
 
     int actions = 0;
     qsizetype firstWatchPath = -1;
@@ -398,30 +394,13 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
         if (!action)
             continue;
         const int i = actions++;
-        ActionKind kind;
-        if (kept) {
-            KeptFindings::Action& found = kept->m_actions[{action, i}];
-            if (found.used == 0) {
-                found.source = element;
-                found.kind = detectActionKind(*action);
-                checkAction(*action, found.kind, i, target, installomator, found.issues);
-            }
-            found.used = kept->m_generation;
-            kind = found.kind;
-            out.append(found.issues);
-        } else {
-            kind = detectActionKind(*action);
-            checkAction(*action, kind, i, target, installomator, out);
-        }
+        const ActionKind kind = checkEach(element, *action, i, out);
         if (kind == ActionKind::watchPath && firstWatchPath < 0)
             firstWatchPath = i;
         if (kind == ActionKind::installomator)
             lastInstallomator = i;
         anyUserEntryAction = anyUserEntryAction || kind == ActionKind::waitForUserEntry;
     }
-    if (kept && kept->m_actions.size() > actions)
-        kept->m_actions.removeIf(
-            [&](decltype(kept->m_actions)::iterator entry) { return entry->used != kept->m_generation; });
     if (actions == 0)
         issues.error(QStringLiteral("No enrollment actions — the profile does nothing."));
     if (firstWatchPath >= 0 && firstWatchPath < lastInstallomator)
@@ -488,6 +467,18 @@ QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget t
         issues.warn(QStringLiteral("`userID` is deprecated; use enrollmentUserID."));
     out.append(localizedWithoutEnglish(config, Domain::setupManager, std::nullopt));
     return out;
+}
+
+} // namespace
+
+QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
+                                           const InstallomatorCatalog& installomator) {
+    return validateSetupManagerWith(
+        config, target, [&](const ConfigValue&, const ConfigDict& action, int i, QList<PreflightIssue>& out) {
+            const ActionKind kind = detectActionKind(action);
+            checkAction(action, kind, i, target, installomator, out);
+            return kind;
+        });
 }
 
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
@@ -587,6 +578,74 @@ QList<PreflightIssue> localizedWithoutEnglish(const ConfigDict& dict, Domain dom
                         entry.key + QStringLiteral(" is localized but has no en fallback."), domain, index});
     }
     return out;
+}
+
+Counts counts(const ProjectModel& model, KeptFindings& kept, const InstallomatorCatalog& installomator) {
+    const MDMTarget target = model.target();
+    // Counts made for another target or catalogue are wrong.
+    if (kept.m_target != target || kept.m_catalog != &installomator ||
+        kept.m_labels.constData() != installomator.labels().constData() ||
+        kept.m_labels.size() != installomator.labels().size()) {
+        kept.m_actions.clear();
+        kept.m_target = target;
+        kept.m_catalog = &installomator;
+        kept.m_labels = installomator.labels();
+    }
+    const quint64 generation = ++kept.m_generation;
+
+    Counts actions;
+    bool actionReferencesFile = false;
+    qsizetype listed = 0;
+    QList<PreflightIssue> issues;
+    const ConfigDict& setupManager = model.setupManager();
+    if (!setupManager.isEmpty()) {
+        issues = validateSetupManagerWith(
+            setupManager, target,
+            [&](const ConfigValue& element, const ConfigDict& action, int i, QList<PreflightIssue>&) {
+                ++listed;
+                KeptFindings::Action& found = kept.m_actions[&action];
+                if (found.used == 0) {
+                    QList<PreflightIssue> own;
+                    found.source = element;
+                    found.kind = detectActionKind(action);
+                    checkAction(action, found.kind, i, target, installomator, own);
+                    found.counts = count(own);
+                    found.referencesFile =
+                        BrandingPackageBuilder::itemReferencesAny(Domain::setupManager, action);
+                }
+                found.used = generation;
+                actions.errors += found.counts.errors;
+                actions.warnings += found.counts.warnings;
+                actions.notes += found.counts.notes;
+                actionReferencesFile = actionReferencesFile || found.referencesFile;
+                return found.kind;
+            });
+    }
+    if (kept.m_actions.size() > listed)
+        kept.m_actions.removeIf(
+            [&](decltype(kept.m_actions)::iterator entry) { return entry->used != generation; });
+
+    const ConfigDict& setupChecklist = model.setupChecklist();
+    const ConfigDict& welcome = model.welcome();
+    if (!setupChecklist.isEmpty() || !welcome.isEmpty())
+        issues.append(validateChecklist(setupChecklist,
+                                        welcome.isEmpty() ? std::nullopt : std::optional(welcome), target));
+    // The one note about local files needs only whether there is any; the
+    // actions have said for themselves.
+    if (actionReferencesFile) {
+        issues.append({QUuid(), Level::info, QString(), Domain::setupManager, std::nullopt});
+    } else {
+        ConfigDict topLevel = setupManager;
+        topLevel.remove(QStringLiteral("enrollmentActions"));
+        issues.append(localAssetIssues(topLevel, setupChecklist, welcome));
+    }
+    issues.append(metadataIssues(model));
+
+    Counts total = count(issues);
+    total.errors += actions.errors;
+    total.warnings += actions.warnings;
+    total.notes += actions.notes;
+    return total;
 }
 
 } // namespace Preflight

@@ -21,36 +21,42 @@ class ProjectModel;
 // tools. Pure functions: nothing here changes the project.
 namespace Preflight {
 
-// The findings of each enrollment action, kept from one run over a project to
-// the next. The toolbar runs the checks on every change, and an edit changes
-// one of possibly thousands of actions, so a run with these checks again only
-// the actions that are new, changed or moved. Each action's findings are keyed
-// by the shared storage of its dictionary and its position; a change of the
-// target or the label catalogue drops them all.
+// How many issues of each level a run finds.
+struct Counts {
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+
+// What the toolbar's summary of each enrollment action needs, kept from one
+// count over a project to the next. The toolbar counts on every change, and an
+// edit changes one of possibly thousands of actions, so a count with these
+// checks again only the actions that are new or changed: an action's counts
+// depend on nothing but itself, the target and the label catalogue, and are
+// kept by the shared storage of its dictionary. A change of the target or the
+// catalogue drops them all.
 class KeptFindings {
 public:
     qsizetype size() const { return m_actions.size(); }
 
 private:
-    friend QList<PreflightIssue> validateSetupManager(const ConfigDict&, MDMTarget,
-                                                      const InstallomatorCatalog&, KeptFindings*);
+    friend Counts counts(const ProjectModel&, KeptFindings&, const InstallomatorCatalog&);
     struct Action {
         ConfigValue source; // holds the storage it is keyed by, so that cannot be reused
         ActionKind kind = ActionKind::unknown;
-        QList<PreflightIssue> issues;
+        Counts counts;
+        bool referencesFile = false;
         quint64 used = 0;
     };
-    QHash<std::pair<const void*, int>, Action> m_actions;
+    QHash<const void*, Action> m_actions;
     std::optional<MDMTarget> m_target;
     const InstallomatorCatalog* m_catalog = nullptr;
-    QStringList m_labels; // the catalogue's labels when the findings were made
+    QStringList m_labels; // the catalogue's labels when the counts were made
     quint64 m_generation = 0;
 };
 
 QList<PreflightIssue> run(const ProjectModel& model,
-                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
-// The same issues as run() (their ids aside: kept findings keep theirs).
-QList<PreflightIssue> run(const ProjectModel& model, KeptFindings& kept,
                           const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
                           const ConfigDict& welcome,
@@ -60,12 +66,16 @@ QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, cons
 QList<PreflightIssue> metadataIssues(const ProjectModel& model);
 // "No issues found", or "{errors} errors · {warnings} warnings · {notes} notes".
 QString summary(const QList<PreflightIssue>& issues);
+QString summary(const Counts& counts);
+Counts count(const QList<PreflightIssue>& issues);
+// The counts of run(model), from the kept counts of unchanged actions.
+Counts counts(const ProjectModel& model, KeptFindings& kept,
+              const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 
 // A catalogue without labels (not loaded) skips the Installomator label check.
 QList<PreflightIssue>
 validateSetupManager(const ConfigDict& config, MDMTarget target,
-                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared(),
-                     KeptFindings* kept = nullptr);
+                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
                                         MDMTarget target);
 // At most one note about files named by a local path.

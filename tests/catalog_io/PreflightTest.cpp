@@ -54,7 +54,7 @@ ConfigDict step(const QString& identifier, const QString& kind,
 } // namespace
 
 TEST(Preflight, SummaryCountsEveryLevelWithPluralWords) {
-    EXPECT_EQ(summary({}), QStringLiteral("No issues found"));
+    EXPECT_EQ(summary(QList<PreflightIssue>()), QStringLiteral("No issues found"));
     QList<PreflightIssue> issues{{QUuid(), Level::info, "a", Domain::welcome, {}},
                                  {QUuid(), Level::error, "b", Domain::welcome, {}},
                                  {QUuid(), Level::info, "c", Domain::welcome, {}}};
@@ -439,9 +439,9 @@ TEST(Preflight, ProfileFieldsAPropertyListCannotCarryAreErrorsOfEveryConfiguredD
 
 } // namespace
 
-// The toolbar's run keeps each action's findings between runs; whatever the
-// edits, it must say exactly what a fresh run says.
-TEST(Preflight, KeptFindingsSayWhatAFreshRunSays) {
+// The toolbar's count keeps each action's counts between counts; whatever the
+// edits, it must say what a fresh run says.
+TEST(Preflight, KeptCountsAreThoseOfAFreshRun) {
     const InstallomatorCatalog first(QStringList{"googlechromepkg", "zoom"});
     const InstallomatorCatalog second(QStringList{"slack"});
     const QList<ConfigValue> kinds{
@@ -454,6 +454,7 @@ TEST(Preflight, KeptFindingsSayWhatAFreshRunSays) {
         ConfigDict{{"label", "Entry"}, {"waitForUserEntry", true}},
         ConfigDict{{"label", "Nothing"}},
         ConfigDict{{"recon", true}},
+        ConfigDict{{"label", "Brand"}, {"shell", "/bin/echo"}, {"icon", "/Library/Brand/icon.png"}},
         ConfigValue("not an action"),
     };
     ProjectModel model;
@@ -463,6 +464,7 @@ TEST(Preflight, KeptFindingsSayWhatAFreshRunSays) {
     model.setSetupManager(manager(actions, {{"userEntry", ConfigDict{{"name", ConfigDict{}}}}}));
 
     KeptFindings kept;
+    QString banner;
     const InstallomatorCatalog* catalog = &first;
     std::mt19937 random(17);
     auto pick = [&](int n) { return int(random() % unsigned(qMax(1, n))); };
@@ -501,14 +503,14 @@ TEST(Preflight, KeptFindingsSayWhatAFreshRunSays) {
         case 7:
             if (pick(10) == 0)
                 actions.clear();
+            else
+                banner = banner.isEmpty() ? QStringLiteral("/Library/Brand/banner.png") : QString();
             break;
         }
-        model.setSetupManager(manager(actions, {{"userEntry", ConfigDict{{"name", ConfigDict{}}}}}));
+        model.setSetupManager(
+            manager(actions, {{"userEntry", ConfigDict{{"name", ConfigDict{}}}}, {"banner", banner}}));
         const QList<PreflightIssue> fresh = run(model, *catalog);
-        const QList<PreflightIssue> again = run(model, kept, *catalog);
-        ASSERT_EQ(lines(again), lines(fresh)) << "round " << round;
-        for (qsizetype i = 0; i < fresh.size(); ++i)
-            ASSERT_EQ(again[i].domain, fresh[i].domain);
+        ASSERT_EQ(summary(counts(model, kept, *catalog)), summary(fresh)) << "round " << round;
         EXPECT_LE(kept.size(), actions.size());
     }
 }

@@ -166,9 +166,10 @@ void ToolbarBar::applyBlank() {
 }
 
 void ToolbarBar::updateSummary() {
-    const QList<PreflightIssue> issues = Preflight::run(m_model, m_preflight);
-    m_summary->setVisible(!issues.isEmpty());
-    m_summary->setText(issues.isEmpty() ? QString() : Preflight::summary(issues));
+    const Preflight::Counts counts = Preflight::counts(m_model, m_preflight);
+    const bool any = counts != Preflight::Counts();
+    m_summary->setVisible(any);
+    m_summary->setText(any ? Preflight::summary(counts) : QString());
 }
 
 void ToolbarBar::paintEvent(QPaintEvent*) {

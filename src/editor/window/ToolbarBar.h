@@ -16,8 +16,9 @@ class SetupManagerDebugRunner;
 // The bar across the top of a project window: icon, path switcher, product
 // and target pickers, the template buttons, the preflight summary, the
 // active product's test-run menu and "Preflight & Export". Everything it
-// shows comes from the model and the editor state; it keeps only the findings
-// of the last preflight, so a change to one action checks only that one again.
+// shows comes from the model and the editor state; it keeps only what the
+// last preflight found in each action, so a change to one action checks only
+// that one again.
 class PathSwitcher;
 
 class ToolbarBar : public QWidget {
