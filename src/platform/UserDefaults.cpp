@@ -66,12 +66,14 @@ void UserDefaults::load() {
     } else {
         problem += QStringLiteral(" It could not be moved aside, so changes are not saved.");
         m_filePath.clear();
+        m_saved = false;
     }
     m_loadProblem = problem;
     qCWarning(defaultsLog, "User defaults could not be read: %s", qUtf8Printable(problem));
 }
 
 bool UserDefaults::save() {
+    m_saved = false;
     if (m_filePath.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
@@ -81,6 +83,7 @@ bool UserDefaults::save() {
         qCWarning(defaultsLog, "User defaults could not be saved: %s", qUtf8Printable(file.errorString()));
         return false;
     }
+    m_saved = true;
     return true;
 }
 
@@ -112,6 +115,10 @@ std::optional<ConfigDict> UserDefaults::dict(const QString& key) const {
 bool UserDefaults::set(const QString& key, const ConfigValue& value) {
     const ConfigValue* old = m_values.find(key);
     const bool differs = !old || *old != value;
+    // A value the file already holds is not written again: launch sets several
+    // defaults to what they already are, and each save waits for the disk.
+    if (!differs && m_saved)
+        return true;
     m_values.insert(key, value);
     const bool saved = save();
     if (differs)
@@ -121,6 +128,8 @@ bool UserDefaults::set(const QString& key, const ConfigValue& value) {
 
 bool UserDefaults::remove(const QString& key) {
     const bool present = m_values.contains(key);
+    if (!present && m_saved)
+        return true;
     m_values.remove(key);
     const bool saved = save();
     if (present)

@@ -41,6 +41,7 @@ public:
 
     // Stores and saves; `changed` fires when the stored value differs from before.
     // False when the file could not be written (the value is kept in memory).
+    // Storing what the file already holds writes nothing.
     bool set(const QString& key, const ConfigValue& value);
     bool remove(const QString& key);
 
@@ -62,6 +63,9 @@ private:
 
     QString m_filePath;
     ConfigDict m_values;
+    // Whether the file holds m_values: false after a save failed, or when the
+    // file found at start could not be read (nothing is saved there then).
+    bool m_saved = true;
     QString m_loadProblem;
     QString m_setAsidePath;
 };

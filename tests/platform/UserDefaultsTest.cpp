@@ -93,6 +93,41 @@ TEST_F(UserDefaultsTest, ChangeSignalNamesTheKeyAndOnlyFiresOnAChange) {
     EXPECT_EQ(startInChanges, 2);
 }
 
+TEST_F(UserDefaultsTest, StoringWhatTheFileHoldsWritesNothing) {
+    UserDefaults d(path());
+    ASSERT_TRUE(d.set("startIn", QStringLiteral("home")));
+    // Bytes the store would never write: a rewrite would show.
+    const QByteArray marker = PlistCodec::encodeData(ConfigValue(
+        ConfigDict{{"startIn", QStringLiteral("home")}, {"written", QStringLiteral("elsewhere")}}));
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(marker);
+    }
+    EXPECT_TRUE(d.set("startIn", QStringLiteral("home")));
+    EXPECT_TRUE(d.remove("missing"));
+    EXPECT_EQ(fileBytes(), marker);
+    // A change is written as before.
+    EXPECT_TRUE(d.set("startIn", QStringLiteral("tools")));
+    EXPECT_EQ(UserDefaults(path()).string("startIn"), QStringLiteral("tools"));
+}
+
+TEST_F(UserDefaultsTest, AValueThatCouldNotBeSavedIsWrittenByTheNextStoreOfIt) {
+    // A plain file where the store's folder should be: no save can succeed.
+    QDir().mkpath(dir.path());
+    {
+        QFile blocker(dir.filePath("prefs"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    UserDefaults d(path());
+    EXPECT_FALSE(d.set("startIn", QStringLiteral("home")));
+    EXPECT_FALSE(d.set("startIn", QStringLiteral("home")));
+    EXPECT_FALSE(d.remove("missing"));
+    QFile::remove(dir.filePath("prefs"));
+    EXPECT_TRUE(d.set("startIn", QStringLiteral("home")));
+    EXPECT_EQ(UserDefaults(path()).string("startIn"), QStringLiteral("home"));
+}
+
 TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
     for (const QByteArray& bad :
          {QByteArray("<plist><dict><key>x"), PlistCodec::encodeData(ConfigValue("text"))}) {
