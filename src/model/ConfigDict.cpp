@@ -47,14 +47,18 @@ void ConfigDict::insert(const QString& key, const ConfigValue& value) {
 }
 
 void ConfigDict::insert(const QString& key, ConfigValue&& value) {
+    insert(QString(key), std::move(value));
+}
+
+void ConfigDict::insert(QString&& key, ConfigValue&& value) {
     if (const qsizetype i = indexOf(key); i >= 0) {
         m_values[i] = std::move(value);
         return;
     }
-    m_keys.append(key);
+    m_keys.append(std::move(key));
     m_values.append(std::move(value));
     if (!m_index.isEmpty())
-        m_index.insert(key, m_keys.size() - 1);
+        m_index.insert(m_keys.constLast(), m_keys.size() - 1);
     else if (m_keys.size() > indexThreshold)
         rebuildIndex();
 }

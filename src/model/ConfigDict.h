@@ -60,6 +60,7 @@ public:
     void set(const QString& key, const std::optional<ConfigValue>& value);
     void insert(const QString& key, const ConfigValue& value);
     void insert(const QString& key, ConfigValue&& value);
+    void insert(QString&& key, ConfigValue&& value);
     void remove(const QString& key);
     // Removes every entry the predicate (key, value) holds for, in one pass, the
     // others keeping their order; gives how many went.
