@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,11 +38,24 @@ struct Slice {
 bool isWs(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
+// Bit 1: a name may start with the byte; bit 2: a name may hold it.
+struct NameBytes {
+    uint8_t kind[256] = {};
+    constexpr NameBytes() {
+        for (int c = 0; c < 256; ++c) {
+            const bool start =
+                (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            kind[c] = uint8_t((start ? 1 : 0) | (inside ? 2 : 0));
+        }
+    }
+};
+constexpr NameBytes nameBytes;
 bool isNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    return nameBytes.kind[c] & 1;
 }
 bool isNameChar(unsigned char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return nameBytes.kind[c] & 2;
 }
 bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE) ||
@@ -81,6 +99,24 @@ const char* firstInvalid(const char* b, const char* e, QString& what) {
     auto p = reinterpret_cast<const unsigned char*>(b);
     auto end = reinterpret_cast<const unsigned char*>(e);
     while (p < end) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are ASCII other than the controls
+        // XML refuses: the tabs and line ends of indentation stay on this path.
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // A signed compare counts bytes from 0x80 up as below 0x20 too.
+            const __m128i special = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+            const __m128i allowed = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+            const int mask = _mm_movemask_epi8(_mm_andnot_si128(allowed, special));
+            if (mask != 0) {
+                p += __builtin_ctz(unsigned(mask));
+                break;
+            }
+            p += 16;
+        }
+#endif
         // Eight plain ASCII bytes at a time; control characters drop to the slow path.
         while (end - p >= 8) {
             quint64 w;
@@ -374,11 +410,14 @@ private:
     std::vector<std::pair<QString, ConfigValue>> m_entries;
     std::optional<ConfigValue> m_root;
     // Keys and short texts met lately, by a hash of their bytes.
+    static constexpr qsizetype recentLength = 48;
     struct Recent {
-        std::string bytes;
+        quint64 hash = 0;
+        qsizetype n = -1;
+        char bytes[recentLength];
         QString text;
     };
-    Recent m_recent[509];
+    Recent m_recent[512];
     std::vector<Slice> m_open;
     std::vector<Slice> m_attributes;
 
@@ -909,6 +948,21 @@ void Reader::content() {
     startTag();
     while (!m_open.empty()) {
         const char* s = p;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the first that may end the run.
+        while (e - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+            const int mask = _mm_movemask_epi8(stops);
+            if (mask != 0) {
+                p += __builtin_ctz(unsigned(mask));
+                break;
+            }
+            p += 16;
+        }
+#endif
         while (p < e) {
             const auto c = uint8_t(*p);
             if (!textStops.stop[c]) {
@@ -1006,6 +1060,15 @@ void Reader::startTag() {
 
 void Reader::endTag() {
     const char* at = p;
+    // Nearly every end tag closes the open element at once: "</" name ">".
+    const Slice& open = m_open.back();
+    if (e - p >= open.n + 3 && p[open.n + 2] == '>' && std::memcmp(p + 2, open.p, size_t(open.n)) == 0) {
+        p += open.n + 3;
+        const Slice n = open;
+        m_open.pop_back();
+        elementEnded(n);
+        return;
+    }
     p += 2;
     const Slice n = name();
     skipWs();
@@ -1048,13 +1111,19 @@ void Reader::attach(ConfigValue&& value) {
 // Configurations repeat the same keys and short texts in every item, so a text
 // met before is shared rather than decoded and allocated again.
 QString Reader::shared(Slice t) {
-    if (t.n == 0 || t.n > 48)
+    if (t.n == 0 || t.n > recentLength)
         return t.toString();
-    const auto* b = reinterpret_cast<const unsigned char*>(t.p);
-    const size_t slot = (size_t(t.n) * 31 + b[0] * 7 + b[t.n - 1] * 13 + b[t.n / 2]) % std::size(m_recent);
-    Recent& recent = m_recent[slot];
-    if (recent.bytes.size() != size_t(t.n) || std::memcmp(recent.bytes.data(), t.p, size_t(t.n)) != 0) {
-        recent.bytes.assign(t.p, size_t(t.n));
+    // The first and last eight bytes (overlapping in short texts) and the length.
+    quint64 head = 0, tail = 0;
+    std::memcpy(&head, t.p, size_t(std::min<qsizetype>(t.n, 8)));
+    if (t.n > 8)
+        std::memcpy(&tail, t.p + t.n - 8, 8);
+    const quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ ((tail + quint64(t.n)) * 0xC2B2AE3D27D4EB4FULL);
+    Recent& recent = m_recent[(hash >> 32) % std::size(m_recent)];
+    if (recent.hash != hash || recent.n != t.n || std::memcmp(recent.bytes, t.p, size_t(t.n)) != 0) {
+        recent.hash = hash;
+        recent.n = t.n;
+        std::memcpy(recent.bytes, t.p, size_t(t.n));
         recent.text = t.toString();
     }
     return recent.text;
@@ -1078,7 +1147,8 @@ void Reader::elementEnded(Slice n) {
                 ConfigDict d;
                 d.reserve(qsizetype(m_entries.size() - base));
                 for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
-                    d.insert(it->first, std::move(it->second)); // a repeated key: first place, last value
+                    d.insert(std::move(it->first),
+                             std::move(it->second)); // a repeated key: first place, last value
                 m_entries.resize(base);
                 m_stack.pop_back();
                 attach(ConfigValue(std::move(d)));

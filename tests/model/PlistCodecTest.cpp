@@ -352,3 +352,36 @@ TEST(PlistCodec, AKeyGivenTwiceKeepsItsFirstPlaceAndLastValue) {
         EXPECT_EQ(d.value(QStringLiteral("k0")), ConfigValue(0));
     }
 }
+
+// The reader scans text many bytes at a time: whatever its place in such a block,
+// a byte that ends a run, needs a rule or is refused must still be seen.
+TEST(PlistCodec, ReadsEveryByteWhateverItsPlaceInALongText) {
+    const QByteArray plain(40, 'x');
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        SCOPED_TRACE(at);
+        const QByteArray before = plain.left(at), after = plain.mid(at);
+        const QString b = QString::fromLatin1(before), a = QString::fromLatin1(after);
+        const auto read = [&](const QByteArray& middle) {
+            return PlistCodec::decode(doc("<string>" + before + middle + after + "</string>"));
+        };
+        EXPECT_EQ(read("&amp;"), ConfigValue(b + "&" + a));
+        EXPECT_EQ(read("\r\n"), ConfigValue(b + "\n" + a));
+        EXPECT_EQ(read("\t]"), ConfigValue(b + "\t]" + a));
+        EXPECT_EQ(read("<![CDATA[<]]>"), ConfigValue(b + "<" + a));
+        EXPECT_EQ(read("\xC3\xA9"), ConfigValue(b + QString::fromUtf8("é") + a));
+        EXPECT_EQ(decodeError(doc("<string>" + before + "\x01" + after + "</string>")),
+                  "XML syntax error near line 4: the character U+0001 is not allowed in XML");
+        EXPECT_EQ(decodeError(doc("<string>" + before + "\xC3" + after + "</string>")),
+                  "XML syntax error near line 4: the bytes are not valid UTF-8");
+        EXPECT_EQ(decodeError(doc("<string>" + before + "]]>" + after + "</string>")),
+                  "XML syntax error near line 4: “]]>” is not allowed in text");
+        // The document may end anywhere, inside text or inside the end tag.
+        EXPECT_EQ(decodeError(QByteArray(PlistCodec::header) + "<string>" + before + "</str"),
+                  "XML syntax error near line 4: the document ends too early");
+    }
+    EXPECT_EQ(decodeError(doc("<array><string>x</strin></array>")),
+              "XML syntax error near line 4: the end tag </strin> does not match <string>");
+    EXPECT_EQ(decodeError(doc("<array><string>x</stringx></array>")),
+              "XML syntax error near line 4: the end tag </stringx> does not match <string>");
+    EXPECT_EQ(PlistCodec::decode(doc("<array><string>x</string \n></array>")), ConfigValue(ConfigArray{"x"}));
+}
