@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace JSONCodec {
 
 namespace {
@@ -414,6 +418,10 @@ private:
 
     // A character is whitespace when its first scalar is (so CR LF is one).
     void skipWhitespace() {
+        // Indentation: ASCII blanks followed by ASCII are one character each.
+        while (m_pos + 1 < m_n && (m_s[m_pos] == u' ' || m_s[m_pos] == u'\n' || m_s[m_pos] == u'\t') &&
+               m_s[m_pos + 1] < 0x80)
+            ++m_pos;
         while (m_pos < m_n) {
             const char16_t c = m_s[m_pos];
             if (c < 0x80) {
@@ -497,7 +505,8 @@ private:
                 ConfigDict d;
                 d.reserve(qsizetype(m_entries.size() - base));
                 for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
-                    d.insert(it->first, std::move(it->second)); // a repeated key: first place, last value
+                    d.insert(std::move(it->first),
+                             std::move(it->second)); // a repeated key: first place, last value
                 m_entries.resize(base);
                 return ConfigValue(std::move(d));
             }
@@ -548,6 +557,20 @@ private:
         bool escaped = false;
         qsizetype k = start;
         for (;;) {
+#if defined(__SSE2__)
+            // Eight units at a time up to the next quote or backslash.
+            while (m_n - k >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + k));
+                const int mask =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'"'))),
+                                                   _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u'\\')))));
+                if (mask != 0) {
+                    k += __builtin_ctz(unsigned(mask)) / 2;
+                    break;
+                }
+                k += 8;
+            }
+#endif
             while (k < m_n && m_s[k] != u'"' && m_s[k] != u'\\')
                 ++k;
             if (k >= m_n)
@@ -607,10 +630,13 @@ private:
         const QChar* p = reinterpret_cast<const QChar*>(m_s + from);
         if (len == 0 || len > 48)
             return QString(p, len);
-        const size_t slot =
-            (size_t(len) * 31 + m_s[from] * 7 + m_s[from + len - 1] * 13 + m_s[from + len / 2]) %
-            std::size(m_recent);
-        QString& recent = m_recent[slot];
+        // The first and last four units (overlapping in short texts) and the length.
+        quint64 head = 0, tail = 0;
+        std::memcpy(&head, p, size_t(std::min<qsizetype>(len, 4)) * sizeof(QChar));
+        if (len > 4)
+            std::memcpy(&tail, p + len - 4, 4 * sizeof(QChar));
+        const quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ ((tail + quint64(len)) * 0xC2B2AE3D27D4EB4FULL);
+        QString& recent = m_recent[(hash >> 32) % std::size(m_recent)];
         if (recent.size() != len || std::memcmp(recent.constData(), p, size_t(len) * sizeof(QChar)) != 0)
             recent = QString(p, len);
         return recent;
@@ -678,7 +704,7 @@ private:
     qsizetype m_n;
     qsizetype m_pos = 0;
     GraphemeBoundaries m_chars;
-    QString m_recent[509];
+    QString m_recent[512];
     std::vector<ConfigValue> m_elements;
     std::vector<std::pair<QString, ConfigValue>> m_entries;
 };

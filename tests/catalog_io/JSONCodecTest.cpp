@@ -356,3 +356,30 @@ TEST(JSONCodecParser, AKeyGivenTwiceKeepsItsFirstPlaceAndLastValue) {
         EXPECT_EQ(d.value(QStringLiteral("k0")), ConfigValue(0));
     }
 }
+
+// The reader scans strings many units at a time: whatever its place in such a
+// block, an escape, a quote with a mark joined to it or the closing quote must be seen.
+TEST(JSONCodecParser, ReadsEveryCharacterWhateverItsPlaceInALongString) {
+    const QString plain(24, QLatin1Char('x'));
+    const QString acute(QChar(0x0301));
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        SCOPED_TRACE(at);
+        const QString before = plain.left(at), after = plain.mid(at);
+        const auto read = [&](const QString& middle) {
+            return JSONCodec::decode(QStringLiteral("  [\n    \"") + before + middle + after +
+                                     QStringLiteral("\"\n  ]"));
+        };
+        EXPECT_EQ(read(QStringLiteral("\\\"\\n\\u0041")), ConfigValue(ConfigArray{before + "\"\nA" + after}));
+        EXPECT_EQ(read(QStringLiteral("\"") + acute),
+                  ConfigValue(ConfigArray{before + "\"" + acute + after}));
+        // A backslash with a mark joined to it is no escape.
+        EXPECT_EQ(read(QStringLiteral("\\") + acute),
+                  ConfigValue(ConfigArray{before + "\\" + acute + after}));
+        EXPECT_EQ(parseError(QStringLiteral("\"") + before),
+                  "A string is missing its closing quote (line 1).");
+        // A blank with a mark joined to it is still a blank.
+        EXPECT_EQ(JSONCodec::decode(QStringLiteral("[") + QString(at + 1, QLatin1Char(' ')) + acute +
+                                    QStringLiteral("1]")),
+                  ConfigValue(ConfigArray{1}));
+    }
+}
