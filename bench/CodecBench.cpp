@@ -58,6 +58,20 @@ void plistDecodeOurs(benchmark::State& state, const std::string& name) {
     setBytes(state, in.plist.size());
 }
 
+// Freeing the value that decoding gives, which every decode benchmark of ours times
+// too: one block for each dictionary and list object, its keys and its values, and
+// one for each text not met before. No parsing can go below it.
+void treeFree(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* value = new ConfigValue(PlistCodec::decode(in.plist));
+        state.ResumeTiming();
+        delete value;
+    }
+    setBytes(state, in.plist.size());
+}
+
 void plistDecodeLibplist(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state) {
@@ -167,6 +181,7 @@ void registerAll() {
         {"Plist/decode/ours", plistDecodeOurs},
         {"Plist/decode/libplist", plistDecodeLibplist},
         {"Plist/decode/pugixml", plistDecodePugixml},
+        {"Tree/free", treeFree},
         {"Plist/encode/ours", plistEncodeOurs},
         {"Plist/encode/libplist", plistEncodeLibplist},
         {"Json/parse/ours", jsonParseOurs},
