@@ -16,6 +16,7 @@
 #include "tools/shell/Scratchpad.h"
 #include "widgets/AppPalette.h"
 #include "widgets/AppResources.h"
+#include "widgets/AppStyle.h"
 #include "widgets/WindowId.h"
 
 #include "exec/AdminHelper.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("com.brisvale.Plumora"));
     QApplication qtApp(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellon"));
+    // The desktop's style, its overflow icons made when first shown rather than with each menu bar.
+    if (AppStyle* style = AppStyle::following(QApplication::style()))
+        QApplication::setStyle(style);
     // The desktop's palette says light or dark; ours of that appearance sets every role,
     // so no control draws with a role the desktop left at the style's light default.
     QApplication::setPalette(AppPalette::following(QApplication::palette()));
