@@ -40,6 +40,9 @@ protected:
         auto card = std::make_unique<ComputerSecretsCard>(store, "7", managementId, "Lab 7");
         card->show();
         EXPECT_TRUE(waitUntil([&] { return card->secrets().accountsNote() != QStringLiteral("Loading…"); }));
+        // Rows added to a shown card show on a queued call, which the answer's
+        // turn of the loop may not have reached yet.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return card;
     }
