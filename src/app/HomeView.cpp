@@ -341,6 +341,20 @@ void HomeView::openRecent(const QString& path) {
 void HomeView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     GlassBackdrop::paint(p, QRectF(rect()), Tokens::isDark(palette()));
+    if (m_sheetDue) {
+        m_sheetDue = false;
+        QMetaObject::invokeMethod(this, &HomeView::showSheet, Qt::QueuedConnection);
+    }
+}
+
+void HomeView::showSheet() {
+    if (!sheetOnAppear())
+        return;
+    if (QDialog* sheet = sheetOnAppear()(window())) {
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+    }
 }
 
 void HomeView::changeEvent(QEvent* event) {
@@ -355,22 +369,10 @@ void HomeView::showEvent(QShowEvent* event) {
     if (m_appeared)
         return;
     m_appeared = true;
-    if (sheetOnAppear()) {
-        // Once the window is on screen: a sheet mapped before its window lies under it
-        // where no window manager keeps it above, and then blocks a window that seems free.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!sheetOnAppear())
-                    return;
-                if (QDialog* sheet = sheetOnAppear()(window())) {
-                    sheet->setWindowModality(Qt::WindowModal);
-                    sheet->setAttribute(Qt::WA_DeleteOnClose);
-                    sheet->show();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    // Once the window has drawn its first frame: a sheet mapped before its window lies
+    // under it where no window manager keeps it above, and then blocks a window that
+    // seems free; and the home window is not kept waiting while the sheet is made.
+    m_sheetDue = bool(sheetOnAppear());
     if (Defaults::startIn.value() == QLatin1String("tools")) {
         QMetaObject::invokeMethod(
             this, [this] { emit toolsRequested(); }, Qt::QueuedConnection);

@@ -68,6 +68,7 @@ private:
     QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text,
                   QWidget* actions);
     void rebuildRecents();
+    void showSheet();
 
     DocumentController& m_documents;
     QStringList m_recents;
@@ -76,4 +77,6 @@ private:
     QVBoxLayout* m_recentList = nullptr;
     LookButton* m_resume = nullptr;
     bool m_appeared = false;
+    // The sheet waits for the first frame (see showEvent).
+    bool m_sheetDue = false;
 };

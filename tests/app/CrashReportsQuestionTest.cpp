@@ -75,6 +75,8 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     {
         HomeView home(documents);
         home.show();
+        // The question follows the window's first frame.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
         QCoreApplication::processEvents();
         auto* question = home.findChild<CrashReportsQuestion*>();
         ASSERT_NE(question, nullptr) << "a text is no answer";
@@ -85,6 +87,7 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     }
     HomeView again(documents);
     again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     QCoreApplication::processEvents();
     EXPECT_EQ(again.findChild<CrashReportsQuestion*>(), nullptr);
     HomeView::setSheetOnAppear({});

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -149,7 +150,10 @@ TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
     });
     startApp();
     QWidget* home = app->openWindow(QStringLiteral("home"));
-    // Not before the window itself is on screen, or it would lie under it.
+    // Not before the window itself is on screen, or it would lie under it, and not
+    // before its first frame, which would wait for the sheet.
+    EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(home));
     EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
     flush();
     auto* sheet = home->findChild<QDialog*>(QStringLiteral("question"));
@@ -160,6 +164,7 @@ TEST_F(Home, AsksItsQuestionSheetEachTimeItOpens) {
     app->dismissWindow(QStringLiteral("home"));
     flush();
     home = app->openWindow(QStringLiteral("home"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(home));
     flush();
     EXPECT_EQ(home->findChild<QDialog*>(QStringLiteral("question")), nullptr);
     EXPECT_EQ(asked, 2);
