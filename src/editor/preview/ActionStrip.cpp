@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,6 +124,33 @@ void addTile(Scene& scene, int i, const QRectF& frame, const ConfigDict& action,
 
 namespace ActionStrip {
 
+Actions::Actions(std::initializer_list<ConfigDict> dicts) {
+    m_values.reserve(qsizetype(dicts.size()));
+    for (const ConfigDict& d : dicts)
+        m_values.append(ConfigValue(d));
+}
+
+Actions::Actions(const QList<ConfigDict>& dicts) {
+    m_values.reserve(dicts.size());
+    for (const ConfigDict& d : dicts)
+        m_values.append(ConfigValue(d));
+}
+
+Actions::Actions(const ConfigArray& list) {
+    if (std::all_of(list.cbegin(), list.cend(), [](const ConfigValue& v) { return v.isDict(); })) {
+        m_values = list;
+        return;
+    }
+    for (const ConfigValue& v : list)
+        if (v.isDict())
+            m_values.append(v);
+}
+
+Actions Actions::of(const ConfigDict& config) {
+    const ConfigValue* list = config.find(QStringLiteral("enrollmentActions"));
+    return list && list->isArray() ? Actions(list->array()) : Actions();
+}
+
 int currentIndex(const Run& run, qsizetype actionCount) {
     for (qsizetype i = 0; i < run.tileStates.size(); ++i)
         if (run.tileStates[i] == Tile::running)
@@ -176,7 +204,7 @@ std::optional<QString> tileLabel(const ConfigDict& action, const ConfigDict& con
                                                                    : std::nullopt);
 }
 
-void add(Scene& scene, const QRectF& area, const QList<ConfigDict>& actions, const ConfigDict& config,
+void add(Scene& scene, const QRectF& area, const Actions& actions, const ConfigDict& config,
          const QColor& accent, const Run& run, double position) {
     const qsizetype n = actions.size();
     const int current = currentIndex(run, n);

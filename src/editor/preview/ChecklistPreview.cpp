@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,8 +47,16 @@ public:
             return;
         m_scale = scale;
         sync();
+        update();
     }
     qreal scale() const { return m_scale; }
+    // From the scene's points to the stage's pixels.
+    QTransform sceneTransform() const {
+        QTransform t;
+        t.scale(m_scale, m_scale);
+        t.translate(shadowRoom, shadowRoom);
+        return t;
+    }
     QPointF toScene(const QPointF& p) const { return p / m_scale - QPointF(shadowRoom, shadowRoom); }
 
     // Places the window marker and the controls where the scene has them, keeping
@@ -90,16 +99,16 @@ public:
             toggle->setScale(m_scale);
             toggle->setGeometry(map(item.rect).translated(-origin));
         }
-        update();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(m_scale, m_scale);
-        p.translate(shadowRoom, shadowRoom);
-        ScenePainter::paint(p, m_preview->m_scene, Tokens::isDark(palette()));
+        const QTransform toStage = sceneTransform();
+        p.setTransform(toStage);
+        ScenePainter::paint(p, m_preview->m_scene, Tokens::isDark(palette()),
+                            toStage.inverted().mapRect(QRectF(event->rect())));
     }
     void mousePressEvent(QMouseEvent* event) override {
         // A row's icon and title belong to its row ("sidebar.row.3.icon").
@@ -192,11 +201,19 @@ void ChecklistPreview::rebuild() {
     in.allStepsDone = m_run->allStepsDone();
     in.dark = Tokens::isDark(palette());
     const qreal before = m_scene.size.height();
-    m_scene = ChecklistScene::build(in);
+    Scene next = ChecklistScene::build(in);
+    ScenePainter::stampSources(next);
+    ScenePainter::Change change = ScenePainter::changes(m_scene, next);
+    // Icons take the appearance from the painter, not from the scene.
+    if (in.dark != m_sceneDark)
+        change.whole = true;
+    m_sceneDark = in.dark;
+    m_scene = std::move(next);
     m_caption->setText(ChecklistScene::caption(in));
     if (m_scene.size.height() != before)
         emit m_stage->naturalHeightChanged();
     m_stage->sync();
+    ScenePainter::update(*m_stage, change, m_stage->sceneTransform());
 }
 
 void ChecklistPreview::changeEvent(QEvent* event) {

@@ -48,6 +48,7 @@ private:
     TestRunController* m_run;
     std::optional<int> m_previewStep;
     Scene m_scene;
+    bool m_sceneDark = false;
     LookButton* m_walkThrough;
     LookButton* m_reset;
     ChecklistStage* m_stage;

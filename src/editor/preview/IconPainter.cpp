@@ -110,6 +110,21 @@ void paintFitted(QPainter& painter, const QRectF& rect, const QImage& image) {
     painter.restore();
 }
 
+qint64 sourceStamp(const QString& spec) {
+    switch (IconSource::choose(spec)) {
+    case IconSource::Picture::setupManagerIcon:
+        return QFileInfo::exists(IconSource::setupManagerPath())
+                   ? 1 + AppBundleIcon::load(IconSource::setupManagerPath()).cacheKey()
+                   : 0;
+    case IconSource::Picture::appBundle:
+        return AppBundleIcon::load(spec).cacheKey();
+    case IconSource::Picture::imageFile:
+        return ImageFileCache::load(spec).cacheKey();
+    default:
+        return 0;
+    }
+}
+
 void paint(QPainter& painter, const QRectF& square, const QString& spec, const Style& style) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

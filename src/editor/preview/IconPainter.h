@@ -18,6 +18,9 @@ struct Style {
 };
 
 void paint(QPainter& painter, const QRectF& square, const QString& spec, const Style& style);
+// The state of the file a spec's picture is read from when drawn (0: none): it
+// changes when the file does, so that a redrawn scene can tell.
+qint64 sourceStamp(const QString& spec);
 
 // Device pixels per point under the painter's current transform.
 qreal deviceScale(const QPainter& painter);

@@ -59,6 +59,8 @@ struct SceneItem {
     QString iconSpec;
     QColor accent;
     bool symbolPalette = false;
+    // The state of the picture file the icon is read from (ScenePainter::stampSources).
+    qint64 sourceStamp = 0;
 
     // image
     QImage image;

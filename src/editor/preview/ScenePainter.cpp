@@ -7,6 +7,8 @@
 #include <QCache>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
 
 #include <cmath>
 
@@ -214,23 +216,190 @@ void paintItem(QPainter& p, const SceneItem& item, bool dark) {
     p.restore();
 }
 
-void paint(QPainter& painter, const Scene& scene, bool dark) {
-    const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
-    for (const SceneItem& item : scene.items) {
-        if (!visible.isNull() && !item.transform) {
-            const qreal reach = (item.shadow ? item.shadow->radius * 2 + 20 : 0) + item.blur * 2;
-            if (!item.rect.adjusted(-reach, -reach, reach, reach).intersects(visible))
-                continue;
-        }
-        if (!scene.clip.isEmpty() && !item.unclipped) {
-            painter.save();
-            painter.setClipPath(scene.clip, Qt::IntersectClip);
-            paintItem(painter, item, dark);
-            painter.restore();
-        } else {
-            paintItem(painter, item, dark);
+QRectF reach(const SceneItem& item) {
+    QRectF r = item.rect;
+    if (item.blur > 0.5 || !qFuzzyCompare(item.saturation, 1.0)) {
+        // Drawn through a layer of exactly this area.
+        const qreal margin = item.opaqueBlur ? 0 : item.blur * 2;
+        r = item.rect.adjusted(-margin, -margin, margin, margin);
+    } else {
+        switch (item.kind) {
+        case SceneItem::Kind::box:
+            if (item.shadow && item.shadow->color.alpha() > 0) {
+                const qreal margin = item.shadow->radius * 1.5 + 2;
+                r |= item.rect.adjusted(-margin, -margin, margin, margin).translated(item.shadow->offset);
+            } else if (!item.fill.isValid() && !item.gradient &&
+                       !(item.stroke.isValid() && item.strokeWidth > 0)) {
+                return {};
+            }
+            break;
+        case SceneItem::Kind::text:
+            r = SceneText::reach(item.text, item.font, item.rect, item.alignment, item.maxLines);
+            break;
+        case SceneItem::Kind::icon:
+        case SceneItem::Kind::image:
+        case SceneItem::Kind::symbol:
+        case SceneItem::Kind::spinner:
+            break;
         }
     }
+    // Round caps and antialiased edges.
+    r.adjust(-1, -1, 1, 1);
+    if (item.transform)
+        r = item.transform->mapRect(r);
+    if (item.clip)
+        r &= item.clip->boundingRect();
+    return r;
+}
+
+namespace {
+
+bool same(const QPointF& a, const QPointF& b) {
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool same(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+bool same(const QPainterPath& a, const QPainterPath& b) {
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element x = a.elementAt(i), y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
+template <typename T, typename Same>
+bool sameOptional(const std::optional<T>& a, const std::optional<T>& b, Same sameValue) {
+    return a.has_value() == b.has_value() && (!a || sameValue(*a, *b));
+}
+
+// Whether two items put the same pixels on the canvas (their roles and tooltips aside).
+bool drawsSame(const SceneItem& a, const SceneItem& b) {
+    return a.kind == b.kind && same(a.rect, b.rect) && a.shape == b.shape && a.radius == b.radius &&
+           a.fill == b.fill &&
+           sameOptional(a.gradient, b.gradient,
+                        [](const SceneItem::Gradient& x, const SceneItem::Gradient& y) {
+                            return same(x.from, y.from) && same(x.to, y.to) && x.stops == y.stops;
+                        }) &&
+           a.stroke == b.stroke && a.strokeWidth == b.strokeWidth && a.dashed == b.dashed &&
+           sameOptional(a.shadow, b.shadow,
+                        [](const SceneItem::Shadow& x, const SceneItem::Shadow& y) {
+                            return x.color == y.color && x.radius == y.radius && same(x.offset, y.offset);
+                        }) &&
+           a.text == b.text && a.font == b.font && a.color == b.color && a.alignment == b.alignment &&
+           a.maxLines == b.maxLines && a.linkColor == b.linkColor && a.iconSpec == b.iconSpec &&
+           a.accent == b.accent && a.symbolPalette == b.symbolPalette && a.sourceStamp == b.sourceStamp &&
+           a.image.cacheKey() == b.image.cacheKey() && a.aspect == b.aspect && a.symbol == b.symbol &&
+           a.opacity == b.opacity && a.blur == b.blur && a.opaqueBlur == b.opaqueBlur &&
+           a.saturation == b.saturation && a.transform == b.transform &&
+           sameOptional(a.clip, b.clip,
+                        [](const QPainterPath& x, const QPainterPath& y) { return same(x, y); }) &&
+           a.unclipped == b.unclipped;
+}
+
+// Past this many changed items one area covering them all is cheaper to draw.
+constexpr qsizetype maxAreas = 24;
+
+} // namespace
+
+Change changes(const Scene& before, const Scene& after) {
+    Change change;
+    if (before.size != after.size || !same(before.clip, after.clip)) {
+        change.whole = true;
+        return change;
+    }
+    // Items before the first difference and after the last draw the same
+    // pixels where none of those in between reach.
+    const QList<SceneItem>& a = before.items;
+    const QList<SceneItem>& b = after.items;
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && drawsSame(a[head], b[head]))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           drawsSame(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+    auto note = [&](const Scene& scene, const SceneItem& item) {
+        QRectF r = reach(item);
+        if (!item.unclipped && !scene.clip.isEmpty())
+            r &= scene.clip.boundingRect();
+        if (!r.isEmpty())
+            change.areas.append(r);
+    };
+    for (qsizetype i = head; i < a.size() - tail; ++i)
+        note(before, a[i]);
+    for (qsizetype i = head; i < b.size() - tail; ++i)
+        note(after, b[i]);
+    if (change.areas.size() > maxAreas) {
+        QRectF all;
+        for (const QRectF& r : std::as_const(change.areas))
+            all |= r;
+        change.areas = {all};
+    }
+    return change;
+}
+
+QRegion region(const Change& change, const QTransform& toPixels) {
+    QRegion out;
+    if (change.whole)
+        return out;
+    for (const QRectF& area : change.areas)
+        out |= toPixels.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return out;
+}
+
+void update(QWidget& widget, const Change& change, const QTransform& toWidget) {
+    if (change.whole) {
+        widget.update();
+        return;
+    }
+    if (const QRegion pixels = region(change, toWidget); !pixels.isEmpty())
+        widget.update(pixels);
+}
+
+void stampSources(Scene& scene) {
+    for (SceneItem& item : scene.items)
+        if (item.kind == SceneItem::Kind::icon)
+            item.sourceStamp = IconPainter::sourceStamp(item.iconSpec);
+}
+
+void paint(QPainter& painter, const Scene& scene, bool dark, const QRectF& area) {
+    QRectF visible = area;
+    if (painter.hasClipping())
+        visible = visible.isNull() ? painter.clipBoundingRect() : visible & painter.clipBoundingRect();
+    // Two device pixels, in points: how far past its reach an item's
+    // antialiased edge may still colour a pixel.
+    const qreal slack = 2 / deviceScale(painter);
+    // The scene's clip is set once for each run of clipped items, and only from
+    // the first one it can cut.
+    bool clipping = false;
+    for (const SceneItem& item : scene.items) {
+        const QRectF r = reach(item);
+        if (r.isEmpty())
+            continue;
+        QRectF covered = r.adjusted(-slack, -slack, slack, slack);
+        if (!visible.isNull())
+            covered &= visible;
+        if (covered.isEmpty())
+            continue;
+        const bool clipped = !scene.clip.isEmpty() && !item.unclipped;
+        if (clipped && !clipping && !scene.clip.contains(covered)) {
+            painter.save();
+            painter.setClipPath(scene.clip, Qt::IntersectClip);
+            clipping = true;
+        } else if (!clipped && clipping) {
+            painter.restore();
+            clipping = false;
+        }
+        paintItem(painter, item, dark);
+    }
+    if (clipping)
+        painter.restore();
 }
 
 } // namespace ScenePainter

@@ -1,19 +1,24 @@
 #include "SceneText.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
 struct Lines {
-    QList<QTextLayout*> layouts; // one per line, owned
+    std::vector<std::unique_ptr<QTextLayout>> layouts; // one per line
     QList<qreal> widths;
     qreal height = 0;
+    qreal lineHeight = 0;
     bool truncated = false;
-    ~Lines() { qDeleteAll(layouts); }
 };
 
 QList<QTextLayout::FormatRange> formats(const StyledText& text, qsizetype from, qsizetype length,
@@ -62,6 +67,7 @@ QTextLayout* oneLine(const QString& piece, const QFont& font, QList<QTextLayout:
 void build(Lines& out, const StyledText& text, const QFont& font, const QColor& linkColor, qreal width,
            int maxLines) {
     const QFontMetricsF metrics(font);
+    out.lineHeight = metrics.height();
     const QString& s = text.text;
     // Paragraphs are split at line breaks; each wraps on its own.
     qsizetype start = 0;
@@ -88,7 +94,7 @@ void build(Lines& out, const StyledText& text, const QFont& font, const QColor& 
         if (ranges.isEmpty())
             ranges.append({0, 0});
         for (qsizetype r = 0; r < ranges.size(); ++r) {
-            const bool last = maxLines > 0 && out.layouts.size() == maxLines - 1;
+            const bool last = maxLines > 0 && qsizetype(out.layouts.size()) == maxLines - 1;
             const bool more = r + 1 < ranges.size() || end < s.size();
             QString piece = paragraph.mid(ranges[r].first, last && more ? -1 : ranges[r].second);
             qsizetype pieceStart = start + ranges[r].first;
@@ -108,10 +114,10 @@ void build(Lines& out, const StyledText& text, const QFont& font, const QColor& 
                 piece.chop(1);
             QTextLayout* layout =
                 oneLine(piece, font, formats(text, pieceStart, piece.size(), font, linkColor));
-            out.layouts.append(layout);
+            out.layouts.emplace_back(layout);
             out.widths.append(layout->lineCount() ? layout->lineAt(0).naturalTextWidth() : 0);
             out.height += metrics.height();
-            if (out.truncated || (maxLines > 0 && out.layouts.size() >= maxLines)) {
+            if (out.truncated || (maxLines > 0 && qsizetype(out.layouts.size()) >= maxLines)) {
                 if (more && !out.truncated)
                     out.truncated = true;
                 return;
@@ -123,6 +129,73 @@ void build(Lines& out, const StyledText& text, const QFont& font, const QColor& 
     }
 }
 
+// Everything the laid-out lines depend on. Colours other than the links' are
+// the painter's pen, set when drawing; fonts are resolved at the screen's
+// resolution, so that is part of the key too.
+struct LinesKey {
+    StyledText text;
+    QFont font;
+    QRgba64 linkColor;
+    bool hasLinkColor = false;
+    qreal width = 0;
+    int maxLines = 0;
+    qreal dpi = 0;
+    friend bool operator==(const LinesKey&, const LinesKey&) = default;
+};
+
+size_t qHash(const LinesKey& key, size_t seed = 0) {
+    for (const StyledText::Span& span : key.text.spans)
+        seed = qHashMulti(seed, span.start, span.length, span.styles);
+    return qHashMulti(seed, key.text.text, key.font, key.hasLinkColor ? quint64(key.linkColor) : 0, key.width,
+                      key.maxLines, key.dpi);
+}
+
+// Painting lays out the same texts again and again (every frame of a slide,
+// every repaint of a region): the lines are kept, weighed in bytes of text,
+// about 4 MB of it with its glyphs.
+constexpr qsizetype cacheBudget = 4 * 1024 * 1024;
+constexpr qsizetype bytesPerCharacter = 128;
+
+qsizetype weight(const StyledText& text) {
+    return 512 + (text.text.size() + text.spans.size()) * bytesPerCharacter;
+}
+
+// The laid-out lines of a text, from the cache while it holds them. The lines
+// stay valid until the next call.
+const Lines& linesFor(const StyledText& text, const QFont& font, const QColor& linkColor, qreal width,
+                      int maxLines) {
+    static QCache<LinesKey, Lines> cache(cacheBudget);
+    static Lines uncached;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    LinesKey key{text,
+                 font,
+                 linkColor.isValid() ? linkColor.rgba64() : QRgba64(),
+                 linkColor.isValid(),
+                 width,
+                 maxLines,
+                 screen ? screen->logicalDotsPerInchY() : 0};
+    if (const Lines* hit = cache.object(key))
+        return *hit;
+    auto lines = std::make_unique<Lines>();
+    build(*lines, text, font, linkColor, width, maxLines);
+    const qsizetype cost = weight(text);
+    if (cost > cache.maxCost()) {
+        uncached = std::move(*lines);
+        return uncached;
+    }
+    Lines* kept = lines.release();
+    cache.insert(std::move(key), kept, cost);
+    return *kept;
+}
+
+qreal lineLeft(const QRectF& rect, qreal width, Qt::Alignment alignment) {
+    if (alignment & Qt::AlignHCenter)
+        return rect.left() + (rect.width() - width) / 2;
+    if (alignment & Qt::AlignRight)
+        return rect.right() - width;
+    return rect.left();
+}
+
 } // namespace
 
 namespace SceneText {
@@ -131,8 +204,7 @@ Layout measure(const StyledText& text, const QFont& font, qreal width, int maxLi
     Layout result;
     if (text.text.isEmpty())
         return result;
-    Lines lines;
-    build(lines, text, font, {}, width, maxLines);
+    const Lines& lines = linesFor(text, font, {}, width, maxLines);
     qreal widest = 0;
     for (qreal w : lines.widths)
         widest = qMax(widest, w);
@@ -150,25 +222,34 @@ qreal lineHeight(const QFont& font) {
     return std::ceil(QFontMetricsF(font).height());
 }
 
+QRectF reach(const StyledText& text, const QFont& font, const QRectF& rect, Qt::Alignment alignment,
+             int maxLines) {
+    if (text.text.isEmpty())
+        return {};
+    // The links' colour does not move glyphs: any layout of the text tells.
+    const Lines& lines = linesFor(text, font, {}, rect.width(), maxLines);
+    QRectF out = rect;
+    qreal y = rect.top();
+    for (qreal w : lines.widths) {
+        out |= QRectF(lineLeft(rect, w, alignment), y, w, lines.lineHeight);
+        y += lines.lineHeight;
+    }
+    // Italics, accents and marks may stand out of a line's box by part of a line.
+    const qreal room = lines.lineHeight;
+    return out.adjusted(-room, -room, room, room);
+}
+
 void draw(QPainter& painter, const StyledText& text, const QFont& font, const QColor& color,
           const QColor& linkColor, const QRectF& rect, Qt::Alignment alignment, int maxLines) {
     if (text.text.isEmpty())
         return;
-    Lines lines;
-    build(lines, text, font, linkColor, rect.width(), maxLines);
-    const QFontMetricsF metrics(font);
+    const Lines& lines = linesFor(text, font, linkColor, rect.width(), maxLines);
     qreal y = rect.top();
     painter.save();
     painter.setPen(color);
-    for (qsizetype i = 0; i < lines.layouts.size(); ++i) {
-        const qreal w = lines.widths[i];
-        qreal x = rect.left();
-        if (alignment & Qt::AlignHCenter)
-            x = rect.left() + (rect.width() - w) / 2;
-        else if (alignment & Qt::AlignRight)
-            x = rect.right() - w;
-        lines.layouts[i]->draw(&painter, QPointF(x, y));
-        y += metrics.height();
+    for (size_t i = 0; i < lines.layouts.size(); ++i) {
+        lines.layouts[i]->draw(&painter, QPointF(lineLeft(rect, lines.widths[qsizetype(i)], alignment), y));
+        y += lines.lineHeight;
     }
     painter.restore();
 }

@@ -4,10 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
-class QRectF;
 
 // Lays out and draws the mock-ups' texts: plain or inline-styled, wrapped to
 // a width, cut to a number of lines with an ellipsis at the end of the last,
@@ -27,6 +27,11 @@ Layout measure(const StyledText& text, const QFont& font, qreal width, int maxLi
 qreal idealWidth(const QString& text, const QFont& font);
 // One line's height in the font.
 qreal lineHeight(const QFont& font);
+
+// Where draw() may put paint for these arguments: the lines' boxes with room
+// for glyphs that reach past them.
+QRectF reach(const StyledText& text, const QFont& font, const QRectF& rect, Qt::Alignment alignment,
+             int maxLines);
 
 void draw(QPainter& painter, const StyledText& text, const QFont& font, const QColor& color,
           const QColor& linkColor, const QRectF& rect, Qt::Alignment alignment, int maxLines);

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -49,6 +50,14 @@ public:
         const int w = qRound(SetupManagerScene::width * s), h = qRound(SetupManagerScene::height * s);
         return {(width() - w) / 2, 0, w, h};
     }
+    // From the scene's points to the stage's pixels.
+    QTransform sceneTransform() const {
+        const QRect r = windowRect();
+        QTransform t;
+        t.translate(r.left(), r.top());
+        t.scale(scale(), scale());
+        return t;
+    }
     void place() {
         const QRect r = windowRect();
         const qreal s = scale();
@@ -61,20 +70,21 @@ public:
                 panel->move(r.left() + qRound(place->rect.left() * s),
                             r.top() + qRound(place->rect.top() * s));
         }
-        update();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRect r = windowRect();
-        p.translate(r.topLeft());
-        p.scale(scale(), scale());
+        const QTransform toStage = sceneTransform();
+        p.setTransform(toStage);
         // The window keeps the light appearance whatever the system's is.
-        ScenePainter::paint(p, m_preview->m_scene, false);
+        ScenePainter::paint(p, m_preview->m_scene, false, toStage.inverted().mapRect(QRectF(event->rect())));
     }
-    void resizeEvent(QResizeEvent*) override { place(); }
+    void resizeEvent(QResizeEvent*) override {
+        place();
+        update();
+    }
 
 private:
     SetupManagerPreview* m_preview;
@@ -184,7 +194,8 @@ void SetupManagerPreview::runChanged() {
     }
     // The strip slides to the new current tile and the bar grows to the new progress.
     ActionStrip::Run run{m_run->state(), m_run->tileStates()};
-    const double target = ActionStrip::currentIndex(run, m_model.items(Domain::setupManager).size());
+    const double target =
+        ActionStrip::currentIndex(run, ActionStrip::Actions::of(m_model.setupManager()).size());
     const bool animate = PreviewAnimations::enabled() && isVisible();
     if (!animate || target == m_stripPosition) {
         m_slide->stop();
@@ -237,7 +248,7 @@ void SetupManagerPreview::syncPanel() {
 void SetupManagerPreview::rebuild() {
     SetupManagerScene::Input input;
     input.config = m_model.setupManager();
-    input.actions = m_model.items(Domain::setupManager);
+    input.actions = ActionStrip::Actions::of(input.config);
     input.run = {m_run->state(), m_run->tileStates()};
     input.progress = m_run->progress();
     input.countdown = m_run->countdown();
@@ -247,8 +258,13 @@ void SetupManagerPreview::rebuild() {
     input.shownProgress = m_shownProgress;
     if (m_panel)
         input.panelHeight = m_panel->naturalHeight();
-    m_scene = SetupManagerScene::build(input);
-    static_cast<SetupManagerStage*>(m_stage)->place();
+    Scene next = SetupManagerScene::build(input);
+    ScenePainter::stampSources(next);
+    const ScenePainter::Change change = ScenePainter::changes(m_scene, next);
+    m_scene = std::move(next);
+    auto* stage = static_cast<SetupManagerStage*>(m_stage);
+    stage->place();
+    ScenePainter::update(*stage, change, stage->sceneTransform());
 }
 
 void SetupManagerPreview::startRun() {

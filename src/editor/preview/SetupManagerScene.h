@@ -25,7 +25,7 @@ constexpr qreal panelWidth = 560;
 
 struct Input {
     ConfigDict config;
-    QList<ConfigDict> actions;
+    ActionStrip::Actions actions;
     ActionStrip::Run run;
     double progress = 0;
     std::optional<qint64> countdown;

@@ -7,6 +7,7 @@
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -25,11 +26,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(shadowRoom, shadowRoom);
-        ScenePainter::paint(p, m_preview->m_scene, Tokens::isDark(palette()));
+        ScenePainter::paint(p, m_preview->m_scene, Tokens::isDark(palette()),
+                            QRectF(event->rect()).translated(-shadowRoom, -shadowRoom));
     }
 
 private:
@@ -60,12 +62,15 @@ void WelcomePreview::rebuild() {
     const int captionHeight = m_caption->sizeHint().height();
     const QSizeF available(width() - 2 * padding, height() - 2 * padding - 14 - captionHeight);
     const QSizeF card = WelcomeScene::cardSize(available);
-    m_scene = WelcomeScene::build(m_model.welcome(), card);
+    Scene next = WelcomeScene::build(m_model.welcome(), card);
+    ScenePainter::stampSources(next);
+    const ScenePainter::Change change = ScenePainter::changes(m_scene, next);
+    m_scene = std::move(next);
     const int x = qRound((width() - card.width()) / 2);
     m_card->setGeometry(x - shadowRoom, padding - shadowRoom, qCeil(card.width()) + 2 * shadowRoom,
                         qCeil(card.height()) + 2 * shadowRoom);
     m_caption->adjustSize();
     m_caption->move((width() - m_caption->width()) / 2, padding + qCeil(card.height()) + 14);
     m_card->lower();
-    m_card->update();
+    ScenePainter::update(*m_card, change, QTransform::fromTranslate(shadowRoom, shadowRoom));
 }

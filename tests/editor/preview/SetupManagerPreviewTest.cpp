@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,51 @@ TEST_F(SetupManagerPreviewTest, EveryEditRedrawsTheMockUp) {
     EXPECT_FALSE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
     model.setSetupManager(userEntryConfig());
     EXPECT_TRUE(button(preview.get(), "setupManagerPreview.showUserEntry")->isVisible());
+}
+
+// Notes the regions a widget paints.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(SetupManagerPreviewTest, AnEditRepaintsOnlyWhatItChangesInTheMockUp) {
+    QList<ConfigDict> actions;
+    for (int i = 0; i < 20; ++i)
+        actions.append(ConfigDict{{"label", QStringLiteral("Action %1").arg(i)}, {"shell", "x"}});
+    auto relabel = [&](int i, const QString& label) {
+        actions[i].insert("label", label);
+        model.setSetupManager(ConfigDict{{"enrollmentActions", ConfigValue::dicts(actions)}});
+        QApplication::processEvents();
+    };
+    relabel(0, "Action 0");
+    auto preview = show();
+    QApplication::processEvents();
+    QWidget* stage = preview->findChild<QWidget*>("setupManagerPreview.stage");
+    ASSERT_TRUE(stage);
+    PaintLog log(stage);
+
+    relabel(15, "Out of sight");
+    EXPECT_TRUE(log.regions.isEmpty()) << "the strip shows the first tiles only";
+    EXPECT_EQ(text(*preview, "status"), QStringLiteral("Getting Ready…"));
+
+    relabel(1, "In sight");
+    ASSERT_EQ(log.regions.size(), 1);
+    EXPECT_EQ(text(*preview, "tile.1.label"), QStringLiteral("In sight"));
+    const QRect painted = log.regions.first().boundingRect();
+    const QRect window = preview->windowRect().translated(-stage->pos());
+    EXPECT_LT(painted.width() * painted.height(), window.width() * window.height() / 10);
+    const QRectF label = preview->scene().find("tile.1.label")->rect;
+    const QPointF middle = label.center() * preview->scale() + QPointF(window.topLeft());
+    EXPECT_TRUE(log.regions.first().contains(middle.toPoint()));
 }
 
 TEST_F(SetupManagerPreviewTest, ATestRunPausesForUserEntryAndSubstitutesTheSavedValues) {
