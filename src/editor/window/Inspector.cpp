@@ -229,7 +229,9 @@ QString XMLInspector::generated() const {
     if (m_generated.valid && m_generated.domain == domain && m_generated.format == shownFormat &&
         m_generated.configuration == configuration)
         return m_generated.text;
+    m_generated.previous = m_generated.text;
     m_generated.text = m_maker.make(configuration, domain, shownFormat);
+    m_generated.change = m_maker.lastChange();
     m_generated.domain = domain;
     m_generated.format = shownFormat;
     m_generated.configuration = configuration;
@@ -335,8 +337,18 @@ void XMLInspector::refresh() {
     m_errorBanner->setText(m_parseError.value_or(QString()));
 
     const QString& shown = m_draft ? *m_draft : text;
-    if (!m_shown.isSharedWith(shown) && m_shown != shown)
+    // Where the shown text is the one made before, the maker knows where the new one
+    // differs, which spares comparing megabytes.
+    const std::optional<InspectorText::Change> change =
+        !m_draft && m_generated.change && m_shown.isSharedWith(m_generated.previous) ? m_generated.change
+                                                                                     : std::nullopt;
+    m_generated.previous = QString();
+    if (change) {
+        if (!change->same)
+            showText(shown, change->prefix, change->suffix);
+    } else if (!m_shown.isSharedWith(shown) && m_shown != shown) {
         showText(shown);
+    }
 
     m_formatSwitch->setCurrent(int(allInspectorFormats().indexOf(format())));
     m_caption->setText(QStringLiteral("Edits here update the UI — click Apply. UI edits regenerate the ") +
@@ -463,7 +475,7 @@ void XMLInspector::contentsChanged(int position, int removed, int added) {
     m_filled += put - gone;
 }
 
-void XMLInspector::showText(const QString& text) {
+void XMLInspector::showText(const QString& text, qsizetype samePrefix, qsizetype sameSuffix) {
     m_settingText = true;
     QTextDocument* document = m_text->document();
     const qsizetype oldSize = m_shown.size();
@@ -472,9 +484,14 @@ void XMLInspector::showText(const QString& text) {
     const auto* now = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype common = std::min(oldSize, newSize);
     // The document holds m_shown up to m_filled, position for position, when it is exact.
-    const qsizetype prefix = m_shownIsExact ? std::min(commonPrefix(was, now, common), m_filled) : 0;
+    const qsizetype head = std::min(samePrefix, common);
+    const qsizetype prefix =
+        m_shownIsExact ? std::min(head + commonPrefix(was + head, now + head, common - head), m_filled) : 0;
     const bool complete = m_filled == oldSize;
-    const qsizetype suffix = complete ? commonSuffix(was + oldSize, now + newSize, common - prefix) : 0;
+    const qsizetype tail = std::min(sameSuffix, common - prefix);
+    const qsizetype suffix =
+        complete ? tail + commonSuffix(was + oldSize - tail, now + newSize - tail, common - prefix - tail)
+                 : 0;
     const QStringView middle = QStringView(text).mid(prefix, newSize - prefix - suffix);
     // What is replaced is as setPlainText leaves it: no undo history, the cursor
     // at the start, scrolled to the top.

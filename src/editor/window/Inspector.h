@@ -61,7 +61,9 @@ private:
     void dropDraft();
     void refresh();
     void layoutHeader();
-    void showText(const QString& text);
+    // `samePrefix` and `sameSuffix`: units the text is known to share with the
+    // one shown at its start and end.
+    void showText(const QString& text, qsizetype samePrefix = 0, qsizetype sameSuffix = 0);
     void textEdited();
     void contentsChanged(int position, int removed, int added);
     void fillPiece();
@@ -74,6 +76,9 @@ private:
         ConfigDict configuration;
         QString text;
         bool valid = false;
+        // The text made before it and how the two differ, while that is known.
+        QString previous;
+        std::optional<InspectorText::Change> change;
     };
 
     ProjectModel& m_model;

@@ -110,12 +110,25 @@ TEST(InspectorTextTest, KeptPiecesGiveTheTextWrittenWholeThroughRandomEdits) {
         SCOPED_TRACE(c.listKey.toStdString());
         InspectorText maker;
         RandomEdits edits(c.listKey, c.start);
+        QString before;
         for (int i = 0; i < 300; ++i) {
             // The format changes now and then, as the footer's switch does.
             const InspectorFormat format = (i / 50) % 2 ? InspectorFormat::json : InspectorFormat::xml;
-            ASSERT_EQ(maker.make(edits.configuration(), c.domain, format),
-                      written(edits.configuration(), c.domain, format))
-                << "after edit " << i;
+            const QString text = maker.make(edits.configuration(), c.domain, format);
+            ASSERT_EQ(text, written(edits.configuration(), c.domain, format)) << "after edit " << i;
+            // What the maker says of the change holds for the text made before.
+            EXPECT_EQ(maker.lastChange().has_value(), i % 50 != 0) << "after edit " << i;
+            if (const auto change = maker.lastChange()) {
+                if (change->same) {
+                    EXPECT_EQ(text, before) << "after edit " << i;
+                } else {
+                    EXPECT_NE(text, before) << "after edit " << i;
+                    ASSERT_LE(change->prefix + change->suffix, std::min(text.size(), before.size()));
+                    EXPECT_EQ(text.first(change->prefix), before.first(change->prefix)) << "after edit " << i;
+                    EXPECT_EQ(text.last(change->suffix), before.last(change->suffix)) << "after edit " << i;
+                }
+            }
+            before = text;
             edits.step();
         }
         // Another domain through the same maker.
