@@ -2,6 +2,7 @@
 
 #include "catalog_io/MobileconfigExporter.h"
 #include "model/PlistCodec.h"
+#include "platform/LazyLibrary.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -38,11 +39,46 @@ void renameDeprecated(ConfigDict& dict, const QString& oldKey, const QString& ne
     warnings << QStringLiteral("%1: renamed deprecated %2 to %3.").arg(subject, oldKey, newKey);
 }
 
+// OpenSSL's libcrypto is loaded the first time a file looks signed rather than at
+// start-up: mapping and relocating it made every launch wait, for the rare signed import.
+#define CRYPTO_FUNCTIONS(F)                                                                                  \
+    F(BIO_new_mem_buf)                                                                                       \
+    F(BIO_free)                                                                                              \
+    F(d2i_CMS_bio)                                                                                           \
+    F(CMS_ContentInfo_free)                                                                                  \
+    F(CMS_get0_type)                                                                                         \
+    F(CMS_get0_content)                                                                                      \
+    F(OBJ_obj2nid)                                                                                           \
+    F(ASN1_STRING_length)                                                                                    \
+    F(ASN1_STRING_get0_data)                                                                                 \
+    F(ERR_clear_error)
+
+struct Crypto {
+#define CRYPTO_DECLARE(name) decltype(&::name) name = nullptr;
+    CRYPTO_FUNCTIONS(CRYPTO_DECLARE)
+#undef CRYPTO_DECLARE
+    bool loaded = false;
+};
+
+// Once for the process; `loaded` is false when the library or a function is missing.
+const Crypto& crypto() {
+    static const Crypto library = [] {
+        Crypto c;
+        LazyLibrary lib(QStringLiteral("crypto"), 3);
+#define CRYPTO_RESOLVE(name) lib.resolve(c.name, #name);
+        CRYPTO_FUNCTIONS(CRYPTO_RESOLVE)
+#undef CRYPTO_RESOLVE
+        c.loaded = lib.complete();
+        return c;
+    }();
+    return library;
+}
+
 struct CmsDeleter {
-    void operator()(CMS_ContentInfo* cms) const { CMS_ContentInfo_free(cms); }
+    void operator()(CMS_ContentInfo* cms) const { crypto().CMS_ContentInfo_free(cms); }
 };
 struct BioDeleter {
-    void operator()(BIO* bio) const { BIO_free(bio); }
+    void operator()(BIO* bio) const { crypto().BIO_free(bio); }
 };
 
 } // namespace
@@ -51,22 +87,26 @@ Unwrapped unwrapCMSIfSigned(const QByteArray& bytes) {
     if (bytes.isEmpty() || quint8(bytes.at(0)) != 0x30)
         return {bytes, false};
 
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
+    const Crypto& c = crypto();
+    if (!c.loaded)
+        throw ImportError(QStringLiteral("This file looks signed, and reading its signature envelope needs "
+                                         "OpenSSL's libcrypto 3, which could not be loaded."));
+    std::unique_ptr<BIO, BioDeleter> bio(c.BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
     if (!bio)
         return {bytes, false};
-    std::unique_ptr<CMS_ContentInfo, CmsDeleter> cms(d2i_CMS_bio(bio.get(), nullptr));
-    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) {
-        ERR_clear_error();
+    std::unique_ptr<CMS_ContentInfo, CmsDeleter> cms(c.d2i_CMS_bio(bio.get(), nullptr));
+    if (!cms || c.OBJ_obj2nid(c.CMS_get0_type(cms.get())) != NID_pkcs7_signed) {
+        c.ERR_clear_error();
         throw ImportError(
             QStringLiteral("This file looks signed but the signature envelope could not be read."));
     }
-    ASN1_OCTET_STRING** content = CMS_get0_content(cms.get());
-    if (!content || !*content || ASN1_STRING_length(*content) <= 0) {
-        ERR_clear_error();
+    ASN1_OCTET_STRING** content = c.CMS_get0_content(cms.get());
+    if (!content || !*content || c.ASN1_STRING_length(*content) <= 0) {
+        c.ERR_clear_error();
         throw ImportError(QStringLiteral("The signed profile has no readable content."));
     }
-    const auto* data = reinterpret_cast<const char*>(ASN1_STRING_get0_data(*content));
-    return {QByteArray(data, ASN1_STRING_length(*content)), true};
+    const auto* data = reinterpret_cast<const char*>(c.ASN1_STRING_get0_data(*content));
+    return {QByteArray(data, c.ASN1_STRING_length(*content)), true};
 }
 
 Result importData(const QByteArray& bytes, std::optional<Domain> hint) {

@@ -1,13 +1,13 @@
 #include "platform/HeifReader.h"
 
+#include "platform/LazyLibrary.h"
+
 #include <QColorSpace>
-#include <QLibrary>
 
 #include <libheif/heif.h>
 
 #include <cstring>
 #include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -45,15 +45,8 @@ struct Heif {
 const Heif& heif() {
     static const Heif library = [] {
         Heif h;
-        QLibrary lib(QStringLiteral("heif"), 1);
-        if (!lib.load())
-            return h;
-        bool all = true;
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(lib.resolve(name));
-            all = all && function;
-        };
-#define HEIF_RESOLVE(name) resolve(h.name, #name);
+        LazyLibrary lib(QStringLiteral("heif"), 1);
+#define HEIF_RESOLVE(name) lib.resolve(h.name, #name);
         HEIF_RESOLVE(heif_init)
         HEIF_RESOLVE(heif_check_filetype)
         HEIF_RESOLVE(heif_context_alloc)
@@ -75,7 +68,7 @@ const Heif& heif() {
         HEIF_RESOLVE(heif_image_get_plane_readonly)
         HEIF_RESOLVE(heif_image_is_premultiplied_alpha)
 #undef HEIF_RESOLVE
-        if (!all)
+        if (!lib.complete())
             return Heif();
         // Loads libheif's codec plug-ins; reference counted, so one call for the
         // process that is never undone is enough. The library stays loaded.

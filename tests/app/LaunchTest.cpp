@@ -87,6 +87,19 @@ TEST(Launch, PlumoraShowsTheHomeWindow) {
     EXPECT_EQ(palette.value("mid").toString(), light.color(QPalette::Mid).name(QColor::HexArgb));
 }
 
+// Libraries of features seldom used are loaded when first needed, not with the program:
+// its own link lines must not bring them back (libheif with its codecs, OpenSSL's libcrypto).
+TEST(Launch, PlumoraStartsWithoutTheLibrariesOfRareFeatures) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(PLUMORA_BINARY)});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    ASSERT_EQ(ldd.exitCode(), 0) << ldd.readAllStandardError().toStdString();
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Widgets"))) << libraries.toStdString();
+    for (const char* rare : {"libheif", "libcrypto", "libde265", "libx265", "libaom", "libdav1d"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(rare))) << rare;
+}
+
 // The application makes itself non-dumpable as it starts, so no other process of its user
 // can attach to it and use its connection to the root helper.
 TEST(Launch, PlumoraIsNotDumpable) {
