@@ -2,6 +2,8 @@
 //   Editor/edit/<xml|json>/<actions>       one change of an action's label in the model, through the
 //                                           model's signal, to the next frame of the whole window
 //                                           content: the refreshed inspector and the preview's new scene
+//   Editor/editShown/<xml|json>/<actions>  the same with the second action, whose tile the preview
+//                                           shows: its label is drawn again too
 //   Editor/inspectorEdit/<xml|json>/<actions>  the same change to the inspector's next frame alone
 //   Editor/keystroke/<xml|json>/<actions>  one character typed into the inspector's text, to the
 //                                           window content's next frame
@@ -102,14 +104,16 @@ void setFormat(InspectorFormat format) {
     InspectorFormatSetting::shared().set(format);
 }
 
-template <typename Window> void edit(benchmark::State& state, InspectorFormat format) {
+// The action in the middle of the list lies far off the preview's strip; the
+// second one shows on it (`shown`).
+template <typename Window> void edit(benchmark::State& state, InspectorFormat format, bool shown) {
     setFormat(format);
     const int actions = int(state.range(0));
     Window window(actions);
     QWidget* painted = window.inspector()->window();
     int n = 0;
     for (auto _ : state) {
-        const ConfigDict next = relabelled(window.model.setupManager(), actions / 2,
+        const ConfigDict next = relabelled(window.model.setupManager(), shown ? 1 : actions / 2,
                                            QStringLiteral("Install Application ") + QString::number(++n));
         window.model.setSetupManager(next);
         frame(painted);
@@ -167,13 +171,20 @@ void open(benchmark::State& state, bool filled) {
 void registerAll() {
     for (const auto& [name, format] :
          {std::pair{"xml", InspectorFormat::xml}, std::pair{"json", InspectorFormat::json}}) {
-        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit<EditorWindow>, format)
+        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit<EditorWindow>, format,
+                                     false)
+            ->Arg(50)
+            ->Arg(500)
+            ->Arg(5000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Editor/editShown/") + name).c_str(), edit<EditorWindow>,
+                                     format, true)
             ->Arg(50)
             ->Arg(500)
             ->Arg(5000)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Editor/inspectorEdit/") + name).c_str(),
-                                     edit<InspectorWindow>, format)
+                                     edit<InspectorWindow>, format, false)
             ->Arg(50)
             ->Arg(500)
             ->Arg(5000)
