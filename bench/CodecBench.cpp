@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -118,6 +119,29 @@ void plistEncodeLibplist(benchmark::State& state, const std::string& name) {
     setBytes(state, in.plist.size());
 }
 
+// The floor of any writer: the same number of bytes copied into a fresh buffer,
+// which past the allocator's mapping threshold takes fresh pages on every call.
+void copyInto(benchmark::State& state, const char* from, qsizetype bytes) {
+    for (auto _ : state) {
+        QByteArray out(bytes, Qt::Uninitialized);
+        std::memcpy(out.data(), from, size_t(bytes));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void plistEncodeMemcpy(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    copyInto(state, in.plist.constData(), in.plist.size());
+}
+
+// Our writer gives UTF-16: twice the bytes of the UTF-8 text.
+void jsonWriteMemcpy(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    const QString text = QString::fromUtf8(in.jsonUtf8);
+    copyInto(state, reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+}
+
 void jsonParseOurs(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
@@ -184,6 +208,7 @@ void registerAll() {
         {"Tree/free", treeFree},
         {"Plist/encode/ours", plistEncodeOurs},
         {"Plist/encode/libplist", plistEncodeLibplist},
+        {"Plist/encode/memcpy", plistEncodeMemcpy},
         {"Json/parse/ours", jsonParseOurs},
         {"Json/parse/nlohmann", jsonParseNlohmann<nlohmann::json>},
         {"Json/parse/nlohmann-ordered", jsonParseNlohmann<nlohmann::ordered_json>},
@@ -193,6 +218,7 @@ void registerAll() {
         {"Json/write/nlohmann", jsonWriteNlohmann<nlohmann::json>},
         {"Json/write/nlohmann-ordered", jsonWriteNlohmann<nlohmann::ordered_json>},
         {"Json/write/qjson", jsonWriteQt},
+        {"Json/write/memcpy", jsonWriteMemcpy},
     };
     for (const char* name : {"small", "large", "large10"})
         for (const auto& [prefix, fn] : benches) {
