@@ -636,10 +636,20 @@ private:
         if (len > 4)
             std::memcpy(&tail, p + len - 4, 4 * sizeof(QChar));
         const quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ ((tail + quint64(len)) * 0xC2B2AE3D27D4EB4FULL);
-        QString& recent = m_recent[(hash >> 32) % std::size(m_recent)];
-        if (recent.size() != len || std::memcmp(recent.constData(), p, size_t(len) * sizeof(QChar)) != 0)
-            recent = QString(p, len);
-        return recent;
+        Recent& recent = m_recent[hash >> 55]; // the top nine bits, which every byte reaches
+        if (recent.text.size() == len &&
+            std::memcmp(recent.text.constData(), p, size_t(len) * sizeof(QChar)) == 0) {
+            recent.hit = true;
+            return recent.text;
+        }
+        // A text met once (a label, a path) must not push out one that keeps coming
+        // back (a key): an entry that was met again since it came gets a second chance.
+        if (recent.hit) {
+            recent.hit = false;
+            return QString(p, len);
+        }
+        recent.text = QString(p, len);
+        return recent.text;
     }
 
     // Four hexadecimal characters at p.
@@ -704,7 +714,11 @@ private:
     qsizetype m_n;
     qsizetype m_pos = 0;
     GraphemeBoundaries m_chars;
-    QString m_recent[512];
+    struct Recent {
+        QString text;
+        bool hit = false;
+    };
+    Recent m_recent[512]; // indexed by nine bits of a hash
     std::vector<ConfigValue> m_elements;
     std::vector<std::pair<QString, ConfigValue>> m_entries;
 };

@@ -414,10 +414,11 @@ private:
     struct Recent {
         quint64 hash = 0;
         qsizetype n = -1;
+        bool hit = false;
         char bytes[recentLength];
         QString text;
     };
-    Recent m_recent[512];
+    Recent m_recent[512]; // indexed by nine bits of a hash
     std::vector<Slice> m_open;
     std::vector<Slice> m_attributes;
 
@@ -1119,13 +1120,21 @@ QString Reader::shared(Slice t) {
     if (t.n > 8)
         std::memcpy(&tail, t.p + t.n - 8, 8);
     const quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ ((tail + quint64(t.n)) * 0xC2B2AE3D27D4EB4FULL);
-    Recent& recent = m_recent[(hash >> 32) % std::size(m_recent)];
-    if (recent.hash != hash || recent.n != t.n || std::memcmp(recent.bytes, t.p, size_t(t.n)) != 0) {
-        recent.hash = hash;
-        recent.n = t.n;
-        std::memcpy(recent.bytes, t.p, size_t(t.n));
-        recent.text = t.toString();
+    Recent& recent = m_recent[hash >> 55]; // the top nine bits, which every byte reaches
+    if (recent.hash == hash && recent.n == t.n && std::memcmp(recent.bytes, t.p, size_t(t.n)) == 0) {
+        recent.hit = true;
+        return recent.text;
     }
+    // A text met once (a label, a path) must not push out one that keeps coming
+    // back (a key): an entry that was met again since it came gets a second chance.
+    if (recent.hit) {
+        recent.hit = false;
+        return t.toString();
+    }
+    recent.hash = hash;
+    recent.n = t.n;
+    std::memcpy(recent.bytes, t.p, size_t(t.n));
+    recent.text = t.toString();
     return recent.text;
 }
 
