@@ -119,11 +119,104 @@ void saturate(QImage& image, qreal factor) {
     }
 }
 
+bool same(const QPointF& a, const QPointF& b) {
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool same(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+bool same(const QPainterPath& a, const QPainterPath& b) {
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element x = a.elementAt(i), y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
+template <typename T, typename Same>
+bool sameOptional(const std::optional<T>& a, const std::optional<T>& b, Same sameValue) {
+    return a.has_value() == b.has_value() && (!a || sameValue(*a, *b));
+}
+
+// Whether two items put the same pixels on the canvas (their roles and tooltips aside).
+bool drawsSame(const SceneItem& a, const SceneItem& b) {
+    return a.kind == b.kind && same(a.rect, b.rect) && a.shape == b.shape && a.radius == b.radius &&
+           a.fill == b.fill &&
+           sameOptional(a.gradient, b.gradient,
+                        [](const SceneItem::Gradient& x, const SceneItem::Gradient& y) {
+                            return same(x.from, y.from) && same(x.to, y.to) && x.stops == y.stops;
+                        }) &&
+           a.stroke == b.stroke && a.strokeWidth == b.strokeWidth && a.dashed == b.dashed &&
+           sameOptional(a.shadow, b.shadow,
+                        [](const SceneItem::Shadow& x, const SceneItem::Shadow& y) {
+                            return x.color == y.color && x.radius == y.radius && same(x.offset, y.offset);
+                        }) &&
+           a.text == b.text && a.font == b.font && a.color == b.color && a.alignment == b.alignment &&
+           a.maxLines == b.maxLines && a.linkColor == b.linkColor && a.iconSpec == b.iconSpec &&
+           a.accent == b.accent && a.symbolPalette == b.symbolPalette && a.sourceStamp == b.sourceStamp &&
+           a.image.cacheKey() == b.image.cacheKey() && a.aspect == b.aspect && a.symbol == b.symbol &&
+           a.opacity == b.opacity && a.blur == b.blur && a.opaqueBlur == b.opaqueBlur &&
+           a.saturation == b.saturation && a.transform == b.transform &&
+           sameOptional(a.clip, b.clip,
+                        [](const QPainterPath& x, const QPainterPath& y) { return same(x, y); }) &&
+           a.unclipped == b.unclipped;
+}
+
+// A blurred item's layer, kept for the next paints of the same item.
+struct BlurredLayer {
+    SceneItem item;
+    bool dark = false;
+    qreal scale = 1;
+    QImage image;
+};
+
+// Blurring is the dearest part of a repaint, and a repaint of any region an
+// item reaches draws its whole layer: the last layers are kept, about 64 MB
+// of them. Icons are drawn afresh, since their pictures may change under the
+// same item (a file edited, a download finished).
+constexpr qsizetype layerBudget = 64 * 1024 * 1024;
+constexpr int layerCount = 12;
+
+QList<BlurredLayer>& layers() {
+    static QList<BlurredLayer> kept;
+    return kept;
+}
+
+const QImage* keptLayer(const SceneItem& item, bool dark, qreal scale) {
+    for (const BlurredLayer& layer : layers())
+        if (layer.dark == dark && layer.scale == scale && drawsSame(layer.item, item))
+            return &layer.image;
+    return nullptr;
+}
+
+void keepLayer(const SceneItem& item, bool dark, qreal scale, const QImage& image) {
+    QList<BlurredLayer>& kept = layers();
+    if (item.kind == SceneItem::Kind::icon || image.sizeInBytes() > layerBudget)
+        return;
+    kept.append({item, dark, scale, image});
+    qsizetype bytes = 0;
+    for (const BlurredLayer& layer : kept)
+        bytes += layer.image.sizeInBytes();
+    while (kept.size() > layerCount || bytes > layerBudget) {
+        bytes -= kept.first().image.sizeInBytes();
+        kept.removeFirst();
+    }
+}
+
 // A blurred item is drawn into a layer first, then blurred and laid back.
 void paintBlurred(QPainter& p, const SceneItem& item, bool dark) {
     const qreal scale = deviceScale(p);
     const qreal margin = item.opaqueBlur ? 0 : item.blur * 2;
     const QRectF area = item.rect.adjusted(-margin, -margin, margin, margin);
+    if (const QImage* kept = keptLayer(item, dark, scale)) {
+        p.drawImage(area, *kept);
+        return;
+    }
     QImage layer(QSize(qMax(1, qCeil(area.width() * scale)), qMax(1, qCeil(area.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -143,6 +236,7 @@ void paintBlurred(QPainter& p, const SceneItem& item, bool dark) {
     QImage result = item.blur > 0.5 ? Blur::blurred(layer, item.blur * scale, item.opaqueBlur) : layer;
     if (!qFuzzyCompare(item.saturation, 1.0))
         saturate(result, item.saturation);
+    keepLayer(item, dark, scale, result);
     p.drawImage(area, result);
 }
 
@@ -253,54 +347,6 @@ QRectF reach(const SceneItem& item) {
 }
 
 namespace {
-
-bool same(const QPointF& a, const QPointF& b) {
-    return a.x() == b.x() && a.y() == b.y();
-}
-
-bool same(const QRectF& a, const QRectF& b) {
-    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
-bool same(const QPainterPath& a, const QPainterPath& b) {
-    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
-        return false;
-    for (int i = 0; i < a.elementCount(); ++i) {
-        const QPainterPath::Element x = a.elementAt(i), y = b.elementAt(i);
-        if (x.type != y.type || x.x != y.x || x.y != y.y)
-            return false;
-    }
-    return true;
-}
-
-template <typename T, typename Same>
-bool sameOptional(const std::optional<T>& a, const std::optional<T>& b, Same sameValue) {
-    return a.has_value() == b.has_value() && (!a || sameValue(*a, *b));
-}
-
-// Whether two items put the same pixels on the canvas (their roles and tooltips aside).
-bool drawsSame(const SceneItem& a, const SceneItem& b) {
-    return a.kind == b.kind && same(a.rect, b.rect) && a.shape == b.shape && a.radius == b.radius &&
-           a.fill == b.fill &&
-           sameOptional(a.gradient, b.gradient,
-                        [](const SceneItem::Gradient& x, const SceneItem::Gradient& y) {
-                            return same(x.from, y.from) && same(x.to, y.to) && x.stops == y.stops;
-                        }) &&
-           a.stroke == b.stroke && a.strokeWidth == b.strokeWidth && a.dashed == b.dashed &&
-           sameOptional(a.shadow, b.shadow,
-                        [](const SceneItem::Shadow& x, const SceneItem::Shadow& y) {
-                            return x.color == y.color && x.radius == y.radius && same(x.offset, y.offset);
-                        }) &&
-           a.text == b.text && a.font == b.font && a.color == b.color && a.alignment == b.alignment &&
-           a.maxLines == b.maxLines && a.linkColor == b.linkColor && a.iconSpec == b.iconSpec &&
-           a.accent == b.accent && a.symbolPalette == b.symbolPalette && a.sourceStamp == b.sourceStamp &&
-           a.image.cacheKey() == b.image.cacheKey() && a.aspect == b.aspect && a.symbol == b.symbol &&
-           a.opacity == b.opacity && a.blur == b.blur && a.opaqueBlur == b.opaqueBlur &&
-           a.saturation == b.saturation && a.transform == b.transform &&
-           sameOptional(a.clip, b.clip,
-                        [](const QPainterPath& x, const QPainterPath& y) { return same(x, y); }) &&
-           a.unclipped == b.unclipped;
-}
 
 // Past this many changed items one area covering them all is cheaper to draw.
 constexpr qsizetype maxAreas = 24;

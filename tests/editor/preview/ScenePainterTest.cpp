@@ -210,6 +210,28 @@ TEST(ScenePainterTest, ChangesNameOnlyWhatDrawsDifferently) {
     EXPECT_FALSE(ScenePainter::changes(pictured, repainted).none());
 }
 
+// Blurred layers are kept between paints: another item in the same place must not get them.
+TEST(ScenePainterTest, KeptBlurredLayersFollowTheItem) {
+    ConfigDict first = Templates::sampleWelcome();
+    first.insert("background", "#3B6B4A");
+    ConfigDict second = first;
+    second.insert("background", "#6B3B4A"); // only the blurred background differs
+    const Scene a = WelcomeScene::build(first, QSizeF(480, 300));
+    const Scene b = WelcomeScene::build(second, QSizeF(480, 300));
+    ASSERT_GT(b.find("background")->blur, 0);
+    const Canvas light{0.5, 2, {13.5, 7}, false};
+    Canvas dark = light;
+    dark.dark = true;
+    // The glyphs are drawn once ahead, in layers kept for the other appearance only.
+    dark.full(a);
+    dark.full(b);
+    const QImage shownA = light.full(a);
+    const QImage shownB = light.full(b);
+    EXPECT_NE(shownA, shownB);
+    EXPECT_EQ(light.full(a), shownA);
+    EXPECT_EQ(light.full(b), shownB);
+}
+
 // A picture file an icon names is read when drawn: an edited file is a change.
 TEST(ScenePainterTest, AnEditedIconFileIsAChange) {
     QTemporaryDir dir;
