@@ -6,12 +6,10 @@
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
-#include <QDragEnterEvent>
 #include <QHBoxLayout>
-#include <QMimeData>
 #include <QPainter>
 
-ProfileDropZone::ProfileDropZone(QWidget* parent) : QWidget(parent) {
+ProfileDropZone::ProfileDropZone(QWidget* parent) : DropTarget(parent) {
     setObjectName(QStringLiteral("blueprint.dropZone"));
     setAcceptDrops(true);
     setFixedHeight(60);
@@ -32,49 +30,18 @@ ProfileDropZone::ProfileDropZone(QWidget* parent) : QWidget(parent) {
     connect(m_choose, &QAbstractButton::clicked, this, &ProfileDropZone::chooseRequested);
 }
 
-void ProfileDropZone::setTargeted(bool targeted) {
-    if (m_targeted == targeted)
-        return;
-    m_targeted = targeted;
-    update();
-}
-
-bool ProfileDropZone::drop(const QList<QUrl>& urls) {
-    setTargeted(false);
+bool ProfileDropZone::take(const QList<QUrl>& urls) {
     if (urls.isEmpty())
         return false;
     emit dropped(urls.first());
     return true;
 }
 
-void ProfileDropZone::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return;
-    setTargeted(true);
-    event->acceptProposedAction();
-}
-
-void ProfileDropZone::dragLeaveEvent(QDragLeaveEvent*) {
-    setTargeted(false);
-}
-
-void ProfileDropZone::dropEvent(QDropEvent* event) {
-    if (drop(event->mimeData()->urls()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
 void ProfileDropZone::paintEvent(QPaintEvent*) {
     const bool dark = Tokens::isDark(palette());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor line =
-        m_targeted ? Tokens::accent(dark) : Tokens::withOpacity(Tokens::secondaryText(dark), 0.4);
-    QPen pen(line, 1.5);
-    pen.setDashPattern({4, 4}); // 6-point dashes at a 1.5-point line
-    pen.setMiterLimit(10);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+    paintOutline(p,
+                 isTargeted() ? Tokens::accent(dark) : Tokens::withOpacity(Tokens::secondaryText(dark), 0.4),
+                 1.5, 6, 10);
 }

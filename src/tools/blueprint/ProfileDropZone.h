@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/DropTarget.h"
+
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
@@ -9,29 +10,21 @@ class LookButton;
 
 // The dashed zone a .mobileconfig is dropped on, with "Choose File…" at its
 // trailing edge. A drop that brings no URL is refused; of several, the first is taken.
-class ProfileDropZone : public QWidget {
+class ProfileDropZone : public DropTarget {
     Q_OBJECT
 public:
     explicit ProfileDropZone(QWidget* parent = nullptr);
 
-    bool isTargeted() const { return m_targeted; }
     LookButton* chooseButton() const { return m_choose; }
-    // Offers a drop's URLs as a drag would; true when the zone took them.
-    bool drop(const QList<QUrl>& urls);
 
 signals:
     void dropped(const QUrl& url);
     void chooseRequested();
 
 protected:
+    bool take(const QList<QUrl>& urls) override;
     void paintEvent(QPaintEvent*) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
-    void setTargeted(bool targeted);
-
     LookButton* m_choose;
-    bool m_targeted = false;
 };

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QStringList>
+#include "widgets/DropTarget.h"
 
-#include <QWidget>
+#include <QStringList>
 #include <functional>
 
 // The dashed box an application is dropped on: accent-coloured while a drag with
 // files hovers over it. It hands the dropped paths on and lets the receiver
 // decide whether the drop is taken.
-class AppDropZone : public QWidget {
+class AppDropZone : public DropTarget {
     Q_OBJECT
 public:
     // How the box is drawn; the defaults are the large box of a page about one app.
@@ -23,22 +23,16 @@ public:
     explicit AppDropZone(const QString& text, QWidget* parent = nullptr);
     AppDropZone(const QString& text, const Look& look, QWidget* parent = nullptr);
 
-    bool isTargeted() const { return m_targeted; }
     // The page's answer to `dropped`: whether the last drop was accepted.
     using Handler = std::function<bool(const QStringList& paths)>;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
 protected:
+    bool take(const QList<QUrl>& urls) override;
     void paintEvent(QPaintEvent*) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
-    void setTargeted(bool targeted);
-
     QString m_text;
     Look m_look;
-    bool m_targeted = false;
     Handler m_handler;
 };
