@@ -117,6 +117,15 @@ QNetworkAccessManager* JamfProClient::defaultSession() {
     if (!session) {
         session = new QNetworkAccessManager(QCoreApplication::instance());
         session->setTransferTimeout(sessionTimeoutMs);
+        // The session stops its network thread before its children go, so replies
+        // still waiting for their deferred delete are deleted first, while the
+        // thread can still take their connections down.
+        qAddPostRoutine([] {
+            if (!session)
+                return;
+            qDeleteAll(session->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly));
+            delete session.data();
+        });
     }
     return session;
 }
