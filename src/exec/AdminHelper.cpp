@@ -229,7 +229,7 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
     }
     const ShellResult result = co_await done;
     // Chunks that come shortly after the reply still reach the caller.
-    QTimer::singleShot(m_outputGrace, this, [this, runId] { m_handlers.remove(runId); });
+    QTimer::singleShot(outputGrace, this, [this, runId] { m_handlers.remove(runId); });
     co_return result;
 }
 
@@ -260,8 +260,4 @@ QCoro::Task<bool> AdminHelper::requestCancel(const char* message, std::vector<st
 
 void AdminHelper::setPollInterval(std::chrono::milliseconds interval) {
     m_poll.setInterval(interval);
-}
-
-void AdminHelper::setOutputGrace(std::chrono::milliseconds grace) {
-    m_outputGrace = grace;
 }

@@ -71,10 +71,8 @@ public:
     // command running; false as for cancelAll. True also when that run had already ended.
     QCoro::Task<bool> cancel(const QString& runId);
 
-    // Tests only: the approval poll's period (one second otherwise) and how long a run's
-    // output handler outlives its reply (500 ms otherwise).
+    // Tests only: the approval poll's period (one second otherwise).
     void setPollInterval(std::chrono::milliseconds interval);
-    void setOutputGrace(std::chrono::milliseconds grace);
 
 signals:
     void approvalNeededChanged(bool needed);
@@ -97,5 +95,6 @@ private:
     QTimer m_poll;
     std::shared_ptr<HelperConnection> m_connection;
     QHash<QString, Shell::OutputHandler> m_handlers;
-    std::chrono::milliseconds m_outputGrace{500};
+    // How long a run's output handler outlives its reply, for chunks still on their way.
+    static constexpr std::chrono::milliseconds outputGrace{500};
 };

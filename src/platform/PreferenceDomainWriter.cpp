@@ -22,12 +22,6 @@ std::optional<ConfigDict> PreferenceDomainWriter::read(const QString& domain) co
     return PlistFile::readDictionary(path(domain));
 }
 
-std::optional<QStringList> PreferenceDomainWriter::keyList(const QString& domain) const {
-    if (auto dict = read(domain))
-        return dict->keys();
-    return std::nullopt;
-}
-
 std::optional<ConfigDict> PreferenceDomainWriter::current(const QString& domain) const {
     if (!QFileInfo::exists(path(domain)))
         return ConfigDict();

@@ -20,9 +20,6 @@ public:
     const QString& folder() const { return m_folder; }
     QString path(const QString& domain) const;
 
-    // The domain's keys, or none when it has no file or the file does not read
-    // as a dictionary.
-    std::optional<QStringList> keyList(const QString& domain) const;
     std::optional<ConfigDict> read(const QString& domain) const;
 
     // Makes the domain hold exactly `config`: keys the configuration lacks go,

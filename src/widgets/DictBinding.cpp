@@ -35,10 +35,6 @@ DictBinding DictBinding::domain(ProjectModel& model, Domain domain) {
     return DictBinding(get, set, observe);
 }
 
-DictBinding DictBinding::constant(const ConfigDict& value, Observer observe) {
-    return DictBinding([value] { return value; }, [](const ConfigDict&) {}, std::move(observe));
-}
-
 ConfigDict DictBinding::get() const {
     return m_get ? m_get() : ConfigDict();
 }

@@ -40,8 +40,6 @@ public:
     // The configuration of one domain of the project; writes go through the
     // domain's own setter, so the model notifies its observers once per write.
     static DictBinding domain(ProjectModel& model, Domain domain);
-    // A binding that reads `value` and drops every write (an item that is gone).
-    static DictBinding constant(const ConfigDict& value, Observer observe = {});
 
     bool isValid() const { return bool(m_get); }
     ConfigDict get() const;

@@ -78,10 +78,6 @@ QStringList IconTile::nameLines(int width) const {
     return lines;
 }
 
-QString IconTile::shownName() const {
-    return nameLines(width() - 2 * inset).join(QLatin1Char('\n'));
-}
-
 void IconTile::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     m_image->move((width() - imageSide) / 2, inset);

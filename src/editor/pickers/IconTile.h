@@ -29,8 +29,6 @@ public:
     const QString& name() const { return m_name; }
     const QString& imageAddress() const { return m_address; }
     RemoteImageView* image() const { return m_image; }
-    // The name as drawn: at most two lines, cut in the middle when longer.
-    QString shownName() const;
 
     static constexpr int imageSide = 72;
     static constexpr int inset = 6;

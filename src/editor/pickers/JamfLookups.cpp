@@ -140,12 +140,6 @@ void JamfLookups::presetDepartments(LookupState<QStringList> state) {
     assign(m_departments, &JamfLookups::departmentsChanged, std::move(state));
 }
 
-void JamfLookups::presetBuildings(LookupState<QStringList> state) {
-    sync();
-    ++m_buildings.generation;
-    assign(m_buildings, &JamfLookups::buildingsChanged, std::move(state));
-}
-
 void JamfLookups::presetTriggers(LookupState<QList<PolicyTrigger>> state) {
     sync();
     ++m_triggers.generation;

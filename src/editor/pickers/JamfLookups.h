@@ -60,7 +60,6 @@ public:
     // Puts lists of the active server in a state without fetching (the gallery's
     // pictures of each state); a later load treats them as fetched.
     void presetDepartments(LookupState<QStringList> state);
-    void presetBuildings(LookupState<QStringList> state);
     void presetTriggers(LookupState<QList<PolicyTrigger>> state);
     void presetAppInstallers(LookupState<QList<AppInstallerTitle>> state);
 

@@ -144,13 +144,6 @@ bool UserEntryPanel::largeControls() const {
     return UserEntryFields::configured(m_userEntry).size() < 6;
 }
 
-bool UserEntryPanel::allValid() const {
-    for (const UserEntryFields::Row& row : UserEntryFields::configured(m_userEntry))
-        if (!UserEntryFields::isValid(valueOf(row.key), row.spec))
-            return false;
-    return true;
-}
-
 // Keeps one control per row: a row that stays (and keeps its kind) keeps its
 // widget, so its text, cursor and focus survive every edit of the configuration.
 void UserEntryPanel::syncRows() {

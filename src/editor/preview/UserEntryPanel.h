@@ -33,7 +33,6 @@ public:
     const QMap<QString, QString>& values() const { return m_values; }
     // The key of the text field that has the focus, or empty.
     QString focusedField() const { return m_focused; }
-    bool allValid() const;
     bool largeControls() const;
 
     static constexpr qreal width = 560;

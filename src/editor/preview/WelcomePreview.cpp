@@ -50,10 +50,6 @@ WelcomePreview::WelcomePreview(ProjectModel& model, EditorState& editor, QWidget
     rebuild();
 }
 
-QRect WelcomePreview::cardRect() const {
-    return m_card->geometry().adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
-}
-
 void WelcomePreview::resizeEvent(QResizeEvent*) {
     rebuild();
 }

@@ -18,7 +18,6 @@ public:
     WelcomePreview(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
 
     const Scene& scene() const { return m_scene; }
-    QRect cardRect() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

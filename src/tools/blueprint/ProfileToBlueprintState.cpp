@@ -41,13 +41,6 @@ QString ProfileToBlueprintState::rawValue(Source source) {
     return source == Source::jamf ? QStringLiteral("From Jamf Pro") : QStringLiteral("From a file");
 }
 
-std::optional<ProfileToBlueprintState::Source> ProfileToBlueprintState::sourceFrom(const QString& raw) {
-    for (const Source s : allSources())
-        if (rawValue(s) == raw)
-            return s;
-    return std::nullopt;
-}
-
 const QList<ProfileToBlueprintState::Action>& ProfileToBlueprintState::allActions() {
     static const QList<Action> all{Action::createOnly, Action::deploy, Action::deployAndUnscope};
     return all;

@@ -33,7 +33,6 @@ public:
 
     static const QList<Source>& allSources();
     static QString rawValue(Source source);
-    static std::optional<Source> sourceFrom(const QString& raw);
     static const QList<Action>& allActions();
     static QString rawValue(Action action);
     static std::optional<Action> actionFrom(const QString& raw);
