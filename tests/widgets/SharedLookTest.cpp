@@ -1,3 +1,4 @@
+#include "support/Contrast.h"
 #include "widgets/AppPath.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/GlassBackdrop.h"
@@ -46,14 +47,38 @@ TEST(SharedLook, EyebrowShowsUpperCase) {
     EXPECT_EQ(e.font().weight(), QFont::DemiBold);
 }
 
-TEST(SharedLook, PlatformColoursFollowAppearanceHexColoursDoNot) {
+// What the colours are for: text reads on the surfaces it sits on in both appearances,
+// the levels of text stay apart, and states a user tells apart by colour look different.
+TEST(SharedLook, ColoursReadOnTheirSurfacesAndKeepStatesApart) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QColor window = dark ? QColor("#323232") : QColor("#ECECEC");
+        const QColor card = over(Tokens::cardBackground(dark), window);
+        for (const QColor& ground : {window, card, over(Tokens::panelBackground(dark), window)}) {
+            EXPECT_GE(contrast(Tokens::ink(dark), ground), 7.0);
+            EXPECT_GE(contrast(Tokens::secondaryText(dark), ground), 3.0);
+        }
+        // Each level of text is fainter than the one above it, and none vanishes.
+        const QColor levels[] = {Tokens::ink(dark), Tokens::secondaryText(dark), Tokens::tertiaryText(dark),
+                                 Tokens::quaternaryText(dark)};
+        for (int i = 1; i < 4; ++i)
+            EXPECT_GT(contrast(levels[i - 1], card), contrast(levels[i], card)) << "level " << i;
+        EXPECT_GT(contrast(Tokens::quaternaryText(dark), card), 1.05);
+        // A selected row shows against the card; the accent is no text colour.
+        EXPECT_GT(contrast(over(Tokens::selectionFill(dark), card), card), 1.1);
+        EXPECT_GE(contrast(Tokens::accent(dark), card), 3.0);
+    }
+    // The appearance-following colours really follow it.
     EXPECT_NE(Tokens::ink(false), Tokens::ink(true));
     EXPECT_NE(Tokens::panelBackground(false), Tokens::panelBackground(true));
-    EXPECT_NE(Tokens::accent(false), Tokens::accent(true));
-    EXPECT_NEAR(Tokens::cardBorder(false).alphaF(), Tokens::fieldBorder(false).alphaF() * 0.6, 0.002);
-    EXPECT_EQ(Tokens::success(), QColor(0x34, 0xC7, 0x59));
-    EXPECT_EQ(Tokens::warning(), QColor(0xFF, 0x95, 0x00));
-    EXPECT_EQ(Tokens::xmlPanel(), QColor(0x1e, 0x1e, 0x24));
+    // Passed, failed, warned and informed read as four different states.
+    const QColor states[] = {Tokens::success(), Tokens::error(), Tokens::warning(), Tokens::info()};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_GT(std::abs(states[i].hueF() - states[j].hueF()), 0.04) << i << " and " << j;
+    // Output panels are dark in both appearances, with readable text and captions.
+    EXPECT_GE(contrast(Tokens::xmlText(), Tokens::xmlPanel()), 7.0);
+    EXPECT_GE(contrast(Tokens::xmlCaption(), Tokens::xmlPanel()), 3.0);
 
     QPalette dark;
     dark.setColor(QPalette::Window, QColor("#323232"));
