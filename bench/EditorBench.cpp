@@ -15,11 +15,11 @@
 // Inputs are the generated configurations of BenchInputs with that many enrollment actions.
 #include "BenchInputs.h"
 
-#include "editor/preview/PreviewPanels.h"
+#include "app/main/Composition.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/InspectorFormat.h"
 #include "editor/window/ContentView.h"
-#include "editor/window/EditorState.h"
 #include "editor/window/Inspector.h"
-#include "editor/window/InspectorFormat.h"
 #include "model/ConfigDict.h"
 #include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
@@ -89,7 +89,7 @@ struct InspectorWindow {
 struct EditorWindow {
     explicit EditorWindow(int actions) {
         model.setSetupManager(configuration(actions));
-        view = std::make_unique<ContentView>(model);
+        view = std::make_unique<ContentView>(model, Composition::editorServices());
         view->resize(1600, 960);
         view->show();
         frame(view.get());
@@ -153,7 +153,7 @@ void open(benchmark::State& state, bool filled) {
     const QByteArray file = ProjectDocument::save(source);
     for (auto _ : state) {
         std::unique_ptr<ProjectModel> document = ProjectDocument::open(file);
-        auto view = std::make_unique<ContentView>(*document);
+        auto view = std::make_unique<ContentView>(*document, Composition::editorServices());
         view->resize(1600, 960);
         view->show();
         frame(view.get());
@@ -209,7 +209,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
-    PreviewPanels::install();
     registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,11 +1,12 @@
 // The Setup Checklist sidebar in each of its sections and the step editor
 // for several kinds, on the sample checklist and Welcome screen.
 #include "Gallery.h"
+#include "GallerySidebar.h"
 
 #include "catalog_io/StepLibrary.h"
 #include "catalog_io/Templates.h"
+#include "editor/core/EditorState.h"
 #include "editor/sidebars/ChecklistSidebar.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "model/StepKind.h"
 
@@ -33,7 +34,7 @@ QWidget* checklist(const QString& section, std::optional<int> selected = std::nu
     editor->setSelectedStep(selected);
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ChecklistSidebar(*model, *editor, SidebarServices{}, host));
+    layout->addWidget(new ChecklistSidebar(*model, *editor, galleryServices(), host));
     host->setFixedSize(size);
     return host;
 }

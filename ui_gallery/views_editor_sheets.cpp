@@ -1,10 +1,10 @@
 // The editor's inspector panel, the preflight and export sheet, the branding package sheet.
 #include "Gallery.h"
 
+#include "editor/core/EditorState.h"
+#include "editor/core/InspectorFormat.h"
 #include "editor/window/BrandingPackageSheet.h"
-#include "editor/window/EditorState.h"
 #include "editor/window/Inspector.h"
-#include "editor/window/InspectorFormat.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "model/ProjectModel.h"
 

@@ -1,8 +1,10 @@
 // The Setup Manager sidebar in each of its sections, the action editor for
 // several kinds, and the field views and generated forms on their own.
 #include "Gallery.h"
+#include "GallerySidebar.h"
 
 #include "catalog_io/Templates.h"
+#include "editor/core/EditorState.h"
 #include "editor/fields/ActionEditor.h"
 #include "editor/fields/ColorField.h"
 #include "editor/fields/ConfigNumberField.h"
@@ -17,7 +19,6 @@
 #include "editor/fields/StringOrArrayEditor.h"
 #include "editor/sidebars/ItemRow.h"
 #include "editor/sidebars/SetupManagerSidebar.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
 #include "widgets/DictBinding.h"
@@ -50,7 +51,7 @@ QWidget* sidebar(const QString& section, std::optional<int> selected = std::null
         [section, selected](ProjectModel& model, EditorState& editor, QWidget* parent) -> QWidget* {
             editor.setOpenSetupManagerSection(section);
             editor.setSelectedAction(selected);
-            return new SetupManagerSidebar(model, editor, SidebarServices{}, parent);
+            return new SetupManagerSidebar(model, editor, galleryServices(), parent);
         },
         {370, 900}, prepare);
 }
@@ -123,7 +124,7 @@ QWidget* forms() {
             auto* page = new QWidget;
             auto* column = new QVBoxLayout(page);
             column->setContentsMargins(14, 14, 14, 14);
-            auto* form = new SpecFormView(Domain::setupManager, model, keys);
+            auto* form = new SpecFormView(Domain::setupManager, model, keys, PickerContext::shared(nullptr));
             column->addWidget(form);
             column->addStretch(1);
             for (SpecDisclosure* group : form->findChildren<SpecDisclosure*>())

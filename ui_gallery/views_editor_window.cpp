@@ -2,12 +2,13 @@
 // on each tab, the test-run menus and the active-server badge.
 #include "Gallery.h"
 #include "NoVault.h"
+#include "app/main/Composition.h"
 
 #include "app/PlumoraDocument.h"
 #include "catalog_io/Templates.h"
+#include "editor/core/EditorState.h"
 #include "editor/window/ActiveServerBadge.h"
 #include "editor/window/ContentView.h"
-#include "editor/window/EditorState.h"
 #include "editor/window/ToolbarBar.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
@@ -48,7 +49,7 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model()));
+    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices()));
     return holder;
 }
 

@@ -3,13 +3,12 @@
 #include "Gallery.h"
 
 #include "catalog_io/Templates.h"
+#include "editor/core/EditorState.h"
 #include "editor/preview/ChecklistPreview.h"
 #include "editor/preview/PreviewAnimations.h"
-#include "editor/preview/PreviewPanels.h"
 #include "editor/preview/SetupManagerPreview.h"
 #include "editor/preview/TestRunController.h"
 #include "editor/preview/WelcomePreview.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "widgets/VirtualScheduler.h"
 
@@ -125,8 +124,6 @@ const QList<ConfigDict>& kindSteps() {
 }
 
 const bool registered = [] {
-    // The editor window's own gallery pictures show the real previews too.
-    PreviewPanels::install();
     const QSize small(620, 760), large(1000, 900);
     Gallery::add(QStringLiteral("preview-setup-manager-empty"), [=] { return setupManager(large, {}); });
     Gallery::add(QStringLiteral("preview-setup-manager-sample"),

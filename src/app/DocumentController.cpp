@@ -130,7 +130,7 @@ QString DocumentController::untitledName() {
 PlumoraDocument* DocumentController::adopt(std::unique_ptr<PlumoraDocument> document) {
     auto* open = new Open{std::move(document), nullptr};
     m_open.append(open);
-    open->window = new ProjectWindow(open->document.get(), this, m_commands);
+    open->window = new ProjectWindow(open->document.get(), this, m_commands, m_windowContent);
     emit documentsChanged();
     return open->document.get();
 }

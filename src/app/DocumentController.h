@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectWindow.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,9 @@ public:
     // it (tests) the windows have no menu bar.
     explicit DocumentController(AppCommands* commands = nullptr, QObject* parent = nullptr);
     ~DocumentController() override;
+
+    // What fills each new project window (the editor); none shows a placeholder.
+    void setWindowContent(ProjectWindow::ContentFactory content) { m_windowContent = std::move(content); }
 
     QList<PlumoraDocument*> documents() const;
     // Every window of every document, in document order.
@@ -74,6 +79,7 @@ private:
     void reportError(const QString& message);
 
     AppCommands* m_commands;
+    ProjectWindow::ContentFactory m_windowContent;
     QList<Open*> m_open;
     int m_untitledCount = 0;
 };

@@ -27,11 +27,6 @@
 
 namespace {
 
-QHash<QString, PlumoraApp::ContentFactory>& factories() {
-    static QHash<QString, PlumoraApp::ContentFactory> f;
-    return f;
-}
-
 PlumoraApp::WindowDecorator& mascot() {
     static PlumoraApp::WindowDecorator d;
     return d;
@@ -98,7 +93,7 @@ PlumoraApp::~PlumoraApp() {
 }
 
 void PlumoraApp::setContentFactory(const QString& identifier, ContentFactory factory) {
-    factories().insert(identifier, std::move(factory));
+    m_contents.insert(identifier, std::move(factory));
 }
 
 void PlumoraApp::setMascotDecorator(WindowDecorator decorator) {
@@ -143,7 +138,7 @@ QWidget* PlumoraApp::homeView() {
 }
 
 QWidget* PlumoraApp::createWindow(const QString& identifier) {
-    const ContentFactory factory = factories().value(identifier);
+    const ContentFactory factory = m_contents.value(identifier);
     if (identifier == WindowId::home) {
         auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), homeView(), *this);
         // Never smaller than its content, which grows with the recent projects; the user may enlarge it.

@@ -38,10 +38,10 @@ public:
     void dismissWindow(const QString& identifier) override;
     QWidget* window(const QString& identifier) const;
 
-    // Later parts fill the tools and settings windows through these; without
-    // one, a placeholder is shown.
+    // What fills the tools and settings windows, given by the composition root;
+    // without one, a placeholder is shown.
     using ContentFactory = std::function<QWidget*()>;
-    static void setContentFactory(const QString& identifier, ContentFactory factory);
+    void setContentFactory(const QString& identifier, ContentFactory factory);
 
     // The mascot: applied to every home, tools and project window when it is
     // created (never to the settings window).
@@ -70,6 +70,7 @@ private:
     QWidget* homeView();
 
     std::unique_ptr<DocumentController> m_documents;
+    QHash<QString, ContentFactory> m_contents;
     std::unique_ptr<AppDelegate> m_delegate;
     QHash<QString, QPointer<QWidget>> m_windows;
 };

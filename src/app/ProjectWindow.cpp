@@ -19,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-ProjectWindow::ContentFactory& contentFactory() {
-    static ProjectWindow::ContentFactory f;
-    return f;
-}
-
 // Until the editor fills the window: the path switcher and the project's name.
 QWidget* placeholderContent(PlumoraDocument* document, ProjectWindow* window) {
     auto* bar = new QToolBar(window);
@@ -50,11 +45,8 @@ QWidget* placeholderContent(PlumoraDocument* document, ProjectWindow* window) {
 }
 } // namespace
 
-void ProjectWindow::setContentFactory(ContentFactory factory) {
-    contentFactory() = std::move(factory);
-}
-
-ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands)
+ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands,
+                             const ContentFactory& makeContent)
     : m_document(document), m_controller(controller), m_commands(commands) {
     setObjectName(QStringLiteral("project"));
     setAttribute(Qt::WA_DeleteOnClose, false); // the controller ends the window with its document
@@ -65,8 +57,7 @@ ProjectWindow::ProjectWindow(PlumoraDocument* document, DocumentController* cont
     m_column = new QVBoxLayout(central);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    QWidget* content =
-        contentFactory() ? contentFactory()(document, this) : placeholderContent(document, this);
+    QWidget* content = makeContent ? makeContent(document, this) : placeholderContent(document, this);
     content->setMinimumSize(minimumContentSize);
     m_column->addWidget(content, 1);
     setCentralWidget(central);

@@ -17,7 +17,7 @@ struct ImportProfileResult;
 // The window of one Ondrel project: sized, titled, marked when modified, asks
 // before a modified project is closed, and receives imported profiles. Its
 // content (toolbar, sidebars, preview, inspector) comes from the editor,
-// through the content factory.
+// through the content factory it is made with.
 class ProjectWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -25,10 +25,10 @@ public:
     static constexpr QSize minimumContentSize{1400, 800};
 
     using ContentFactory = std::function<QWidget*(PlumoraDocument* document, ProjectWindow* window)>;
-    // The editor installs its window content here; without one the window shows a placeholder.
-    static void setContentFactory(ContentFactory factory);
 
-    ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands = nullptr);
+    // Without a content factory (tests of the window alone) the window shows a placeholder.
+    ProjectWindow(PlumoraDocument* document, DocumentController* controller, AppCommands* commands = nullptr,
+                  const ContentFactory& makeContent = {});
 
     PlumoraDocument* document() const { return m_document; }
     // What the window's content asks of the application; none in tests.

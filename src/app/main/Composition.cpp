@@ -4,15 +4,11 @@
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
-#include "editor/fields/NeighbourViews.h"
+#include "editor/core/EditorState.h"
 #include "editor/pickers/JamfLookups.h"
 #include "editor/pickers/PickerContext.h"
-#include "editor/preview/PreviewPanels.h"
-#include "editor/sidebars/ChecklistSidebar.h"
-#include "editor/sidebars/SetupManagerSidebar.h"
+#include "editor/sidebars/SidebarServices.h"
 #include "editor/window/ContentView.h"
-#include "editor/window/EditorPanels.h"
-#include "editor/window/EditorState.h"
 #include "editor/window/ToolbarBar.h"
 #include "exec/CommandRunner.h"
 #include "platform/LanguageModel.h"
@@ -27,8 +23,29 @@
 
 namespace Composition {
 
+SidebarServices editorServices() {
+    SidebarServices services;
+    services.connections = &JamfProConnections::shared();
+    services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
+        const auto& titles = JamfLookups::shared().appInstallers();
+        return titles.isLoaded() ? std::optional(titles.value) : std::nullopt;
+    };
+    services.loadAppInstallerTitles = [] { JamfLookups::shared().loadAppInstallers(false); };
+    services.isFrontWindow = [](const QWidget* widget) {
+        return WindowOrder::shared().keyWindow() == widget->window();
+    };
+    // The pickers of every editor field work with the process-wide stores and the
+    // project of the window they sit in.
+    services.pickers = PickerContext::shared(nullptr);
+    services.pickers.projectOf = [](const QWidget* widget) -> ProjectModel* {
+        auto* window = widget ? qobject_cast<ProjectWindow*>(widget->window()) : nullptr;
+        return window && window->document() ? &window->document()->model() : nullptr;
+    };
+    return services;
+}
+
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
-    auto* view = new ContentView(document->model());
+    auto* view = new ContentView(document->model(), editorServices());
     if (!window)
         return view;
     if (AppCommands* commands = window->commands())
@@ -39,34 +56,6 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
     window->setBannerPlacer([view](ImportResultBanner* banner) { view->placeBanner(banner); });
     view->addTitleBar(window);
     return view;
-}
-
-void installEditorPanels() {
-    PreviewPanels::install();
-    // The pickers of every editor field work with the process-wide stores and the
-    // project of the window they sit in.
-    PickerContext pickers = PickerContext::shared(nullptr);
-    pickers.projectOf = [](const QWidget* widget) -> ProjectModel* {
-        auto* window = widget ? qobject_cast<ProjectWindow*>(widget->window()) : nullptr;
-        return window && window->document() ? &window->document()->model() : nullptr;
-    };
-    NeighbourViews::setPickerContext(pickers);
-    EditorPanels::setSidebarFactory(
-        [](ProjectModel& model, EditorState& editor, ProductTab tab, QWidget* parent) -> QWidget* {
-            SidebarServices services;
-            services.connections = &JamfProConnections::shared();
-            services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
-                const auto& titles = JamfLookups::shared().appInstallers();
-                return titles.isLoaded() ? std::optional(titles.value) : std::nullopt;
-            };
-            services.loadAppInstallerTitles = [] { JamfLookups::shared().loadAppInstallers(false); };
-            services.isFrontWindow = [](const QWidget* widget) {
-                return WindowOrder::shared().keyWindow() == widget->window();
-            };
-            if (tab != ProductTab::setupManager)
-                return new ChecklistSidebar(model, editor, services, parent);
-            return new SetupManagerSidebar(model, editor, services, parent);
-        });
 }
 
 namespace {

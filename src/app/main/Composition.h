@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/sidebars/SidebarServices.h"
+
 class AppCommands;
 class PlumoraDocument;
 class ProjectWindow;
@@ -13,10 +15,10 @@ namespace Composition {
 // project, its path switcher and import banner connected to the window.
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 
-// Fills the editor window's panels that other editor libraries build: the live
-// previews, and the Setup Manager sidebar (with the saved Jamf Pro connections
-// for icon drops and the front-window rule for the Edit menu's item commands).
-void installEditorPanels();
+// What the editor window's sidebars and pickers work with: the saved Jamf Pro
+// connections (icon drops, look-ups), the App Installers titles, the front-window
+// rule for the Edit menu's item commands, and the pickers' stores.
+SidebarServices editorServices();
 
 // The content of the tools window: the gallery, the tool pages, the palette and
 // the scratchpad, on the application's stores; its path switcher goes to `commands`.

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/CrashReporting.h"
 #include "app/CrashReportsQuestion.h"
+#include "app/DocumentController.h"
 #include "app/HomeView.h"
 #include "app/LaunchSelfTest.h"
 #include "app/PlumoraApp.h"
@@ -61,17 +62,16 @@ int main(int argc, char** argv) {
     // Starts only after the user's yes (Defaults::sendCrashReports).
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
-    PlumoraApp::setContentFactory(WindowId::settings, [] { return new SettingsView; });
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     PlumoraApp::setMascotDecorator([](QWidget* window) { pobbinVisits(window); });
-    // Every project window shows the Ondrel editor.
-    ProjectWindow::setContentFactory(&Composition::editorContent);
-    Composition::installEditorPanels();
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 
     PlumoraApp app;
-    PlumoraApp::setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
+    app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
+    app.setContentFactory(WindowId::settings, [] { return new SettingsView; });
+    // Every project window shows the Ondrel editor.
+    app.documents().setWindowContent(&Composition::editorContent);
     // The helper's approval sheet comes up on the tools window (where root commands
     // start), else on the window in front, whenever a root command waits for it.
     AdminHelperSheetPresenter approval(AdminHelper::shared(), [&app]() -> QWidget* {

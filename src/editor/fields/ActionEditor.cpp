@@ -9,7 +9,7 @@
 #include "FieldSurface.h"
 #include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
-#include "NeighbourViews.h"
+#include "PickerFields.h"
 #include "StringListEditor.h"
 
 #include "model/NamedColors.h"
@@ -68,9 +68,9 @@ QString headerTitle(const ConfigDict& action, ActionKind kind) {
 
 } // namespace
 
-ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
+ActionEditor::ActionEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent)
     : ItemEditor(QStringLiteral("action"), QStringLiteral("subtitle"), false, parent), m_model(model),
-      m_index(index) {
+      m_index(index), m_pickers(pickers) {
     setObjectName(QStringLiteral("actionEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {
@@ -97,10 +97,10 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
 
     column->addWidget(new LocalizedTextField(QStringLiteral("Label"), m_action.value(QStringLiteral("label")),
                                              QString(), content));
-    column->addWidget(
-        NeighbourViews::iconPickerField(QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
-                                        QStringLiteral("symbol:… · https:// URL · /Applications/App.app"),
-                                        NeighbourViews::ImageRole::icon, content));
+    column->addWidget(PickerFields::iconPickerField(
+        m_pickers, QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
+        QStringLiteral("symbol:… · https:// URL · /Applications/App.app"), PickerFields::ImageRole::icon,
+        content));
     column->addWidget(new ColorField(QStringLiteral("Tile color (this action)"),
                                      m_action.value(QStringLiteral("tileColor")),
                                      {.placeholder = QStringLiteral("inherit · #hex · ##automatic · ##clear"),
@@ -242,7 +242,8 @@ void ActionEditor::buildKindFields() {
         column->addWidget(new ConfigTextField(QStringLiteral("Policy trigger (empty = recurring check-in)"),
                                               a.value(QStringLiteral("policy")), mono(true), block));
         QPointer<ActionEditor> self(this);
-        if (QWidget* browse = NeighbourViews::policyTriggerBrowseButton(
+        if (QWidget* browse = PickerFields::policyTriggerBrowseButton(
+                m_pickers,
                 [self](const QString& trigger) {
                     if (self)
                         self->pickTrigger(trigger);
@@ -252,7 +253,7 @@ void ActionEditor::buildKindFields() {
         break;
     }
     case ActionKind::installomator:
-        column->addWidget(NeighbourViews::installomatorLabelField(a, block));
+        column->addWidget(PickerFields::installomatorLabelField(m_pickers, a, block));
         column->addWidget(new StringListEditor(QStringLiteral("Extra Installomator arguments"),
                                                a.value(QStringLiteral("arguments")),
                                                {.placeholder = QStringLiteral("KEY=value"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemEditor.h"
+#include "editor/pickers/PickerContext.h"
 #include "widgets/DictBinding.h"
 
 #include "model/ActionKind.h"
@@ -22,7 +23,7 @@ class ToneLabel;
 class ActionEditor : public ItemEditor {
     Q_OBJECT
 public:
-    ActionEditor(ProjectModel& model, int index, QWidget* parent = nullptr);
+    ActionEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
     ActionKind kind() const;
@@ -49,6 +50,7 @@ private:
 
     ProjectModel& m_model;
     int m_index;
+    PickerContext m_pickers;
     DictBinding m_action;
     std::optional<ActionKind> m_shownKind;
     QVBoxLayout* m_kindLayout;

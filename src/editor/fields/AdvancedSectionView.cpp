@@ -85,7 +85,8 @@ QList<AdvancedSectionView::Group> AdvancedSectionView::groups(Domain domain) {
     return {{std::nullopt, keys(domain)}};
 }
 
-AdvancedSectionView::AdvancedSectionView(Domain domain, ProjectModel& model, QWidget* parent)
+AdvancedSectionView::AdvancedSectionView(Domain domain, ProjectModel& model, const PickerContext& pickers,
+                                         QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("advanced.") + rawValue(domain));
     auto* column = new QVBoxLayout(this);
@@ -113,6 +114,6 @@ AdvancedSectionView::AdvancedSectionView(Domain domain, ProjectModel& model, QWi
             column->addWidget(line);
         }
         first = false;
-        column->addWidget(new SpecFormView(domain, model, group.keys, {}, this));
+        column->addWidget(new SpecFormView(domain, model, group.keys, pickers, {}, this));
     }
 }

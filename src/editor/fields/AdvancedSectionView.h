@@ -9,6 +9,7 @@
 #include <optional>
 
 class ProjectModel;
+struct PickerContext;
 
 // The catch-all form of a domain: every documented key that no designed
 // sidebar section shows, as generated forms. Setup Manager's keys come in
@@ -22,7 +23,8 @@ public:
         KeySpecList keys;
     };
 
-    AdvancedSectionView(Domain domain, ProjectModel& model, QWidget* parent = nullptr);
+    AdvancedSectionView(Domain domain, ProjectModel& model, const PickerContext& pickers,
+                        QWidget* parent = nullptr);
 
     // The keys shown for a domain, in the order of the domain's key specifications.
     static KeySpecList keys(Domain domain);

@@ -1,7 +1,7 @@
 #include "BundleSearchPills.h"
 
-#include "NeighbourViews.h"
 #include "QuickAddPill.h"
+#include "editor/pickers/WrapLayout.h"
 #include "widgets/FieldChrome.h"
 
 #include "catalog_io/BundleCatalog.h"
@@ -26,7 +26,7 @@ BundleSearchPills::BundleSearchPills(const QString& title, const QString& placeh
     m_query->setPlaceholderText(placeholder);
     column->addWidget(m_query);
     m_pills = new QWidget(this);
-    NeighbourViews::wrapLayout(4, m_pills);
+    new WrapLayout(4, m_pills);
     column->addWidget(m_pills);
     m_none = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary(), this);
     m_none->setObjectName(QStringLiteral("bundleSearch.noMatch"));

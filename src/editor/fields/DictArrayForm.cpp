@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 DictArrayForm::DictArrayForm(const KeySpec& spec, const KeySpecList& itemSpec, ValueBinding value,
-                             Domain domain, QWidget* parent)
+                             Domain domain, const PickerContext& pickers, QWidget* parent)
     : QWidget(parent), m_spec(spec), m_itemSpec(itemSpec), m_value(std::move(value)), m_domain(domain),
-      m_items(new QVBoxLayout),
+      m_pickers(pickers), m_items(new QVBoxLayout),
       m_add(new DashedAddButton(QStringLiteral("+ Add ") + spec.title.toLower() + QStringLiteral(" item"),
                                 this)) {
     auto* column = new QVBoxLayout(this);
@@ -84,9 +84,11 @@ void DictArrayForm::refresh() {
         auto* remove = new SmallGlyphButton(QStringLiteral("xmark"), QStringLiteral("Remove"));
         const KeySpecList fields = m_itemSpec;
         const Domain domain = m_domain;
+        const PickerContext pickers = m_pickers;
         auto* group = new SpecDisclosure(
             QString(), std::nullopt, remove,
-            [=](QWidget* p) -> QWidget* { return new SpecFormView(domain, fields, item, {}, p); }, this);
+            [=](QWidget* p) -> QWidget* { return new SpecFormView(domain, fields, item, pickers, {}, p); },
+            this);
         connect(remove, &QPushButton::clicked, this, [this, index] {
             ConfigArray now = elements();
             if (index < now.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pickers/PickerContext.h"
 #include "widgets/ValueBinding.h"
 
 #include "model/Domain.h"
@@ -20,7 +21,7 @@ class DictArrayForm : public QWidget {
     Q_OBJECT
 public:
     DictArrayForm(const KeySpec& spec, const KeySpecList& itemSpec, ValueBinding value, Domain domain,
-                  QWidget* parent = nullptr);
+                  const PickerContext& pickers, QWidget* parent = nullptr);
 
     int itemCount() const { return int(m_groups.size()); }
     SpecDisclosure* item(int index) const { return m_groups.value(index); }
@@ -38,6 +39,7 @@ private:
     KeySpecList m_itemSpec;
     ValueBinding m_value;
     Domain m_domain;
+    PickerContext m_pickers;
     QVBoxLayout* m_items;
     QList<SpecDisclosure*> m_groups;
     DashedAddButton* m_add;

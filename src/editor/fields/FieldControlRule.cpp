@@ -9,7 +9,7 @@
 #include "DictArrayForm.h"
 #include "KeyedDictForm.h"
 #include "LocalizedTextField.h"
-#include "NeighbourViews.h"
+#include "PickerFields.h"
 #include "RealNumberField.h"
 #include "SpecDisclosure.h"
 #include "SpecFieldView.h"
@@ -146,8 +146,8 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
                        parent);
     case Case::iconSource: {
         const QString prompt = spec.placeholder.value_or(QStringLiteral("symbol:… · https:// URL · /path"));
-        return stacked(NeighbourViews::iconPickerField(spec.title, value, prompt,
-                                                       NeighbourViews::ImageRole::icon, nullptr),
+        return stacked(PickerFields::iconPickerField(field.pickers(), spec.title, value, prompt,
+                                                     PickerFields::ImageRole::icon, nullptr),
                        field.makeDocsLink(nullptr), parent);
     }
     case Case::color:
@@ -180,8 +180,12 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
         const QStringList path = field.path();
         const Domain domain = field.domain();
         const KeySpecList children = spec.kind.children();
+        const PickerContext pickers = field.pickers();
         return group(
-            field, [=](QWidget* p) -> QWidget* { return new SpecFormView(domain, children, root, path, p); },
+            field,
+            [=](QWidget* p) -> QWidget* {
+                return new SpecFormView(domain, children, root, pickers, path, p);
+            },
             parent);
     }
     case Case::keyedDict: {
@@ -189,10 +193,11 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
         const QStringList path = field.path();
         const Domain domain = field.domain();
         const KeySpec keySpec = spec;
+        const PickerContext pickers = field.pickers();
         return group(
             field,
             [=](QWidget* p) -> QWidget* {
-                return new KeyedDictForm(keySpec, keySpec.kind.valueSpec(), root, path, domain, p);
+                return new KeyedDictForm(keySpec, keySpec.kind.valueSpec(), root, path, domain, pickers, p);
             },
             parent);
     }
@@ -202,10 +207,11 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
                            new HelpText(QStringLiteral("Edited in its own section.")), parent);
         const Domain domain = field.domain();
         const KeySpec keySpec = spec;
+        const PickerContext pickers = field.pickers();
         return group(
             field,
             [=](QWidget* p) -> QWidget* {
-                return new DictArrayForm(keySpec, keySpec.kind.itemSpec(), value, domain, p);
+                return new DictArrayForm(keySpec, keySpec.kind.itemSpec(), value, domain, pickers, p);
             },
             parent);
     }

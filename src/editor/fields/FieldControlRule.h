@@ -7,7 +7,7 @@ class SpecFieldView;
 
 // Which control edits a documented key, by the key's kind, and where its
 // title and documentation link go. Image-source keys take the field that
-// NeighbourViews::iconPickerField gives.
+// PickerFields::iconPickerField gives.
 namespace FieldControlRule {
 
 QWidget* control(const SpecFieldView& field, QWidget* parent);

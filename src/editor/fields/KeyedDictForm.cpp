@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 KeyedDictForm::KeyedDictForm(const KeySpec& spec, const KeySpecList& valueSpec, DictBinding root,
-                             QStringList path, Domain domain, QWidget* parent)
+                             QStringList path, Domain domain, const PickerContext& pickers, QWidget* parent)
     : QWidget(parent), m_spec(spec), m_valueSpec(valueSpec), m_root(std::move(root)), m_path(std::move(path)),
-      m_domain(domain), m_entries(new QVBoxLayout), m_name(new FieldChrome(true, this)),
+      m_domain(domain), m_pickers(pickers), m_entries(new QVBoxLayout), m_name(new FieldChrome(true, this)),
       m_add(
           new LookButton(QStringLiteral("Add"), LookButton::Style::bordered, LookButton::Size::small, this)) {
     auto* column = new QVBoxLayout(this);
@@ -80,9 +80,12 @@ void KeyedDictForm::refresh() {
             const DictBinding root = m_root;
             const KeySpecList fields = m_valueSpec;
             const Domain domain = m_domain;
+            const PickerContext pickers = m_pickers;
             group = new SpecDisclosure(
                 name, std::nullopt, remove,
-                [=](QWidget* p) -> QWidget* { return new SpecFormView(domain, fields, root, entryPath, p); },
+                [=](QWidget* p) -> QWidget* {
+                    return new SpecFormView(domain, fields, root, pickers, entryPath, p);
+                },
                 this);
             connect(remove, &QPushButton::clicked, this,
                     [this, entryPath] { m_root.valueAt(entryPath).set(std::nullopt); });

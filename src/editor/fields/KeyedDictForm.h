@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pickers/PickerContext.h"
 #include "widgets/DictBinding.h"
 
 #include "model/Domain.h"
@@ -22,7 +23,7 @@ class KeyedDictForm : public QWidget {
     Q_OBJECT
 public:
     KeyedDictForm(const KeySpec& spec, const KeySpecList& valueSpec, DictBinding root, QStringList path,
-                  Domain domain, QWidget* parent = nullptr);
+                  Domain domain, const PickerContext& pickers, QWidget* parent = nullptr);
 
     QStringList childKeys() const;
     SpecDisclosure* entry(const QString& name) const { return m_groups.value(name); }
@@ -40,6 +41,7 @@ private:
     DictBinding m_root;
     QStringList m_path;
     Domain m_domain;
+    PickerContext m_pickers;
     QVBoxLayout* m_entries;
     QMap<QString, SpecDisclosure*> m_groups;
     FieldChrome* m_name;

@@ -78,8 +78,9 @@ protected:
 } // namespace
 
 SpecFieldView::SpecFieldView(const KeySpec& spec, DictBinding root, QStringList path, Domain domain,
-                             QWidget* parent)
+                             const PickerContext& pickers, QWidget* parent)
     : QWidget(parent), m_spec(spec), m_root(std::move(root)), m_path(std::move(path)), m_domain(domain),
+      m_pickers(pickers),
       m_note(new FieldSurface([](bool) { return Tokens::withOpacity(Tokens::warning(), 0.094); },
                               [](bool) { return Tokens::withOpacity(Tokens::warning(), 0.4); }, 6, this)),
       m_noteText(new QLabel(m_note)) {

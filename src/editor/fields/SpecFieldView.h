@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pickers/PickerContext.h"
 #include "widgets/DictBinding.h"
 #include "widgets/ValueBinding.h"
 
@@ -22,12 +23,14 @@ class SpecFieldView : public QWidget {
     Q_OBJECT
 public:
     SpecFieldView(const KeySpec& spec, DictBinding root, QStringList path, Domain domain,
-                  QWidget* parent = nullptr);
+                  const PickerContext& pickers, QWidget* parent = nullptr);
 
     const KeySpec& spec() const { return m_spec; }
     const DictBinding& root() const { return m_root; }
     const QStringList& path() const { return m_path; }
     Domain domain() const { return m_domain; }
+    // What the key's control works with when it is a picker, or holds forms that may be.
+    const PickerContext& pickers() const { return m_pickers; }
     ValueBinding value() const { return m_root.valueAt(m_path); }
 
     // The dictionary that holds the key (empty when the way there is no dictionary).
@@ -53,6 +56,7 @@ private:
     DictBinding m_root;
     QStringList m_path;
     Domain m_domain;
+    PickerContext m_pickers;
     QWidget* m_note;
     QLabel* m_noteText;
     QString m_noteAlias;

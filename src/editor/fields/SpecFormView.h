@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pickers/PickerContext.h"
 #include "widgets/DictBinding.h"
 
 #include "model/Domain.h"
@@ -17,19 +18,21 @@ class ProjectModel;
 // another root.
 //
 //   // Top level of a domain (the Advanced section):
-//   new SpecFormView(Domain::setupManager, model, keys);
+//   new SpecFormView(Domain::setupManager, model, keys, pickers);
 //   // A nested dictionary, an entry of a keyed dictionary:
-//   new SpecFormView(domain, children, root, {"webhooks"});
-//   new SpecFormView(domain, valueSpec, root, {"apps", "com.example.app"});
+//   new SpecFormView(domain, children, root, pickers, {"webhooks"});
+//   new SpecFormView(domain, valueSpec, root, pickers, {"apps", "com.example.app"});
+//
+// `pickers` is what the picker controls among the fields work with.
 //
 // Path segments are exact keys: a key holding dots is one segment.
 class SpecFormView : public QWidget {
     Q_OBJECT
 public:
-    SpecFormView(Domain domain, ProjectModel& model, const KeySpecList& keys,
+    SpecFormView(Domain domain, ProjectModel& model, const KeySpecList& keys, const PickerContext& pickers,
                  const QStringList& pathPrefix = {}, QWidget* parent = nullptr);
-    SpecFormView(Domain domain, const KeySpecList& keys, DictBinding root, const QStringList& pathPrefix = {},
-                 QWidget* parent = nullptr);
+    SpecFormView(Domain domain, const KeySpecList& keys, DictBinding root, const PickerContext& pickers,
+                 const QStringList& pathPrefix = {}, QWidget* parent = nullptr);
 
     Domain domain() const { return m_domain; }
     const QStringList& pathPrefix() const { return m_prefix; }

@@ -8,7 +8,7 @@
 #include "ConfigToggle.h"
 #include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
-#include "NeighbourViews.h"
+#include "PickerFields.h"
 #include "StepKindStyle.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
@@ -139,10 +139,10 @@ QString StepEditor::slug(const QString& title) {
     return out;
 }
 
-StepEditor::StepEditor(ProjectModel& model, int index, QWidget* parent,
+StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent,
                        StepFieldSets::DocumentChooser chooseDocument)
     : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), true, parent), m_model(model),
-      m_index(index),
+      m_index(index), m_pickers(pickers),
       m_chooseDocument(chooseDocument ? std::move(chooseDocument) : StepFieldSets::systemDocumentChooser()) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
@@ -212,9 +212,9 @@ QWidget* StepEditor::commonFields(QWidget* parent) {
         new LocalizedTextField(QStringLiteral("Title"), s.value(QStringLiteral("title")), QString(), box));
     column->addWidget(new ConfigTextEditor(QStringLiteral("Message (markdown)"),
                                            s.value(QStringLiteral("message")), {.rows = 3}, box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Icon (sidebar, 36×36)"), s.value(QStringLiteral("icon")),
-        QStringLiteral("default depends on kind"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(PickerFields::iconPickerField(
+        m_pickers, QStringLiteral("Icon (sidebar, 36×36)"), s.value(QStringLiteral("icon")),
+        QStringLiteral("default depends on kind"), PickerFields::ImageRole::icon, box));
     column->addWidget(new ColorField(
         QStringLiteral("Icon color"), s.value(QStringLiteral("iconColor")),
         {.placeholder = QStringLiteral("##teal · #hex"), .namedOptions = NamedColors::names()}, box));

@@ -2,6 +2,7 @@
 
 #include "ItemEditor.h"
 #include "StepFieldSets.h"
+#include "editor/pickers/PickerContext.h"
 #include "widgets/DictBinding.h"
 
 #include "model/ConfigDict.h"
@@ -28,7 +29,7 @@ class ToneLabel;
 class StepEditor : public ItemEditor {
     Q_OBJECT
 public:
-    StepEditor(ProjectModel& model, int index, QWidget* parent = nullptr,
+    StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent = nullptr,
                StepFieldSets::DocumentChooser chooseDocument = {});
 
     int index() const { return m_index; }
@@ -60,6 +61,7 @@ private:
 
     ProjectModel& m_model;
     int m_index;
+    PickerContext m_pickers;
     StepFieldSets::DocumentChooser m_chooseDocument;
     DictBinding m_step;
     std::optional<ConfigValue> m_lastTitle;

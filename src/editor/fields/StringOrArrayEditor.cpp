@@ -1,9 +1,9 @@
 #include "StringOrArrayEditor.h"
 
-#include "NeighbourViews.h"
 #include "QuickAddPill.h"
 #include "StringListEditor.h"
 #include "StringOrArray.h"
+#include "editor/pickers/WrapLayout.h"
 #include "widgets/HelpText.h"
 
 #include <QLayout>
@@ -38,7 +38,7 @@ StringOrArrayEditor::StringOrArrayEditor(const QString& title, ValueBinding valu
     column->addWidget(m_list);
     if (!m_options.quickAdd.isEmpty()) {
         m_pills = new QWidget(this);
-        QLayout* wrap = NeighbourViews::wrapLayout(4, m_pills);
+        QLayout* wrap = new WrapLayout(4, m_pills);
         for (const Preset& preset : m_options.quickAdd) {
             auto* pill = new QuickAddPill(preset.title, preset.value, m_pills);
             wrap->addWidget(pill);

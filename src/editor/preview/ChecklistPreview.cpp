@@ -8,7 +8,7 @@
 #include "ScenePainter.h"
 #include "TestRunController.h"
 
-#include "editor/window/EditorState.h"
+#include "editor/core/EditorState.h"
 #include "model/Domain.h"
 #include "model/ProjectModel.h"
 #include "widgets/LookButton.h"

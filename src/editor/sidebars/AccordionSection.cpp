@@ -1,7 +1,7 @@
 #include "AccordionSection.h"
 
+#include "editor/core/EditorState.h"
 #include "editor/fields/DisclosureChevron.h"
-#include "editor/window/EditorState.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"

@@ -10,7 +10,7 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "editor/fields/NeighbourViews.h"
+#include "editor/fields/PickerFields.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "widgets/DictBinding.h"
@@ -18,7 +18,7 @@
 
 #include <QVBoxLayout>
 
-QWidget* ChecklistSections::windowFields(ProjectModel& model, QWidget* parent) {
+QWidget* ChecklistSections::windowFields(ProjectModel& model, const PickerContext& pickers, QWidget* parent) {
     const DictBinding c = DictBinding::domain(model, Domain::setupChecklist);
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("checklistWindow.fields"));
@@ -30,9 +30,9 @@ QWidget* ChecklistSections::windowFields(ProjectModel& model, QWidget* parent) {
     column->addWidget(new ConfigTextEditor(QStringLiteral("Sidebar message"),
                                            c.value(QStringLiteral("message")),
                                            {.rows = 3, .note = QStringLiteral("(markdown)")}, box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Sidebar icon (90×90)"), c.value(QStringLiteral("icon")),
-        QStringLiteral("name:Checklist · symbol:… · https://"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(PickerFields::iconPickerField(
+        pickers, QStringLiteral("Sidebar icon (90×90)"), c.value(QStringLiteral("icon")),
+        QStringLiteral("name:Checklist · symbol:… · https://"), PickerFields::ImageRole::icon, box));
     column->addWidget(new ColorField(
         QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
         {.placeholder = QStringLiteral("system accent"), .namedOptions = NamedColors::names()}, box));
@@ -81,17 +81,18 @@ QWidget* ChecklistSections::windowFields(ProjectModel& model, QWidget* parent) {
     return box;
 }
 
-QWidget* ChecklistSections::advancedFields(ProjectModel& model, QWidget* parent) {
+QWidget* ChecklistSections::advancedFields(ProjectModel& model, const PickerContext& pickers,
+                                           QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("checklistAdvanced.fields"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new Eyebrow(QStringLiteral("com.jamf.setupchecklist"), box));
-    column->addWidget(new AdvancedSectionView(Domain::setupChecklist, model, box));
+    column->addWidget(new AdvancedSectionView(Domain::setupChecklist, model, pickers, box));
     column->addSpacing(4);
     column->addWidget(new Eyebrow(QStringLiteral("com.jamf.setup.welcome"), box));
-    column->addWidget(new AdvancedSectionView(Domain::welcome, model, box));
+    column->addWidget(new AdvancedSectionView(Domain::welcome, model, pickers, box));
     return box;
 }
 
@@ -101,7 +102,7 @@ ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, S
           QStringLiteral("checklist.sections"), AccordionSection::checklistKey(editor),
           {
               {QStringLiteral("Checklist window & behavior"), QStringLiteral("window"),
-               [m = &model](QWidget* p) { return windowFields(*m, p); }},
+               [m = &model, services](QWidget* p) { return windowFields(*m, services.pickers, p); }},
               {QString(), QStringLiteral("steps"),
                [m = &model, e = &editor, services](QWidget* p) {
                    return new StepsSection(*m, *e, services, p);
@@ -113,7 +114,7 @@ ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, S
                    return new PPPCSection(*m, services.chooseSaveFile, p);
                }},
               {QStringLiteral("Advanced"), QStringLiteral("advanced"),
-               [m = &model](QWidget* p) { return advancedFields(*m, p); }},
+               [m = &model, services](QWidget* p) { return advancedFields(*m, services.pickers, p); }},
           },
           parent),
       m_model(model), m_steps(section(QStringLiteral("steps"))) {

@@ -16,8 +16,8 @@ public:
     ChecklistSections(ProjectModel& model, EditorState& editor, SidebarServices services,
                       QWidget* parent = nullptr);
 
-    static QWidget* windowFields(ProjectModel& model, QWidget* parent);
-    static QWidget* advancedFields(ProjectModel& model, QWidget* parent);
+    static QWidget* windowFields(ProjectModel& model, const PickerContext& pickers, QWidget* parent);
+    static QWidget* advancedFields(ProjectModel& model, const PickerContext& pickers, QWidget* parent);
 
 private:
     void updateTitles();

@@ -1,7 +1,7 @@
 #include "ChecklistSteps.h"
 
 #include "catalog_io/StepLibrary.h"
-#include "editor/window/EditorState.h"
+#include "editor/core/EditorState.h"
 #include "model/ProjectModel.h"
 
 namespace ChecklistSteps {

@@ -1,6 +1,6 @@
 #include "DomainSelection.h"
 
-#include "editor/window/EditorState.h"
+#include "editor/core/EditorState.h"
 #include "model/ProjectModel.h"
 
 namespace DomainSelection {

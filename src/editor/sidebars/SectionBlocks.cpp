@@ -3,7 +3,7 @@
 #include "Capsule.h"
 #include "ItemList.h"
 
-#include "editor/fields/NeighbourViews.h"
+#include "editor/pickers/WrapLayout.h"
 #include "services/IconDropStatus.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/Tokens.h"
@@ -22,7 +22,7 @@ QWidget* pillBlock(const QString& eyebrow, const std::function<void(QWidget* pil
     column->setSpacing(6);
     column->addWidget(new Eyebrow(eyebrow, block));
     auto* pills = new QWidget(block);
-    fill(pills, NeighbourViews::wrapLayout(4, pills));
+    fill(pills, new WrapLayout(4, pills));
     column->addWidget(pills);
     return block;
 }
@@ -40,7 +40,7 @@ QWidget* libraryBlock(const QString& eyebrow, const QList<LibraryCategory>& cate
         group->setSpacing(4);
         group->addWidget(new ToneLabel(category.name, Tokens::help(), ToneLabel::secondary(), block));
         auto* pills = new QWidget(block);
-        QLayout* wrap = NeighbourViews::wrapLayout(4, pills);
+        QLayout* wrap = new WrapLayout(4, pills);
         for (const LibraryItem& item : category.items) {
             auto* pill = new Capsule(item.label, std::nullopt, item.icon, pills);
             pill->setObjectName(idPrefix + item.label);

@@ -10,7 +10,7 @@
 #include "editor/fields/ConfigPicker.h"
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
-#include "editor/fields/NeighbourViews.h"
+#include "editor/fields/PickerFields.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "widgets/DictBinding.h"
@@ -49,7 +49,8 @@ QStringList tileColorNames() {
 
 } // namespace
 
-QWidget* SetupManagerSections::brandingFields(ProjectModel& model, QWidget* parent) {
+QWidget* SetupManagerSections::brandingFields(ProjectModel& model, const PickerContext& pickers,
+                                              QWidget* parent) {
     const DictBinding c = DictBinding::domain(model, Domain::setupManager);
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("branding.fields"));
@@ -58,9 +59,9 @@ QWidget* SetupManagerSections::brandingFields(ProjectModel& model, QWidget* pare
     column->addWidget(new ConfigTextEditor(QStringLiteral("Message"), c.value(QStringLiteral("message")),
                                            {.rows = 3, .note = QStringLiteral("(markdown, %model% etc.)")},
                                            box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Icon"), c.value(QStringLiteral("icon")),
-        QStringLiteral("symbol:… · https:// URL · /path/App.app"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(PickerFields::iconPickerField(
+        pickers, QStringLiteral("Icon"), c.value(QStringLiteral("icon")),
+        QStringLiteral("symbol:… · https:// URL · /path/App.app"), PickerFields::ImageRole::icon, box));
     column->addWidget(
         pair(new ColorField(QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
                             {.placeholder = QStringLiteral("#007AFF")}),
@@ -68,13 +69,13 @@ QWidget* SetupManagerSections::brandingFields(ProjectModel& model, QWidget* pare
                             {.placeholder = QStringLiteral("##background · #hex · ##automatic"),
                              .namedOptions = tileColorNames()}),
              box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Banner image (optional)"), c.value(QStringLiteral("banner")),
+    column->addWidget(PickerFields::iconPickerField(
+        pickers, QStringLiteral("Banner image (optional)"), c.value(QStringLiteral("banner")),
         QStringLiteral("https://… (800×233, replaces title/icon if they are unset)"),
-        NeighbourViews::ImageRole::banner, box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Background (optional)"), c.value(QStringLiteral("background")),
-        QStringLiteral("https://… image URL or ##color"), NeighbourViews::ImageRole::background, box));
+        PickerFields::ImageRole::banner, box));
+    column->addWidget(PickerFields::iconPickerField(
+        pickers, QStringLiteral("Background (optional)"), c.value(QStringLiteral("background")),
+        QStringLiteral("https://… image URL or ##color"), PickerFields::ImageRole::background, box));
     return box;
 }
 
@@ -116,17 +117,19 @@ SetupManagerSections::SetupManagerSections(ProjectModel& model, EditorState& edi
           QStringLiteral("setupManager.sections"), AccordionSection::setupManagerKey(editor),
           {
               {QStringLiteral("Branding & Messages"), QStringLiteral("branding"),
-               [m = &model](QWidget* p) { return brandingFields(*m, p); }},
+               [m = &model, services](QWidget* p) { return brandingFields(*m, services.pickers, p); }},
               {QString(), QStringLiteral("actions"),
                [m = &model, e = &editor, services](QWidget* p) {
                    return new ActionsSection(*m, *e, services, p);
                }},
               {QString(), QStringLiteral("userEntry"),
-               [m = &model](QWidget* p) { return new UserEntrySection(*m, p); }},
+               [m = &model, services](QWidget* p) { return new UserEntrySection(*m, services.pickers, p); }},
               {QStringLiteral("Finish, Help & Settings"), QStringLiteral("finish"),
                [m = &model](QWidget* p) { return finishFields(*m, p); }},
               {QStringLiteral("Advanced"), QStringLiteral("advanced"),
-               [m = &model](QWidget* p) { return new AdvancedSectionView(Domain::setupManager, *m, p); }},
+               [m = &model, services](QWidget* p) {
+                   return new AdvancedSectionView(Domain::setupManager, *m, services.pickers, p);
+               }},
           },
           parent),
       m_model(model), m_actions(section(QStringLiteral("actions"))),

@@ -15,7 +15,7 @@ public:
     SetupManagerSections(ProjectModel& model, EditorState& editor, SidebarServices services,
                          QWidget* parent = nullptr);
 
-    static QWidget* brandingFields(ProjectModel& model, QWidget* parent);
+    static QWidget* brandingFields(ProjectModel& model, const PickerContext& pickers, QWidget* parent);
     static QWidget* finishFields(ProjectModel& model, QWidget* parent);
 
 private:

@@ -16,7 +16,7 @@ SetupManagerSidebar::SetupManagerSidebar(ProjectModel& model, EditorState& edito
 }
 
 QWidget* SetupManagerSidebar::makeEditor(int index) {
-    auto* editor = new ActionEditor(m_model, index, this);
+    auto* editor = new ActionEditor(m_model, index, m_services.pickers, this);
     connect(editor, &ActionEditor::backRequested, this, &SetupManagerSidebar::clearSelection);
     return editor;
 }

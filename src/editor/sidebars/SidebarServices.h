@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pickers/PickerContext.h"
 #include "model/AppInstallerTitle.h"
 
 #include <QList>
@@ -26,7 +27,8 @@ class QWidget;
 // - `chooseSaveFile`: asks where to save a file, proposing a name (none when
 //   cancelled; default: the system save dialog);
 // - `chooseDocument`: asks for an agreement step's document (none when
-//   cancelled; default: the system open panel).
+//   cancelled; default: the system open panel);
+// - `pickers`: what the picker controls of the sections and editors work with.
 struct SidebarServices {
     JamfProConnections* connections = nullptr;
     const InstallomatorCatalog* installomator = nullptr;
@@ -35,6 +37,7 @@ struct SidebarServices {
     std::function<void()> loadAppInstallerTitles{};
     std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)> chooseSaveFile{};
     std::function<std::optional<QString>(QWidget* parent)> chooseDocument{};
+    PickerContext pickers{};
 
     bool front(const QWidget* widget) const;
     const InstallomatorCatalog& catalogue() const;

@@ -8,9 +8,9 @@
 #include "SectionBlocks.h"
 
 #include "catalog_io/StepLibrary.h"
-#include "editor/fields/NeighbourViews.h"
+#include "editor/core/EditorState.h"
+#include "editor/fields/PickerFields.h"
 #include "editor/fields/StepKindStyle.h"
-#include "editor/window/EditorState.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "widgets/Eyebrow.h"

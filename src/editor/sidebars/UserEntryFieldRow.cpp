@@ -2,7 +2,7 @@
 
 #include "editor/fields/BoundText.h"
 #include "editor/fields/FieldSurface.h"
-#include "editor/fields/NeighbourViews.h"
+#include "editor/fields/PickerFields.h"
 #include "editor/fields/StringListEditor.h"
 #include "model/ProjectModel.h"
 #include "widgets/FieldChrome.h"
@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 UserEntryFieldRow::UserEntryFieldRow(ProjectModel& model, const QString& key, const QString& name,
-                                     QWidget* parent)
+                                     const PickerContext& pickers, QWidget* parent)
     : QWidget(parent), m_key(key),
       m_value(DictBinding::domain(model, Domain::setupManager).valueAt({QStringLiteral("userEntry"), key})) {
     setObjectName(QStringLiteral("userEntry.") + key);
@@ -98,9 +98,9 @@ UserEntryFieldRow::UserEntryFieldRow(ProjectModel& model, const QString& key, co
             dict.set(QStringLiteral("options"), ConfigValue::strings(withNames(options(), picked)));
             settings.set(dict);
         };
-        const auto kind = key == QLatin1String("department") ? NeighbourViews::JamfNames::departments
-                                                             : NeighbourViews::JamfNames::buildings;
-        if (QWidget* browse = NeighbourViews::jamfNamesBrowseButton(kind, options, add, m_panel))
+        const auto kind = key == QLatin1String("department") ? PickerFields::JamfNames::departments
+                                                             : PickerFields::JamfNames::buildings;
+        if (QWidget* browse = PickerFields::jamfNamesBrowseButton(pickers, kind, options, add, m_panel))
             panel->addWidget(browse, 0, Qt::AlignLeft);
     }
     m_options = new StringListEditor(QStringLiteral("Options"), m_fieldDict.value(QStringLiteral("options")),

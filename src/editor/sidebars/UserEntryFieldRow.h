@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ProjectModel;
+struct PickerContext;
 class StringListEditor;
 class ToggleSwitch;
 
@@ -17,7 +18,7 @@ class UserEntryFieldRow : public QWidget {
     Q_OBJECT
 public:
     UserEntryFieldRow(ProjectModel& model, const QString& key, const QString& name,
-                      QWidget* parent = nullptr);
+                      const PickerContext& pickers, QWidget* parent = nullptr);
 
     // Any value stored at the field's path.
     bool isAsked() const;

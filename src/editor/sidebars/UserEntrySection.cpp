@@ -23,7 +23,8 @@ int UserEntrySection::count(ProjectModel& model) {
     return n;
 }
 
-UserEntrySection::UserEntrySection(ProjectModel& model, QWidget* parent) : QWidget(parent) {
+UserEntrySection::UserEntrySection(ProjectModel& model, const PickerContext& pickers, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("userEntrySection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -34,5 +35,5 @@ UserEntrySection::UserEntrySection(ProjectModel& model, QWidget* parent) : QWidg
                              config.value(QStringLiteral("userEntry.showForUserIDs")),
                              {.placeholder = QStringLiteral("jane.doe@example.com"), .mono = true}, this));
     for (const auto& [key, name] : fields())
-        column->addWidget(new UserEntryFieldRow(model, key, name, this));
+        column->addWidget(new UserEntryFieldRow(model, key, name, pickers, this));
 }

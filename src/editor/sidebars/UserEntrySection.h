@@ -7,13 +7,14 @@
 #include <utility>
 
 class ProjectModel;
+struct PickerContext;
 
 // The body of the "User Entry" section: the users the screen is shown for,
 // then one row per prompt field of "userEntry" (UserEntryFieldRow).
 class UserEntrySection : public QWidget {
     Q_OBJECT
 public:
-    explicit UserEntrySection(ProjectModel& model, QWidget* parent = nullptr);
+    UserEntrySection(ProjectModel& model, const PickerContext& pickers, QWidget* parent = nullptr);
 
     // The eleven fields (key, name), in form order.
     static const QList<std::pair<QString, QString>>& fields();

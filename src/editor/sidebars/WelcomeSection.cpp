@@ -6,9 +6,9 @@
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
 #include "editor/fields/LocalizedTextField.h"
-#include "editor/fields/NeighbourViews.h"
 #include "editor/fields/QuickAddPill.h"
 #include "editor/fields/StringListEditor.h"
+#include "editor/pickers/WrapLayout.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 #include "widgets/DictBinding.h"
@@ -78,7 +78,7 @@ WelcomeSection::WelcomeSection(ProjectModel& model, QWidget* parent) : QWidget(p
     languageBlock->addWidget(m_languages);
     m_pills = new QWidget(this);
     m_pills->setObjectName(QStringLiteral("welcome.languagePills"));
-    NeighbourViews::wrapLayout(4, m_pills);
+    new WrapLayout(4, m_pills);
     languageBlock->addWidget(m_pills);
     column->addLayout(languageBlock);
 

@@ -1,6 +1,6 @@
 #include "ChecklistDebugRunMenu.h"
 
-#include "SetupChecklistDebugRunner.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
 
 #include "model/ProjectModel.h"
 

@@ -2,16 +2,19 @@
 
 #include "ActiveServerBadge.h"
 #include "BrandingPackageSheet.h" // PreflightExportSheet.h keeps a QPointer to one
-#include "EditorState.h"
 #include "Inspector.h"
 #include "PreflightExportSheet.h"
 #include "ToolbarBar.h"
+#include "editor/core/EditorState.h"
+#include "editor/preview/ChecklistPreview.h"
+#include "editor/preview/SetupManagerPreview.h"
+#include "editor/preview/WelcomePreview.h"
+#include "editor/sidebars/ChecklistSidebar.h"
+#include "editor/sidebars/SetupManagerSidebar.h"
 
 #include "model/ProjectModel.h"
-#include "widgets/GlassBackdrop.h"
 #include "widgets/ImportResultBanner.h"
 #include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -38,36 +41,6 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
     return line;
 }
 
-// Where a panel that another editor library builds will sit.
-QWidget* placeholder(const QString& name, const QString& title, QWidget* parent) {
-    auto* area = new GlassBackdrop(parent);
-    area->setObjectName(name);
-    auto* column = new QVBoxLayout(area);
-    auto* label = new ToneLabel(title, Tokens::system(13, QFont::DemiBold), ToneLabel::secondary(), area);
-    label->setAlignment(Qt::AlignCenter);
-    column->addStretch();
-    column->addWidget(label);
-    column->addStretch();
-    return area;
-}
-
-QString productTitle(ProductTab tab) {
-    return tab == ProductTab::setupChecklist ? QStringLiteral("Setup Checklist")
-                                             : QStringLiteral("Setup Manager");
-}
-
-QString previewTitle(EditorPanels::Preview preview) {
-    switch (preview) {
-    case EditorPanels::Preview::setupManager:
-        return QStringLiteral("Setup Manager");
-    case EditorPanels::Preview::checklist:
-        return QStringLiteral("Setup Checklist");
-    case EditorPanels::Preview::welcome:
-        break;
-    }
-    return QStringLiteral("Welcome");
-}
-
 QWidget* hosted(QWidget* host) {
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +50,8 @@ QWidget* hosted(QWidget* host) {
 
 } // namespace
 
-ContentView::ContentView(ProjectModel& project, QWidget* parent)
-    : QWidget(parent), m_model(project), m_editor(new EditorState(this)) {
+ContentView::ContentView(ProjectModel& project, SidebarServices services, QWidget* parent)
+    : QWidget(parent), m_model(project), m_services(std::move(services)), m_editor(new EditorState(this)) {
     setObjectName(QStringLiteral("editor"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -125,12 +98,12 @@ void ContentView::addTitleBar(QMainWindow* window) {
     connect(this, &QObject::destroyed, titleBar, &QObject::deleteLater);
 }
 
-EditorPanels::Preview ContentView::previewKind() const {
+ContentView::Preview ContentView::previewKind() const {
     if (model().activeTab() == ProductTab::setupManager)
-        return EditorPanels::Preview::setupManager;
+        return Preview::setupManager;
     if (m_editor->openChecklistSection() == QLatin1String("welcome") && !m_editor->selectedStep())
-        return EditorPanels::Preview::welcome;
-    return EditorPanels::Preview::checklist;
+        return Preview::welcome;
+    return Preview::checklist;
 }
 
 void ContentView::tabChanged() {
@@ -147,30 +120,31 @@ void ContentView::showSidebar() {
         return;
     m_shownSidebar = tab;
     delete m_sidebar;
-    const auto& make = EditorPanels::sidebarFactory();
-    m_sidebar = make ? make(model(), *m_editor, tab, m_sidebarHost) : nullptr;
-    // A factory that has no sidebar for this tab yet leaves the placeholder.
-    if (!m_sidebar)
-        m_sidebar =
-            placeholder(tab == ProductTab::setupChecklist ? QStringLiteral("editor.sidebar.checklist")
-                                                          : QStringLiteral("editor.sidebar.setupManager"),
-                        productTitle(tab) + QStringLiteral(" sidebar"), m_sidebarHost);
+    if (tab == ProductTab::setupManager)
+        m_sidebar = new SetupManagerSidebar(model(), *m_editor, m_services, m_sidebarHost);
+    else
+        m_sidebar = new ChecklistSidebar(model(), *m_editor, m_services, m_sidebarHost);
     m_sidebarHost->layout()->addWidget(m_sidebar);
 }
 
 void ContentView::showPreview() {
-    const EditorPanels::Preview kind = previewKind();
+    const Preview kind = previewKind();
     if (m_shownPreview == kind)
         return;
     // A swapped-out preview loses its own state (test-run controller, entries).
     m_shownPreview = kind;
     delete m_preview;
-    const auto& make = EditorPanels::previewFactory();
-    static const char* const names[] = {"editor.preview.setupManager", "editor.preview.checklist",
-                                        "editor.preview.welcome"};
-    m_preview = make ? make(model(), *m_editor, kind, m_previewHost)
-                     : placeholder(QString::fromLatin1(names[int(kind)]),
-                                   previewTitle(kind) + QStringLiteral(" preview"), m_previewHost);
+    switch (kind) {
+    case Preview::setupManager:
+        m_preview = new SetupManagerPreview(model(), *m_editor, m_previewHost);
+        break;
+    case Preview::checklist:
+        m_preview = new ChecklistPreview(model(), *m_editor, m_previewHost);
+        break;
+    case Preview::welcome:
+        m_preview = new WelcomePreview(model(), *m_editor, m_previewHost);
+        break;
+    }
     m_previewHost->layout()->addWidget(m_preview);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "EditorPanels.h"
+#include "editor/sidebars/SidebarServices.h"
+#include "model/ProductTab.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,7 +20,9 @@ class ToolbarBar;
 // The content of one Ondrel project window: the toolbar bar, the import
 // banner while there is one, and the three columns (sidebar, live preview,
 // inspector). Owns the window's EditorState and keeps it in step with the
-// product tab; opens the preflight and export sheet while the state asks.
+// product tab: the sidebar of the active product (made with `services`) and the
+// mock-up the selection asks for; opens the preflight and export sheet while
+// the state asks.
 class ContentView : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +30,10 @@ public:
     static constexpr int previewMinimumWidth = 560;
     static constexpr int inspectorWidth = 400;
 
-    explicit ContentView(ProjectModel& model, QWidget* parent = nullptr);
+    // Which mock-up the preview column shows.
+    enum class Preview { setupManager, checklist, welcome };
+
+    ContentView(ProjectModel& model, SidebarServices services, QWidget* parent = nullptr);
 
     // The title bar's one item, the active Jamf Pro server, centred in the
     // window's top tool bar area; goes when the view goes.
@@ -42,7 +48,7 @@ public:
     QWidget* preview() const { return m_preview; }
     QWidget* inspector() const { return m_inspector; }
     QDialog* preflightSheet() const { return m_sheet; }
-    EditorPanels::Preview previewKind() const;
+    Preview previewKind() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +60,7 @@ private:
     void showSheet();
 
     ProjectModel& m_model;
+    SidebarServices m_services;
     EditorState* m_editor;
     ToolbarBar* m_toolbar = nullptr;
     QVBoxLayout* m_column = nullptr;
@@ -63,7 +70,7 @@ private:
     QWidget* m_sidebar = nullptr;
     QWidget* m_preview = nullptr;
     QWidget* m_inspector = nullptr;
-    std::optional<EditorPanels::Preview> m_shownPreview;
+    std::optional<Preview> m_shownPreview;
     std::optional<ProductTab> m_shownSidebar;
     QPointer<QDialog> m_sheet;
     QPointer<QWidget> m_bannerHolder;

@@ -1,6 +1,6 @@
 #include "DebugMenuLook.h"
 
-#include "DebugRunStatus.h"
+#include "editor/core/DebugRunStatus.h"
 
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"

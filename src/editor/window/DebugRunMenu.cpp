@@ -1,6 +1,6 @@
 #include "DebugRunMenu.h"
 
-#include "SetupManagerDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 
 #include "model/ProjectModel.h"
 

@@ -1,7 +1,7 @@
 #include "DebugToolMenu.h"
 
 #include "DebugMenuLook.h"
-#include "DebugRunner.h"
+#include "editor/core/DebugRunner.h"
 
 #include "platform/StandIn.h"
 #include "widgets/Symbols.h"

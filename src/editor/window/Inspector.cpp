@@ -1,10 +1,10 @@
 #include "Inspector.h"
 
-#include "EditorState.h"
 #include "InspectorControls.h"
 #include "InspectorFindBar.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistImporter.h"
+#include "editor/core/EditorState.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "platform/Defaults.h"

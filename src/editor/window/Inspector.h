@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InspectorFormat.h"
-#include "InspectorText.h"
+#include "editor/core/InspectorFormat.h"
+#include "editor/core/InspectorText.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
 

@@ -1,11 +1,11 @@
 #include "PreflightExportSheet.h"
 
 #include "BrandingPackageSheet.h"
-#include "EditorState.h"
 #include "PreflightExportSheetCard.h"
 #include "catalog_io/ExportPlanner.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
+#include "editor/core/EditorState.h"
 #include "exec/Exporter.h"
 #include "model/Domain.h"
 #include "model/PlistCodec.h"

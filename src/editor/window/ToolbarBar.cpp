@@ -2,9 +2,9 @@
 
 #include "ChecklistDebugRunMenu.h"
 #include "DebugRunMenu.h"
-#include "EditorState.h"
-#include "SetupChecklistDebugRunner.h"
-#include "SetupManagerDebugRunner.h"
+#include "editor/core/EditorState.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 #include "widgets/SegmentedPicker.h"
 
 #include "catalog_io/Preflight.h"

@@ -1,4 +1,5 @@
 #include "FieldFixture.h"
+#include "support/EditorPickers.h"
 
 #include "editor/fields/ActionEditor.h"
 #include "editor/fields/ConfigNumberField.h"
@@ -18,7 +19,7 @@ protected:
     void setActions(const QList<ConfigDict>& actions) { model.setItems(actions, Domain::setupManager); }
     ConfigDict action(int i = 0) const { return model.items(Domain::setupManager).value(i); }
     ActionEditor* open(int index = 0) {
-        editor = std::make_unique<ActionEditor>(model, index);
+        editor = std::make_unique<ActionEditor>(model, index, pickers());
         return editor.get();
     }
     std::unique_ptr<ActionEditor> editor;

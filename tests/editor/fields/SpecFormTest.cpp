@@ -1,4 +1,5 @@
 #include "FieldFixture.h"
+#include "support/EditorPickers.h"
 
 #include "editor/fields/AdvancedSectionView.h"
 #include "editor/fields/DictArrayForm.h"
@@ -43,7 +44,7 @@ TEST_F(SpecForms, DeprecatedAliasRenameTakesTheLastPlace) {
     KeySpec k = key("k", KeySpec::Kind::string());
     k.deprecatedAliases = {"x", "w"};
     store({{"x", "old"}, {"y", 1}, {"z", 2}, {"w", "older"}});
-    SpecFormView form(Domain::setupManager, model, {k});
+    SpecFormView form(Domain::setupManager, model, {k}, pickers());
     auto* field = find<SpecFieldView>(&form, "specField.k");
     EXPECT_EQ(field->foundAlias(), QString("x"));
     EXPECT_TRUE(find<QWidget>(field, "specDeprecated.k")->isVisibleTo(field));
@@ -57,7 +58,7 @@ TEST_F(SpecForms, NestedAliasAndContainerThatIsNoDictionary) {
     KeySpec b = key("b", KeySpec::Kind::string());
     b.deprecatedAliases = {"oldB"};
     store({{"a", ConfigDict{{"oldB", "v"}}}, {"q", 1}});
-    SpecFieldView nested(b, config(), {"a", "b"}, Domain::setupManager);
+    SpecFieldView nested(b, config(), {"a", "b"}, Domain::setupManager, pickers());
     EXPECT_EQ(nested.foundAlias(), QString("oldB"));
     nested.rename("oldB");
     // The only key of "a" moved: "a" went and came back, now last.
@@ -77,7 +78,7 @@ TEST_F(SpecForms, LooksMonoDocsAndTags) {
                           {"plain words", false}, {std::nullopt, false}};
     for (const Case& c : cases) {
         const SpecFieldView field(key("s", KeySpec::Kind::string(), c.placeholder), config(), {"s"},
-                                  Domain::setupManager);
+                                  Domain::setupManager, pickers());
         EXPECT_EQ(field.looksMono(), c.mono) << c.placeholder.value_or("none").toStdString();
     }
     EXPECT_TRUE(SpecFieldView::docsAddressParses(QString("https://example.com/docs#key")));
@@ -91,7 +92,7 @@ TEST_F(SpecForms, LooksMonoDocsAndTags) {
     documented.introducedIn = "1.4";
     documented.jamfProOnly = true;
     documented.description = "Does d.";
-    SpecFieldView field(documented, config(), {"d"}, Domain::setupManager);
+    SpecFieldView field(documented, config(), {"d"}, Domain::setupManager, pickers());
     find<QPushButton>(&field, "specDocs.d")->click();
     EXPECT_EQ(log->opened, QList<QUrl>{QUrl("https://example.com/d")});
     EXPECT_EQ(find<QLabel>(&field, "specTag.introduced")->text(), "Added in v1.4");
@@ -100,7 +101,7 @@ TEST_F(SpecForms, LooksMonoDocsAndTags) {
 
     KeySpec bare = key("e", KeySpec::Kind::string());
     bare.docURL = "not a url";
-    SpecFieldView plain(bare, config(), {"e"}, Domain::setupManager);
+    SpecFieldView plain(bare, config(), {"e"}, Domain::setupManager, pickers());
     EXPECT_EQ(plain.findChild<QPushButton*>("specDocs.e"), nullptr);
     EXPECT_EQ(plain.findChild<QLabel*>("specTag.introduced"), nullptr);
 }
@@ -117,7 +118,7 @@ TEST_F(SpecForms, ControlsByKind) {
                            key("icon", KeySpec::Kind::iconSource()),
                            key("col", KeySpec::Kind::color())};
     store({{"s", 5}, {"e", 3}});
-    SpecFormView form(Domain::setupManager, model, keys);
+    SpecFormView form(Domain::setupManager, model, keys, pickers());
     auto* text = find<FieldChrome>(&form, "specText.s");
     EXPECT_EQ(text->text(), "");
     EXPECT_EQ(text->placeholderText(), "prompt");
@@ -156,10 +157,10 @@ TEST_F(SpecForms, OwnSectionRuleTakesDomainAndKeyTogether) {
                 return true;
         return false;
     };
-    SpecFieldView managerActions(actions, config(), {"enrollmentActions"}, Domain::setupManager);
-    SpecFieldView checklistSteps(steps, config(), {"steps"}, Domain::setupChecklist);
-    SpecFieldView managerSteps(steps, config(), {"steps"}, Domain::setupManager);
-    SpecFieldView welcomeActions(actions, config(), {"enrollmentActions"}, Domain::welcome);
+    SpecFieldView managerActions(actions, config(), {"enrollmentActions"}, Domain::setupManager, pickers());
+    SpecFieldView checklistSteps(steps, config(), {"steps"}, Domain::setupChecklist, pickers());
+    SpecFieldView managerSteps(steps, config(), {"steps"}, Domain::setupManager, pickers());
+    SpecFieldView welcomeActions(actions, config(), {"enrollmentActions"}, Domain::welcome, pickers());
     EXPECT_TRUE(note(managerActions));
     EXPECT_TRUE(note(checklistSteps));
     EXPECT_FALSE(note(managerSteps));
@@ -170,7 +171,7 @@ TEST_F(SpecForms, OwnSectionRuleTakesDomainAndKeyTogether) {
 TEST_F(SpecForms, NestedDictionaryEditsDottedPaths) {
     const KeySpec inner = key("inner", KeySpec::Kind::dict({key("c", KeySpec::Kind::string())}));
     const KeySpec outer = key("k", KeySpec::Kind::dict({key("a", KeySpec::Kind::string()), inner}));
-    SpecFormView form(Domain::setupManager, model, {outer});
+    SpecFormView form(Domain::setupManager, model, {outer}, pickers());
     auto* group = find<SpecFieldView>(&form, "specField.k")->findChild<SpecDisclosure*>();
     ASSERT_NE(group, nullptr);
     EXPECT_FALSE(group->isOpen());
@@ -191,7 +192,7 @@ TEST_F(SpecForms, NestedDictionaryEditsDottedPaths) {
 TEST_F(SpecForms, KeyedDictionaryEntriesAreExactKeys) {
     const KeySpec apps = key("apps", KeySpec::Kind::keyedDict({key("on", KeySpec::Kind::string())}));
     store({{"apps", ConfigDict{{"b", ConfigDict()}, {"a", ConfigDict()}}}, {"z", 1}});
-    KeyedDictForm form(apps, apps.kind.valueSpec(), config(), {"apps"}, Domain::setupManager);
+    KeyedDictForm form(apps, apps.kind.valueSpec(), config(), {"apps"}, Domain::setupManager, pickers());
     EXPECT_EQ(form.childKeys(), (QStringList{"b", "a"}));
     for (const QString& name : {QString("  com.example.app "), QString("."), QString(".."), QString("a.")}) {
         paste(form.nameField(), name);
@@ -218,7 +219,7 @@ TEST_F(SpecForms, KeyedDictionaryEntriesAreExactKeys) {
 TEST_F(SpecForms, DictionaryArrayItemsByPosition) {
     const KeySpecList itemSpec{key("name", KeySpec::Kind::string()), key("url", KeySpec::Kind::string())};
     const KeySpec hooks = key("Webhooks", KeySpec::Kind::dictArray(itemSpec));
-    DictArrayForm form(hooks, itemSpec, config().value("hooks"), Domain::setupManager);
+    DictArrayForm form(hooks, itemSpec, config().value("hooks"), Domain::setupManager, pickers());
     EXPECT_EQ(form.addButton()->text(), "+ Add webhooks item");
     form.addButton()->click();
     EXPECT_EQ(stored(), (ConfigDict{{"hooks", ConfigArray{ConfigValue(ConfigDict())}}}));
@@ -338,11 +339,11 @@ TEST_F(SpecForms, AdvancedSectionCoversEveryRemainingKeyOnce) {
         }
         EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
     }
-    AdvancedSectionView manager(Domain::setupManager, model);
+    AdvancedSectionView manager(Domain::setupManager, model, pickers());
     for (const KeySpec& spec : AdvancedSectionView::keys(Domain::setupManager))
         EXPECT_NE(manager.findChild<SpecFieldView*>("specField." + spec.key), nullptr)
             << spec.key.toStdString();
-    AdvancedSectionView welcome(Domain::welcome, model);
+    AdvancedSectionView welcome(Domain::welcome, model, pickers());
     EXPECT_TRUE(welcome.findChildren<QLabel*>(QRegularExpression("^advanced\\.group\\.")).isEmpty());
 }
 

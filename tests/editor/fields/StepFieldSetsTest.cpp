@@ -1,4 +1,5 @@
 #include "FieldFixture.h"
+#include "support/EditorPickers.h"
 
 #include "editor/fields/BundleSearchPills.h"
 #include "editor/fields/DockChoicesEditor.h"
@@ -37,7 +38,8 @@ protected:
             {"steps",
              ConfigValue(ConfigArray{ConfigValue(ConfigDict{{"kind", "message"}, {"identifier", "m"}}),
                                      ConfigValue("not a step"), ConfigValue(step)})}});
-        editor = std::make_unique<StepEditor>(model, 1, nullptr, [this](QWidget*) { return chosen; });
+        editor =
+            std::make_unique<StepEditor>(model, 1, pickers(), nullptr, [this](QWidget*) { return chosen; });
         flush();
         return editor.get();
     }

@@ -1,8 +1,8 @@
 #include "editor/preview/ChecklistPreview.h"
+#include "editor/core/EditorState.h"
 #include "editor/preview/ChecklistScene.h"
 #include "editor/preview/FitToWidth.h"
 #include "editor/preview/TestRunController.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "widgets/VirtualScheduler.h"
 

@@ -1,10 +1,10 @@
 #include "widgets/VirtualScheduler.h"
 
+#include "editor/core/EditorState.h"
 #include "editor/preview/PreviewAnimations.h"
 #include "editor/preview/SetupManagerPreview.h"
 #include "editor/preview/TestRunController.h"
 #include "editor/preview/UserEntryPanel.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,7 @@
+#include "support/EditorPickers.h"
 #include "support/ModelPrinters.h"
 
+#include "editor/core/EditorState.h"
 #include "editor/fields/BundleSearchPills.h"
 #include "editor/fields/DockItemsEditor.h"
 #include "editor/fields/ScriptHookField.h"
@@ -13,7 +15,6 @@
 #include "editor/sidebars/PPPCSection.h"
 #include "editor/sidebars/StepsSection.h"
 #include "editor/sidebars/WelcomeSection.h"
-#include "editor/window/EditorState.h"
 #include "widgets/ToneLabel.h"
 
 #include "catalog_io/BundleCatalog.h"
@@ -309,7 +310,7 @@ TEST(StepEditorTest, WritesReplaceOnlyTheEditedElement) {
         {"title", "T"},
         {"steps",
          ConfigValue(ConfigArray{ConfigValue(step("a")), ConfigValue("note"), ConfigValue(step("b"))})}});
-    StepEditor second(model, 1);
+    StepEditor second(model, 1, pickers());
     EXPECT_EQ(second.step().get(), step("b"));
     second.step().value("title").set(ConfigValue("Second"));
     const ConfigArray& raw = model.setupChecklist().value("steps")->array();
@@ -321,7 +322,7 @@ TEST(StepEditorTest, WritesReplaceOnlyTheEditedElement) {
     auto* title = second.findChild<QWidget*>("step.title");
     ASSERT_NE(title, nullptr);
     // A step that went away takes no writes.
-    StepEditor gone(model, 5);
+    StepEditor gone(model, 5, pickers());
     gone.step().value("title").set(ConfigValue("X"));
     EXPECT_EQ(model.setupChecklist().value("steps")->array().size(), 3);
 }
@@ -456,7 +457,7 @@ TEST(StepEditorTest, IdentifierFollowsTitleAndDuplicatesShow) {
                     ConfigDict{{"kind", "message"}, {"identifier", "welcome"}}},
                    Domain::setupChecklist);
     {
-        StepEditor editor(model, 1);
+        StepEditor editor(model, 1, pickers());
         auto* title = editor.findChild<QLineEdit*>("localized.Title");
         ASSERT_NE(title, nullptr);
         QTest::keyClicks(title, "Install Apps!");
@@ -472,7 +473,7 @@ TEST(StepEditorTest, IdentifierFollowsTitleAndDuplicatesShow) {
                     ConfigDict{{"kind", "message"}, {"identifier", "Welcome"}}},
                    Domain::setupChecklist);
     {
-        StepEditor editor(model, 0);
+        StepEditor editor(model, 0, pickers());
         auto* title = editor.findChild<QLineEdit*>("localized.Title");
         QTest::keyClicks(title, "Go");
         EXPECT_EQ(model.items(Domain::setupChecklist).at(0).value("identifier"), ConfigValue("go"));
@@ -489,7 +490,7 @@ TEST(StepEditorTest, IdentifierFollowsTitleAndDuplicatesShow) {
         QTest::keyClicks(title, "Other");
         EXPECT_EQ(model.items(Domain::setupChecklist).at(0).value("identifier"), ConfigValue("welcome"));
     }
-    StepEditor third(model, 2);
+    StepEditor third(model, 2, pickers());
     EXPECT_FALSE(third.isDuplicateIdentifier()); // case counts
 }
 
@@ -497,7 +498,7 @@ TEST(StepEditorTest, PickerAndConditionalFields) {
     ProjectModel model;
     model.setItems({ConfigDict{{"kind", "browser"}, {"windowPosition", "center"}, {"showSidebar", "true"}}},
                    Domain::setupChecklist);
-    StepEditor editor(model, 0);
+    StepEditor editor(model, 0, pickers());
     auto* kind = editor.findChild<QComboBox*>("step.kind");
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->currentText(), "Unknown");
@@ -533,7 +534,7 @@ TEST(StepEditorTest, PickerAndConditionalFields) {
 TEST(DockItemsEditorTest, DropsAndPicksAppendOnce) {
     ProjectModel model;
     model.setItems({ConfigDict{{"kind", "dock"}, {"dockItems", "com.apple.mail"}}}, Domain::setupChecklist);
-    StepEditor editor(model, 0);
+    StepEditor editor(model, 0, pickers());
     flush();
     auto* dock = editor.findChild<DockItemsEditor*>();
     ASSERT_NE(dock, nullptr);
@@ -600,7 +601,7 @@ TEST(ScriptHookFieldTest, PathsRoundTripThroughTheStoredCommand) {
 TEST(ScriptHookFieldTest, ModeFollowsTheValueUntilPicked) {
     ProjectModel model;
     model.setItems({ConfigDict{{"kind", "script"}, {"item", "/A.app"}}}, Domain::setupChecklist);
-    StepEditor editor(model, 0);
+    StepEditor editor(model, 0, pickers());
     flush();
     auto* hook = editor.findChild<ScriptHookField*>("scriptHook.prepareScript");
     ASSERT_NE(hook, nullptr);

@@ -4,8 +4,8 @@
 #include "support/JamfProStubServer.h"
 #include "support/ModelPrinters.h"
 
+#include "editor/core/EditorState.h"
 #include "editor/sidebars/ActionsSection.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/IconDropStatus.h"

@@ -1,5 +1,7 @@
+#include "support/EditorPickers.h"
 #include "support/ModelPrinters.h"
 
+#include "editor/core/EditorState.h"
 #include "editor/fields/ActionEditor.h"
 #include "editor/sidebars/AccordionSection.h"
 #include "editor/sidebars/ActionsSection.h"
@@ -9,7 +11,6 @@
 #include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/sidebars/UserEntryFieldRow.h"
 #include "editor/sidebars/UserEntrySection.h"
-#include "editor/window/EditorState.h"
 #include "widgets/FieldChrome.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
@@ -340,7 +341,7 @@ TEST(UserEntry, RowsToggleAndKeepTheStringForm) {
     ProjectModel model;
     model.setSetupManager(
         {{"userEntry", ConfigDict{{"showForUserIDs", ConfigValue::strings({"a@b.c"})}, {"building", "HQ"}}}});
-    UserEntrySection section(model);
+    UserEntrySection section(model, pickers());
     auto* email = section.findChild<ToggleSwitch*>("userEntry.toggle.email");
     ASSERT_NE(email, nullptr);
     EXPECT_FALSE(email->isChecked());

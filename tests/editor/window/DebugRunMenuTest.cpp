@@ -1,7 +1,7 @@
 #include "editor/window/DebugRunMenu.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 #include "editor/window/ChecklistDebugRunMenu.h"
-#include "editor/window/SetupChecklistDebugRunner.h"
-#include "editor/window/SetupManagerDebugRunner.h"
 
 #include "model/ProjectModel.h"
 #include "platform/PreferenceDomainWriter.h"

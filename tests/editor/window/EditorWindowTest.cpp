@@ -1,9 +1,13 @@
 #include "app/main/Composition.h"
+#include "editor/core/EditorState.h"
+#include "editor/preview/ChecklistPreview.h"
+#include "editor/preview/SetupManagerPreview.h"
+#include "editor/sidebars/ChecklistSidebar.h"
+#include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ChecklistDebugRunMenu.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/DebugRunMenu.h"
-#include "editor/window/EditorState.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "editor/window/ToolbarBar.h"
 #include "widgets/SegmentedPicker.h"
@@ -64,8 +68,8 @@ protected:
     PlumoraDocument document;
 };
 
-TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
-    ContentView view(document.model());
+TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumns) {
+    ContentView view(document.model(), Composition::editorServices());
     view.resize(1600, 960);
     view.show();
     EXPECT_EQ(view.toolbar()->height(), 52);
@@ -81,7 +85,7 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumnsWithPlaceholders) {
 }
 
 TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
-    ContentView view(document.model());
+    ContentView view(document.model(), Composition::editorServices());
     EditorState& editor = view.editor();
     editor.setSelectedAction(1);
     editor.setXmlDomain(Domain::welcome);
@@ -89,7 +93,7 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
     EXPECT_EQ(model().activeTab(), ProductTab::setupChecklist);
     EXPECT_EQ(editor.selectedAction(), std::nullopt);
     EXPECT_EQ(editor.xmlDomain(), Domain::setupChecklist); // never Welcome after a tab change
-    EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.checklist");
+    EXPECT_EQ(view.sidebar()->objectName(), "editor.sidebar.setupChecklist");
     EXPECT_EQ(view.toolbar()->debugMenu()->objectName(), "debug.checklist.menu");
     // Shift-Ctrl-R belongs to the first item of the menu shown, and to nothing else.
     flush();
@@ -108,7 +112,7 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
 
 TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNoStep) {
     model().setActiveTab(ProductTab::setupChecklist);
-    ContentView view(document.model());
+    ContentView view(document.model(), Composition::editorServices());
     EditorState& editor = view.editor();
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
     editor.setOpenChecklistSection(QStringLiteral("welcome"));
@@ -120,44 +124,27 @@ TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNo
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
 }
 
-TEST_F(EditorWindowTest, InstalledPanelFactoriesFillTheColumns) {
-    QList<EditorPanels::Preview> asked;
-    EditorPanels::setPreviewFactory(
-        [&asked](ProjectModel&, EditorState&, EditorPanels::Preview p, QWidget* parent) {
-            asked << p;
-            auto* w = new QWidget(parent);
-            w->setObjectName("real.preview");
-            return w;
-        });
-    QList<ProductTab> sidebars;
-    EditorPanels::setSidebarFactory(
-        [&sidebars](ProjectModel&, EditorState&, ProductTab tab, QWidget* parent) {
-            sidebars << tab;
-            auto* w = new QWidget(parent);
-            w->setObjectName("real.sidebar");
-            return w;
-        });
-    {
-        ContentView view(document.model());
-        EXPECT_EQ(view.preview()->objectName(), "real.preview");
-        EXPECT_EQ(view.sidebar()->objectName(), "real.sidebar");
-        model().setActiveTab(ProductTab::setupChecklist);
-        EXPECT_EQ(view.sidebar()->parentWidget()->width(), 370);
-    }
-    EditorPanels::setPreviewFactory({});
-    EditorPanels::setSidebarFactory({});
-    EXPECT_EQ(asked, (QList<EditorPanels::Preview>{EditorPanels::Preview::setupManager,
-                                                   EditorPanels::Preview::checklist}));
-    EXPECT_EQ(sidebars, (QList<ProductTab>{ProductTab::setupManager, ProductTab::setupChecklist}));
+TEST_F(EditorWindowTest, BuildsTheSidebarAndPreviewOfTheActiveTabInTheirColumns) {
+    ContentView view(document.model(), Composition::editorServices());
+    view.resize(1600, 960);
+    view.show();
+    EXPECT_NE(qobject_cast<SetupManagerSidebar*>(view.sidebar()), nullptr);
+    EXPECT_NE(qobject_cast<SetupManagerPreview*>(view.preview()), nullptr);
+    model().setActiveTab(ProductTab::setupChecklist);
+    flush();
+    EXPECT_NE(qobject_cast<ChecklistSidebar*>(view.sidebar()), nullptr);
+    EXPECT_NE(qobject_cast<ChecklistPreview*>(view.preview()), nullptr);
+    EXPECT_TRUE(view.sidebar()->isVisible());
+    EXPECT_EQ(view.sidebar()->parentWidget()->width(), 370);
+    EXPECT_GE(view.preview()->parentWidget()->width(), 560);
 }
 
 TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheFlag) {
     DocumentController controller;
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    ProjectWindow::setContentFactory(&Composition::editorContent);
+    controller.setWindowContent(&Composition::editorContent);
     ProjectWindow* firstWindow = controller.windowFor(controller.newDocument());
     ProjectWindow* secondWindow = controller.windowFor(controller.newDocument());
-    ProjectWindow::setContentFactory({});
     ContentView& first = *firstWindow->findChild<ContentView*>();
     ContentView& second = *secondWindow->findChild<ContentView*>();
     emit NotificationBus::shared().showPreflightExport(); // the application routes it; no window acts alone
@@ -184,9 +171,8 @@ TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheF
 TEST_F(EditorWindowTest, ImportBannerSitsBelowTheToolbarAndSelectionIsCleared) {
     DocumentController controller;
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    ProjectWindow::setContentFactory(&Composition::editorContent);
+    controller.setWindowContent(&Composition::editorContent);
     PlumoraDocument* doc = controller.newDocument();
-    ProjectWindow::setContentFactory({});
     ProjectWindow* window = controller.windowFor(doc);
     auto* view = window->findChild<ContentView*>();
     ASSERT_NE(view, nullptr);
@@ -239,7 +225,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
         m.setWelcome(edited);
         m.setTarget(MDMTarget::jamfSchool);
         m.setActiveTab(c.tab);
-        ContentView view(doc.model());
+        ContentView view(doc.model(), Composition::editorServices());
         view.editor().setSelectedAction(0);
         view.editor().setSelectedStep(0);
         click(&view, c.button);
@@ -262,7 +248,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
 
 TEST_F(EditorWindowTest, TargetPickerWritesTheComputerIdentifierVariable) {
     model().setSetupManager(ConfigDict{{"title", "No identifier yet"}});
-    ContentView view(document.model());
+    ContentView view(document.model(), Composition::editorServices());
     chooseSegment(&view, "toolbar.target", 1);
     EXPECT_EQ(model().target(), MDMTarget::jamfSchool);
     EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("%udid%"));
@@ -275,7 +261,7 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     model().setSetupManager(ConfigDict());
     model().setSetupChecklist(ConfigDict());
     model().setWelcome(ConfigDict());
-    ContentView view(document.model());
+    ContentView view(document.model(), Composition::editorServices());
     view.show();
     auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
     ASSERT_NE(summary, nullptr);
@@ -294,9 +280,8 @@ namespace {
 TEST_F(EditorWindowTest, TheActiveServerBadgeDrawsItsTextInItsTintInTheProjectWindow) {
     DocumentController controller;
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    ProjectWindow::setContentFactory(&Composition::editorContent);
+    controller.setWindowContent(&Composition::editorContent);
     ProjectWindow* window = controller.windowFor(controller.newDocument());
-    ProjectWindow::setContentFactory({});
     window->show();
     flush();
     auto* label = find<QLabel>(window, QStringLiteral("activeServer.label"));

@@ -1,7 +1,7 @@
 #include "editor/window/Inspector.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
-#include "editor/window/EditorState.h"
+#include "editor/core/EditorState.h"
 #include "editor/window/InspectorControls.h"
 #include "editor/window/InspectorFindBar.h"
 #include "model/PlistCodec.h"

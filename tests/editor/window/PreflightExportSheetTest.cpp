@@ -1,10 +1,11 @@
 #include "editor/window/PreflightExportSheet.h"
 #include "app/PlumoraDocument.h"
+#include "app/main/Composition.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
+#include "editor/core/EditorState.h"
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ContentView.h"
-#include "editor/window/EditorState.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
@@ -339,7 +340,7 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
 // selection has to land after that, and the sheet the window opened goes.
 TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSelection) {
     PlumoraDocument document;
-    ContentView view(document.model());
+    ContentView view(document.model(), Composition::editorServices());
     view.show();
     ProjectModel& project = document.model();
     project.setSetupManager(ConfigDict{

@@ -1,4 +1,4 @@
-#include "editor/window/EditorState.h"
+#include "editor/core/EditorState.h"
 
 #include <QSignalSpy>
 

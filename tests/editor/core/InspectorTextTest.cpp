@@ -1,4 +1,4 @@
-#include "editor/window/InspectorText.h"
+#include "editor/core/InspectorText.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "model/PlistCodec.h"

@@ -1,5 +1,5 @@
-#include "editor/window/SetupChecklistDebugRunner.h"
-#include "editor/window/SetupManagerDebugRunner.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 
 #include "catalog_io/Templates.h"
 #include "model/Clock.h"

@@ -1,25 +1,16 @@
-#include "NeighbourViews.h"
+#include "PickerFields.h"
 
 #include "editor/pickers/IconPickerField.h"
 #include "editor/pickers/InstallomatorLabelField.h"
 #include "editor/pickers/JamfNamesBrowseButton.h"
 #include "editor/pickers/PickerContext.h"
 #include "editor/pickers/PolicyTriggerBrowseButton.h"
-#include "editor/pickers/WrapLayout.h"
 
-#include <QLayout>
 #include <QWidget>
 
-#include <optional>
-
-namespace NeighbourViews {
+namespace PickerFields {
 
 namespace {
-std::optional<PickerContext>& installed() {
-    static std::optional<PickerContext> context;
-    return context;
-}
-
 IconImageRole imageRole(ImageRole role) {
     switch (role) {
     case ImageRole::banner:
@@ -33,36 +24,27 @@ IconImageRole imageRole(ImageRole role) {
 }
 } // namespace
 
-void setPickerContext(const PickerContext& context) {
-    installed() = context;
+QWidget* iconPickerField(const PickerContext& context, const QString& title, ValueBinding value,
+                         const QString& placeholder, ImageRole role, QWidget* parent) {
+    return new IconPickerField(context, title, std::move(value), placeholder, imageRole(role), parent);
 }
 
-const PickerContext& pickerContext() {
-    if (!installed())
-        installed() = PickerContext::shared(nullptr);
-    return *installed();
+QWidget* installomatorLabelField(const PickerContext& context, DictBinding action, QWidget* parent) {
+    return new InstallomatorLabelField(context, std::move(action), parent);
 }
 
-QWidget* iconPickerField(const QString& title, ValueBinding value, const QString& placeholder, ImageRole role,
-                         QWidget* parent) {
-    return new IconPickerField(pickerContext(), title, std::move(value), placeholder, imageRole(role),
-                               parent);
-}
-
-QWidget* installomatorLabelField(DictBinding action, QWidget* parent) {
-    return new InstallomatorLabelField(pickerContext(), std::move(action), parent);
-}
-
-QWidget* policyTriggerBrowseButton(std::function<void(const QString&)> onPick, QWidget* parent) {
-    auto* button = new PolicyTriggerBrowseButton(pickerContext(), parent);
+QWidget* policyTriggerBrowseButton(const PickerContext& context, std::function<void(const QString&)> onPick,
+                                   QWidget* parent) {
+    auto* button = new PolicyTriggerBrowseButton(context, parent);
     QObject::connect(button, &PolicyTriggerBrowseButton::picked, button, std::move(onPick));
     return button;
 }
 
-QWidget* jamfNamesBrowseButton(JamfNames kind, std::function<QStringList()> existing,
+QWidget* jamfNamesBrowseButton(const PickerContext& context, JamfNames kind,
+                               std::function<QStringList()> existing,
                                std::function<void(const QStringList&)> onAdd, QWidget* parent) {
     auto* button =
-        new JamfNamesBrowseButton(pickerContext(),
+        new JamfNamesBrowseButton(context,
                                   kind == JamfNames::departments ? JamfNamesBrowseButton::Kind::departments
                                                                  : JamfNamesBrowseButton::Kind::buildings,
                                   parent);
@@ -75,8 +57,4 @@ QWidget* jamfNamesBrowseButton(JamfNames kind, std::function<QStringList()> exis
     return button;
 }
 
-QLayout* wrapLayout(int spacing, QWidget* parent) {
-    return new WrapLayout(spacing, parent);
-}
-
-} // namespace NeighbourViews
+} // namespace PickerFields
