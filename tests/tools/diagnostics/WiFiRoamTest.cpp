@@ -496,7 +496,7 @@ TEST_F(WiFiRoamScripts, ARunFolderSwappedForALinkDuringTheCollectionIsNotWritten
     EXPECT_TRUE(stageIsEmpty());
 }
 
-TEST_F(WiFiRoamScripts, ASubFolderSwappedForALinkDuringTheStartGivesTheUserNothing) {
+TEST_F(WiFiRoamScripts, ASubFolderSwappedForALinkWhileTheScriptsRunGivesTheUserNothing) {
     // An earlier run of the user's holds a folder with the same names as a root folder.
     userFolder(root);
     const QString sub = root + "/20260103-0900-6E-Automatic/sub";
@@ -526,8 +526,10 @@ TEST_F(WiFiRoamScripts, ASubFolderSwappedForALinkDuringTheStartGivesTheUserNothi
     while (!QFileInfo::exists(dir.filePath("sync/ready")))
         ASSERT_TRUE(user.alive());
     const Result started = start();
+    const Result collected = collect();
     user.stop();
     EXPECT_EQ(started.status, 0) << started.out.toStdString();
+    EXPECT_EQ(collected.status, 0) << collected.out.toStdString();
     int handed = 0;
     for (const QFileInfo& entry : QDir(vault + "/many").entryInfoList(QDir::Files))
         handed += owner(entry.filePath()) != 0;
