@@ -171,41 +171,66 @@ QString notes(const Details& details, const QString& model, const QString& os, c
     return block;
 }
 
-// Both scripts run as root in a folder the user owns: they refuse a run folder or a
-// WiFi6E-Test that is a link, copy only regular root-owned files with one link, and give
-// the folder back to the user without following a link: symbolic links are left alone,
-// and so are files with a second name (a hard link to a system file would hand it over).
-const QString startScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
+namespace {
+
+// What both scripts share. The run folder lies in the user's home, which a process of the
+// user can change while root works, so root never writes there: it refuses a run folder
+// whose path is not plain or has a link anywhere in it, collects into a folder it makes
+// itself (mktemp -d: root's, 0700, nobody else can rename it in the sticky /tmp), copies
+// into that only regular root-owned files with one link, and hands over what it made
+// with the user's rights: the user's side of a pipe creates the run folder and unpacks
+// root's files into it, so a link the user planted leads only where the user could write
+// anyway. Nothing in the user's tree ever changes owner.
+const QString sharedSteps = QStringLiteral(
+    R"SCRIPT(as_user() { ( USERNAME="$USER_NAME"; [[ $USERNAME == "$USER_NAME" ]] && (( EUID == UID )) || { echo "There is no user $USER_NAME to hand the run to."; exit 1; }; "$@" ) }
+hand_over() { local names=("$STAGE"/*(DN:t)); (( $#names )) || return 0; tar -cf - -C "$STAGE" "${(@)names/#/./}" | as_user tar -xf - -C "$DIR" || { echo "Couldn't hand the collected files over to $DIR."; return 1; } }
+if [[ $DIR != /?* || "$DIR/" == *//* || "$DIR/" == */./* || "$DIR/" == */../* ]]; then echo "The run folder $DIR is not a plain absolute path."; exit 1; fi
+LINK=""; for PART in "${(@s:/:)DIR#/}"; do LINK+="/$PART"; if [[ -L $LINK ]]; then echo "$LINK is a link, not a folder. Move it away, then try again."; exit 1; fi; done
+)SCRIPT");
+
+} // namespace
+
+const QString startScript =
+    QStringLiteral(R"SCRIPT(#!/bin/zsh
 USER_NAME="$1"; DIR="$2"; ROOT="${DIR:h}"
-if [[ -L "$ROOT" || -L "$DIR" || -e "$DIR" ]]; then echo "The run folder already exists or is a link."; exit 1; fi
-mkdir -p "$ROOT" || exit 1
-if [[ -L "$ROOT" ]]; then echo "The WiFi6E-Test folder is a link."; exit 1; fi
-mkdir "$DIR" || exit 1
-date > "$DIR/test-notes.txt"
-sw_vers >> "$DIR/test-notes.txt"
-wdutil info > "$DIR/wdutil-before.txt" 2>&1
+)SCRIPT") +
+    sharedSteps +
+    QStringLiteral(R"SCRIPT(if [[ -e $DIR ]]; then echo "The run folder already exists."; exit 1; fi
+as_user mkdir -p -- "$ROOT" || exit 1
+as_user mkdir -- "$DIR" || exit 1
+STAGE="$(mktemp -d "${TMPDIR:-/tmp}/wifiroam.XXXXXXXX")" || exit 1
+trap 'rm -rf -- "$STAGE"' EXIT
+date > "$STAGE/test-notes.txt"
+sw_vers >> "$STAGE/test-notes.txt"
+wdutil info > "$STAGE/wdutil-before.txt" 2>&1
+hand_over || exit 1
 wdutil log +wifi +eapol +dhcp +dns
-find "$ROOT" -depth \( -type d -o -type f -links 1 \) -exec chown -h "$USER_NAME":staff {} +
 echo "STARTED"
 )SCRIPT");
 
-const QString collectScript = QStringLiteral(R"SCRIPT(#!/bin/zsh
-USER_NAME="$1"; DIR="$2"; MINUTES="$3"; ROOT="${DIR:h}"
-if [[ -L "$ROOT" || -L "$DIR" || ! -d "$DIR" ]]; then echo "The run folder is missing or is a link."; exit 1; fi
-finish() { wdutil log -wifi -eapol -dhcp -dns; [[ -L "$ROOT" ]] || find "$ROOT" -depth \( -type d -o -type f -links 1 \) -exec chown -h "$USER_NAME":staff {} +; }
+const QString collectScript =
+    QStringLiteral(R"SCRIPT(#!/bin/zsh
+USER_NAME="$1"; DIR="$2"; MINUTES="$3"
+)SCRIPT") +
+    sharedSteps +
+    QStringLiteral(R"SCRIPT(if [[ ! -d $DIR ]]; then echo "The run folder is missing."; exit 1; fi
+STAGE="$(mktemp -d "${TMPDIR:-/tmp}/wifiroam.XXXXXXXX")" || exit 1
+END_DATE="$(date)"; DELIVERED=""
+deliver() { [[ -z $DELIVERED ]] || return 0; DELIVERED=1; print -r -- "$END_DATE" | as_user tee -a -- "$DIR/test-notes.txt" > /dev/null; hand_over }
+finish() { wdutil log -wifi -eapol -dhcp -dns; deliver; rm -rf -- "$STAGE"; }
 trap finish EXIT
 trap 'exit 143' TERM; trap 'exit 130' INT; trap 'exit 129' HUP
 step() { echo "STEP: $1"; }
-date >> "$DIR/test-notes.txt"
-wdutil info > "$DIR/wdutil-after.txt" 2>&1
+wdutil info > "$STAGE/wdutil-after.txt" 2>&1
 step "Saving the Wi-Fi log buffer"
-wdutil dump > "$DIR/wdutil-dump-run.txt" 2>&1
-find /private/tmp -maxdepth 1 -name 'wifi-*.log' -type f -user root -links 1 -newer "$DIR/wdutil-before.txt" -exec cp {} "$DIR/" \;
-find /private/var/log -maxdepth 1 -name wifi.log -type f -user root -links 1 -exec cp {} "$DIR/" \;
+wdutil dump > "$STAGE/wdutil-dump-run.txt" 2>&1
+find /private/tmp -maxdepth 1 -name 'wifi-*.log' -type f -user root -links 1 -newer "$DIR/wdutil-before.txt" -exec cp {} "$STAGE/" \;
+find /private/var/log -maxdepth 1 -name wifi.log -type f -user root -links 1 -exec cp {} "$STAGE/" \;
 step "Running Wireless Diagnostics (a few minutes)"
-wdutil diagnose -q -f "$DIR" > "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null || wdutil diagnose -f "$DIR" >> "$DIR/wdutil-diagnose-run.txt" 2>&1 < /dev/null
+wdutil diagnose -q -f "$STAGE" > "$STAGE/wdutil-diagnose-run.txt" 2>&1 < /dev/null || wdutil diagnose -f "$STAGE" >> "$STAGE/wdutil-diagnose-run.txt" 2>&1 < /dev/null
 step "Collecting the last ${MINUTES} minutes of system logs"
-/usr/bin/log collect --last "${MINUTES}m" --output "$DIR/WiFi-Roam.logarchive" > "$DIR/log-collect-run.txt" 2>&1
+/usr/bin/log collect --last "${MINUTES}m" --output "$STAGE/WiFi-Roam.logarchive" > "$STAGE/log-collect-run.txt" 2>&1
+deliver || exit 1
 echo "DONE"
 )SCRIPT");
 

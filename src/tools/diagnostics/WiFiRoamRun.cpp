@@ -71,6 +71,17 @@ QCoro::Task<void> timerPause(int milliseconds) {
     co_await done;
 }
 
+// The first folder on the way from "/" down to `path`, `path` included, that is a link.
+std::optional<QString> firstLink(const QString& path) {
+    QString walked;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink())
+            return walked;
+    }
+    return std::nullopt;
+}
+
 // Seconds since 1970 that a start could have written: finite, after 1970, before the
 // year 10000.
 bool usableStart(double start) {
@@ -138,11 +149,11 @@ QCoro::Task<void> WiFiRoamRun::start() {
     const QDateTime now = Clock::now();
     const QString name = WiFiRoam::runFolderName(now, m_details.mode);
     const QString folder = m_root + u'/' + name;
-    const QFileInfo rootInfo(m_root);
     const QFileInfo folderInfo(folder);
-    if (rootInfo.isSymLink()) {
-        setOutput(QStringLiteral("Couldn't start the test:\nWiFi6E-Test on the Desktop is a link, not a "
-                                 "folder. Move it away, then start again."));
+    if (const std::optional<QString> link = firstLink(m_root)) {
+        const QString where = *link == m_root ? QStringLiteral("WiFi6E-Test on the Desktop") : *link;
+        setOutput(QStringLiteral("Couldn't start the test:\n") + where +
+                  QStringLiteral(" is a link, not a folder. Move it away, then start again."));
         setFlag(m_running, false);
         co_return;
     }
@@ -397,12 +408,12 @@ bool WiFiRoamRun::isRunFolderName(const QString& name) {
 }
 
 std::optional<QString> WiFiRoamRun::folderProblem(const QString& folder, const QString& root) {
-    const QString cleanRoot = QDir::cleanPath(root);
-    const QString cleanFolder = QDir::cleanPath(folder);
-    const QFileInfo info(cleanFolder);
-    const bool usable = QDir::isAbsolutePath(folder) && info.path() == cleanRoot &&
-                        isRunFolderName(info.fileName()) && !info.isSymLink() &&
-                        !QFileInfo(cleanRoot).isSymLink();
+    // Root gets the very text checked here, so it must be plain: "<root>/L/../<run>" would
+    // pass in its clean form and lead root through L.
+    const QFileInfo info(folder);
+    const bool usable = QDir::isAbsolutePath(folder) && folder == QDir::cleanPath(folder) &&
+                        info.path() == QDir::cleanPath(root) && isRunFolderName(info.fileName()) &&
+                        !firstLink(folder);
     if (usable)
         return std::nullopt;
     return QStringLiteral("The stored test folder “") + folder +

@@ -21,7 +21,8 @@ class UserDefaults;
 // lists the runs and zips them for the wireless team. The active run is kept in the user
 // defaults, so a test outlives the page and the application until it is collected or
 // cancelled. The scripts go to root inline, never as a file the user could rewrite, and a
-// stored run folder is used only when it is a run folder directly inside the test root.
+// stored run folder is used only when it is a run folder directly inside the test root,
+// written plainly (no "." or ".." parts) with no link anywhere on its way from "/".
 class WiFiRoamRun : public QObject {
     Q_OBJECT
 public:

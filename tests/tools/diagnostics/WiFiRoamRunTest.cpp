@@ -165,6 +165,16 @@ TEST_F(WiFiRoamRunTest, AFailedOrRefusedStartStoresNothing) {
          QStringLiteral(
              "Couldn't start the test:\nWiFi6E-Test on the Desktop is a link, not a folder. Move it "
              "away, then start again.")},
+        {"the Desktop is a link",
+         [&] {
+             QFile::remove(root);
+             QDir(dir.filePath(QStringLiteral("Desktop"))).removeRecursively();
+             QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("Desktop")));
+         },
+         {},
+         false,
+         QStringLiteral("Couldn't start the test:\n") + dir.filePath(QStringLiteral("Desktop")) +
+             QStringLiteral(" is a link, not a folder. Move it away, then start again.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +280,13 @@ TEST_F(WiFiRoamRunTest, AStoredFolderThatIsNoRunFolderIsClearedBeforeAnyScript) 
         root + QStringLiteral("/../WiFi6E-Test/x"),           // not of the run form
         root + QStringLiteral("/20260104-0705-6E-off"),       // mode spelt otherwise
         QStringLiteral("WiFi6E-Test/20260104-0705-6E-Off"),   // relative
+        // Clean only once cleaned: root would be sent through the link L.
+        root + QStringLiteral("/L/../20260104-0900-6E-Off"),
+        root + QStringLiteral("/./20260104-0900-6E-Off"),
+        root + QStringLiteral("//20260104-0900-6E-Off"),
+        root + QStringLiteral("/20260104-0900-6E-Off/"),
     };
+    QFile::link(dir.filePath(QStringLiteral("target")), root + QStringLiteral("/L"));
     for (const QString& folder : cases) {
         SCOPED_TRACE(folder.toStdString());
         Defaults::wifiRoamActiveFolder.set(folder, *defaults);
@@ -285,6 +301,17 @@ TEST_F(WiFiRoamRunTest, AStoredFolderThatIsNoRunFolderIsClearedBeforeAnyScript) 
                                      "was cleared and nothing was run. Start a new test."));
         EXPECT_FALSE(run->collecting());
     }
+
+    // A run folder in place, but the Desktop above it is a link.
+    const QString desktop = dir.filePath(QStringLiteral("Desktop"));
+    QDir().mkpath(dir.filePath(QStringLiteral("elsewhere/WiFi6E-Test/20260104-0705-6E-Automatic")));
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), desktop));
+    Defaults::wifiRoamActiveFolder.set(root + QStringLiteral("/20260104-0705-6E-Automatic"), *defaults);
+    runner.calls.clear();
+    QCoro::waitFor(make()->stop());
+    EXPECT_TRUE(runner.calls.isEmpty());
+    EXPECT_EQ(stored(), QString());
 }
 
 TEST_F(WiFiRoamRunTest, CancelDuringACollectionStopsOnlyThatRunThenTurnsLoggingOff) {

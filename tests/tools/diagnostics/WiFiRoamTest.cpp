@@ -1,6 +1,8 @@
 #include "tools/diagnostics/WiFiRoam.h"
+#include "tools/diagnostics/WiFiRoamRun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -172,51 +183,106 @@ TEST(WiFiRoam, ScriptsCarryTheMarkersTheRunControlWaitsFor) {
     }
 }
 
-// The scripts themselves under zsh, with the macOS commands and chown replaced by stand-ins
-// that record their arguments.
+// The scripts the way the helper runs them: its command line through /bin/sh as root with
+// the helper's environment, the real zsh, the macOS commands as stand-ins on PATH. The
+// Desktop lies in a home of the user "nobody", and a process of that user plants links
+// before and while root works.
 class WiFiRoamScripts : public ::testing::Test {
 protected:
     void SetUp() override {
-        zsh = QStandardPaths::findExecutable("zsh");
-        if (zsh.isEmpty())
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root: the scripts work as root and hand over with the user's rights";
+        if (!QFileInfo(QStringLiteral("/bin/zsh")).isExecutable())
             GTEST_SKIP() << "zsh is not installed here";
+        const passwd* user = ::getpwnam("nobody");
+        ASSERT_NE(user, nullptr);
+        uid = user->pw_uid;
+        gid = user->pw_gid;
         ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath("bin"));
-        root = dir.filePath("Desktop/WiFi6E-Test");
+        // The user must reach the home, so the folder is in the system's /tmp, not in the
+        // test run's private temporary folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+        for (const char* folder : {"bin", "stage", "vault", "sync"})
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(folder)));
+        ::chmod(QFile::encodeName(dir.filePath("stage")).constData(), 0700);
+        ::chmod(QFile::encodeName(dir.filePath("sync")).constData(), 0777);
+        home = dir.filePath("home");
+        desktop = home + "/Desktop";
+        root = desktop + "/WiFi6E-Test";
         folder = root + "/20260104-0705-6E-Off";
+        userFolder(home);
+        userFolder(desktop);
         calls = dir.filePath("calls");
-        // wdutil diagnose stands in for a command that is still running when the helper
-        // stops the script with a terminate signal.
-        stub("wdutil", "echo \"wdutil $*\" >> \"$CALLS\"\n"
-                       "[ \"$1\" = info ] && echo 'WIFI'\n"
-                       "[ \"$1\" = diagnose ] && [ -n \"$STOP_AT_DIAGNOSE\" ] && kill -TERM $PPID\n"
-                       "exit 0\n");
+        stub("wdutil",
+             "echo \"wdutil $*\" >> \"$CALLS\"\n"
+             "case \"$1\" in\n"
+             "info) printf 'WIFI\\n    SSID : Corp\\n' ;;\n"
+             "dump) echo dumped ;;\n"
+             "diagnose)\n"
+             "  [ \"$2\" = -q ] && [ -n \"$OLD_DIAGNOSE\" ] && { echo 'unknown option -q'; exit 64; }\n"
+             "  while [ $# -gt 0 ]; do [ \"$1\" = -f ] && echo report > \"$2/WirelessDiagnostics.tar.gz\"; "
+             "shift; done\n"
+             "  if [ -n \"$AT_DIAGNOSE\" ]; then echo here > \"$AT_DIAGNOSE/out\"; read -r go < "
+             "\"$AT_DIAGNOSE/in\"; fi\n"
+             "  [ -n \"$STOP_AT_DIAGNOSE\" ] && kill -TERM $PPID ;;\n"
+             "esac\n"
+             "exit 0\n");
         stub("sw_vers", "echo 'ProductVersion: 15.4'\n");
-        stub("chown", "echo \"chown $*\" >> \"$CALLS\"\n");
+        // Files only root may read or change, beside the user's home.
+        vault = dir.filePath("vault");
+        secret(vault + "/notes", "root's notes\n");
+        secret(vault + "/config", "root's config\n");
+    }
+
+    void userFolder(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
     }
     void stub(const QString& name, const QByteArray& body) {
         QFile file(dir.filePath("bin/" + name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n" + body);
         file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                            QFile::ExeOther);
     }
+    static void secret(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
     struct Result {
         int status;
         QString out;
     };
+    // The line the run control sends, run as the helper runs it.
     Result run(const QString& script, const QStringList& args, const QStringList& extraEnvironment = {}) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PATH", dir.filePath("bin") + ":/usr/bin:/bin");
+        QProcessEnvironment env;
+        env.insert("PATH", dir.filePath("bin") + ":/usr/bin:/bin:/usr/sbin:/sbin");
+        env.insert("LANG", "en_US.UTF-8");
+        env.insert("HOME", "/root");
+        env.insert("USER", "root");
+        env.insert("TMPDIR", dir.filePath("stage"));
         env.insert("CALLS", calls);
         for (const QString& pair : extraEnvironment)
             env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(zsh, QStringList{"-c", script, "zsh"} + args);
-        EXPECT_TRUE(process.waitForFinished(20000));
-        return {process.exitCode(), QString::fromUtf8(process.readAll())};
+        process.start("/bin/sh", {"-c", WiFiRoamRun::scriptCommand(script, args)});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAll())};
+    }
+    Result start(const QString& run = {}) {
+        return this->run(WiFiRoam::startScript, {"nobody", run.isEmpty() ? folder : run});
+    }
+    Result collect(const QStringList& extraEnvironment = {}, const QString& run = {}) {
+        return this->run(WiFiRoam::collectScript, {"nobody", run.isEmpty() ? folder : run, "30"},
+                         extraEnvironment);
     }
     QStringList recorded() const {
         QFile file(calls);
@@ -224,78 +290,332 @@ protected:
             return {};
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
-    // The paths chown was given, one per call of the stand-in.
-    QStringList chowned() const {
-        QStringList paths;
-        for (const QString& call : recorded())
-            if (call.startsWith("chown -h alex:staff "))
-                paths += call.mid(20).split(u' ', Qt::SkipEmptyParts);
-        paths.sort();
-        return paths;
+    // Everything under `path`, links not followed, with its owner and, for files, bytes.
+    static QStringList tree(const QString& path) {
+        QStringList entries;
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = it.next();
+            struct stat st {};
+            ::lstat(QFile::encodeName(entry).constData(), &st);
+            QString line = entry.mid(path.size()) +
+                           QStringLiteral(" uid=%1 mode=%2").arg(st.st_uid).arg(st.st_mode & 07777, 0, 8);
+            if (S_ISREG(st.st_mode)) {
+                QFile file(entry);
+                if (file.open(QIODevice::ReadOnly))
+                    line += u' ' + QString::fromUtf8(file.readAll().toHex());
+            }
+            entries.append(line);
+        }
+        entries.sort();
+        return entries;
+    }
+    uid_t owner(const QString& path) const {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return uid_t(-1);
+        return st.st_uid;
+    }
+    bool regularOfTheUser(const QString& path) const {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               st.st_uid == uid && st.st_nlink == 1;
+    }
+    static QString read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    bool stageIsEmpty() const {
+        return QDir(dir.filePath("stage")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    QString zsh;
-    QTemporaryDir dir;
+    // A process of the user beside root's script: `act` runs with nobody's ids in a child
+    // and may use system calls only. The child is killed when this goes.
+    class AsUser {
+    public:
+        AsUser(uid_t uid, gid_t gid, const std::function<bool()>& act) {
+            m_pid = ::fork();
+            if (m_pid == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(2);
+                ::_exit(act() ? 0 : 1);
+            }
+        }
+        AsUser(const AsUser&) = delete;
+        AsUser& operator=(const AsUser&) = delete;
+        ~AsUser() { stop(); }
+        bool alive() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+        // Whether the child's act succeeded.
+        bool succeeded() {
+            int status = 0;
+            const bool ok = m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) &&
+                            WEXITSTATUS(status) == 0;
+            m_pid = -1;
+            return ok;
+        }
+        void stop() {
+            if (m_pid <= 0)
+                return;
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+
+    private:
+        pid_t m_pid = -1;
+    };
+    bool asUser(const std::function<bool()>& act) { return AsUser(uid, gid, act).succeeded(); }
+
+    QTemporaryDir dir{QStringLiteral("/tmp/tessellon-wifiroam-XXXXXX")};
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString home;
+    QString desktop;
     QString root;
     QString folder;
+    QString vault;
     QString calls;
 };
 
-TEST_F(WiFiRoamScripts, StartMakesTheRunAndGivesBackOnlyWhatHasNoOtherName) {
-    QDir().mkpath(root);
-    QFile secret(dir.filePath("secret"));
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.close();
-    ASSERT_TRUE(QFile::link(dir.filePath("secret"), root + "/soft"));
-    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("secret")).constData(),
-                     QFile::encodeName(root + "/hard").constData()),
-              0);
+TEST_F(WiFiRoamScripts, StartAndCollectHandTheRunOverWithTheUsersRights) {
+    // A link and a second name of a root file that the user left in WiFi6E-Test stay as they are.
+    userFolder(root);
+    const QByteArray notes = QFile::encodeName(vault + "/notes");
+    const QByteArray soft = QFile::encodeName(root + "/soft");
+    const QByteArray hard = QFile::encodeName(root + "/hard");
+    ASSERT_EQ(::link(notes.constData(), hard.constData()), 0);
+    ASSERT_TRUE(asUser([&] { return ::symlink(notes.constData(), soft.constData()) == 0; }));
+    const QStringList vaultBefore = tree(vault);
 
-    const Result started = run(WiFiRoam::startScript, {"alex", folder});
+    const Result started = start();
     EXPECT_EQ(started.status, 0) << started.out.toStdString();
     EXPECT_TRUE(started.out.endsWith("STARTED\n"));
-    EXPECT_TRUE(QFileInfo(folder + "/wdutil-before.txt").isFile());
+    EXPECT_EQ(owner(root), uid);
+    EXPECT_EQ(owner(folder), uid);
+    EXPECT_TRUE(regularOfTheUser(folder + "/test-notes.txt"));
+    EXPECT_TRUE(regularOfTheUser(folder + "/wdutil-before.txt"));
+    EXPECT_TRUE(read(folder + "/wdutil-before.txt").startsWith("WIFI\n"));
+    EXPECT_TRUE(read(folder + "/test-notes.txt").endsWith("\nProductVersion: 15.4\n"));
     EXPECT_TRUE(recorded().contains("wdutil log +wifi +eapol +dhcp +dns"));
-    // Neither the symbolic link nor the second name of a file outside is handed over.
-    EXPECT_EQ(chowned(),
-              (QStringList{root, folder, folder + "/test-notes.txt", folder + "/wdutil-before.txt"}));
+    EXPECT_TRUE(stageIsEmpty());
+
+    const Result collected = collect({"OLD_DIAGNOSE=1"});
+    EXPECT_EQ(collected.status, 0) << collected.out.toStdString();
+    EXPECT_TRUE(collected.out.endsWith("DONE\n")) << collected.out.toStdString();
+    for (const char* name : {"wdutil-after.txt", "wdutil-dump-run.txt", "wdutil-diagnose-run.txt",
+                             "WirelessDiagnostics.tar.gz", "log-collect-run.txt"})
+        EXPECT_TRUE(regularOfTheUser(folder + '/' + name)) << name;
+    EXPECT_EQ(read(folder + "/wdutil-dump-run.txt"), "dumped\n");
+    // The older diagnose form after the newer one failed, both in one file.
+    EXPECT_EQ(read(folder + "/wdutil-diagnose-run.txt"), "unknown option -q\n");
+    // The notes: the start date, sw_vers, then the end date.
+    EXPECT_EQ(read(folder + "/test-notes.txt").count(u'\n'), 3);
+    EXPECT_EQ(recorded().filter("wdutil log -wifi -eapol -dhcp -dns").size(), 1);
+    EXPECT_TRUE(stageIsEmpty());
+    EXPECT_EQ(tree(vault), vaultBefore);
+    EXPECT_TRUE(QFileInfo(root + "/soft").isSymLink());
+    EXPECT_EQ(owner(root + "/hard"), 0u);
 
     // A second start in the same minute finds the folder and touches nothing.
     QFile::remove(calls);
-    const Result again = run(WiFiRoam::startScript, {"alex", folder});
+    const Result again = start();
     EXPECT_EQ(again.status, 1);
     EXPECT_FALSE(again.out.contains("STARTED"));
     EXPECT_TRUE(recorded().isEmpty());
 }
 
-TEST_F(WiFiRoamScripts, BothScriptsRefuseALinkedFolder) {
-    QDir().mkpath(dir.filePath("Desktop"));
-    QDir().mkpath(dir.filePath("elsewhere"));
-    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), root));
-    const Result start = run(WiFiRoam::startScript, {"alex", folder});
-    EXPECT_EQ(start.status, 1);
-    EXPECT_FALSE(start.out.contains("STARTED"));
-    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+TEST_F(WiFiRoamScripts, LinksPlantedAtTheNamesRootWritesLeadNowhere) {
+    ASSERT_EQ(start().status, 0);
+    const QStringList vaultBefore = tree(vault);
+    // Appended to, overwritten, and written where nothing is yet.
+    const std::pair<const char*, QString> planted[] = {
+        {"test-notes.txt", vault + "/notes"},
+        {"wdutil-after.txt", vault + "/config"},
+        {"wdutil-dump-run.txt", vault + "/made-by-root"},
+        {"log-collect-run.txt", vault + "/config"},
+        {"WirelessDiagnostics.tar.gz", vault + "/made-by-root-too"},
+    };
+    std::vector<std::pair<QByteArray, QByteArray>> links;
+    for (const auto& [name, target] : planted)
+        links.emplace_back(QFile::encodeName(target), QFile::encodeName(folder + '/' + name));
+    ASSERT_TRUE(asUser([&] {
+        for (const auto& [target, name] : links)
+            if (::unlink(name.constData()) != 0 && errno != ENOENT)
+                return false;
+            else if (::symlink(target.constData(), name.constData()) != 0)
+                return false;
+        return true;
+    }));
 
-    QFile::remove(root);
-    QDir().mkpath(root);
-    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), folder));
-    const Result collect = run(WiFiRoam::collectScript, {"alex", folder, "30"});
-    EXPECT_EQ(collect.status, 1);
-    EXPECT_FALSE(collect.out.contains("DONE"));
-    EXPECT_TRUE(recorded().isEmpty()) << "nothing ran, not even the exit trap";
-    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+    const Result collected = collect();
+    EXPECT_EQ(tree(vault), vaultBefore) << collected.out.toStdString();
+    EXPECT_TRUE(collected.out.endsWith("DONE\n")) << collected.out.toStdString();
+    // What root made replaced the links, as the user's own files; the notes the user
+    // pointed elsewhere were appended to with the user's rights, which failed.
+    for (const char* name :
+         {"wdutil-after.txt", "wdutil-dump-run.txt", "log-collect-run.txt", "WirelessDiagnostics.tar.gz"})
+        EXPECT_TRUE(regularOfTheUser(folder + '/' + name)) << name;
+    EXPECT_TRUE(read(folder + "/wdutil-after.txt").startsWith("WIFI\n"));
+    EXPECT_TRUE(QFileInfo(folder + "/test-notes.txt").isSymLink());
+    EXPECT_TRUE(stageIsEmpty());
 }
 
-TEST_F(WiFiRoamScripts, ATerminatedCollectionStillTurnsTheLoggingOffAndGivesTheFolderBack) {
-    ASSERT_EQ(run(WiFiRoam::startScript, {"alex", folder}).status, 0);
+TEST_F(WiFiRoamScripts, ARunFolderSwappedForALinkDuringTheCollectionIsNotWrittenThrough) {
+    ASSERT_EQ(start().status, 0);
+    ASSERT_TRUE(QDir().mkpath(vault + "/system"));
+    const QStringList vaultBefore = tree(vault);
+    const QString sync = dir.filePath("sync");
+    for (const char* fifo : {"out", "in"}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(sync + '/' + fifo).constData(), 0600), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(sync + '/' + fifo).constData(), uid, gid), 0);
+    }
+    const QByteArray out = QFile::encodeName(sync + "/out");
+    const QByteArray in = QFile::encodeName(sync + "/in");
+    const QByteArray run = QFile::encodeName(folder);
+    const QByteArray aside = QFile::encodeName(folder + ".aside");
+    const QByteArray target = QFile::encodeName(vault + "/system");
+    // While Wireless Diagnostics runs, the user puts a link to a root folder in place of
+    // the run folder.
+    AsUser user(uid, gid, [&] {
+        char byte;
+        const int o = ::open(out.constData(), O_RDONLY);
+        if (o < 0 || ::read(o, &byte, 1) != 1)
+            return false;
+        const bool swapped = ::rename(run.constData(), aside.constData()) == 0 &&
+                             ::symlink(target.constData(), run.constData()) == 0;
+        const int i = ::open(in.constData(), O_WRONLY);
+        return ::write(i, "go\n", 3) == 3 && swapped;
+    });
+    const Result collected = collect({"AT_DIAGNOSE=" + sync});
+    EXPECT_TRUE(user.succeeded());
+    EXPECT_EQ(tree(vault), vaultBefore) << collected.out.toStdString();
+    EXPECT_FALSE(collected.out.contains("DONE")) << collected.out.toStdString();
+    EXPECT_TRUE(collected.out.contains("Couldn't hand the collected files over to " + folder + ".\n"));
+    EXPECT_EQ(recorded().filter("wdutil log -wifi -eapol -dhcp -dns").size(), 1);
+    EXPECT_TRUE(stageIsEmpty());
+}
+
+TEST_F(WiFiRoamScripts, ASubFolderSwappedForALinkWhileTheScriptsRunGivesTheUserNothing) {
+    // An earlier run of the user's holds a folder with the same names as a root folder.
+    userFolder(root);
+    const QString sub = root + "/20260103-0900-6E-Automatic/sub";
+    userFolder(root + "/20260103-0900-6E-Automatic");
+    userFolder(sub);
+    ASSERT_TRUE(QDir().mkpath(vault + "/many"));
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("/f%1").arg(i, 4, 10, QLatin1Char('0'));
+        secret(vault + "/many" + name, "x");
+        QFile mine(sub + name);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        ASSERT_EQ(::chown(QFile::encodeName(sub + name).constData(), uid, gid), 0);
+    }
+    const QByteArray subPath = QFile::encodeName(sub);
+    const QByteArray linkPath = QFile::encodeName(sub + ".link");
+    const QByteArray target = QFile::encodeName(vault + "/many");
+    const QByteArray ready = QFile::encodeName(dir.filePath("sync/ready"));
+    // The user swaps the folder and a link to the root folder back and forth, atomically.
+    AsUser user(uid, gid, [&] {
+        if (::symlink(target.constData(), linkPath.constData()) != 0)
+            return false;
+        ::close(::open(ready.constData(), O_WRONLY | O_CREAT, 0600));
+        for (;;)
+            ::renameat2(AT_FDCWD, subPath.constData(), AT_FDCWD, linkPath.constData(), RENAME_EXCHANGE);
+    });
+    while (!QFileInfo::exists(dir.filePath("sync/ready")))
+        ASSERT_TRUE(user.alive());
+    const Result started = start();
+    const Result collected = collect();
+    user.stop();
+    EXPECT_EQ(started.status, 0) << started.out.toStdString();
+    EXPECT_EQ(collected.status, 0) << collected.out.toStdString();
+    int handed = 0;
+    for (const QFileInfo& entry : QDir(vault + "/many").entryInfoList(QDir::Files))
+        handed += owner(entry.filePath()) != 0;
+    EXPECT_EQ(handed, 0) << "of 3000 root files, given to the user";
+}
+
+TEST_F(WiFiRoamScripts, ALinkAnywhereInTheRunFoldersPathIsRefused) {
+    ASSERT_TRUE(QDir().mkpath(vault + "/desk"));
+    const QStringList vaultBefore = tree(vault);
+    struct Case {
+        const char* what;
+        QString link;
+    };
+    const Case cases[] = {
+        {"the Desktop", desktop},
+        {"WiFi6E-Test", root},
+        {"the run folder", folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home).removeRecursively();
+        userFolder(home);
+        userFolder(desktop);
+        userFolder(QFileInfo(c.link).path());
+        QFile::remove(calls);
+        const QByteArray target = QFile::encodeName(vault + "/desk");
+        const QByteArray name = QFile::encodeName(c.link);
+        ASSERT_TRUE(asUser([&] {
+            return (::rmdir(name.constData()) == 0 || errno == ENOENT) &&
+                   ::symlink(target.constData(), name.constData()) == 0;
+        }));
+        for (const Result& result : {start(), collect()}) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_FALSE(result.out.contains("STARTED") || result.out.contains("DONE"));
+            EXPECT_TRUE(result.out.contains(c.link + " is a link, not a folder."))
+                << result.out.toStdString();
+        }
+        EXPECT_TRUE(recorded().isEmpty()) << "nothing ran, not even the exit trap";
+        EXPECT_EQ(tree(vault), vaultBefore);
+    }
+}
+
+TEST_F(WiFiRoamScripts, ARunFolderPathThatIsNotPlainIsRefused) {
+    // <root>/L/../<run>, with L a link into a root folder that has a run of the same name.
+    userFolder(root);
+    ASSERT_TRUE(QDir().mkpath(vault + "/inner"));
+    ASSERT_TRUE(QDir().mkpath(vault + "/20260104-0705-6E-Off"));
+    secret(vault + "/20260104-0705-6E-Off/test-notes.txt", "root's notes\n");
+    const QByteArray target = QFile::encodeName(vault + "/inner");
+    const QByteArray name = QFile::encodeName(root + "/L");
+    ASSERT_TRUE(asUser([&] { return ::symlink(target.constData(), name.constData()) == 0; }));
+    const QStringList vaultBefore = tree(vault);
+    for (const QString& path : {root + "/L/../20260104-0705-6E-Off", root + "/./20260104-0705-6E-Off",
+                                root + "//20260104-0705-6E-Off", folder + '/',
+                                QStringLiteral("WiFi6E-Test/20260104-0705-6E-Off")}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile::remove(calls);
+        for (const Result& result : {start(path), collect({}, path)}) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_FALSE(result.out.contains("STARTED") || result.out.contains("DONE"));
+        }
+        EXPECT_TRUE(recorded().isEmpty());
+        EXPECT_EQ(tree(vault), vaultBefore);
+    }
+}
+
+TEST_F(WiFiRoamScripts, ATerminatedCollectionStillTurnsTheLoggingOffAndHandsOverWhatItHas) {
+    ASSERT_EQ(start().status, 0);
     QFile::remove(calls);
-    const Result collect = run(WiFiRoam::collectScript, {"alex", folder, "30"}, {"STOP_AT_DIAGNOSE=1"});
-    EXPECT_EQ(collect.status, 143);
-    EXPECT_FALSE(collect.out.contains("DONE"));
-    EXPECT_TRUE(collect.out.contains("STEP: Running Wireless Diagnostics (a few minutes)"));
-    EXPECT_FALSE(collect.out.contains("STEP: Collecting"));
-    const QStringList seen = recorded();
-    EXPECT_EQ(seen.filter("wdutil log -wifi -eapol -dhcp -dns").size(), 1);
-    EXPECT_TRUE(chowned().contains(folder + "/wdutil-after.txt"));
+    const Result collected = collect({"STOP_AT_DIAGNOSE=1"});
+    EXPECT_EQ(collected.status, 143);
+    EXPECT_FALSE(collected.out.contains("DONE"));
+    EXPECT_TRUE(collected.out.contains("STEP: Running Wireless Diagnostics (a few minutes)"));
+    EXPECT_FALSE(collected.out.contains("STEP: Collecting"));
+    EXPECT_EQ(recorded().filter("wdutil log -wifi -eapol -dhcp -dns").size(), 1);
+    EXPECT_TRUE(regularOfTheUser(folder + "/wdutil-after.txt"));
+    EXPECT_TRUE(regularOfTheUser(folder + "/WirelessDiagnostics.tar.gz"));
+    EXPECT_TRUE(stageIsEmpty());
+}
+
+TEST_F(WiFiRoamScripts, AUserWhoIsNotThereIsHandedNothingAndRootWritesNothingInstead) {
+    // Had the user's side stayed root, root would make the folders itself.
+    const Result started = run(WiFiRoam::startScript, {"no-such-user-here", folder});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_TRUE(started.out.contains("There is no user no-such-user-here to hand the run to."))
+        << started.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_TRUE(recorded().isEmpty());
 }
