@@ -130,6 +130,11 @@ quint16 StubHttpServer::port() const {
     return m_server.serverPort();
 }
 
+bool StubHttpServer::listen(quint16 port) {
+    m_server.close();
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
 QString StubHttpServer::baseURL() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port());
 }

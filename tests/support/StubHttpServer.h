@@ -63,6 +63,8 @@ public:
     ~StubHttpServer() override;
 
     quint16 port() const;
+    // Listens on this port of 127.0.0.1 instead of the one chosen at creation (0: any).
+    bool listen(quint16 port);
     QString baseURL() const; // "http://127.0.0.1:<port>"
 
     // `path` is matched against the percent-encoded path without the query.

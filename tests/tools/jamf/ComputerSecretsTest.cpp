@@ -2,6 +2,8 @@
 
 #include "support/AwaitTask.h"
 
+#include "support/JamfSampleInventory.h"
+#include "tools/jamf/ComputerLookup.h"
 #include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSecrets.h"
@@ -291,4 +293,37 @@ TEST_F(ComputerSecretsTest, TheRecoveryKeyIsAskedOnTheNewestPathTheServerHas) {
         const auto& shown = card->secrets().fileVault();
         EXPECT_EQ(shown ? shown->key : card->secrets().note().value_or(QString()), c.shown);
     }
+}
+
+// The developer stand-in's Jamf Pro side, through the page and the card.
+TEST_F(ComputerSecretsTest, TheJamfProStandInServesTheLookupAndItsSecrets) {
+    JamfSampleInventory::fill(server);
+    ComputerLookup lookup(store);
+    lookup.setTerm(QStringLiteral("lab"));
+    await(lookup.search());
+    ASSERT_EQ(lookup.hits().size(), 2);
+    const ComputerHit hit = lookup.hits().first();
+    EXPECT_EQ(hit.name, "Lab-MBP-01");
+    await(lookup.open(hit));
+    EXPECT_EQ(lookup.detail().value("hardware").toObject().value("serialNumber").toString(), hit.serial);
+    await(lookup.redeploy(hit));
+    EXPECT_EQ(lookup.message(), "Framework redeploy queued for Lab-MBP-01.");
+
+    ComputerSecrets secrets(store, hit.id, hit.managementId, hit.name);
+    await(secrets.loadAccounts());
+    ASSERT_EQ(secrets.accounts().size(), 2);
+    await(secrets.showPassword(secrets.accounts().first()));
+    EXPECT_EQ(secrets.shownPassword()->value, "Tulip-Harbor-42");
+    await(secrets.showRecoveryKey());
+    ASSERT_TRUE(secrets.fileVault());
+    EXPECT_EQ(secrets.fileVault()->key, "K7QW-3XPD-9MNE-4RTY-ZB2C-HJ5L");
+
+    const ComputerHit noKey = lookup.hits().last();
+    ComputerSecrets none(store, noKey.id, noKey.managementId, noKey.name);
+    await(none.showRecoveryKey());
+    EXPECT_EQ(none.note(), "Jamf Pro has no FileVault recovery key for Lab-MBA-02. The Mac may not be "
+                           "encrypted, or the key was never escrowed.");
+    EXPECT_EQ(
+        await(JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret)->departments()),
+        (QStringList{"Design", "Engineering", "Finance"}));
 }
