@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/HorizontalSpace.h"
+#include "services/PagedList.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -22,9 +23,32 @@
 
 namespace {
 
-constexpr int idleTimeoutMs = 60'000;
 constexpr int sessionTimeoutMs = 30'000;
 constexpr qint64 tokenMarginSeconds = 60;
+// Qt's own transfer time-out only backs ours up: ours says what happened.
+constexpr int backstopMs = 5'000;
+
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 4);
+}
+
+// What ended a read before its reply finished by itself.
+enum class Cut { none, tooLarge, stalled };
+
+struct ReadState {
+    QByteArray body;
+    Cut cut = Cut::none;
+};
+
+// The length the reply announced for the bytes we read, or none when it announced
+// none or the body was decoded (a compressed length says nothing of the bytes read).
+std::optional<qint64> announcedLength(const QNetworkReply& reply) {
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || (!encoding.isEmpty() && encoding != "identity"))
+        return std::nullopt;
+    return length.toLongLong();
+}
 
 bool isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -99,14 +123,31 @@ void JamfProClient::RequestGroup::abortAll() {
 }
 
 JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
-                             QNetworkAccessManager* session)
+                             QNetworkAccessManager* session, std::shared_ptr<TokenSlot> slot)
     : m_serverURL(normalize(serverURL)), m_clientID(clientID), m_clientSecret(clientSecret),
-      m_session(session ? session : defaultSession()) {}
+      m_session(session ? session : defaultSession()),
+      m_slot(slot ? std::move(slot) : std::make_shared<TokenSlot>()) {}
 
 std::shared_ptr<JamfProClient> JamfProClient::create(const QString& serverURL, const QString& clientID,
                                                      const QString& clientSecret,
-                                                     QNetworkAccessManager* session) {
-    return std::shared_ptr<JamfProClient>(new JamfProClient(serverURL, clientID, clientSecret, session));
+                                                     QNetworkAccessManager* session,
+                                                     std::shared_ptr<TokenSlot> slot) {
+    return std::shared_ptr<JamfProClient>(
+        new JamfProClient(serverURL, clientID, clientSecret, session, std::move(slot)));
+}
+
+JamfProClient::Limits& JamfProClient::limits() {
+    static Limits current;
+    return current;
+}
+
+JamfProClient::Bounds JamfProClient::apiBounds() {
+    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs};
+}
+
+JamfProClient::Bounds JamfProClient::imageBounds() {
+    // A download sets no time-out of its own: the session's applies.
+    return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs)};
 }
 
 QNetworkAccessManager* JamfProClient::defaultSession() {
@@ -219,19 +260,80 @@ JamfProError JamfProClient::httpError(int status, const QByteArray& body) const 
 QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* session,
                                                          QNetworkRequest request, QByteArray method,
                                                          std::optional<QByteArray> body,
-                                                         std::shared_ptr<RequestGroup> group) {
+                                                         std::shared_ptr<RequestGroup> group,
+                                                         std::optional<Bounds> given) {
     if (group && group->aborted())
         throw JamfProError::transport(QStringLiteral("Operation canceled"));
+    const Bounds bounds = given.value_or(apiBounds());
+    request.setTransferTimeout(bounds.idleMs + backstopMs);
     QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
                               : session->sendCustomRequest(request, method);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         raw, [](QNetworkReply* r) { r->deleteLater(); });
     if (group)
         group->track(raw);
+
+    // The body is taken as it comes, so an endless or silent answer is cut off
+    // instead of being held whole. The abort is queued: it finishes the reply, and
+    // so resumes this coroutine, which must not happen inside the reply's own signal.
+    const auto state = std::make_shared<ReadState>();
+    auto* idle = new QTimer(raw);
+    idle->setSingleShot(true);
+    idle->setInterval(bounds.idleMs);
+    const auto cut = [raw, state](Cut why) {
+        if (state->cut != Cut::none)
+            return;
+        state->cut = why;
+        QTimer::singleShot(0, raw, [raw] { raw->abort(); });
+    };
+    QObject::connect(idle, &QTimer::timeout, raw, [cut] { cut(Cut::stalled); });
+    QObject::connect(raw, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, state, idle, cut, bounds] {
+        const QByteArray chunk = raw->readAll();
+        if (state->cut != Cut::none)
+            return;
+        idle->start();
+        state->body += chunk;
+        const std::optional<qint64> length = announcedLength(*raw);
+        if (state->body.size() > bounds.maxBytes || (length && *length > bounds.maxBytes))
+            cut(Cut::tooLarge);
+    });
+    idle->start();
     co_await raw;
+    idle->stop();
+
+    if (state->cut == Cut::none)
+        state->body += raw->readAll();
+    if (state->cut == Cut::tooLarge || state->body.size() > bounds.maxBytes)
+        throw JamfProError::transport(bounds.service + QStringLiteral("'s answer is larger than ") +
+                                      megabytes(bounds.maxBytes) + QStringLiteral(" MB."));
+    if (state->cut == Cut::stalled)
+        throw JamfProError::transport(bounds.service + QStringLiteral(" stopped answering (no data for ") +
+                                      QString::number(bounds.idleMs / 1000.0) + QStringLiteral(" s)."));
+
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        co_return Reply{status.toInt(), raw->readAll()};
+    if (status.isValid()) {
+        // A body shorter than announced is no answer, whatever its first bytes say
+        // (204 and 304 carry none, whatever length they name).
+        const int code = status.toInt();
+        const std::optional<qint64> length =
+            code == 204 || code == 304 || method == "HEAD" ? std::nullopt : announcedLength(*raw);
+        if (length && state->body.size() < *length)
+            throw JamfProError::transport(bounds.service + QStringLiteral("'s answer broke off after ") +
+                                          QString::number(state->body.size()) + QStringLiteral(" of ") +
+                                          QString::number(*length) + QStringLiteral(" bytes."));
+        switch (raw->error()) {
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+        case QNetworkReply::ProtocolFailure:
+            throw JamfProError::transport(bounds.service + QStringLiteral("'s answer broke off: ") +
+                                          raw->errorString());
+        default:
+            break;
+        }
+        co_return Reply{code, state->body};
+    }
     switch (raw->error()) {
     // The server was reached but answered with no HTTP at all: Qt reports bytes that
     // are no status line, and a close before any reply, as a closed connection.
@@ -247,19 +349,23 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
 
 QCoro::Task<QString> JamfProClient::token() {
     const auto self = shared_from_this();
-    const std::optional<CachedToken> cached = m_cache;
+    const std::optional<Token> cached = m_slot->token;
     if (cached && Clock::now().secsTo(cached->expiresAt) > tokenMarginSeconds)
         co_return cached->value;
-    CachedToken fresh = co_await fetchToken();
-    m_cache = fresh;
+    co_return co_await freshToken();
+}
+
+QCoro::Task<QString> JamfProClient::freshToken() {
+    const auto self = shared_from_this();
+    const Token fresh = co_await fetchToken();
+    m_slot->token = fresh;
     co_return fresh.value;
 }
 
-QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
+QCoro::Task<JamfProClient::Token> JamfProClient::fetchToken() {
     const auto self = shared_from_this();
     const QUrl url = authorisedURL(QStringLiteral("/api/v1/oauth/token"));
     QNetworkRequest request(url);
-    request.setTransferTimeout(idleTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -280,7 +386,7 @@ QCoro::Task<JamfProClient::CachedToken> JamfProClient::fetchToken() {
     const double lifetime = expires.isDouble() ? expires.toDouble() : 0.0;
     const qint64 lifetimeMs =
         std::isfinite(lifetime) ? qint64(std::clamp(lifetime, -1.0e12, 1.0e12) * 1000.0) : 0;
-    co_return CachedToken{access.toString(), Clock::now().addMSecs(lifetimeMs)};
+    co_return Token{access.toString(), Clock::now().addMSecs(lifetimeMs)};
 }
 
 QCoro::Task<JamfProClient::Reply> JamfProClient::authorised(QByteArray method, QUrl url, Headers headers,
@@ -289,7 +395,6 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::authorised(QByteArray method, Q
     const auto self = shared_from_this();
     requireSecureTransport(url);
     QNetworkRequest request(url);
-    request.setTransferTimeout(idleTimeoutMs);
     // A redirect to another origin would hand the bearer token to it.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QString bearer = co_await token();
@@ -297,7 +402,12 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::authorised(QByteArray method, Q
     request.setRawHeader("Accept", "application/json");
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    co_return co_await perform(m_session, request, method, body, group);
+    Reply reply = co_await perform(m_session, request, method, body, group);
+    // A refused token leaves the slot, or every client sharing it would keep
+    // sending it until it aged out. A newer token put there meanwhile stays.
+    if (reply.status == 401 && m_slot->token && m_slot->token->value == bearer)
+        m_slot->token.reset();
+    co_return reply;
 }
 
 QCoro::Task<QJsonObject> JamfProClient::getJSONAt(QUrl url, std::shared_ptr<RequestGroup> group) {
@@ -340,26 +450,14 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::send(QString method, QString pa
 
 QCoro::Task<QList<QJsonObject>> JamfProClient::pagedResults(QString path, int size) {
     const auto self = shared_from_this();
-    QList<QJsonObject> entries;
-    std::optional<qint64> pageLimit;
-    for (int page = 0;; ++page) {
+    PagedList list(size);
+    for (bool more = true; more;) {
         const QString pagePath = QStringLiteral("/api/v1/") + path + QStringLiteral("?page=") +
-                                 QString::number(page) + QStringLiteral("&page-size=") +
+                                 QString::number(list.page()) + QStringLiteral("&page-size=") +
                                  QString::number(size);
-        const QJsonObject reply = co_await getJSON(pagePath);
-        const QList<QJsonObject> results =
-            objectArray(reply.value(QLatin1String("results"))).value_or(QList<QJsonObject>{});
-        entries.append(results);
-        const qint64 total =
-            JamfProClient::integerValue(reply.value(QLatin1String("totalCount"))).value_or(entries.size());
-        // The first reply fixes how many pages there can be, so a server whose
-        // totals keep growing cannot keep the read going.
-        if (!pageLimit)
-            pageLimit = std::max<qint64>(1, (std::max<qint64>(total, 0) + size - 1) / size);
-        if (results.isEmpty() || entries.size() >= total || page + 1 >= *pageLimit)
-            break;
+        more = list.take(co_await getJSON(pagePath));
     }
-    co_return entries;
+    co_return list.entries();
 }
 
 QCoro::Task<QStringList> JamfProClient::names(QString path) {

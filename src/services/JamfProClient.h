@@ -42,6 +42,33 @@ public:
         QByteArray body;
     };
 
+    struct Token {
+        QString value;
+        QDateTime expiresAt;
+    };
+    // Where clients keep their token. A client made alone has a slot of its own;
+    // the clients of one saved connection share theirs (JamfProConnections), so
+    // short-lived clients do not each ask for a token.
+    struct TokenSlot {
+        std::optional<Token> token;
+    };
+
+    // How much of one answer is read, and how long a silent answer is waited for.
+    struct Bounds {
+        QString service; // who the messages name: "Jamf Pro"
+        qint64 maxBytes = 0;
+        int idleMs = 0;
+    };
+    // The process-wide limits the bounds are made from (tests lower them).
+    struct Limits {
+        qint64 apiBytes = 32LL * 1024 * 1024;   // any API answer
+        qint64 imageBytes = 64LL * 1024 * 1024; // an icon download
+        int idleMs = 60'000;
+    };
+    static Limits& limits();
+    static Bounds apiBounds();
+    static Bounds imageBounds();
+
     // Requests started in one group can be aborted together (a failing look-up
     // cancels its siblings). Always held by a shared pointer.
     class RequestGroup : public std::enable_shared_from_this<RequestGroup> {
@@ -61,9 +88,11 @@ public:
     };
 
     // Leaving out the session uses defaultSession().
+    // Leaving out the slot gives the client one of its own.
     static std::shared_ptr<JamfProClient> create(const QString& serverURL, const QString& clientID,
                                                  const QString& clientSecret,
-                                                 QNetworkAccessManager* session = nullptr);
+                                                 QNetworkAccessManager* session = nullptr,
+                                                 std::shared_ptr<TokenSlot> slot = nullptr);
 
     // Process-wide transport shared by every client: 30 s default transfer time-out.
     static QNetworkAccessManager* defaultSession();
@@ -82,6 +111,8 @@ public:
 
     // The cached token while more than 60 s of its lifetime remain, else a new one.
     QCoro::Task<QString> token();
+    // A new token whatever the slot holds (a connection test must reach the server).
+    QCoro::Task<QString> freshToken();
 
     // Authorised GET; status 200 gives the top-level object (an empty object for any
     // other top-level value), any other status fails with the masked reply.
@@ -147,25 +178,23 @@ public:
     // https, or plain HTTP to this machine only.
     static bool safeForCredentials(const QUrl& url);
 
-    // Sends one request and waits for the whole reply. A reply that is no HTTP
-    // response fails with "HTTP 0. No HTTP response from Jamf Pro."; transport
-    // failures carry the transport's own text.
+    // Sends one request and waits for the whole reply, within `bounds` (API answers
+    // unless given): an answer past its size, one silent for the idle time and one
+    // that breaks off before its length each fail with a sentence naming the service.
+    // A reply that is no HTTP response fails with "HTTP 0. No HTTP response from
+    // Jamf Pro."; other transport failures carry the transport's own text.
     static QCoro::Task<Reply> perform(QNetworkAccessManager* session, QNetworkRequest request,
                                       QByteArray method, std::optional<QByteArray> body,
-                                      std::shared_ptr<RequestGroup> group = nullptr);
+                                      std::shared_ptr<RequestGroup> group = nullptr,
+                                      std::optional<Bounds> bounds = std::nullopt);
 
     static constexpr int pageSize = 200;
 
 private:
     JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
-                  QNetworkAccessManager* session);
+                  QNetworkAccessManager* session, std::shared_ptr<TokenSlot> slot);
 
-    struct CachedToken {
-        QString value;
-        QDateTime expiresAt;
-    };
-
-    QCoro::Task<CachedToken> fetchToken();
+    QCoro::Task<Token> fetchToken();
     QCoro::Task<QJsonObject> getJSONAt(QUrl url, std::shared_ptr<RequestGroup> group);
     QCoro::Task<QList<QJsonObject>> pagedResults(QString path, int size);
     QCoro::Task<QStringList> names(QString path);
@@ -176,5 +205,5 @@ private:
     QString m_clientID;
     QString m_clientSecret;
     QNetworkAccessManager* m_session;
-    std::optional<CachedToken> m_cache;
+    std::shared_ptr<TokenSlot> m_slot;
 };

@@ -185,8 +185,8 @@ QCoro::Task<QByteArray> JamfProClient::downloadImage(QString address) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         throw JamfProError::invalidURL();
-    const Reply reply =
-        co_await perform(session(), QNetworkRequest(url), QByteArrayLiteral("GET"), std::nullopt);
+    const Reply reply = co_await perform(session(), QNetworkRequest(url), QByteArrayLiteral("GET"),
+                                         std::nullopt, nullptr, imageBounds());
     if (reply.status != 200)
         throw JamfProError::http(reply.status, QString());
     co_return reply.body;

@@ -7,11 +7,14 @@
 #include "services/KeychainError.h"
 #include "services/KeychainStore.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -76,6 +79,8 @@ JamfProConnections::JamfProConnections(UserDefaults& defaults,
         m_activeID = active; // no write at all while the stored list is unreadable
     else
         setActiveID(active);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &JamfProConnections::dropTokens);
 }
 
 JamfProConnections& JamfProConnections::shared() {
@@ -131,6 +136,7 @@ void JamfProConnections::assignConnections(const QList<JamfProConnection>& conne
     const bool changed = connections != m_connections;
     m_connections = connections;
     persist();
+    pruneTokens();
     if (changed)
         emit connectionsChanged();
 }
@@ -197,7 +203,21 @@ QCoro::Task<bool> JamfProConnections::remove(JamfProConnection connection) {
 }
 
 QCoro::Task<> JamfProConnections::saveSecret(QString connectionID, QString secret) {
+    for (const JamfProConnection& c : m_connections)
+        if (c.id == connectionID)
+            m_tokens.remove(tokenKey(c));
     co_await m_vault.set(secret, connectionID);
+}
+
+QString JamfProConnections::tokenKey(const JamfProConnection& connection) {
+    return JamfProClient::normalize(connection.serverURL) + QLatin1Char('\n') + connection.clientID;
+}
+
+void JamfProConnections::pruneTokens() {
+    QSet<QString> saved;
+    for (const JamfProConnection& c : m_connections)
+        saved.insert(tokenKey(c));
+    m_tokens.removeIf([&](const auto& entry) { return !saved.contains(entry.key()); });
 }
 
 void JamfProConnections::setKeychainProblem(const QString& text) {
@@ -225,5 +245,12 @@ QCoro::Task<std::shared_ptr<JamfProClient>> JamfProConnections::activeClient() {
     // reads like a server fault instead of the missing-secret hint.
     if (!secret || secret->isEmpty())
         co_return std::shared_ptr<JamfProClient>();
-    co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret);
+    // A secret changed behind the store (another editor wrote the keychain) also
+    // starts a new slot: tokens asked with the old one are not reused.
+    const QByteArray digest = QCryptographicHash::hash(secret->toUtf8(), QCryptographicHash::Sha256);
+    SharedToken& shared = m_tokens[tokenKey(*connection)];
+    if (!shared.slot || shared.secretDigest != digest)
+        shared = {digest, std::make_shared<JamfProClient::TokenSlot>()};
+    co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret, nullptr,
+                                    shared.slot);
 }

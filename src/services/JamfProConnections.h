@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/JamfProClient.h"
 #include "services/JamfProConnection.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QObject>
@@ -11,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class JamfProClient;
 class SecretVault;
 class UserDefaults;
 
@@ -54,7 +56,12 @@ public:
 
     // A new client for the active connection, or null when none is active or its
     // secret is missing, empty or unreadable (then keychainProblem() says why, if it can).
+    // The clients of one saved connection (server address and client ID) share one
+    // token slot for the life of the process, in memory only; it is dropped when the
+    // connection or its secret changes, on a refused token and at quit.
     QCoro::Task<std::shared_ptr<JamfProClient>> activeClient();
+    // Forgets every shared token (done at quit).
+    void dropTokens() { m_tokens.clear(); }
 
     // The last keychain failure met while building a client, for the views to
     // show; empty after a read that worked.
@@ -73,6 +80,9 @@ private:
     void assignActive(const std::optional<QString>& id);
     void persist();
     void setKeychainProblem(const QString& text);
+    static QString tokenKey(const JamfProConnection& connection);
+    // Drops the slots of connections no longer saved as they were.
+    void pruneTokens();
 
     UserDefaults& m_defaults;
     SecretVault& m_vault;
@@ -81,4 +91,9 @@ private:
     QString m_keychainProblem;
     // The stored list could not be decoded: leave it alone until the user changes the list.
     bool m_keepStoredList = false;
+    struct SharedToken {
+        QByteArray secretDigest; // of the secret the slot's tokens were asked with
+        std::shared_ptr<JamfProClient::TokenSlot> slot;
+    };
+    QHash<QString, SharedToken> m_tokens; // by tokenKey()
 };

@@ -3,6 +3,7 @@
 #include "model/Clock.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProError.h"
+#include "services/PagedList.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@
 #endif
 
 namespace {
-constexpr int idleTimeoutMs = 60'000;
+constexpr int deviceGroupPageSize = 100; // the API's own default
 constexpr qint64 tokenMarginSeconds = 30;
 constexpr double defaultLifetimeSeconds = 900;
 
@@ -116,13 +117,15 @@ QCoro::Task<PlatformClient::Reply> PlatformClient::exchange(QByteArray method, Q
                                                             std::optional<QByteArray> body) {
     const auto self = shared_from_this();
     QNetworkRequest request(url);
-    request.setTransferTimeout(idleTimeoutMs);
     // A redirect to another origin would hand the token or the secret to it.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     try {
-        const JamfProClient::Reply reply = co_await JamfProClient::perform(m_session, request, method, body);
+        JamfProClient::Bounds bounds = JamfProClient::apiBounds();
+        bounds.service = QStringLiteral("The Jamf Platform API");
+        const JamfProClient::Reply reply =
+            co_await JamfProClient::perform(m_session, request, method, body, nullptr, bounds);
         co_return Reply{reply.status, reply.body};
     } catch (const JamfProError& e) {
         if (e.kind() != JamfProError::Kind::http)
@@ -203,30 +206,31 @@ QCoro::Task<PlatformClient::ClassicReply> PlatformClient::classicXML(QByteArray 
 
 QCoro::Task<QList<PlatformClient::DeviceGroup>> PlatformClient::deviceGroups() {
     const auto self = shared_from_this();
-    const Reply reply = co_await authorised(QByteArrayLiteral("GET"),
-                                            QStringLiteral("/device-groups/v1/device-groups"), std::nullopt);
-    if (reply.status != 200)
-        throw Failure::http(reply.status, bodyText(reply.body));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw Failure::json(error.errorString());
+    // The API pages its lists: reading only the first would scope a blueprint to
+    // part of the groups with no word that the list was cut.
+    PagedList list(deviceGroupPageSize);
+    for (bool more = true; more;) {
+        const QString path = QStringLiteral("/device-groups/v1/device-groups?page=") +
+                             QString::number(list.page()) + QStringLiteral("&page-size=") +
+                             QString::number(list.pageSize());
+        const Reply reply = co_await authorised(QByteArrayLiteral("GET"), path, std::nullopt);
+        if (reply.status != 200)
+            throw Failure::http(reply.status, bodyText(reply.body));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw Failure::json(error.errorString());
+        more = list.take(doc.object());
+    }
     QList<DeviceGroup> groups;
-    const QJsonValue results = doc.object().value(QLatin1String("results"));
-    const QJsonArray array = results.toArray();
-    const bool allObjects =
-        std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
-    if (doc.isObject() && results.isArray() && allObjects) {
-        for (const QJsonValue& v : array) {
-            const QJsonObject o = v.toObject();
-            const QJsonValue id = o.value(QLatin1String("id"));
-            if (!id.isString())
-                continue;
-            const QJsonValue name = o.value(QLatin1String("name"));
-            groups.append({id.toString(), name.isString() ? name.toString() : id.toString(),
-                           JamfProClient::integerValue(o.value(QLatin1String("memberCount"))),
-                           o.value(QLatin1String("deviceType")).toString()});
-        }
+    for (const QJsonObject& o : list.entries()) {
+        const QJsonValue id = o.value(QLatin1String("id"));
+        if (!id.isString())
+            continue;
+        const QJsonValue name = o.value(QLatin1String("name"));
+        groups.append({id.toString(), name.isString() ? name.toString() : id.toString(),
+                       JamfProClient::integerValue(o.value(QLatin1String("memberCount"))),
+                       o.value(QLatin1String("deviceType")).toString()});
     }
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

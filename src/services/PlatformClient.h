@@ -77,7 +77,7 @@ public:
 
     // The cached token while more than 30 s of its lifetime remain, else a new one.
     QCoro::Task<QString> token();
-    // Sorted by name, ignoring case; from the first page only.
+    // Every page of the list, sorted by name ignoring case.
     QCoro::Task<QList<DeviceGroup>> deviceGroups();
     // Those of deviceGroups() whose device type is "COMPUTER", in the same order.
     QCoro::Task<QList<DeviceGroup>> computerGroups();

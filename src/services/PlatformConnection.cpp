@@ -9,6 +9,10 @@
 
 #include <QLoggingCategory>
 
+#ifndef TESSELLON_PLATFORM_BASE_URL
+#error "TESSELLON_PLATFORM_BASE_URL is set by src/services/CMakeLists.txt"
+#endif
+
 namespace {
 Q_LOGGING_CATEGORY(platformLog, "tessellon.platform")
 
@@ -22,8 +26,12 @@ PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vaul
       m_environmentID(Defaults::platformEnvironmentID.value(defaults)), m_baseURL(std::move(baseURL)) {}
 
 PlatformConnection& PlatformConnection::shared() {
+    // A developer build may point every client at a stand-in; a build setting, never
+    // a run-time switch.
+    static const QString standIn = QStringLiteral(TESSELLON_PLATFORM_BASE_URL);
     static PlatformConnection* const instance =
-        new PlatformConnection(UserDefaults::standard(), KeychainStore::shared());
+        new PlatformConnection(UserDefaults::standard(), KeychainStore::shared(), nullptr,
+                               standIn.isEmpty() ? std::nullopt : std::optional<QString>(standIn));
     return *instance;
 }
 

@@ -348,11 +348,49 @@ TEST_F(JamfProClientTest, AFailureLeavesTheClientUsable) {
     await(c->getJSON(QStringLiteral("/api/v1/thing")));
     server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json("{}", 401); });
     EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 401. {}"));
-    // The refused token is not dropped: the next request reuses it.
+    // The refused token is dropped, so the next request asks for a new one.
     server.route("GET", "/api/v1/thing",
                  [](const StubRequest&) { return StubResponse::json(R"({"ok":true})"); });
     EXPECT_TRUE(await(c->getJSON(QStringLiteral("/api/v1/thing"))).value("ok").toBool());
-    EXPECT_EQ(server.tokensIssued, 1);
+    EXPECT_EQ(server.tokensIssued, 2);
+    EXPECT_EQ(server.requests().last().header("authorization"), "Bearer token-2");
+    // Other refusals keep it.
+    server.route("GET", "/api/v1/thing", [](const StubRequest&) { return StubResponse::json("{}", 403); });
+    EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 403. {}"));
+    EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))), QStringLiteral("HTTP 403. {}"));
+    EXPECT_EQ(server.tokensIssued, 2);
+}
+
+TEST_F(JamfProClientTest, AnswersAreReadWithinTheirSizeAndIdleBounds) {
+    const JamfProClient::Limits saved = JamfProClient::limits();
+    JamfProClient::limits() = {1024 * 1024, 2 * 1024 * 1024, 200};
+    const struct {
+        StubResponse reply;
+        QString message;
+    } cases[] = {
+        {StubResponse::endlessBlanks(), "Jamf Pro's answer is larger than 1 MB."},
+        {StubResponse::json(QByteArray(1024 * 1024 + 1, ' ')), "Jamf Pro's answer is larger than 1 MB."},
+        {StubResponse::cutShort(R"({"ok":true)", 400), "Jamf Pro's answer broke off after 10 of 400 bytes."},
+        {StubResponse::stalled(R"({"ok":)", 400), "Jamf Pro stopped answering (no data for 0.2 s)."},
+    };
+    for (const auto& c : cases) {
+        server.route("GET", "/api/v1/big", [reply = c.reply](const StubRequest&) { return reply; });
+        EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/big"))), c.message);
+        EXPECT_EQ(failureOf(client()->send(QStringLiteral("GET"), QStringLiteral("/api/v1/big"))), c.message);
+    }
+    // An answer within the bound is read whole, in however many pieces it comes.
+    QByteArray large = "{\"pad\":\"" + QByteArray(900 * 1024, 'x') + "\"}";
+    server.route("GET", "/api/v1/big", [&](const StubRequest&) { return StubResponse::json(large); });
+    EXPECT_EQ(await(client()->getJSON(QStringLiteral("/api/v1/big"))).value("pad").toString().size(),
+              900 * 1024);
+    // Icon downloads have a bound of their own.
+    server.routePrefix("GET", "/img/", [&](const StubRequest& r) {
+        return r.path() == "/img/endless" ? StubResponse::endlessBlanks() : StubResponse::text(large, 200);
+    });
+    EXPECT_EQ(await(client()->downloadImage(server.baseURL() + "/img/ok")).size(), large.size());
+    EXPECT_EQ(failureOf(client()->downloadImage(server.baseURL() + "/img/endless")),
+              QStringLiteral("Jamf Pro's answer is larger than 2 MB."));
+    JamfProClient::limits() = saved;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "JamfProTestSupport.h"
 
+#include "model/Clock.h"
 #include "model/PlistCodec.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
@@ -265,6 +266,86 @@ TEST_F(JamfProConnectionsTest, ASavedConnectionIsUsedAgainstTheServer) {
     const auto client = await(store->activeClient());
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(await(client->departments()), (QStringList{"IT", "Sales"}));
+}
+
+TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAgesOrChanges) {
+    QDateTime now(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+    Clock::setSource([&] { return now; });
+    JamfProStubServer server;
+    server.lists["departments"] = QJsonArray{QJsonObject{{"name", "IT"}}};
+    auto store = open();
+    JamfProConnection local{"44444444-4444-4444-8444-444444444444", "Local", server.baseURL(),
+                            server.clientID};
+    store->add(local);
+    await(store->saveSecret(local.id, server.clientSecret));
+    // One page action: a fresh client from the store, one request.
+    const auto action = [&] {
+        const auto client = await(store->activeClient());
+        return client ? await(client->departments()) : QStringList{QStringLiteral("<no client>")};
+    };
+
+    // An hour-long token serves every action until 60 s before it ends.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(action(), QStringList{"IT"});
+    EXPECT_EQ(server.tokensIssued, 1);
+    now = now.addSecs(3539);
+    action();
+    EXPECT_EQ(server.tokensIssued, 1);
+    now = now.addSecs(2);
+    action();
+    EXPECT_EQ(server.tokensIssued, 2);
+
+    // A token of 60 s is never reused.
+    server.tokenLifetime = 60;
+    store->dropTokens();
+    server.tokensIssued = 0;
+    for (int i = 0; i < 4; ++i)
+        action();
+    EXPECT_EQ(server.tokensIssued, 4);
+    server.tokenLifetime = 3600;
+    action();
+    server.tokensIssued = 0;
+
+    // A renamed connection keeps it; a refused token, a new secret (through the store or
+    // behind it), another address and quitting each start anew.
+    store->update({local.id, "Renamed", local.serverURL, local.clientID});
+    action();
+    EXPECT_EQ(server.tokensIssued, 0);
+    server.route("GET", "/api/v1/departments",
+                 [](const StubRequest&) { return StubResponse::json("{}", 401); });
+    EXPECT_EQ(failureOf(await(store->activeClient())->departments()), QStringLiteral("HTTP 401. {}"));
+    server.unroute("GET", "/api/v1/departments");
+    action();
+    EXPECT_EQ(server.tokensIssued, 1);
+    server.clientSecret = QStringLiteral("rotated");
+    await(store->saveSecret(local.id, server.clientSecret));
+    EXPECT_EQ(action(), QStringList{"IT"});
+    EXPECT_EQ(server.tokensIssued, 2);
+    server.clientSecret = QStringLiteral("rotated again");
+    vault.items.insert(local.id, server.clientSecret);
+    EXPECT_EQ(action(), QStringList{"IT"});
+    EXPECT_EQ(server.tokensIssued, 3);
+    local.serverURL = QStringLiteral("http://localhost:%1/").arg(server.port());
+    store->update(local);
+    action();
+    EXPECT_EQ(server.tokensIssued, 4);
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    action();
+    EXPECT_EQ(server.tokensIssued, 5);
+
+    // A second saved connection with the same server and client ID shares the slot;
+    // saving its secret starts it anew.
+    const JamfProConnection other{"55555555-5555-4555-8555-555555555555", "Other", server.baseURL(),
+                                  server.clientID};
+    store->add(other);
+    await(store->saveSecret(other.id, server.clientSecret));
+    store->setActiveID(other.id);
+    action();
+    EXPECT_EQ(server.tokensIssued, 6);
+    store->setActiveID(local.id);
+    action();
+    EXPECT_EQ(server.tokensIssued, 6);
+    Clock::setSource({});
 }
 
 } // namespace

@@ -44,6 +44,15 @@ TEST_F(JamfProLookupsTest, ListsAreReadPageByPage) {
               (QList<QByteArray>{"/api/v1/departments?page=0&page-size=200",
                                  "/api/v1/departments?page=1&page-size=200",
                                  "/api/v1/departments?page=2&page-size=200"}));
+
+    // Lists of less than a page and of exactly one page take one request.
+    for (const int count : {150, 200}) {
+        server.clearRequests();
+        server.lists["departments"] = named(QStringList(count, QStringLiteral("D")));
+        EXPECT_EQ(await(client()->departments()).size(), count);
+        EXPECT_EQ(targets("/api/v1/departments"),
+                  (QList<QByteArray>{"/api/v1/departments?page=0&page-size=200"}));
+    }
 }
 
 TEST_F(JamfProLookupsTest, PagingStopsOnEmptyPagesMissingTotalsAndTheImpliedPageCount) {

@@ -3,6 +3,7 @@
 #include "model/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/KeychainStore.h"
 #include "services/PlatformClient.h"
 #include "services/PlatformConnection.h"
@@ -62,7 +63,7 @@ TEST_F(PlatformClientTest, RequestsCarryTokenEnvironmentAndJSONHeaders) {
 
     const StubRequest& get = server.requests().at(1);
     EXPECT_EQ(get.method, "GET");
-    EXPECT_EQ(get.target, "/device-groups/v1/device-groups");
+    EXPECT_EQ(get.target, "/device-groups/v1/device-groups?page=0&page-size=100");
     EXPECT_EQ(get.header("authorization"), "Bearer platform-token-1");
     EXPECT_EQ(get.header("x-environment-id"), "env-1");
     EXPECT_EQ(get.header("accept"), "application/json");
@@ -259,6 +260,70 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     vault.failGet = KeychainError::locked();
     EXPECT_FALSE(await(connection.isConfigured()));
     EXPECT_EQ(await(connection.client()), nullptr);
+}
+
+TEST_F(PlatformClientTest, DeviceGroupsAreReadPageByPageToTheTotal) {
+    const auto groups = [](int count) {
+        QJsonArray out;
+        for (int i = 0; i < count; ++i)
+            out.append(QJsonObject{{"id", QStringLiteral("g%1").arg(i, 3, 10, QLatin1Char('0'))},
+                                   {"name", QStringLiteral("Group %1").arg(i, 3, 10, QLatin1Char('0'))},
+                                   {"deviceType", "COMPUTER"}});
+        return out;
+    };
+    const struct {
+        int groups;
+        QList<QByteArray> pages;
+    } cases[] = {
+        {150, {"page=0&page-size=100", "page=1&page-size=100"}},
+        {100, {"page=0&page-size=100"}},
+        {0, {"page=0&page-size=100"}},
+    };
+    for (const auto& c : cases) {
+        server.deviceGroups = groups(c.groups);
+        server.clearRequests();
+        const QList<PlatformClient::DeviceGroup> read = await(client()->computerGroups());
+        EXPECT_EQ(read.size(), c.groups);
+        if (!read.isEmpty()) {
+            EXPECT_EQ(read.last().id, QStringLiteral("g%1").arg(c.groups - 1, 3, 10, QLatin1Char('0')));
+        }
+        QList<QByteArray> asked;
+        for (const StubRequest& r : server.requestsTo("/device-groups/v1/device-groups"))
+            asked << r.query();
+        EXPECT_EQ(asked, c.pages) << c.groups;
+    }
+
+    // A server whose total never stops growing is read to a bound, not for ever.
+    int served = 0;
+    server.route("GET", "/device-groups/v1/device-groups", [&](const StubRequest&) {
+        ++served;
+        return StubResponse::json(
+            QJsonDocument(QJsonObject{{"totalCount", 1000000000.0 + served}, {"results", groups(1)}})
+                .toJson(QJsonDocument::Compact));
+    });
+    EXPECT_EQ(await(client()->deviceGroups()).size(), 500);
+    EXPECT_EQ(served, 500);
+}
+
+TEST_F(PlatformClientTest, UnboundedShortAndStalledAnswersFailNamingThePlatform) {
+    const JamfProClient::Limits saved = JamfProClient::limits();
+    JamfProClient::limits().apiBytes = 1024 * 1024;
+    JamfProClient::limits().idleMs = 200;
+    const struct {
+        StubResponse reply;
+        QString message;
+    } cases[] = {
+        {StubResponse::endlessBlanks(), "The Jamf Platform API's answer is larger than 1 MB."},
+        {StubResponse::cutShort(R"({"results":[)", 500),
+         "The Jamf Platform API's answer broke off after 12 of 500 bytes."},
+        {StubResponse::stalled(R"({"results":[)", 500),
+         "The Jamf Platform API stopped answering (no data for 0.2 s)."},
+    };
+    for (const auto& c : cases) {
+        answer("GET", "/device-groups/v1/device-groups", c.reply);
+        EXPECT_EQ(platformFailure(client()->deviceGroups()), c.message);
+    }
+    JamfProClient::limits() = saved;
 }
 
 } // namespace

@@ -26,7 +26,15 @@ PlatformStubServer::PlatformStubServer(QObject* parent) : StubHttpServer(parent)
     route("GET", "/device-groups/v1/device-groups", [this](const StubRequest& r) {
         if (!authorised(r))
             return StubResponse::json("{}", 401);
-        return StubResponse::json(toJSON({{"totalCount", deviceGroups.size()}, {"results", deviceGroups}}));
+        // Pages as the API does: "page" from 0, "page-size" 100 unless given.
+        const int page = r.queryItem(QStringLiteral("page")).toInt();
+        const QString sizeText = r.queryItem(QStringLiteral("page-size"));
+        const int size = sizeText.isEmpty() ? 100 : sizeText.toInt();
+        QJsonArray results;
+        for (qsizetype i = qsizetype(page) * size; i < deviceGroups.size() && i < qsizetype(page + 1) * size;
+             ++i)
+            results.append(deviceGroups.at(i));
+        return StubResponse::json(toJSON({{"totalCount", deviceGroups.size()}, {"results", results}}));
     });
     route("POST", blueprintsPath, [this](const StubRequest& r) {
         if (!authorised(r))

@@ -22,7 +22,7 @@ public:
     QJsonValue tokenLifetime = 900; // an undefined value leaves "expires_in" out
     int tokensIssued = 0;
 
-    QJsonArray deviceGroups;               // the "results" of the device-group list
+    QJsonArray deviceGroups;               // the device-group list, served in pages
     QMap<QString, QJsonObject> blueprints; // by identifier
     QSet<QString> deployed;
     int nextBlueprint = 1;

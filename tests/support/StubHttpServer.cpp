@@ -100,6 +100,25 @@ StubResponse StubResponse::redirect(const QByteArray& location, int status) {
     return r;
 }
 
+StubResponse StubResponse::cutShort(const QByteArray& body, qint64 announced) {
+    StubResponse r = json(body);
+    r.contentLength = announced;
+    r.closeAfter = true;
+    return r;
+}
+
+StubResponse StubResponse::stalled(const QByteArray& body, qint64 announced) {
+    StubResponse r = json(body);
+    r.contentLength = announced;
+    return r;
+}
+
+StubResponse StubResponse::endlessBlanks() {
+    StubResponse r = json({});
+    r.endless = true;
+    return r;
+}
+
 StubHttpServer::StubHttpServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &StubHttpServer::onConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -109,6 +128,11 @@ StubHttpServer::~StubHttpServer() = default;
 
 quint16 StubHttpServer::port() const {
     return m_server.serverPort();
+}
+
+bool StubHttpServer::listen(quint16 port) {
+    m_server.close();
+    return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 QString StubHttpServer::baseURL() const {
@@ -204,8 +228,24 @@ void StubHttpServer::serve(QTcpSocket* socket) {
                 "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
             for (const auto& [name, value] : response.headers)
                 out += name + ": " + value + "\r\n";
-            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+            if (response.endless) {
+                // No length: the body runs until the connection ends, which only the client does.
+                guard->write(out + "Connection: close\r\n\r\n");
+                const QByteArray blanks(64 * 1024, ' ');
+                auto more = [guard, blanks] {
+                    if (guard && guard->state() == QAbstractSocket::ConnectedState &&
+                        guard->bytesToWrite() < 1)
+                        guard->write(blanks);
+                };
+                QObject::connect(guard.data(), &QTcpSocket::bytesWritten, guard.data(), more);
+                guard->write(blanks);
+                return;
+            }
+            const qint64 length = response.contentLength >= 0 ? response.contentLength : response.body.size();
+            out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n" + response.body;
             guard->write(out);
+            if (response.closeAfter)
+                guard->disconnectFromHost();
         };
         if (response.delayMs > 0)
             QTimer::singleShot(response.delayMs, socket, answer);

@@ -33,12 +33,22 @@ struct StubResponse {
     int delayMs = 0;   // answer after this long (short waits only)
     QByteArray raw;    // when set: these bytes go out instead of an HTTP reply, then close
     bool drop = false; // close the connection without answering
+    // Misbehaving bodies. contentLength, when set, is the length announced instead of
+    // the body's own: with closeAfter the connection then closes (a body cut short),
+    // without it the server says nothing more (a stall). An endless reply sends
+    // blanks after its headers until the client goes away.
+    qint64 contentLength = -1;
+    bool closeAfter = false;
+    bool endless = false;
 
     static StubResponse json(const QByteArray& json, int status = 200);
     static StubResponse text(const QByteArray& body, int status);
     static StubResponse garbage(const QByteArray& bytes = "NOT HTTP AT ALL\r\n\r\n");
     static StubResponse dropped();
     static StubResponse redirect(const QByteArray& location, int status = 302);
+    static StubResponse cutShort(const QByteArray& body, qint64 announced);
+    static StubResponse stalled(const QByteArray& body, qint64 announced);
+    static StubResponse endlessBlanks();
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 with an ephemeral port. Answers come from a
@@ -53,6 +63,8 @@ public:
     ~StubHttpServer() override;
 
     quint16 port() const;
+    // Listens on this port of 127.0.0.1 instead of the one chosen at creation (0: any).
+    bool listen(quint16 port);
     QString baseURL() const; // "http://127.0.0.1:<port>"
 
     // `path` is matched against the percent-encoded path without the query.

@@ -6,6 +6,7 @@
 #include "platform/StandIn.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "services/JamfProError.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -47,14 +48,20 @@ QCoro::Task<void> ComputerLookup::search() {
         QCoro::Task<QJsonObject> request =
             client->getJSON(QStringLiteral("/api/v4/computers-inventory"), query);
         reply = co_await std::move(request);
+    } catch (const JamfProError& error) {
+        // The path itself is missing on servers from before the v4 inventory.
+        failure = error.kind() == JamfProError::Kind::http && error.status() == 404
+                      ? QStringLiteral("This Jamf Pro server is older than the computer inventory the "
+                                       "lookup needs (v4).")
+                      : QStringLiteral("Search failed: ") + error.message();
     } catch (const UserFacingError& error) {
-        failure = error.message();
+        failure = QStringLiteral("Search failed: ") + error.message();
     }
     if (generation != m_search)
         co_return; // a later search owns the page now
     m_busy = false;
     if (failure) {
-        setMessage(QStringLiteral("Search failed: ") + *failure);
+        setMessage(*failure);
         co_return;
     }
     const std::optional<qint64> total = JamfProClient::integerValue(reply.value(QLatin1String("totalCount")));
@@ -111,7 +118,8 @@ QCoro::Task<void> ComputerLookup::open(ComputerHit hit) {
 }
 
 QCoro::Task<void> ComputerLookup::post(std::function<QString()> path, std::optional<QJsonObject> body,
-                                       int success, QString done, QString failed) {
+                                       std::function<bool(const JamfRequest::Outcome&)> accepted,
+                                       QString done, QString failed) {
     const std::shared_ptr<JamfProClient> client = co_await this->client();
     if (!client)
         co_return;
@@ -120,7 +128,7 @@ QCoro::Task<void> ComputerLookup::post(std::function<QString()> path, std::optio
     const JamfRequest::Outcome outcome = co_await std::move(request);
     if (!outcome.reply)
         setMessage(failed + outcome.failure);
-    else if (outcome.reply->status == success)
+    else if (accepted(outcome))
         setMessage(done);
     else
         setMessage(failed + JamfRequest::refusal(*client, *outcome.reply));
@@ -134,7 +142,8 @@ QCoro::Task<void> ComputerLookup::blankPush(ComputerHit hit) {
     const QJsonObject body{{QStringLiteral("clientManagementIds"), QJsonArray{hit.managementId}}};
     const QString done =
         QStringLiteral("Blank push sent to ") + hit.name + QStringLiteral(". It checks in when it's online.");
-    QCoro::Task<void> request = post([] { return QStringLiteral("/api/v2/mdm/blank-push"); }, body, 200, done,
+    const auto ok = [](const JamfRequest::Outcome& outcome) { return outcome.reply->status == 200; };
+    QCoro::Task<void> request = post([] { return QStringLiteral("/api/v2/mdm/blank-push"); }, body, ok, done,
                                      QStringLiteral("Blank push failed: "));
     co_await std::move(request);
 }
@@ -145,7 +154,16 @@ QCoro::Task<void> ComputerLookup::redeploy(ComputerHit hit) {
     const auto path = [id] {
         return QStringLiteral("/api/v1/jamf-management-framework/redeploy/") + JamfProClient::pathSegment(id);
     };
-    QCoro::Task<void> request = post(path, std::nullopt, 202, done, QStringLiteral("Redeploy failed: "));
+    // Servers answer 202, or another success status (201) with the queued command's identifier.
+    const auto queued = [](const JamfRequest::Outcome& outcome) {
+        const int status = outcome.reply->status;
+        if (status == 202)
+            return true;
+        const std::optional<QJsonObject> answer = outcome.object();
+        const QJsonValue command = answer ? answer->value(QLatin1String("commandUuid")) : QJsonValue();
+        return status >= 200 && status < 300 && command.isString() && !command.toString().isEmpty();
+    };
+    QCoro::Task<void> request = post(path, std::nullopt, queued, done, QStringLiteral("Redeploy failed: "));
     co_await std::move(request);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComputerHit.h"
+#include "JamfRequest.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -60,9 +61,10 @@ private:
     void setMessage(const std::optional<QString>& message);
     // The active client, or null once the message says why there is none.
     QCoro::Task<std::shared_ptr<JamfProClient>> client();
-    // A POST whose one success status gives `done`; anything else gives `failed` and the reason.
-    QCoro::Task<void> post(std::function<QString()> path, std::optional<QJsonObject> body, int success,
-                           QString done, QString failed);
+    // A POST whose accepted answer gives `done`; anything else gives `failed` and the reason.
+    QCoro::Task<void> post(std::function<QString()> path, std::optional<QJsonObject> body,
+                           std::function<bool(const JamfRequest::Outcome&)> accepted, QString done,
+                           QString failed);
 
     JamfProConnections& m_store;
     QString m_term;

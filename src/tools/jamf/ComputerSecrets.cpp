@@ -30,9 +30,9 @@ QString ComputerSecrets::passwordPath(const JamfSecrets::LapsAccount& account) c
     return path + QStringLiteral("/password");
 }
 
-QString ComputerSecrets::fileVaultPath() const {
-    return QStringLiteral("/api/v1/computers-inventory/") + JamfProClient::pathSegment(m_computerId) +
-           QStringLiteral("/filevault");
+QString ComputerSecrets::fileVaultPath(int version) const {
+    return QStringLiteral("/api/v%1/computers-inventory/").arg(version) +
+           JamfProClient::pathSegment(m_computerId) + QStringLiteral("/filevault");
 }
 
 QString ComputerSecrets::noClientText() const {
@@ -86,7 +86,8 @@ QCoro::Task<void> ComputerSecrets::loadAccounts() {
     emit changed();
 }
 
-QCoro::Task<std::optional<JamfRequest::Outcome>> ComputerSecrets::reveal(std::function<QString()> path) {
+QCoro::Task<std::optional<JamfRequest::Outcome>>
+ComputerSecrets::reveal(QList<std::function<QString()>> paths) {
     m_note.reset();
     emit changed();
     const std::shared_ptr<JamfProClient> client = co_await m_store.activeClient();
@@ -95,14 +96,22 @@ QCoro::Task<std::optional<JamfRequest::Outcome>> ComputerSecrets::reveal(std::fu
         emit changed();
         co_return std::nullopt;
     }
-    QCoro::Task<JamfRequest::Outcome> request =
-        JamfRequest::send(client, QStringLiteral("GET"), std::move(path));
-    co_return co_await std::move(request);
+    JamfRequest::Outcome outcome;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QCoro::Task<JamfRequest::Outcome> request =
+            JamfRequest::send(client, QStringLiteral("GET"), paths[i]);
+        outcome = co_await std::move(request);
+        const bool pathMissing = outcome.reply && outcome.reply->status == 404 &&
+                                 !JamfSecrets::describesRecord(outcome.reply->body);
+        if (!pathMissing)
+            break;
+    }
+    co_return outcome;
 }
 
 QCoro::Task<void> ComputerSecrets::showPassword(JamfSecrets::LapsAccount account) {
     QCoro::Task<std::optional<JamfRequest::Outcome>> request =
-        reveal([this, account] { return passwordPath(account); });
+        reveal({[this, account] { return passwordPath(account); }});
     const std::optional<JamfRequest::Outcome> outcome = co_await std::move(request);
     if (!outcome)
         co_return;
@@ -126,16 +135,23 @@ QCoro::Task<void> ComputerSecrets::showPassword(JamfSecrets::LapsAccount account
 }
 
 QCoro::Task<void> ComputerSecrets::showRecoveryKey() {
-    QCoro::Task<std::optional<JamfRequest::Outcome>> request = reveal([this] { return fileVaultPath(); });
+    QList<std::function<QString()>> paths;
+    for (const int version : fileVaultVersions)
+        paths.append([this, version] { return fileVaultPath(version); });
+    QCoro::Task<std::optional<JamfRequest::Outcome>> request = reveal(paths);
     const std::optional<JamfRequest::Outcome> outcome = co_await std::move(request);
     if (!outcome)
         co_return;
     const std::optional<QJsonObject> answer = outcome->object();
     if (!outcome->reply) {
         m_note = QStringLiteral("Couldn't get the recovery key: ") + outcome->failure;
-    } else if (outcome->reply->status == 404) {
+    } else if (outcome->reply->status == 404 && JamfSecrets::describesRecord(outcome->reply->body)) {
         m_note = QStringLiteral("Jamf Pro has no FileVault recovery key for ") + m_name +
                  QStringLiteral(". The Mac may not be encrypted, or the key was never escrowed.");
+    } else if (outcome->reply->status == 404) {
+        // A "page not found" on every path says nothing about the Mac's key.
+        m_note = QStringLiteral("This Jamf Pro server has none of the FileVault recovery key paths "
+                                "the lookup knows (v4, v3 and v1).");
     } else if (outcome->reply->status == 200 && answer) {
         if (const std::optional<JamfSecrets::FileVaultKey> key = JamfSecrets::fileVault(*answer)) {
             m_fileVault = key;

@@ -52,7 +52,10 @@ public:
     // JamfProError::invalidURL for "", "." or "..").
     QString accountsPath() const;
     QString passwordPath(const JamfSecrets::LapsAccount& account) const;
-    QString fileVaultPath() const;
+    // The FileVault path of one inventory version (4, 3 or 1).
+    QString fileVaultPath(int version) const;
+    // Newest first: a server without one answers its router's 404, and the next is asked.
+    static constexpr int fileVaultVersions[] = {4, 3, 1};
 
 signals:
     void changed();
@@ -60,9 +63,10 @@ signals:
 private:
     // The message when no client can be made: no connection, or one without a secret.
     QString noClientText() const;
-    // Clears the note and sends one reveal request; none (with the note saying why)
+    // Clears the note and sends one reveal request to the first path, and to each next
+    // one while the server does not have the path; none (with the note saying why)
     // when there is no client to send it with.
-    QCoro::Task<std::optional<JamfRequest::Outcome>> reveal(std::function<QString()> path);
+    QCoro::Task<std::optional<JamfRequest::Outcome>> reveal(QList<std::function<QString()>> paths);
     void autoHide(std::function<bool()> stillShown, std::function<void()> hide);
 
     JamfProConnections& m_store;

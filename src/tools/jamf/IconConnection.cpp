@@ -149,8 +149,9 @@ QCoro::Task<void> IconConnection::test() {
     try {
         QCoro::Task<std::shared_ptr<JamfProClient>> making = client();
         const std::shared_ptr<JamfProClient> fresh = co_await std::move(making);
-        // A new client holds no token, so this asks the server for one.
-        QCoro::Task<QString> token = fresh->token();
+        // A token is asked for even when the connection holds one: the test is
+        // whether the server takes these credentials now.
+        QCoro::Task<QString> token = fresh->freshToken();
         co_await std::move(token);
         setStatus(QStringLiteral("Connected."));
     } catch (const UserFacingError& error) {

@@ -51,6 +51,12 @@ bool noPasswordStored(int status, const QByteArray& body) {
     return false;
 }
 
+bool describesRecord(const QByteArray& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue errors = document.object().value(QLatin1String("errors"));
+    return document.isObject() && errors.isArray() && !errors.toArray().isEmpty();
+}
+
 QString explain(int status, const QString& privilege) {
     if (status == 401 || status == 403)
         return QStringLiteral("Your Jamf Pro API client doesn't have the \u201C") + privilege +

@@ -37,6 +37,10 @@ std::optional<FileVaultKey> fileVault(const QJsonObject& answer);
 // Whether a refused password request means that no LAPS password is stored yet:
 // 404, or 400 whose "errors" hold an element with the code "NOT_FOUND".
 bool noPasswordStored(int status, const QByteArray& body);
+// Whether an error answer is Jamf Pro's own word on the record asked for (an
+// object whose "errors" name what was not found), rather than a router's "page
+// not found" for a path this server does not have.
+bool describesRecord(const QByteArray& body);
 // The text for a status the card has no better words for.
 QString explain(int status, const QString& privilege);
 // The badge text of an account's user source.

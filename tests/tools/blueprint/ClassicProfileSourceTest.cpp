@@ -1,5 +1,7 @@
 #include "BlueprintTestSupport.h"
 
+#include "support/AwaitTask.h"
+#include "support/JamfSampleInventory.h"
 #include "tools/blueprint/ClassicProfileSource.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +143,23 @@ TEST_F(ClassicProfilesTest, UnscopePutsTheEmptyScopeAndChecksTheReadBack) {
 
     putStatus = 204;
     EXPECT_EQ(failureOf(ClassicProfiles::unscope(client, "9")).status(), 204);
+}
+
+// The developer stand-in's platform side, read by the blueprint tools' own readers.
+TEST(JamfSampleInventoryTest, ThePlatformStandInServesGroupsAndClassicProfiles) {
+    PlatformStubServer server;
+    JamfSampleInventory::fill(server);
+    const auto client = clientFor(server);
+    const QList<PlatformClient::DeviceGroup> computers = await(client->computerGroups());
+    ASSERT_EQ(computers.size(), 3);
+    EXPECT_EQ(computers.first().name, "All Managed Macs");
+
+    EXPECT_EQ(await(ClassicProfiles::list(client)),
+              (QList<ClassicProfileXML::Entry>{{"11", "Privacy Preferences"}, {"10", "Wi-Fi Lab"}}));
+    const SourceProfile wifi = await(ClassicProfiles::profile(client, "10"));
+    ASSERT_EQ(wifi.payloads.size(), 1);
+    EXPECT_EQ(wifi.payloads.first().find("PayloadType")->string(), "com.apple.wifi.managed");
+    EXPECT_EQ(wifi.scope.groups, QStringList{"Lab"});
+    await(ClassicProfiles::unscope(client, "10"));
+    EXPECT_FALSE(await(ClassicProfiles::profile(client, "10")).scope.isScoped());
 }

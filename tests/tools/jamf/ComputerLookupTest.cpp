@@ -194,6 +194,11 @@ TEST_F(ComputerLookupTest, SearchOutcomesSetTheMessageAndAFailureKeepsTheEarlier
     searchFor("x");
     EXPECT_EQ(message(), "No computers matched.");
     EXPECT_TRUE(rows().isEmpty());
+
+    // A server from before the v4 inventory has no such path.
+    answer("GET", "/api/v4/computers-inventory", StubResponse::text("404 page not found", 404));
+    searchFor("x");
+    EXPECT_EQ(message(), "This Jamf Pro server is older than the computer inventory the lookup needs (v4).");
 }
 
 TEST_F(ComputerLookupTest, WithoutAConnectionOrASecretNothingIsSentAndThePageSaysWhy) {
@@ -273,6 +278,25 @@ TEST_F(ComputerLookupTest, BlankPushAndRedeployCountOnlyTheirOwnSuccessStatus) {
     for (const auto& c : cases) {
         answer("POST", c.path, StubResponse::text("odd", c.status));
         await((page->lookup().*c.action)(hit));
+        EXPECT_EQ(page->lookup().message(), c.message);
+    }
+
+    // A queued redeploy is answered 202, or 201 with the command's identifier.
+    const QByteArray queued = R"({"deviceId":"7","commandUuid":"aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee"})";
+    const struct {
+        StubResponse answer;
+        QString message;
+    } redeploys[] = {
+        {StubResponse::json(queued, 201), "Framework redeploy queued for Lab 7."},
+        {StubResponse::json(queued, 202), "Framework redeploy queued for Lab 7."},
+        {StubResponse::json(R"({"deviceId":"7"})", 201), R"(Redeploy failed: HTTP 201 {"deviceId":"7"})"},
+        {StubResponse::json(R"({"deviceId":"7","commandUuid":""})", 200),
+         R"(Redeploy failed: HTTP 200 {"deviceId":"7","commandUuid":""})"},
+        {StubResponse::json(queued, 400), QStringLiteral("Redeploy failed: HTTP 400 ") + queued},
+    };
+    for (const auto& c : redeploys) {
+        answer("POST", "/api/v1/jamf-management-framework/redeploy/7", c.answer);
+        await(page->lookup().redeploy(hit));
         EXPECT_EQ(page->lookup().message(), c.message);
     }
     const StubRequest push = server.requestsTo("/api/v2/mdm/blank-push").first();

@@ -2,6 +2,8 @@
 
 #include "support/AwaitTask.h"
 
+#include "support/JamfSampleInventory.h"
+#include "tools/jamf/ComputerLookup.h"
 #include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSecrets.h"
@@ -213,13 +215,15 @@ TEST_F(ComputerSecretsTest, PasswordRefusalsSayWhetherLapsHasOneStored) {
 }
 
 TEST_F(ComputerSecretsTest, TheRecoveryKeyShowsWithItsStateAndEachRefusalHasItsText) {
-    const QByteArray path = "/api/v1/computers-inventory/7/filevault";
+    const QByteArray path = "/api/v4/computers-inventory/7/filevault";
     auto card = open();
     const struct {
         StubResponse response;
         QString note;
     } refusals[] = {
-        {StubResponse::text("", 404),
+        {StubResponse::json(
+             R"({"httpStatus":404,"errors":[{"code":"INVALID_ID","description":"FileVault record not found","id":"7","field":null}]})",
+             404),
          "Jamf Pro has no FileVault recovery key for Lab 7. The Mac may not be encrypted, "
          "or the key was never escrowed."},
         {StubResponse::json(R"({"personalRecoveryKey":""})"),
@@ -245,4 +249,81 @@ TEST_F(ComputerSecretsTest, TheRecoveryKeyShowsWithItsStateAndEachRefusalHasItsT
     find<QPushButton>(*card, "secrets.hideRecoveryKey")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(find<QLabel>(*card, "secret.recovery key"), nullptr);
+}
+
+TEST_F(ComputerSecretsTest, TheRecoveryKeyIsAskedOnTheNewestPathTheServerHas) {
+    const QByteArray v4 = "/api/v4/computers-inventory/7/filevault";
+    const QByteArray v3 = "/api/v3/computers-inventory/7/filevault";
+    const QByteArray v1 = "/api/v1/computers-inventory/7/filevault";
+    const QByteArray key = R"({"personalRecoveryKey":"KEY-1"})";
+    const QByteArray noRecord =
+        R"({"httpStatus":404,"errors":[{"code":"INVALID_ID","description":"not found","id":"7"}]})";
+    const StubResponse router = StubResponse::text("404 page not found", 404);
+    const QString neverEscrowed = "Jamf Pro has no FileVault recovery key for Lab 7. The Mac may not be "
+                                  "encrypted, or the key was never escrowed.";
+    const struct {
+        QList<QPair<QByteArray, StubResponse>> server;
+        QList<QByteArray> asked;
+        QString shown; // the key, or the note
+    } cases[] = {
+        {{{v4, StubResponse::json(key)}, {v3, StubResponse::json(key)}}, {v4}, "KEY-1"},
+        {{{v4, router}, {v3, StubResponse::json(key)}}, {v4, v3}, "KEY-1"},
+        {{{v4, router}, {v3, router}, {v1, StubResponse::json(key)}}, {v4, v3, v1}, "KEY-1"},
+        // The stand-in's own "no route" 404 is a router's too: only v1 is there.
+        {{{v1, StubResponse::json(key)}}, {v4, v3, v1}, "KEY-1"},
+        {{{v4, StubResponse::json(noRecord, 404)}, {v1, StubResponse::json(key)}}, {v4}, neverEscrowed},
+        {{{v4, router}, {v3, router}, {v1, router}},
+         {v4, v3, v1},
+         "This Jamf Pro server has none of the FileVault recovery key paths the lookup knows (v4, v3 and "
+         "v1)."},
+    };
+    for (const auto& c : cases) {
+        for (const QByteArray& p : {v4, v3, v1})
+            answer("GET", p, StubResponse::text("no route", 404));
+        for (const auto& [p, response] : c.server)
+            answer("GET", p, response);
+        auto card = open();
+        server.clearRequests();
+        await(card->secrets().showRecoveryKey());
+        QList<QByteArray> asked;
+        for (const StubRequest& r : server.requests())
+            if (r.path().endsWith("/filevault"))
+                asked << r.path();
+        EXPECT_EQ(asked, c.asked) << c.shown.toStdString();
+        const auto& shown = card->secrets().fileVault();
+        EXPECT_EQ(shown ? shown->key : card->secrets().note().value_or(QString()), c.shown);
+    }
+}
+
+// The developer stand-in's Jamf Pro side, through the page and the card.
+TEST_F(ComputerSecretsTest, TheJamfProStandInServesTheLookupAndItsSecrets) {
+    JamfSampleInventory::fill(server);
+    ComputerLookup lookup(store);
+    lookup.setTerm(QStringLiteral("lab"));
+    await(lookup.search());
+    ASSERT_EQ(lookup.hits().size(), 2);
+    const ComputerHit hit = lookup.hits().first();
+    EXPECT_EQ(hit.name, "Lab-MBP-01");
+    await(lookup.open(hit));
+    EXPECT_EQ(lookup.detail().value("hardware").toObject().value("serialNumber").toString(), hit.serial);
+    await(lookup.redeploy(hit));
+    EXPECT_EQ(lookup.message(), "Framework redeploy queued for Lab-MBP-01.");
+
+    ComputerSecrets secrets(store, hit.id, hit.managementId, hit.name);
+    await(secrets.loadAccounts());
+    ASSERT_EQ(secrets.accounts().size(), 2);
+    await(secrets.showPassword(secrets.accounts().first()));
+    EXPECT_EQ(secrets.shownPassword()->value, "Tulip-Harbor-42");
+    await(secrets.showRecoveryKey());
+    ASSERT_TRUE(secrets.fileVault());
+    EXPECT_EQ(secrets.fileVault()->key, "K7QW-3XPD-9MNE-4RTY-ZB2C-HJ5L");
+
+    const ComputerHit noKey = lookup.hits().last();
+    ComputerSecrets none(store, noKey.id, noKey.managementId, noKey.name);
+    await(none.showRecoveryKey());
+    EXPECT_EQ(none.note(), "Jamf Pro has no FileVault recovery key for Lab-MBA-02. The Mac may not be "
+                           "encrypted, or the key was never escrowed.");
+    EXPECT_EQ(
+        await(JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret)->departments()),
+        (QStringList{"Design", "Engineering", "Finance"}));
 }
