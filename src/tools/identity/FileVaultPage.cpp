@@ -11,14 +11,13 @@
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
+#include "widgets/SecretClipboard.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,9 +223,7 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     connect(copy, &QPushButton::clicked, this, [this] {
         if (!m_ops->recoveryKey())
             return;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(*m_ops->recoveryKey());
+        SecretClipboard::copy(*m_ops->recoveryKey());
     });
     auto* dismiss = glassButton(QStringLiteral("Dismiss"));
     dismiss->setObjectName(QStringLiteral("filevault.dismissKey"));

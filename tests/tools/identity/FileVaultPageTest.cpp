@@ -10,6 +10,7 @@
 #include "widgets/ConfirmButton.h"
 #include "widgets/KindBadge.h"
 #include "widgets/OutputBox.h"
+#include "widgets/SecretClipboard.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -146,6 +147,7 @@ TEST_F(FileVaultPageTest, NewKeyShowsOnceInItsCardAndNeverInTheOutput) {
 
     find<QPushButton>(QStringLiteral("filevault.copyKey"))->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
+    EXPECT_TRUE(SecretClipboard::holdsSecret()) << "marked, so clipboard histories leave the key out";
     find<QPushButton>(QStringLiteral("filevault.dismissKey"))->click();
     EXPECT_FALSE(find<QWidget>(QStringLiteral("filevault.newKey"))->isVisibleTo(page.get()));
     EXPECT_FALSE(page->operations().recoveryKey().has_value());
