@@ -115,8 +115,9 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     credentials->addContent(gridHost);
     auto* note = new ToneLabel(
         QStringLiteral(
-            "Passwords stay in memory, go to fdesetup through a temp file that is shredded right after, "
-            "and are cleared when the action finishes. Root comes from the standard macOS admin prompt."),
+            "Passwords stay in memory, go to fdesetup over the admin helper's connection, never "
+            "through a file, and are cleared when the action finishes. Root comes from the standard "
+            "macOS admin prompt."),
         Tokens::help(), ToneLabel::secondary());
     note->setWordWrap(true);
     credentials->addContent(note);

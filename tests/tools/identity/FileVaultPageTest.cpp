@@ -108,7 +108,7 @@ TEST_F(FileVaultPageTest, TypedCredentialsReachTheActionAndAreClearedAfterIt) {
     EXPECT_TRUE(runner.adminCalls().isEmpty());
     restart->click();
     ASSERT_TRUE(waitUntil([this] { return !runner.adminCalls().isEmpty() && !page->operations().busy(); }));
-    EXPECT_TRUE(runner.adminCalls()[0].secret.contains("apw"));
+    EXPECT_TRUE(runner.adminCalls()[0].input.contains("apw"));
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_TRUE(outputShown().startsWith(QLatin1String("== Authenticated restart")));
 }
