@@ -192,7 +192,7 @@ void AdminHelper::deliver(const QString& runId, const QString& chunk) {
 QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
                                                const std::shared_ptr<HelperConnection>& connectionRef,
                                                const Shell::OutputHandler& onOutputRef,
-                                               const QString& runIdRef) {
+                                               const QString& runIdRef, StandardInput input) {
     const QString command = commandText;
     const std::shared_ptr<HelperConnection> connection = connectionRef;
     const Shell::OutputHandler onOutput = onOutputRef;
@@ -203,10 +203,22 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
     Completion<ShellResult> done;
     if (!connection) {
         done.complete({QString(), QStringLiteral("The admin helper isn't available."), -1});
+    } else if (input.bytes().size() > HelperProtocol::maxStandardInput) {
+        done.complete({QString(),
+                       QStringLiteral("Nothing was sent: the standard input is larger than the %1 bytes the "
+                                      "admin helper passes on.")
+                           .arg(HelperProtocol::maxStandardInput),
+                       -1});
     } else {
         const QByteArray commandBytes = command.toUtf8();
-        std::vector<std::string> args{std::string(commandBytes.constData(), std::size_t(commandBytes.size())),
-                                      runId.toStdString()};
+        std::vector<std::string> args;
+        args.reserve(3);
+        args.emplace_back(commandBytes.constData(), std::size_t(commandBytes.size()));
+        args.emplace_back(runId.toStdString());
+        if (input)
+            args.emplace_back(input.bytes());
+        // Only the request's own copy goes on; it is zeroed once it has been written.
+        input = StandardInput();
         connection->request(
             HelperProtocol::runMessage, std::move(args),
             [done](const std::optional<HelperProtocol::Message>& answer, const QString& failure) {

@@ -59,11 +59,13 @@ public:
     void openApproval();
 
     std::shared_ptr<HelperConnection> currentConnection();
-    // Sends one command under `runId` (a fresh identifier when empty); `onOutput` gets its
-    // chunks on the main thread. Never fails: a broken connection gives status -1.
+    // Sends one command under `runId` (a fresh identifier when empty), with `input` as its
+    // standard input when given; `onOutput` gets its chunks on the main thread. Never
+    // fails: a broken connection gives status -1.
     QCoro::Task<ShellResult> exchange(const QString& command,
                                       const std::shared_ptr<HelperConnection>& connection,
-                                      const Shell::OutputHandler& onOutput, const QString& runId = {});
+                                      const Shell::OutputHandler& onOutput, const QString& runId = {},
+                                      StandardInput input = {});
     // Asks the helper to stop every command it runs for us; false when the helper is not
     // enabled (nothing is sent) or did not answer.
     QCoro::Task<bool> cancelAll();

@@ -14,9 +14,9 @@ protected:
         QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput);
         co_return co_await std::move(task);
     }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                            QString runId) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId);
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
+                                            StandardInput input) override {
+        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId, std::move(input));
         co_return co_await std::move(task);
     }
     QCoro::Task<bool> cancelRoot(QString runId) override {
@@ -28,7 +28,7 @@ protected:
 } // namespace
 
 QCoro::Task<ShellResult> CommandRunner::runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                                       QString) {
+                                                       QString, StandardInput) {
     QCoro::Task<ShellResult> task = runAsRoot(std::move(command), std::move(onOutput));
     co_return co_await std::move(task);
 }

@@ -2,6 +2,7 @@
 
 #include "exec/Shell.h"
 #include "exec/ShellResult.h"
+#include "exec/StandardInput.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -25,10 +26,12 @@ public:
         return runAsRoot(std::move(command), std::move(onOutput));
     }
 
-    // As runAsAdmin, under a run identifier the caller chose, so that cancelRun(runId)
-    // stops this command and no other.
-    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId) {
-        return runAsRootNamed(std::move(command), std::move(onOutput), std::move(runId));
+    // As runAsAdmin, under a run identifier the caller chose (a fresh one when empty), so
+    // that cancelRun(runId) stops this command and no other. `input`, when given, is what
+    // the command reads on its standard input: the way a secret reaches root.
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
+                                        StandardInput input = {}) {
+        return runAsRootNamed(std::move(command), std::move(onOutput), std::move(runId), std::move(input));
     }
     // Asks the root side to stop the command run under `runId`; true once it has answered
     // (also when that command had already ended).
@@ -40,9 +43,10 @@ public:
 protected:
     virtual QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) = 0;
     virtual QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) = 0;
-    // A runner that can't stop one command runs named commands like the others and
-    // answers every cancel with false.
+    // A stand-in that runs nothing for real may leave this to the default, which hands the
+    // command to runAsRoot and drops the run identifier and the input (zeroing it); such a
+    // runner answers every cancel with false.
     virtual QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                                    QString runId);
+                                                    QString runId, StandardInput input);
     virtual QCoro::Task<bool> cancelRoot(QString runId);
 };

@@ -42,7 +42,7 @@ void HelperConnection::onConnected() {
     m_verified = true;
     if (!m_outbox.empty()) {
         m_socket.write(m_outbox.data(), qint64(m_outbox.size()));
-        m_outbox.clear();
+        HelperProtocol::wipe(m_outbox);
     }
 }
 
@@ -54,8 +54,13 @@ void HelperConnection::request(const std::string& name, std::vector<std::string>
         return;
     }
     const std::uint64_t number = m_nextRequest++;
-    const std::string frame = HelperProtocol::encode({name, number, std::move(args)});
+    Message message{name, number, std::move(args)};
+    std::string frame = HelperProtocol::encode(message);
+    // A run's standard input is a secret: no copy of it stays behind here once it is sent.
+    for (std::string& arg : message.args)
+        HelperProtocol::wipe(arg);
     if (frame.size() - 4 > HelperProtocol::maxRequestFrame) {
+        HelperProtocol::wipe(frame);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [done] { done(std::nullopt, QStringLiteral("the command is too long to send")); },
@@ -67,6 +72,7 @@ void HelperConnection::request(const std::string& name, std::vector<std::string>
         m_socket.write(frame.data(), qint64(frame.size()));
     else
         m_outbox += frame;
+    HelperProtocol::wipe(frame);
 }
 
 void HelperConnection::onReadyRead() {
@@ -139,6 +145,7 @@ void HelperConnection::fail(const QString& why) {
         return;
     m_closed = true;
     m_failure = why;
+    HelperProtocol::wipe(m_outbox);
     m_socket.abort();
     auto pending = std::move(m_pending);
     m_pending.clear();

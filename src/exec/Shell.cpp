@@ -186,16 +186,17 @@ QCoro::Task<ShellResult> run(const QString& path, const QStringList& args) {
 }
 
 QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput,
-                                    const QString& runId) {
+                                    const QString& runId, StandardInput input) {
     const QString line = command;
     const OutputHandler handler = onOutput;
     const QString id = runId;
-    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler, id);
+    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler, id, std::move(input));
     co_return co_await std::move(run);
 }
 
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
-                                    const OutputHandler& onOutput, const QString& runId) {
+                                    const OutputHandler& onOutput, const QString& runId,
+                                    StandardInput input) {
     const QString line = command;
     const OutputHandler handler = onOutput;
     const QString id = runId;
@@ -204,7 +205,7 @@ QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
         co_return ShellResult{QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."),
                               -128};
     const std::shared_ptr<HelperConnection> connection = helper.currentConnection();
-    QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler, id);
+    QCoro::Task<ShellResult> exchange = helper.exchange(line, connection, handler, id, std::move(input));
     co_return co_await std::move(exchange);
 }
 

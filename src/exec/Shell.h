@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exec/ShellResult.h"
+#include "exec/StandardInput.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -27,11 +28,13 @@ ShellResult runSync(const QString& path, const QStringList& args);
 // the helper streams, on the main thread, before the result is returned. When the helper
 // is not turned on, nothing is sent and the status is -128.
 // A caller that may stop the command later names its run: AdminHelper::cancel(runId)
-// then stops this command alone.
+// then stops this command alone. `input`, when given, is the command's standard input
+// (else it reads nothing); it is how a secret reaches root.
 QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {},
-                                    const QString& runId = {});
+                                    const QString& runId = {}, StandardInput input = {});
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
-                                    const OutputHandler& onOutput = {}, const QString& runId = {});
+                                    const OutputHandler& onOutput = {}, const QString& runId = {},
+                                    StandardInput input = {});
 
 // One /bin/sh word that stands for `value` literally. Every value a caller interpolates
 // into a root command line goes through this.

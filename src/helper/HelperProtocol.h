@@ -11,6 +11,7 @@
 //
 //   application -> helper        arguments            reply arguments
 //   "run:id:withReply:"          command, run id      status, out, err
+//                                [, standard input]
 //   "cancelAllWithReply:"        -                    count
 //   "cancel:withReply:"          run id               count
 //   "versionWithReply:"          -                    version
@@ -22,9 +23,14 @@
 //
 // The helper writes every chunk of a run before its reply on the same stream, so no
 // chunk of a run ever arrives after its result.
+//
+// A run's standard input is optional: without it the command reads /dev/null. It carries
+// secrets (passwords, recovery keys), so neither side logs it, and both zero their copies
+// once it has been handed on; the helper writes it whole into the command's standard
+// input and closes that.
 
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +59,9 @@ inline constexpr std::uint32_t maxRequestFrame = 1u << 20;
 // Largest frame the application accepts: a reply with both streams at their cap.
 inline constexpr std::uint32_t maxReplyFrame = 2 * maxCollectedOutput + (1u << 20);
 inline constexpr std::uint32_t maxFields = 16;
+// Largest standard input of a run: what one pipe holds, so the helper hands it over whole
+// before the command starts and never waits for the command to read it.
+inline constexpr std::uint32_t maxStandardInput = 64u << 10;
 
 struct Message {
     std::string name;
@@ -82,18 +91,31 @@ inline void putField(std::string& out, std::string_view field) {
 
 } // namespace detail
 
-// The whole frame, length prefix included.
+// Zeroes every byte `bytes` holds (its whole capacity, which a shorter value may have left
+// behind) and empties it. Written through volatile, so it is not left out as a store
+// nobody reads.
+inline void wipe(std::string& bytes) {
+    volatile char* p = bytes.data();
+    for (std::size_t i = 0, n = bytes.capacity(); i < n; ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
+// The whole frame, length prefix included. Built in one buffer of its final size, so no
+// copy of an argument is left behind in memory that was given back.
 inline std::string encode(const Message& m) {
-    std::string body;
-    detail::putU32(body, std::uint32_t(2 + m.args.size()));
-    detail::putField(body, m.name);
-    detail::putField(body, std::to_string(m.request));
+    const std::string request = std::to_string(m.request);
+    std::size_t body = 4 + 4 + m.name.size() + 4 + request.size();
     for (const std::string& a : m.args)
-        detail::putField(body, a);
+        body += 4 + a.size();
     std::string frame;
-    frame.reserve(4 + body.size());
-    detail::putU32(frame, std::uint32_t(body.size()));
-    frame += body;
+    frame.reserve(4 + body);
+    detail::putU32(frame, std::uint32_t(body));
+    detail::putU32(frame, std::uint32_t(2 + m.args.size()));
+    detail::putField(frame, m.name);
+    detail::putField(frame, request);
+    for (const std::string& a : m.args)
+        detail::putField(frame, a);
     return frame;
 }
 
@@ -138,8 +160,9 @@ inline Take take(std::string& buffer, std::uint32_t limit, Message& out) {
     p += 4;
     if (count < 2 || count > maxFields)
         return Take::malformed;
-    std::vector<std::string> fields;
-    fields.reserve(count);
+    // Where each field lies; checked whole before anything is copied out, so every
+    // argument is copied once, straight into `out`.
+    std::string_view fields[maxFields];
     for (std::uint32_t i = 0; i < count; ++i) {
         if (end - p < 4)
             return Take::malformed;
@@ -147,7 +170,7 @@ inline Take take(std::string& buffer, std::uint32_t limit, Message& out) {
         p += 4;
         if (std::uint64_t(end - p) < size)
             return Take::malformed;
-        fields.emplace_back(p, size);
+        fields[i] = std::string_view(p, size);
         p += size;
     }
     if (p != end || fields[0].empty() || fields[1].empty() || fields[1].size() > 19)
@@ -158,9 +181,16 @@ inline Take take(std::string& buffer, std::uint32_t limit, Message& out) {
             return Take::malformed;
         request = request * 10 + std::uint64_t(c - '0');
     }
-    out.name = std::move(fields[0]);
+    out.name.assign(fields[0]);
     out.request = request;
-    out.args.assign(std::make_move_iterator(fields.begin() + 2), std::make_move_iterator(fields.end()));
+    out.args.clear();
+    out.args.reserve(count - 2);
+    for (std::uint32_t i = 2; i < count; ++i)
+        out.args.emplace_back(fields[i]);
+    // The frame may have held a secret: zeroed before the buffer moves on past it.
+    volatile char* taken = buffer.data();
+    for (std::size_t i = 0, n = 4 + std::size_t(length); i < n; ++i)
+        taken[i] = 0;
     buffer.erase(0, 4 + std::size_t(length));
     return Take::message;
 }

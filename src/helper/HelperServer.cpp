@@ -201,6 +201,8 @@ void HelperServer::readFrom(std::uint64_t id) {
     if (n < 0 || conn.closing)
         return;
     conn.in.append(buffer, std::size_t(n));
+    // What was read may be a run's standard input, a secret.
+    ::explicit_bzero(buffer, std::size_t(n));
     for (;;) {
         auto found = m_connections.find(id);
         if (found == m_connections.end() || found->second.closing)
@@ -231,8 +233,12 @@ void HelperServer::readFrom(std::uint64_t id) {
 }
 
 void HelperServer::dispatch(std::uint64_t id, Message& m) {
-    if (m.name == HelperProtocol::runMessage && m.args.size() == 2) {
-        startJob(id, m.request, m.args[0], m.args[1]);
+    if (m.name == HelperProtocol::runMessage && (m.args.size() == 2 || m.args.size() == 3)) {
+        // A peer that sends no standard input gets /dev/null, as before it could send one.
+        const bool withInput = m.args.size() == 3;
+        startJob(id, m.request, m.args[0], m.args[1], withInput ? &m.args[2] : nullptr);
+        if (withInput)
+            HelperProtocol::wipe(m.args[2]);
     } else if (m.name == HelperProtocol::cancelAllMessage && m.args.empty()) {
         const std::int32_t count = cancel(id, nullptr);
         send(id, {HelperProtocol::replyMessage, m.request, {std::to_string(count)}});
@@ -250,8 +256,40 @@ void HelperServer::dispatch(std::uint64_t id, Message& m) {
     }
 }
 
+namespace {
+
+// A pipe whose reading end holds all of `bytes` followed by end of file, or -1 with errno
+// set. Written whole before the command starts, so the helper never waits on its reader.
+int filledPipe(const std::string& bytes) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    const int capacity = ::fcntl(fds[1], F_GETPIPE_SZ);
+    if (capacity >= 0 && std::size_t(capacity) < bytes.size())
+        ::fcntl(fds[1], F_SETPIPE_SZ, int(bytes.size()));
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fds[1], bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fds[0]);
+            ::close(fds[1]);
+            errno = error == EAGAIN ? EFBIG : error;
+            return -1;
+        }
+        done += std::size_t(n);
+    }
+    ::close(fds[1]);
+    return fds[0];
+}
+
+} // namespace
+
 void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
-                            const std::string& runId) {
+                            const std::string& runId, const std::string* standardInput) {
     m_activity.jobStarted();
     auto fail = [&](const std::string& why) {
         send(connection, {HelperProtocol::replyMessage, request, {"-1", "", why}});
@@ -262,13 +300,31 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
         fail("The command contains a NUL character and was not run.");
         return;
     }
+    if (standardInput && standardInput->size() > HelperProtocol::maxStandardInput) {
+        fail("The standard input is larger than the " + std::to_string(HelperProtocol::maxStandardInput) +
+             " bytes the helper passes on; the command was not run.");
+        return;
+    }
+    int inFd = -1;
+    if (standardInput) {
+        inFd = filledPipe(*standardInput);
+        if (inFd < 0) {
+            fail(std::string("The standard input could not be handed over: ") + std::strerror(errno));
+            return;
+        }
+    }
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        fail(std::string("/bin/sh could not be started: ") + std::strerror(errno));
+        const int error = errno;
+        if (inFd >= 0)
+            ::close(inFd);
+        fail(std::string("/bin/sh could not be started: ") + std::strerror(error));
         return;
     }
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
         const int error = errno;
+        if (inFd >= 0)
+            ::close(inFd);
         ::close(outPipe[0]);
         ::close(outPipe[1]);
         fail(std::string("/bin/sh could not be started: ") + std::strerror(error));
@@ -276,7 +332,10 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (inFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -305,6 +364,8 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (inFd >= 0)
+        ::close(inFd);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     if (rc != 0) {

@@ -65,8 +65,9 @@ private:
     void readFrom(std::uint64_t connection);
     void flush(std::uint64_t connection);
     void dispatch(std::uint64_t connection, HelperProtocol::Message& message);
+    // `standardInput`, when given, is what the command reads; else it reads /dev/null.
     void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
-                  const std::string& runId);
+                  const std::string& runId, const std::string* standardInput);
     void readJob(std::uint64_t job, bool errorStream);
     void reapChildren();
     void finishIfDone(std::uint64_t job);

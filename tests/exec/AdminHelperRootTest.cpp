@@ -7,6 +7,7 @@
 #include "exec/Shell.h"
 #include "support/FakeServiceRegistrar.h"
 #include "support/HelperLauncher.h"
+#include "support/RealHelper.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -31,14 +32,6 @@ namespace {
 
 const QString didNotAnswer = QStringLiteral("The admin helper didn't answer: ");
 
-std::unique_ptr<AdminHelper> enabledHelper(const std::string& socketPath) {
-    auto registrar = std::make_unique<FakeServiceRegistrar>();
-    registrar->current = ServiceRegistrar::Status::enabled;
-    auto helper = std::make_unique<AdminHelper>(std::move(registrar), QString::fromStdString(socketPath));
-    helper->refresh();
-    return helper;
-}
-
 ShellResult runAsRoot(AdminHelper& helper, const QString& command, QStringList* chunks = nullptr) {
     Shell::OutputHandler handler;
     if (chunks)
@@ -57,23 +50,10 @@ int sleepsRunning(const QString& arg) {
     return found;
 }
 
-class AdminHelperRoot : public ::testing::Test {
+class AdminHelperRoot : public WithRealHelper<> {
 protected:
-    void SetUp() override {
-        if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
-            GTEST_SKIP() << why;
-        launcher = std::make_unique<HelperLauncher>(TEST_HELPER,
-                                                    HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
-        std::string error;
-        ASSERT_TRUE(launcher->start(&error)) << error;
-        helper = enabledHelper(launcher->socketPath());
-    }
-    void TearDown() override {
-        helper.reset();
-        launcher.reset();
-    }
-    std::unique_ptr<HelperLauncher> launcher;
-    std::unique_ptr<AdminHelper> helper;
+    void SetUp() override { startHelper(TEST_HELPER, TEST_HELPER_SOCKETS); }
+    void TearDown() override { stopHelper(); }
 };
 
 } // namespace
@@ -97,6 +77,53 @@ TEST_F(AdminHelperRoot, RunsAsRootWithLiveOutput) {
     EXPECT_EQ(
         runAsRoot(*helper, QStringLiteral("printf %s ") + Shell::quote(QStringLiteral("a'b $(id) ;c"))).out,
         QStringLiteral("a'b $(id) ;c"));
+}
+
+TEST_F(AdminHelperRoot, StandardInputReachesTheRootCommand) {
+    const QByteArray secret = QByteArrayLiteral("pw with 'quotes' $(id)\nsecond\n");
+    ShellResult r = QCoro::waitFor(
+        Shell::runAsAdmin(*helper, QStringLiteral("id -u; cat"), {}, {}, StandardInput(secret)));
+    EXPECT_EQ(r, (ShellResult{QStringLiteral("0\npw with 'quotes' $(id)\nsecond"), QString(), 0}));
+    // Without one the command reads nothing, as before.
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("cat; echo none")).out, QStringLiteral("none"));
+
+    // Too large for the helper to hand over whole: refused here, nothing is sent.
+    const QString marker = QStringLiteral(TEST_HELPER_SOCKETS "/stdin-%1").arg(::getpid());
+    r = QCoro::waitFor(
+        Shell::runAsAdmin(*helper, QStringLiteral("touch ") + Shell::quote(marker), {}, {},
+                          StandardInput(QByteArray(HelperProtocol::maxStandardInput + 1, 'x'))));
+    EXPECT_EQ(
+        r, (ShellResult{QString(),
+                        QStringLiteral("Nothing was sent: the standard input is larger than the 65536 bytes "
+                                       "the admin helper passes on."),
+                        -1}));
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST(StandardInput, ZeroesWhatItHeldAndWhatItWasMovedFrom) {
+    StandardInput none;
+    EXPECT_FALSE(none);
+    StandardInput empty{QByteArrayView()};
+    EXPECT_TRUE(empty) << "zero bytes are still an input, and the end of it";
+
+    StandardInput first(QByteArrayView("short"));
+    const char* shortBuffer = first.bytes().data();
+    StandardInput second(std::move(first));
+    EXPECT_EQ(second.bytes(), "short");
+    EXPECT_FALSE(first);
+    // A short text is copied on a move: the old buffer is zeroed, not just let go.
+    EXPECT_EQ(std::string(shortBuffer, 5), std::string(5, '\0'));
+
+    QByteArray mine = QByteArray("a secret the caller owns");
+    const char* data = mine.constData();
+    const qsizetype size = mine.size();
+    StandardInput::wipe(mine);
+    EXPECT_TRUE(mine.isEmpty());
+    // Still the caller's allocation, now all zeros.
+    EXPECT_EQ(QByteArray(data, size), QByteArray(size, '\0'));
+    QByteArray shared = QByteArrayLiteral("a literal");
+    StandardInput::wipe(shared);
+    EXPECT_EQ(QByteArrayLiteral("a literal"), QByteArray("a literal")) << "shared data is only let go";
 }
 
 TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult) {
@@ -251,7 +278,7 @@ TEST(AdminHelperPeer, RefusesAHelperSocketNotServedByRoot) {
     char r;
     ASSERT_EQ(::read(ready[0], &r, 1), 1);
     ::close(ready[0]);
-    auto helper = enabledHelper(path);
+    auto helper = enabledAdminHelper(path);
     const ShellResult result = runAsRoot(*helper, QStringLiteral("echo secret"));
     EXPECT_EQ(result.status, -1);
     EXPECT_EQ(result.err,
@@ -303,7 +330,7 @@ TEST(AdminHelperPeer, SurvivesAHelperThatMisbehaves) {
         FakeHelperServer server(
             HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
             [&](const Message& m, const FakeHelperServer::Send& send) { send(c.answer(m)); });
-        auto helper = enabledHelper(server.socketPath());
+        auto helper = enabledAdminHelper(server.socketPath());
         const ShellResult r = runAsRoot(*helper, QStringLiteral("true"));
         EXPECT_EQ(r.status, -1) << c.what;
         EXPECT_EQ(r.err, c.expected) << c.what;
@@ -324,7 +351,7 @@ TEST(AdminHelperPeer, ChunksWithinTheGraceAfterTheReplyStillArrive) {
             std::this_thread::sleep_for(700ms);
             send(HelperProtocol::encode({HelperProtocol::outputMessage, m.request, {"late", runId}}));
         });
-    auto helper = enabledHelper(server.socketPath());
+    auto helper = enabledAdminHelper(server.socketPath());
     QStringList chunks;
     const ShellResult r = runAsRoot(*helper, QStringLiteral("anything"), &chunks);
     EXPECT_EQ(r, (ShellResult{QStringLiteral("done"), QString(), 0}));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -146,6 +147,71 @@ TEST_F(HelperDaemon, CommandSeesExactlyTheFixedEnvironment) {
                                               "PATH=/usr/bin:/bin:/usr/sbin:/sbin", "USER=root"}));
     // Standard input is the null device.
     EXPECT_EQ(client.run("cat; echo done").out, "done\n");
+}
+
+TEST_F(HelperDaemon, StandardInputReachesTheCommandWholeAndThenEnds) {
+    // Any bytes, a NUL and a byte that is no UTF-8 included, exactly as sent.
+    const std::string bytes = std::string("pw\n") + '\0' + "\xff" + "two\n";
+    auto r = client.runWithInput("od -An -v -tx1 | tr -d ' \\n'", bytes);
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.out, "70770a00ff74776f0a");
+    // Read a line at a time, in order, the way sysadminctl takes "-password -" and
+    // "-adminPassword -"; the end of the input comes right after, so nothing waits for more.
+    EXPECT_EQ(client.runWithInput("read a; read b; printf '%s|%s' \"$a\" \"$b\"; cat", "one\ntwo\n").out,
+              "one|two");
+    EXPECT_EQ(client.runWithInput("cat; echo done", "").out, "done\n");
+    const std::string full(HelperProtocol::maxStandardInput, 'x');
+    EXPECT_EQ(client.runWithInput("wc -c | tr -d ' '", full).out,
+              std::to_string(HelperProtocol::maxStandardInput) + "\n");
+
+    // More than one pipe holds is refused with a reason; the command does not run.
+    const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/stdin-" + uniqueTag();
+    r = client.runWithInput("touch " + marker, full + "x");
+    EXPECT_EQ(r.status, -1);
+    EXPECT_NE(r.err.find("standard input is larger than the 65536 bytes"), std::string::npos) << r.err;
+    EXPECT_NE(::access(marker.c_str(), F_OK), 0);
+    // A request without the field, as older clients send it, still reads the null device.
+    EXPECT_EQ(client.run("cat; echo done").out, "done\n");
+}
+
+TEST_F(HelperDaemon, StandardInputLeavesNoCopyInTheHelpersMemory) {
+    std::string secret = "Sx9-" + uniqueTag() + "-never-kept-by-the-helper-";
+    for (int i = 0; i < 8; ++i)
+        secret += std::to_string(1000003 * (i + 7) % 9973);
+    ASSERT_EQ(client.runWithInput("cat > /dev/null; echo read", secret).out, "read\n");
+    ASSERT_EQ(client.run("true").status, 0); // the helper has moved on past the request
+
+    pid_t helperPid = -1;
+    std::vector<pid_t> candidates = HelperLauncher::descendantsOf(launcher->pid());
+    candidates.push_back(launcher->pid());
+    for (pid_t pid : candidates) {
+        char exe[4096] = {};
+        const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+        if (::readlink(link.c_str(), exe, sizeof exe - 1) > 0 && std::string(exe) == TEST_HELPER)
+            helperPid = pid;
+    }
+    ASSERT_GT(helperPid, 0);
+    std::ifstream maps("/proc/" + std::to_string(helperPid) + "/maps");
+    std::ifstream mem("/proc/" + std::to_string(helperPid) + "/mem", std::ios::binary);
+    ASSERT_TRUE(maps && mem);
+    std::size_t scanned = 0;
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            perms[1] != 'w')
+            continue;
+        std::string region(to - from, '\0');
+        mem.clear();
+        mem.seekg(std::streamoff(from));
+        if (!mem.read(region.data(), std::streamsize(region.size())))
+            continue;
+        scanned += region.size();
+        // The tail: freeing a block overwrites its first bytes, not the rest.
+        EXPECT_EQ(region.find(secret.substr(secret.size() - 24)), std::string::npos)
+            << "a copy is left in " << line;
+    }
+    EXPECT_GT(scanned, 0u);
 }
 
 TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput) {

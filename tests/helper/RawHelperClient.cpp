@@ -103,9 +103,13 @@ bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen) {
     return true;
 }
 
-std::uint64_t RawHelperClient::startRun(const std::string& command, const std::string& runId) {
+std::uint64_t RawHelperClient::startRun(const std::string& command, const std::string& runId,
+                                        const std::optional<std::string>& input) {
     const std::uint64_t request = m_next++;
-    send({HelperProtocol::runMessage, request, {command, runId}});
+    std::vector<std::string> args{command, runId};
+    if (input)
+        args.push_back(*input);
+    send({HelperProtocol::runMessage, request, std::move(args)});
     return request;
 }
 
@@ -133,6 +137,10 @@ RawHelperClient::Run RawHelperClient::finishRun(std::uint64_t request, int timeo
 
 RawHelperClient::Run RawHelperClient::run(const std::string& command, int timeoutMs) {
     return finishRun(startRun(command, "RUN-" + std::to_string(m_next)), timeoutMs);
+}
+
+RawHelperClient::Run RawHelperClient::runWithInput(const std::string& command, const std::string& input) {
+    return finishRun(startRun(command, "RUN-" + std::to_string(m_next), input));
 }
 
 std::optional<std::string> RawHelperClient::version() {

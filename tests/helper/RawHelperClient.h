@@ -32,10 +32,14 @@ public:
         std::string err;
         std::vector<std::string> chunks;
     };
-    std::uint64_t startRun(const std::string& command, const std::string& runId);
+    // With `input`, the run's standard input goes along; without, the request is as old
+    // clients send it.
+    std::uint64_t startRun(const std::string& command, const std::string& runId,
+                           const std::optional<std::string>& input = std::nullopt);
     // Collects the chunks and the reply of one run request.
     Run finishRun(std::uint64_t request, int timeoutMs = 20000);
     Run run(const std::string& command, int timeoutMs = 20000);
+    Run runWithInput(const std::string& command, const std::string& input);
     std::optional<std::string> version();
     std::optional<int> cancelAll();
     // Stops the command of one run only; the count the helper answers.

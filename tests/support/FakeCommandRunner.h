@@ -17,21 +17,19 @@
 // started for real through `real`, as the executable it maps to: a stub script standing
 // for a macOS tool, or /bin/echo), by `userResults` per path, then by `fallback`.
 // Root runs stream `adminChunks` to the caller's output handler, then answer from
-// `adminHandler`, else `adminResults` in order, else `adminFallback`. For root lines that
-// name one of our secret files it keeps the file's contents and permissions as they were
-// while the command "ran", since the file is gone once the call returns.
+// `adminHandler`, else `adminResults` in order, else `adminFallback`. It keeps what a root
+// run was given on its standard input.
 class FakeCommandRunner final : public CommandRunner {
 public:
     struct Call {
         bool admin = false;
-        QString path;       // user runs
-        QStringList args;   // user runs
-        QString command;    // root runs
-        QString runId;      // root runs the caller named
-        QString secretPath; // root runs naming a brisvale- file
-        QByteArray secret;
-        QFileDevice::Permissions secretPermissions;
-        bool secretExisted = false;
+        QString path;     // user runs
+        QStringList args; // user runs
+        QString command;  // root runs
+        QString runId;    // root runs the caller named
+        // Root runs: whether the command was given a standard input, and its bytes.
+        bool hasInput = false;
+        QByteArray input;
     };
 
     std::function<ShellResult(const QString& path, const QStringList& args)> userHandler;
@@ -82,11 +80,11 @@ protected:
     }
 
     QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        return root(std::move(command), std::move(onOutput), QString());
+        return root(std::move(command), std::move(onOutput), QString(), StandardInput());
     }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                            QString runId) override {
-        return root(std::move(command), std::move(onOutput), std::move(runId));
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
+                                            StandardInput input) override {
+        return root(std::move(command), std::move(onOutput), std::move(runId), std::move(input));
     }
     QCoro::Task<bool> cancelRoot(QString runId) override {
         cancelledRuns.append(runId);
@@ -94,20 +92,14 @@ protected:
     }
 
 private:
-    QCoro::Task<ShellResult> root(QString command, Shell::OutputHandler onOutput, QString runId) {
+    QCoro::Task<ShellResult> root(QString command, Shell::OutputHandler onOutput, QString runId,
+                                  StandardInput input) {
         Call call;
         call.admin = true;
         call.command = command;
         call.runId = runId;
-        static const QRegularExpression secretFile(QStringLiteral("'([^']*/brisvale-[^']*\\.plist)'"));
-        if (const auto m = secretFile.match(command); m.hasMatch()) {
-            call.secretPath = m.captured(1);
-            QFile file(call.secretPath);
-            call.secretExisted = file.exists();
-            if (file.open(QIODevice::ReadOnly))
-                call.secret = file.readAll();
-            call.secretPermissions = QFileInfo(call.secretPath).permissions();
-        }
+        call.hasInput = bool(input);
+        call.input = QByteArray(input.bytes().data(), qsizetype(input.bytes().size()));
         calls.append(call);
         if (onOutput)
             for (const QString& chunk : adminChunks)

@@ -43,10 +43,10 @@ protected:
             co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                            QString runId) override {
+    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
+                                            StandardInput input) override {
         const bool held = holding;
-        const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput, runId);
+        const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput, runId, std::move(input));
         if (held)
             co_await qCoro(&release, &HeldRelease::released);
         co_return result;

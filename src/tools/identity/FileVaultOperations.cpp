@@ -191,8 +191,7 @@ QCoro::Task<void> FileVaultOperations::authRestart() {
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
-        QStringLiteral("/usr/bin/fdesetup authrestart -inputplist < %PLIST% 2>&1"), authorizingPlist(),
-        m_runner);
+        QStringLiteral("/usr/bin/fdesetup authrestart -inputplist 2>&1"), authorizingPlist(), m_runner);
     co_await finish(QStringLiteral("Authenticated restart"), result, false);
     setBusy(false);
 }
@@ -212,7 +211,7 @@ QCoro::Task<void> FileVaultOperations::addUser() {
     setBusy(true);
     const QString target = m_targetUser;
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
-        QStringLiteral("/usr/bin/fdesetup add -inputplist < %PLIST% 2>&1"), addingPlist(), m_runner);
+        QStringLiteral("/usr/bin/fdesetup add -inputplist 2>&1"), addingPlist(), m_runner);
     co_await finish(QStringLiteral("Enable FileVault user ") + target, result, true);
     setBusy(false);
 }
@@ -250,9 +249,11 @@ QCoro::Task<void> FileVaultOperations::resync() {
     }
     setBusy(true);
     const QString target = m_targetUser;
+    // The secret is the line's standard input; only the add reads it.
     const QString line =
         removeCommand() +
-        QStringLiteral(" || exit $?; echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < %PLIST% 2>&1");
+        QStringLiteral(
+            " < /dev/null || exit $?; echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist 2>&1");
     ShellResult result = co_await FileVaultSupport::runRootPlist(line, addingPlist(), m_runner);
     if (result.status != 0 && result.combined().contains(QLatin1String("STEP: removed"))) {
         result.err +=
@@ -272,8 +273,7 @@ QCoro::Task<void> FileVaultOperations::rotateKey() {
         co_return;
     setBusy(true);
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
-        QStringLiteral(
-            "/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < %PLIST% 2>/dev/null"),
+        QStringLiteral("/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist 2>/dev/null"),
         authorizingPlist(), m_runner);
     setAuthPassword(QString());
     // A key that can be read is kept even when fdesetup also reported a failure: the

@@ -11,14 +11,13 @@
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 #include "widgets/PageTask.h"
+#include "widgets/SecretClipboard.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,8 +115,9 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     credentials->addContent(gridHost);
     auto* note = new ToneLabel(
         QStringLiteral(
-            "Passwords stay in memory, go to fdesetup through a temp file that is shredded right after, "
-            "and are cleared when the action finishes. Root comes from the standard macOS admin prompt."),
+            "Passwords stay in memory, go to fdesetup over the admin helper's connection, never "
+            "through a file, and are cleared when the action finishes. Root comes from the standard "
+            "macOS admin prompt."),
         Tokens::help(), ToneLabel::secondary());
     note->setWordWrap(true);
     credentials->addContent(note);
@@ -224,9 +224,7 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     connect(copy, &QPushButton::clicked, this, [this] {
         if (!m_ops->recoveryKey())
             return;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(*m_ops->recoveryKey());
+        SecretClipboard::copy(*m_ops->recoveryKey());
     });
     auto* dismiss = glassButton(QStringLiteral("Dismiss"));
     dismiss->setObjectName(QStringLiteral("filevault.dismissKey"));

@@ -1,9 +1,8 @@
 #include "tools/identity/FileVaultSupport.h"
 
-#include "exec/Shell.h"
+#include "exec/StandardInput.h"
 #include "model/PlistCodec.h"
 #include "platform/PlistFile.h"
-#include "tools/identity/SecretFile.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -87,25 +86,10 @@ QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdi
         QCoro::Task<ShellResult> plain = runner.runAsAdmin(command);
         co_return co_await std::move(plain);
     }
-
-    ShellResult result;
-    {
-        const SecretFile secret(*stdinBytes);
-        if (!secret.ok()) {
-            // Sent anyway, the line would name a file that is not there, or hold less than
-            // the secret: nothing goes to root.
-            co_return ShellResult{QString(), QStringLiteral("Nothing was sent. ") + secret.error(), -1};
-        }
-        const QString quotedPath = Shell::quote(secret.path());
-        QString line = command;
-        line.replace(QLatin1String(placeholder), quotedPath);
-        line += QStringLiteral("; rc=$?; ") + SecretFile::removal() + QLatin1Char(' ') + quotedPath +
-                QStringLiteral("; exit $rc");
-        QCoro::Task<ShellResult> run = runner.runAsAdmin(line);
-        result = co_await std::move(run);
-        // Leaving the block removes the file when the root side did not.
-    }
-    co_return result;
+    StandardInput input(*stdinBytes);
+    StandardInput::wipe(*stdinBytes);
+    QCoro::Task<ShellResult> run = runner.runAsAdmin(command, {}, {}, std::move(input));
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
@@ -116,12 +100,12 @@ QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict>
         if (!PlistCodec::findUnwritableText(value))
             bytes = PlistCodec::encodeData(value);
     }
-    co_return co_await runRoot(command, bytes, runner);
+    co_return co_await runRoot(command, std::move(bytes), runner);
 }
 
 QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, CommandRunner& runner) {
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    co_return co_await runRoot(command, bytes, runner);
+    QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    co_return co_await runRoot(command, std::move(bytes), runner);
 }
 
 bool verifyLocalPassword(const QString& user, const QString& password) {

@@ -13,12 +13,10 @@
 #include <optional>
 
 // Reading who can unlock the startup disk, and handing secrets to root commands without
-// ever putting them on a command line: the secret goes into a private file (SecretFile)
-// that the line names through "%PLIST%", and the file is overwritten and removed once the
-// tool has run. When the file cannot be written, nothing is sent and the result says so.
+// ever putting them on a command line or in a file: the secret is the command's standard
+// input, which the helper gets over its connection. The line is run as it is given; the
+// tools in it that take the secret read their standard input ("-inputplist", "-password -").
 namespace FileVaultSupport {
-
-inline constexpr auto placeholder = "%PLIST%";
 
 QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner = CommandRunner::shell());
 

@@ -1,7 +1,5 @@
 #include "tools/identity/SecretFile.h"
 
-#include "model/Uuid.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -74,76 +72,15 @@ int openFolder(bool create, QString* error) {
     return fd;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
-SecretFile::SecretFile(const QByteArray& bytes) {
-    QString problem;
-    const int dir = openFolder(true, &problem);
-    if (dir < 0) {
-        m_error = QStringLiteral("The private file for the secret couldn't be written: ") + problem + u'.';
-        return;
-    }
-    const QString name = QStringLiteral("brisvale-") + Uuid::make().toUpper() + QStringLiteral(".plist");
-    const QByteArray nativeName = QFile::encodeName(name);
-    const QString path = folder() + QLatin1Char('/') + name;
-    // 0600 from the first byte on, never through a link, never over an existing file.
-    const int fd =
-        ::openat(dir, nativeName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        // Locked before anything is in it; a sweep that took the new file first left it
-        // unlinked, which counts as a failed write.
-        struct stat info {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0)
-            error = errno;
-        else if (info.st_nlink == 0)
-            error = ENOENT;
-        else if (!writeAll(fd, bytes))
-            error = errno;
-        if (error != 0) {
-            ::unlinkat(dir, nativeName.constData(), 0);
-            ::close(fd);
-        }
-    }
-    ::close(dir);
-    if (error != 0) {
-        m_error = QStringLiteral("The private file for the secret couldn't be written: “%1”: %2.")
-                      .arg(path, reason(error));
-        return;
-    }
-    m_fd = fd;
-    m_path = path;
-}
+namespace SecretFile {
 
-SecretFile::~SecretFile() {
-    if (m_fd < 0)
-        return;
-    // The root side normally removed it already; a failure here changes nothing.
-    ::unlink(QFile::encodeName(m_path).constData());
-    ::close(m_fd);
-}
-
-QString SecretFile::folder() {
+QString folder() {
     return folderBase() + QLatin1Char('/') + kFolderName;
 }
 
-QString SecretFile::madeFolder(QString* error) {
+QString madeFolder(QString* error) {
     const int dir = openFolder(true, error);
     if (dir < 0)
         return {};
@@ -151,20 +88,7 @@ QString SecretFile::madeFolder(QString* error) {
     return folder();
 }
 
-SecretFile::Platform SecretFile::currentPlatform() {
-#ifdef __APPLE__
-    return Platform::macOS;
-#else
-    return Platform::gnuLinux;
-#endif
-}
-
-QString SecretFile::removal(Platform platform) {
-    return platform == Platform::macOS ? QStringLiteral("/bin/rm -P")
-                                       : QStringLiteral("/usr/bin/shred -u --");
-}
-
-int SecretFile::sweep() {
+int sweep() {
     QString problem;
     const int dir = openFolder(false, &problem);
     if (dir < 0)
@@ -197,3 +121,5 @@ int SecretFile::sweep() {
     ::close(dir);
     return removed;
 }
+
+} // namespace SecretFile

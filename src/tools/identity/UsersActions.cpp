@@ -322,8 +322,7 @@ QCoro::Task<bool> UsersActions::runAdd() {
         QStringLiteral("/usr/sbin/sysadminctl -addUser ") + Shell::quote(m_newShort) +
         QStringLiteral(" -fullName ") + Shell::quote(m_newFull.isEmpty() ? m_newShort : m_newFull) +
         QStringLiteral(" -password -") + (m_newIsAdmin ? QStringLiteral(" -admin") : QString()) +
-        QStringLiteral(" -adminUser ") + Shell::quote(m_adminUser) +
-        QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+        QStringLiteral(" -adminUser ") + Shell::quote(m_adminUser) + QStringLiteral(" -adminPassword - 2>&1");
     const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
     const bool works = co_await verify(shortCopy, m_password);
     co_await refresh();
@@ -345,7 +344,7 @@ QCoro::Task<bool> UsersActions::runReset(LocalUser user) {
     const QString name = user.name;
     const QString line = QStringLiteral("/usr/sbin/sysadminctl -resetPasswordFor ") + Shell::quote(name) +
                          QStringLiteral(" -newPassword - -adminUser ") + Shell::quote(m_adminUser) +
-                         QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+                         QStringLiteral(" -adminPassword - 2>&1");
     const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
     const bool works = co_await verify(name, m_password);
     report(QStringLiteral("Reset password for ") + name, result, works,
@@ -372,7 +371,7 @@ QCoro::Task<bool> UsersActions::runToken(LocalUser user) {
     const bool before = user.hasToken;
     const QString line = QStringLiteral("/usr/sbin/sysadminctl -secureToken") + (before ? "Off" : "On") +
                          QLatin1Char(' ') + Shell::quote(name) + QStringLiteral(" -password - -adminUser ") +
-                         Shell::quote(m_adminUser) + QStringLiteral(" -adminPassword - < %PLIST% 2>&1");
+                         Shell::quote(m_adminUser) + QStringLiteral(" -adminPassword - 2>&1");
     const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
     co_await refresh();
     const LocalUser* after = find(m_users, name);

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The state and the account changes behind the Local users page. Every change runs as root
-// with its passwords handed over as lines of a private file, and is judged by reading the
+// with its passwords handed over as lines of its standard input, and is judged by reading the
 // system again, never by the tool's exit status.
 class UsersActions : public QObject {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "ComputerSecretsCard.h"
 
 #include "ComputerSecrets.h"
-#include "SecretClipboard.h"
 
 #include "widgets/ConfirmButton.h"
 #include "widgets/Divider.h"
@@ -9,6 +8,7 @@
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
+#include "widgets/SecretClipboard.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 

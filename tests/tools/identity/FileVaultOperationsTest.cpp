@@ -130,28 +130,14 @@ TEST_F(FileVaultOperationsTest, AuthRestartWithTheHelperOffReportsAndClearsThePa
     EXPECT_FALSE(ops->busy());
     const auto admin = runner.adminCalls();
     ASSERT_EQ(admin.size(), 1);
-    EXPECT_TRUE(admin[0].command.startsWith(QLatin1String("/usr/bin/fdesetup authrestart -inputplist < '")));
+    EXPECT_EQ(admin[0].command, QStringLiteral("/usr/bin/fdesetup authrestart -inputplist 2>&1"));
     EXPECT_FALSE(admin[0].command.contains(QLatin1String("not-checked-here")));
     ConfigDict expected;
     expected.insert(QStringLiteral("Username"), QStringLiteral("alex"));
     expected.insert(QStringLiteral("Password"), QStringLiteral("not-checked-here"));
-    EXPECT_EQ(PlistCodec::decode(admin[0].secret), ConfigValue(expected));
+    EXPECT_EQ(PlistCodec::decode(admin[0].input), ConfigValue(expected));
     EXPECT_EQ(runner.calls.last().path, QStringLiteral("/usr/bin/dscl")); // refreshed afterwards
     EXPECT_TRUE(leftoverSecrets().isEmpty());
-}
-
-TEST_F(FileVaultOperationsTest, SecretThatCannotBeWrittenIsReportedAndNothingRuns) {
-    qputenv("XDG_RUNTIME_DIR", (runtimePath() + QStringLiteral("/gone")).toUtf8());
-    typeCredentials("alex", "apw", "jo", "jpw");
-    QCoro::waitFor(ops->addUser());
-    EXPECT_EQ(ops->output(),
-              QStringLiteral("== Enable FileVault user jo ==\nFailed or cancelled:\nNothing was sent. "
-                             "The private file for the secret couldn't be written: "
-                             "“%1/gone/com.brisvale.Plumora”: No such file or directory.")
-                  .arg(runtimePath()));
-    EXPECT_TRUE(runner.adminCalls().isEmpty());
-    EXPECT_TRUE(ops->authPassword().isEmpty());
-    EXPECT_FALSE(ops->busy());
 }
 
 TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone) {
@@ -163,8 +149,8 @@ TEST_F(FileVaultOperationsTest, AddUserHandsBothUsersOverAndReportsDone) {
     EXPECT_TRUE(ops->targetPassword().isEmpty());
     const auto admin = runner.adminCalls();
     ASSERT_EQ(admin.size(), 1);
-    EXPECT_TRUE(admin[0].command.startsWith(QLatin1String("/usr/bin/fdesetup add -inputplist < '")));
-    const ConfigValue plist = PlistCodec::decode(admin[0].secret);
+    EXPECT_EQ(admin[0].command, QStringLiteral("/usr/bin/fdesetup add -inputplist 2>&1"));
+    const ConfigValue plist = PlistCodec::decode(admin[0].input);
     const ConfigValue additional = *plist.dict().value(QStringLiteral("AdditionalUsers"));
     ASSERT_EQ(additional.array().size(), 1);
     EXPECT_EQ(*additional.array()[0].dict().value(QStringLiteral("Username")), ConfigValue("jo"));
@@ -185,10 +171,11 @@ TEST_F(FileVaultOperationsTest, RemoveAndResyncPassTheShortNameAsOneWord) {
     typeCredentials("alex", "apw", "o'brien x", "tpw");
     QCoro::waitFor(ops->resync());
     const QString command = runner.adminCalls()[0].command;
-    EXPECT_TRUE(
-        command.startsWith(QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' || exit $?; "
-                                          "echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist < '")))
-        << command.toStdString();
+    // The secret is the line's standard input, and only the add reads it.
+    EXPECT_EQ(command,
+              QStringLiteral("/usr/bin/fdesetup remove -user 'o'\\''brien x' < /dev/null || exit $?; "
+                             "echo 'STEP: removed'; /usr/bin/fdesetup add -inputplist 2>&1"));
+    EXPECT_TRUE(runner.adminCalls()[0].input.contains("tpw"));
 }
 
 TEST_F(FileVaultOperationsTest, ResyncWarnsOnlyWhenTheUserWasRemovedButNotAddedBack) {
@@ -227,8 +214,10 @@ TEST_F(FileVaultOperationsTest, RotateKeyKeepsTheKeyOutOfTheReport) {
         QStringLiteral("== Rotate personal recovery key ==\nNew key created. The old key no longer works."));
     EXPECT_TRUE(ops->authPassword().isEmpty());
     EXPECT_EQ(ops->targetPassword(), QStringLiteral("jpw"));
-    EXPECT_TRUE(runner.adminCalls()[0].command.startsWith(
-        QLatin1String("/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist < '")));
+    EXPECT_EQ(
+        runner.adminCalls()[0].command,
+        QStringLiteral("/usr/bin/fdesetup changerecovery -personal -inputplist -outputplist 2>/dev/null"));
+    EXPECT_TRUE(runner.adminCalls()[0].input.contains("apw"));
     EXPECT_FALSE(ops->busy());
 
     const QList<ShellResult> failures{

@@ -10,6 +10,7 @@
 #include "widgets/ConfirmButton.h"
 #include "widgets/KindBadge.h"
 #include "widgets/OutputBox.h"
+#include "widgets/SecretClipboard.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -107,7 +108,7 @@ TEST_F(FileVaultPageTest, TypedCredentialsReachTheActionAndAreClearedAfterIt) {
     EXPECT_TRUE(runner.adminCalls().isEmpty());
     restart->click();
     ASSERT_TRUE(waitUntil([this] { return !runner.adminCalls().isEmpty() && !page->operations().busy(); }));
-    EXPECT_TRUE(runner.adminCalls()[0].secret.contains("apw"));
+    EXPECT_TRUE(runner.adminCalls()[0].input.contains("apw"));
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_TRUE(outputShown().startsWith(QLatin1String("== Authenticated restart")));
 }
@@ -146,6 +147,7 @@ TEST_F(FileVaultPageTest, NewKeyShowsOnceInItsCardAndNeverInTheOutput) {
 
     find<QPushButton>(QStringLiteral("filevault.copyKey"))->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX"));
+    EXPECT_TRUE(SecretClipboard::holdsSecret()) << "marked, so clipboard histories leave the key out";
     find<QPushButton>(QStringLiteral("filevault.dismissKey"))->click();
     EXPECT_FALSE(find<QWidget>(QStringLiteral("filevault.newKey"))->isVisibleTo(page.get()));
     EXPECT_FALSE(page->operations().recoveryKey().has_value());

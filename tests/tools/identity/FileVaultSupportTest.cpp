@@ -54,85 +54,53 @@ TEST_F(FileVaultSupportTest, UnreadableDiskutilOutputGivesNoUsersAndSkipsDscl) {
     }
 }
 
-TEST_F(FileVaultSupportTest, SecretGoesThroughAPrivateFileThatIsRemovedAfterwards) {
+TEST_F(FileVaultSupportTest, SecretIsTheStandardInputOfTheLineAsGiven) {
     FakeCommandRunner runner;
     runner.adminFallback = {QStringLiteral("ok"), {}, 3};
     const QByteArray secret = QByteArrayLiteral("hunter2\n");
 
-    const ShellResult result = QCoro::waitFor(FileVaultSupport::runRoot(
-        QStringLiteral("/usr/bin/tool < %PLIST% 2>&1; cat %PLIST%"), secret, runner));
+    const ShellResult result = QCoro::waitFor(
+        FileVaultSupport::runRoot(QStringLiteral("/usr/bin/tool -inputplist 2>&1"), secret, runner));
 
     EXPECT_EQ(result, (ShellResult{QStringLiteral("ok"), {}, 3}));
     ASSERT_EQ(runner.calls.size(), 1);
     const auto& call = runner.calls[0];
-    ASSERT_TRUE(call.secretExisted);
-    EXPECT_EQ(call.secret, secret);
-    EXPECT_EQ(call.secretPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
-    EXPECT_TRUE(QFileInfo(call.secretPath)
-                    .fileName()
-                    .contains(QRegularExpression(QStringLiteral(
-                        "^brisvale-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.plist$"))));
-    const QString quoted = QLatin1Char('\'') + call.secretPath + QLatin1Char('\'');
-    EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool < ") + quoted + QStringLiteral(" 2>&1; cat ") +
-                                quoted + QStringLiteral("; rc=$?; ") + SecretFile::removal() +
-                                QLatin1Char(' ') + quoted + QStringLiteral("; exit $rc"));
-    EXPECT_EQ(QFileInfo(call.secretPath).path(), SecretFile::folder());
-    EXPECT_FALSE(call.command.contains(QLatin1String("hunter2")));
+    // Nothing is appended and no file is named: root reads and removes nothing of the user's.
+    EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool -inputplist 2>&1"));
+    EXPECT_TRUE(call.hasInput);
+    EXPECT_EQ(call.input, secret);
+    EXPECT_EQ(secret, QByteArrayLiteral("hunter2\n")) << "the caller's own bytes are left alone";
     EXPECT_TRUE(leftoverSecrets().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(SecretFile::folder())) << "no private file is made for it";
 }
 
-TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsUnchanged) {
+TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsWithoutInput) {
     FakeCommandRunner runner;
     QCoro::waitFor(FileVaultSupport::runRoot(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
     QCoro::waitFor(
         FileVaultSupport::runRootPlist(QStringLiteral("/usr/bin/tool %PLIST%"), std::nullopt, runner));
     ASSERT_EQ(runner.calls.size(), 2);
-    EXPECT_EQ(runner.calls[0].command, QStringLiteral("/usr/bin/tool %PLIST%"));
-    EXPECT_EQ(runner.calls[1].command, QStringLiteral("/usr/bin/tool %PLIST%"));
+    for (const auto& call : runner.calls) {
+        EXPECT_EQ(call.command, QStringLiteral("/usr/bin/tool %PLIST%"));
+        EXPECT_FALSE(call.hasInput);
+    }
 }
 
-TEST_F(FileVaultSupportTest, LinesAndPlistFormsWriteTheirBytes) {
+TEST_F(FileVaultSupportTest, LinesAndPlistFormsHandTheirBytesOver) {
     FakeCommandRunner runner;
-    QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {}, runner));
-    QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t < %PLIST%"), {"old", "néw"}, runner));
+    QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t"), {}, runner));
+    QCoro::waitFor(FileVaultSupport::runRootLines(QStringLiteral("t"), {"old", "néw"}, runner));
     ConfigDict dict;
     dict.insert(QStringLiteral("Username"), QStringLiteral("alex"));
     dict.insert(QStringLiteral("Password"), QStringLiteral("<p&ss>"));
-    QCoro::waitFor(FileVaultSupport::runRootPlist(QStringLiteral("t < %PLIST%"), dict, runner));
+    QCoro::waitFor(FileVaultSupport::runRootPlist(QStringLiteral("t"), dict, runner));
 
     ASSERT_EQ(runner.calls.size(), 3);
-    EXPECT_EQ(runner.calls[0].secret, QByteArray("\n"));
-    EXPECT_TRUE(runner.calls[0].command.endsWith(QLatin1String("; exit $rc")));
-    EXPECT_EQ(runner.calls[1].secret, QStringLiteral("old\nnéw\n").toUtf8());
-    EXPECT_EQ(PlistCodec::decode(runner.calls[2].secret), ConfigValue(dict));
-    EXPECT_NE(runner.calls[0].secretPath, runner.calls[1].secretPath);
-    EXPECT_TRUE(leftoverSecrets().isEmpty());
-}
-
-TEST_F(FileVaultSupportTest, HelperTurnedOffStillRemovesTheFile) {
-    FakeCommandRunner runner;
-    runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
-    const ShellResult result =
-        QCoro::waitFor(FileVaultSupport::runRoot(QStringLiteral("t < %PLIST%"), QByteArray("s"), runner));
-    EXPECT_EQ(result.status, -128);
-    EXPECT_TRUE(runner.calls[0].secretExisted);
-    EXPECT_TRUE(leftoverSecrets().isEmpty());
-}
-
-TEST_F(FileVaultSupportTest, SecretThatCannotBeWrittenSendsNothing) {
-    // A line sent anyway would hand root a path to no file.
-    write(SecretFile::folder(), "a file where the private folder belongs");
-    FakeCommandRunner runner;
-    const ShellResult result = QCoro::waitFor(
-        FileVaultSupport::runRootLines(QStringLiteral("/usr/sbin/sysadminctl < %PLIST%"), {"pw"}, runner));
-    EXPECT_EQ(result,
-              (ShellResult{QString(),
-                           QStringLiteral("Nothing was sent. The private file for the secret couldn't be "
-                                          "written: “%1”: Not a directory.")
-                               .arg(SecretFile::folder()),
-                           -1}));
-    EXPECT_TRUE(runner.calls.isEmpty());
+    EXPECT_EQ(runner.calls[0].input, QByteArray("\n"));
+    EXPECT_EQ(runner.calls[1].input, QStringLiteral("old\nnéw\n").toUtf8());
+    EXPECT_EQ(PlistCodec::decode(runner.calls[2].input), ConfigValue(dict));
+    for (const auto& call : runner.calls)
+        EXPECT_EQ(call.command, QStringLiteral("t"));
 }
 
 TEST_F(FileVaultSupportTest, PasswordCheckAnswersFalseWithoutADirectoryAndUsesTheSeam) {

@@ -2,6 +2,7 @@
 #include "support/FakeCommandRunner.h"
 #include "support/HeldRunner.h"
 
+#include "exec/Shell.h"
 #include "tools/identity/FileVaultSupport.h"
 #include "tools/identity/UsersActions.h"
 
@@ -185,11 +186,11 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
 
     const auto root = rootCalls();
     ASSERT_EQ(root.size(), 1);
-    EXPECT_TRUE(root[0].command.startsWith(QStringLiteral(
-        "/usr/sbin/sysadminctl -addUser 'obrien' -fullName 'Pat O'\\''Brien' -password - -adminUser 'alice' "
-        "-adminPassword - < '")))
-        << root[0].command.toStdString();
-    EXPECT_EQ(root[0].secret, QByteArray("new pw\napw\n"));
+    EXPECT_EQ(
+        root[0].command,
+        QStringLiteral("/usr/sbin/sysadminctl -addUser 'obrien' -fullName 'Pat O'\\''Brien' -password - "
+                       "-adminUser 'alice' -adminPassword - 2>&1"));
+    EXPECT_EQ(root[0].input, QByteArray("new pw\napw\n"));
     EXPECT_FALSE(root[0].command.contains(QLatin1String("new pw")));
     EXPECT_EQ(actions->output(),
               QStringLiteral("== Add obrien ==\nDone: obrien can log in. Secure Token: yes.\n\n"
@@ -201,6 +202,21 @@ TEST_F(UsersActionsTest, AddHandsPasswordsAsLinesAndConfirmsByLoggingIn) {
     EXPECT_EQ(actions->newFull(), QStringLiteral("Pat O'Brien"));
     EXPECT_FALSE(actions->busy());
     EXPECT_TRUE(leftoverSecrets().isEmpty());
+}
+
+TEST_F(UsersActionsTest, NamesReachTheToolAsTypedEvenWhenTheyHoldThePlaceholder) {
+    // A full name is the user's text: nothing in it is replaced, whatever it looks like.
+    const QString full = QStringLiteral("Pat %PLIST% O'Brien < %PLIST%");
+    actions->setAction(Action::add);
+    actions->setNewShort(QStringLiteral("pat"));
+    actions->setNewFull(full);
+    fill("apw", "pw", "pw");
+    QCoro::waitFor(actions->run(Action::add));
+    ASSERT_EQ(rootCalls().size(), 1);
+    EXPECT_EQ(rootCalls()[0].command,
+              QStringLiteral("/usr/sbin/sysadminctl -addUser 'pat' -fullName ") + Shell::quote(full) +
+                  QStringLiteral(" -password - -adminUser 'alice' -adminPassword - 2>&1"));
+    EXPECT_EQ(rootCalls()[0].input, QByteArray("pw\napw\n"));
 }
 
 TEST_F(UsersActionsTest, AddWithTheHelperOffIsReportedAsNotWorking) {
@@ -230,7 +246,7 @@ TEST_F(UsersActionsTest, ChangesAreJudgedByReadingTheSystemAgain) {
     QCoro::waitFor(actions->run(Action::token));
     EXPECT_TRUE(rootCalls().last().command.startsWith(
         QLatin1String("/usr/sbin/sysadminctl -secureTokenOn 'bob' -password - ")));
-    EXPECT_EQ(rootCalls().last().secret, QByteArray("bpw\napw\n"));
+    EXPECT_EQ(rootCalls().last().input, QByteArray("bpw\napw\n"));
     EXPECT_EQ(actions->output(),
               QStringLiteral("== Secure Token on for bob ==\nDone: Secure Token is now on.\n\nodd warning"));
 
@@ -263,9 +279,11 @@ TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading) {
     actions->setSelected(QStringLiteral("bob"));
     fill("apw", "fresh", "fresh");
     QCoro::waitFor(actions->run(Action::reset));
-    EXPECT_TRUE(rootCalls()[0].command.startsWith(
-        QLatin1String("/usr/sbin/sysadminctl -resetPasswordFor 'bob' -newPassword - -adminUser 'alice' "
-                      "-adminPassword - < '")));
+    EXPECT_EQ(
+        rootCalls()[0].command,
+        QStringLiteral("/usr/sbin/sysadminctl -resetPasswordFor 'bob' -newPassword - -adminUser 'alice' "
+                       "-adminPassword - 2>&1"));
+    EXPECT_EQ(rootCalls()[0].input, QByteArray("fresh\napw\n"));
     EXPECT_EQ(actions->output(),
               QStringLiteral("== Reset password for bob ==\nDidn't work: The new password doesn't work. "
                              "The log below says why.\n\n"));

@@ -7,9 +7,9 @@
 #include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSecrets.h"
-#include "tools/jamf/SecretClipboard.h"
 #include "widgets/ConfirmButton.h"
 #include "widgets/KindBadge.h"
+#include "widgets/SecretClipboard.h"
 #include "widgets/VirtualScheduler.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "SecretClipboard.h"
+#include "widgets/SecretClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
