@@ -316,6 +316,20 @@ TEST(LogCollectorScriptAsRoot, JobLogsReachOnlyWhatTheirReaderMayRead) {
     EXPECT_FALSE(files.contains("vendor/mosyle/files/held.log"));
 }
 
+// Many Linux homes have no Desktop folder: the zip goes to the home folder.
+TEST(LogCollectorDesktop, WithoutADesktopFolderTheHomeFolderTakesTheZip) {
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    ASSERT_TRUE(QDir().rename(desktop, desktop + QStringLiteral(".away")));
+    FakeCommandRunner runner;
+    LogCollector collector(runner);
+    runner.adminResults = {{"STEP: Zipping\n", {}, 1}};
+    await(collector.collect());
+    ASSERT_TRUE(QDir().rename(desktop + QStringLiteral(".away"), desktop));
+    ASSERT_EQ(runner.adminCalls().size(), 1);
+    EXPECT_TRUE(runner.adminCalls()[0].command.contains(" " + Shell::quote(QDir::homePath()) + " '"))
+        << runner.adminCalls()[0].command.right(120).toStdString();
+}
+
 class LogCollectorPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<LogCollectorPage> makePage(QStringList present = {}) {
@@ -335,7 +349,8 @@ protected:
 };
 
 TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
-    const QString zip = dir.filePath("Brisvale-Logs-mac-20261231-061500.zip");
+    desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString zip = QDir(*desktop).filePath("Brisvale-Logs-mac-20261231-061500.zip");
     QFile file(zip);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(2048, 'z'));
@@ -357,7 +372,7 @@ TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
     EXPECT_EQ(page->findChild<QLabel*>("logCollector.elapsed")->text().right(8), " elapsed");
     const QString command = runner.adminCalls()[0].command;
     EXPECT_TRUE(command.startsWith("/bin/zsh -c '#!/bin/zsh"));
-    EXPECT_TRUE(command.endsWith(" zsh 'alex' '" + dir.path() + "' '20261231-061500' '1' '24' 2>&1"))
+    EXPECT_TRUE(command.endsWith(" zsh 'alex' '" + *desktop + "' '20261231-061500' '1' '24' 2>&1"))
         << command.right(120).toStdString();
     clock = clock.addSecs(125);
     held.release.start(0);
@@ -368,6 +383,7 @@ TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
         ") to your Desktop in 2m 5s.\n\nSTEP: Copying macOS log files\n"));
     EXPECT_FALSE(page->findChild<LookButton*>("logCollector.reveal")->isHidden());
     EXPECT_EQ(page->findChild<OutputBox*>("logCollector.log")->text(), page->collector().output());
+    QFile::remove(zip);
 }
 
 TEST_F(LogCollectorPageTest, FailuresSayCancelledOrFailed) {
@@ -391,9 +407,11 @@ TEST_F(LogCollectorPageTest, FailuresSayCancelledOrFailed) {
         EXPECT_TRUE(page->findChild<LookButton*>("logCollector.reveal")->isHidden());
     }
     // A zip that is gone by the time it is measured still counts, with "?" for its size.
+    // The folder is not the Desktop (the home folder where there is none): its path is said.
     runner.adminResults = {{"ZIP=" + dir.filePath("gone.zip") + "\n", {}, 0}};
     await(page->collector().collect());
-    EXPECT_TRUE(page->collector().output().startsWith("Saved gone.zip (?) to your Desktop in 0m 0s."));
+    EXPECT_TRUE(page->collector().output().startsWith("Saved gone.zip (?) to " + dir.path() + " in 0m 0s."))
+        << page->collector().output().toStdString();
 
     desktop.reset();
     runner.calls.clear();
