@@ -330,6 +330,53 @@ TEST(LogCollectorDesktop, WithoutADesktopFolderTheHomeFolderTakesTheZip) {
         << runner.adminCalls()[0].command.right(120).toStdString();
 }
 
+// Root never writes the zip itself: where the user's own rights can't put it (a Desktop
+// that is a link to a root-only folder, a name already taken by a link to a root-only
+// file), there is no zip and root's files stay as they were.
+TEST(LogCollectorScriptAsRoot, TheZipGoesOnlyWhereTheUserMayWrite) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MacLikeRoot mac;
+    mac.write("private/var/held/keep", "root file\n", 0600);
+    ::chmod(QFile::encodeName(mac.path("private/var/held")).constData(), 0700);
+    const QString zip =
+        "Brisvale-Logs-" + QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        QString untouched; // inside the root
+    } cases[] = {
+        {"the Desktop is a link to a root-only folder",
+         [&] {
+             ASSERT_TRUE(QDir(mac.desktop()).removeRecursively());
+             ASSERT_TRUE(QFile::link("/private/var/held", mac.desktop()));
+             mac.own("Users/alex/Desktop");
+         },
+         "private/var/held/keep"},
+        {"the zip's name is a link to a root-only file",
+         [&] {
+             QFile::remove(mac.desktop());
+             ASSERT_TRUE(QDir().mkpath(mac.desktop()));
+             mac.own("Users/alex/Desktop");
+             ASSERT_TRUE(QFile::link("/private/var/held/keep", mac.desktop() + "/" + zip));
+         },
+         "private/var/held/keep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const ShellResult result = mac.collect();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.endsWith("\nZIP_FAILED\n")) << result.out.toStdString();
+        QFile kept(mac.path(c.untouched));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "root file\n");
+        EXPECT_FALSE(QFileInfo::exists(mac.path("private/var/held/" + zip)));
+        EXPECT_FALSE(QFileInfo::exists(mac.path("planted.log")));
+        EXPECT_TRUE(QDir(mac.path("private/tmp")).isEmpty());
+    }
+}
+
 class LogCollectorPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<LogCollectorPage> makePage(QStringList present = {}) {
