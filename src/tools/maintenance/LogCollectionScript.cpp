@@ -101,7 +101,7 @@ grab_as_user() {
 grab_file() {
   local dest="$1" f="$2" name="${2:t}" fd
   local -a st
-  [[ -f "$f" && -n "$name" ]] || return 0
+  [[ "$f" == /* && -f "$f" && -n "$name" ]] || return 0
   if root_only "${f:h}" && sysopen -r -o nofollow,nonblock,cloexec -u fd "$REAL/$name" 2>/dev/null; then
     if zstat -A st -f "$fd" && (( (st[3] & 8#170000) == 8#100000 && st[4] == 1 )); then
       cat <&$fd > "$dest/$name"
