@@ -1,16 +1,36 @@
 #include "exec/Exporter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Exporter {
 
+namespace {
+
+QString platformDesktop() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+} // namespace
+
 std::optional<QUrl> desktop() {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (path.isEmpty())
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    // Many Linux homes have no Desktop folder at all; the home folder always serves.
+    for (const QString& path : {platformDesktop(), QDir::homePath()})
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            return QUrl::fromLocalFile(path);
+    return std::nullopt;
+}
+
+bool isDesktop(const QString& folder) {
+    const QString desktop = platformDesktop();
+    return !desktop.isEmpty() && QDir::cleanPath(folder) == QDir::cleanPath(desktop);
+}
+
+QString folderName(const QString& folder) {
+    return isDesktop(folder) ? QStringLiteral("your Desktop")
+                             : QDir::toNativeSeparators(QDir::cleanPath(folder));
 }
 
 bool isPlainFileName(const QString& name) {

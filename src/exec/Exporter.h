@@ -9,10 +9,18 @@
 // file themselves (StandIn::reveal).
 namespace Exporter {
 
-// The user's Desktop folder, or none when the system names none.
+// The folder that takes the user's saved files: the platform's Desktop folder (on Linux
+// the XDG DESKTOP folder) where it exists, else the home folder; none when neither does.
 std::optional<QUrl> desktop();
 
-// Writes `text` as UTF-8, atomically, to `name` on the Desktop, replacing a file of that
+// Whether `folder` is the platform's Desktop folder itself.
+bool isDesktop(const QString& folder);
+
+// How messages name the folder a file was saved in: "your Desktop" for the Desktop itself,
+// else the folder's path, so a file that went to the home folder is said to be there.
+QString folderName(const QString& folder);
+
+// Writes `text` as UTF-8, atomically, to `name` in desktop(), replacing a file of that
 // name. `name` is one file name: one containing "/" or NUL, or that is "." or "..", is
 // refused. Returns the file's URL, or none when nothing was written.
 std::optional<QUrl> saveToDesktop(const QString& name, const QString& text);

@@ -12,6 +12,7 @@
 #include "model/Uuid.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -281,9 +282,12 @@ void OutputBox::saveToDesktop() {
         : m_options.xmlDocument
             ? desktopXmlText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText())
             : desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
-    if (Exporter::saveToDesktop(m_options.fileName, text))
-        setStatus(QStringLiteral("Saved ") + m_options.fileName);
-    else
+    if (const std::optional<QUrl> saved = Exporter::saveToDesktop(m_options.fileName, text)) {
+        const QString folder = QFileInfo(saved->toLocalFile()).path();
+        setStatus(QStringLiteral("Saved ") + m_options.fileName +
+                  (Exporter::isDesktop(folder) ? QString()
+                                               : QStringLiteral(" in ") + Exporter::folderName(folder)));
+    } else
         setStatus(QStringLiteral("Could not write to Desktop"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "support/ExecPrinters.h"
@@ -58,4 +59,35 @@ TEST(Exporter, WriteFailureGivesNone) {
     // A folder in the way of the file: the atomic rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(desktop + QStringLiteral("/taken")));
     EXPECT_FALSE(Exporter::saveToDesktop(QStringLiteral("taken"), QStringLiteral("x")));
+}
+
+// Many Linux homes have no Desktop folder: the XDG DESKTOP folder is taken where the user
+// named one, and where the folder is missing the home folder takes the file, named by its
+// path in messages.
+TEST(Exporter, WithoutADesktopFolderTheHomeFolderTakesTheFile) {
+    const QString home = QDir::homePath();
+    const QString desktop = home + QStringLiteral("/Desktop");
+    ASSERT_TRUE(QDir(desktop).exists());
+    EXPECT_EQ(Exporter::folderName(desktop), QStringLiteral("your Desktop"));
+    EXPECT_EQ(Exporter::folderName(home), home);
+
+    const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    QFile dirs(userDirs);
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    dirs.close();
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Schreibtisch")));
+    EXPECT_EQ(Exporter::desktop()->toLocalFile(), home + QStringLiteral("/Schreibtisch"));
+    EXPECT_EQ(Exporter::folderName(home + QStringLiteral("/Schreibtisch")), QStringLiteral("your Desktop"));
+
+    // The named folder is gone: the home folder, said by its path.
+    ASSERT_TRUE(QDir(home + QStringLiteral("/Schreibtisch")).removeRecursively());
+    const auto saved = Exporter::saveToDesktop(QStringLiteral("Report.txt"), QStringLiteral("x"));
+    QFile::remove(userDirs);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->toLocalFile(), home + QStringLiteral("/Report.txt"));
+    EXPECT_EQ(readAll(*saved), QByteArray("x"));
+    EXPECT_EQ(Exporter::folderName(QFileInfo(saved->toLocalFile()).path()), home);
+    QFile::remove(saved->toLocalFile());
+    EXPECT_EQ(Exporter::desktop()->toLocalFile(), desktop);
 }

@@ -167,6 +167,20 @@ TEST_F(OutputBoxTest, SaveToDesktopWritesTheHeaderAndTheShownTextAndReplacesTheF
     EXPECT_EQ(lines.mid(3).join(u'\n'), QStringLiteral("Slack\nTeam ID: BQR82RBBHL"));
 }
 
+// A home without a Desktop folder: the file goes to the home folder and the status says so.
+TEST_F(OutputBoxTest, WithoutADesktopFolderTheStatusNamesTheHomeFolder) {
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    ASSERT_TRUE(QDir().rename(desktop, desktop + QStringLiteral(".away")));
+    makeBox(report);
+    button(QStringLiteral("Save to Desktop"))->click();
+    const QString saved = QDir::homePath() + QStringLiteral("/apps-2026-12-31.txt");
+    const bool written = QFile::exists(saved);
+    QFile::remove(saved);
+    ASSERT_TRUE(QDir().rename(desktop + QStringLiteral(".away"), desktop));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(box->status(), QStringLiteral("Saved apps-2026-12-31.txt in ") + QDir::homePath());
+}
+
 TEST_F(OutputBoxTest, DesktopHeaderNamesTheCurrentToolAndFallsBackToThisMac) {
     const QString text = OutputBox::desktopText(QStringLiteral("App Inventory"), Clock::now(), QString(),
                                                 QStringLiteral("body"));

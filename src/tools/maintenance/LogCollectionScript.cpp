@@ -14,6 +14,58 @@ HOURS="$5"
 
 step() { print -r -- "STEP: $1"; }
 
+zmodload -F zsh/stat b:zstat
+zmodload -F zsh/system b:sysopen
+
+# Succeeds when nobody but root can have put the path there or changed it: every folder on
+# the way, every link followed (each one read where only root can change it) and the path
+# itself belong to root, and no group or other user can write any of them. Sets REAL to the
+# path with its links followed, or REASON to why not.
+root_only() {
+  local cur="" c n=0
+  local -a todo st
+  REAL="" REASON=""
+  if [[ "$1" != /* ]]; then REASON="$1 is not a full path"; return 1; fi
+  zstat -L -A st / || { REASON="/ can't be read"; return 1; }
+  if (( st[5] != 0 || (st[3] & 8#022) )); then REASON="/ can be changed by others than root"; return 1; fi
+  todo=("${(@s:/:)1}")
+  while (( $#todo )); do
+    c="${todo[1]}"
+    shift todo
+    case "$c" in
+      ""|.) continue ;;
+      ..) cur="${cur%/*}"; continue ;;
+    esac
+    if ! zstat -L -A st -- "$cur/$c" 2>/dev/null; then REASON="$cur/$c isn't there"; return 1; fi
+    if (( st[5] != 0 )); then REASON="$cur/$c doesn't belong to root"; return 1; fi
+    if (( (st[3] & 8#170000) == 8#120000 )); then
+      if (( ++n > 32 )); then REASON="$1 goes through too many links"; return 1; fi
+      [[ "${st[14]}" == /* ]] && cur=""
+      todo=("${(@s:/:)st[14]}" "${todo[@]}")
+      continue
+    fi
+    if (( st[3] & 8#022 )); then REASON="$cur/$c can be changed by others than root"; return 1; fi
+    cur="$cur/$c"
+  done
+  REAL="${cur:-/}"
+}
+
+# Runs an outside tool as root only when nobody but root can have put it there or changed it;
+# otherwise says why in its place.
+run_tool() {
+  local tool="$1"
+  shift
+  if ! root_only "$tool"; then
+    print -r -- "Skipped $tool: $REASON, so it was not run as root."
+    return 1
+  fi
+  if [[ ! -f "$REAL" || ! -x "$REAL" ]]; then
+    print -r -- "Skipped $tool: it is not a program."
+    return 1
+  fi
+  "$REAL" "$@"
+}
+
 HOST="$(scutil --get LocalHostName 2>/dev/null)" || HOST="$(hostname -s)"
 # A private folder of root's own: nobody else can plant or read anything in it.
 WORKROOT="$(mktemp -d /private/tmp/brisvale-logs.XXXXXXXX)" || { print -r -- "ZIP_FAILED"; exit 1; }
@@ -41,6 +93,25 @@ grab_as_user() {
   sudo -u "$USER_NAME" /usr/bin/tar -C "$parent" -cf - "$name" 2>/dev/null | /usr/bin/tar -C "$WORK/$sub" -xf - 2>/dev/null
 }
 
+# Copies one file that a setting names (a launchd job's log) into a folder of the work
+# folder. Root reads it itself only in a folder that nobody but root can change, opened
+# without following a link and only when it is a regular file with one link; anything else
+# is read with the user's own rights, so a link planted there reaches no more than the user
+# could read anyway, and no more than 50 MB of it.
+grab_file() {
+  local dest="$1" f="$2" name="${2:t}" fd
+  local -a st
+  [[ "$f" == /* && -f "$f" && -n "$name" ]] || return 0
+  if root_only "${f:h}" && sysopen -r -o nofollow,nonblock,cloexec -u fd "$REAL/$name" 2>/dev/null; then
+    if zstat -A st -f "$fd" && (( (st[3] & 8#170000) == 8#100000 && st[4] == 1 )); then
+      cat <&$fd > "$dest/$name"
+    fi
+    exec {fd}<&-
+  elif ! sudo -u "$USER_NAME" /usr/bin/head -c 52428800 "$f" > "$dest/$name" 2>/dev/null; then
+    rm -f -- "$dest/$name"
+  fi
+}
+
 ulog() {
   /usr/bin/log show --last "${HOURS}h" --style compact --predicate "$1" > "$2" 2>&1
 }
@@ -51,7 +122,7 @@ grab logs /var/log/install.log /var/log/system.log /var/log/wifi.log
 if [[ -e /usr/local/jamf/bin/jamf || -e /usr/local/bin/jamf ]]; then
   step "Jamf Pro agent found: collecting its logs"
   grab vendor/jamf /var/log/jamf.log
-  /usr/local/bin/jamf version > "$WORK/vendor/jamf/jamf-version.txt" 2>&1
+  run_tool /usr/local/bin/jamf version > "$WORK/vendor/jamf/jamf-version.txt" 2>&1
   ulog 'subsystem BEGINSWITH "com.jamf.management.daemon"' "$WORK/vendor/jamf/unified.log"
 fi
 
@@ -80,8 +151,8 @@ if [[ -d "$MOSYLE" ]]; then
   for plist in /Library/LaunchDaemons/com.mosyle.*.plist(N) /Library/LaunchAgents/com.mosyle.*.plist(N); do
     cp "$plist" "$M/" 2>/dev/null
     for key in StandardOutPath StandardErrorPath; do
-      if f="$(plutil -extract "$key" raw -o - "$plist" 2>/dev/null)" && [[ -f "$f" ]]; then
-        cp "$f" "$M/files/" 2>/dev/null
+      if f="$(plutil -extract "$key" raw -o - "$plist" 2>/dev/null)"; then
+        grab_file "$M/files" "$f"
       fi
     done
   done
@@ -127,11 +198,11 @@ if ! ditto -c -k --sequesterRsrc --keepParent "$WORK" "$TMPZIP"; then
   exit 1
 fi
 rm -rf "$WORK"
-# The zip goes to the Desktop with the user's own rights, never over an existing
-# file or through a link the user's side could have put at its name.
-chown "$USER_NAME":staff "$TMPZIP"
-chown "$USER_NAME" "$WORKROOT"
-if [[ -e "$ZIP" || -L "$ZIP" ]] || ! sudo -u "$USER_NAME" /bin/mv -n "$TMPZIP" "$ZIP"; then
+# The user gets a copy written with the user's own rights from what root reads of its own
+# file, never over an existing file or through a link at its name; root's folder stays
+# root's until root removes it.
+if [[ -e "$ZIP" || -L "$ZIP" ]] || ! sudo -u "$USER_NAME" /bin/sh -c \
+    'set -C && exec 3> "$1" && if ! cat >&3; then rm -f -- "$1"; exit 1; fi' sh "$ZIP" < "$TMPZIP"; then
   print -r -- "Refusing to replace $ZIP"
   rm -rf "$WORKROOT"
   print -r -- "ZIP_FAILED"

@@ -17,10 +17,7 @@ std::optional<QString> existingDesktop() {
     const std::optional<QUrl> desktop = Exporter::desktop();
     if (!desktop)
         return std::nullopt;
-    const QString path = desktop->toLocalFile();
-    if (!QFileInfo(path).isDir())
-        return std::nullopt;
-    return path;
+    return desktop->toLocalFile();
 }
 
 } // namespace
@@ -107,9 +104,9 @@ QCoro::Task<void> LogCollector::collect() {
         m_zip = QUrl::fromLocalFile(*path);
         const QString size = info.exists() ? MacHealth::byteCount(info.size()) : QStringLiteral("?");
         m_output = QStringLiteral("Saved ") + info.fileName() + QStringLiteral(" (") + size +
-                   QStringLiteral(") to your Desktop in ") + QString::number(elapsed / 60) +
-                   QStringLiteral("m ") + QString::number(elapsed % 60) + QStringLiteral("s.\n\n") +
-                   result.out;
+                   QStringLiteral(") to ") + Exporter::folderName(*desktop) + QStringLiteral(" in ") +
+                   QString::number(elapsed / 60) + QStringLiteral("m ") + QString::number(elapsed % 60) +
+                   QStringLiteral("s.\n\n") + result.out;
     } else {
         m_output = QStringLiteral("Cancelled or failed:\n") + result.combined();
     }

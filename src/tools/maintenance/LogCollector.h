@@ -18,7 +18,7 @@ class LogCollector : public QObject {
 public:
     // What is read of the system; tests replace each part.
     struct Sources {
-        std::function<std::optional<QString>()> desktop; // an existing Desktop folder
+        std::function<std::optional<QString>()> desktop; // the folder that takes the zip (Exporter::desktop)
         std::function<QString()> userName;
         std::function<QDateTime()> now;
         std::function<bool(const QString&)> exists;

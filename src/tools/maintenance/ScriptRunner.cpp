@@ -15,6 +15,9 @@
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -182,23 +185,46 @@ QString ScriptRunner::changedMessage() {
     return QStringLiteral("The script file changed before it could run as root, so it was not run.");
 }
 
-QString ScriptRunner::rootCommandLine(const QString& file, const QByteArray& sha256,
+QString ScriptRunner::rootCommandLine(const QString& file, qint64 size, uint owner, const QByteArray& sha256,
                                       const QStringList& args) {
-    QStringList quoted;
+    // The user can swap their own run file at any moment, for a link, a FIFO or a longer
+    // file, so root opens it without following a link and without waiting on a FIFO,
+    // copies it only when it is the user's regular, single-link file of the length the app
+    // wrote, and then no more than that length, into a folder only root can enter; the copy
+    // runs only when its digest is the one the app took.
+    static const QString copy = QStringLiteral(R"ZSH(umask 077
+zmodload -F zsh/stat b:zstat && zmodload -F zsh/system b:sysopen || exit 1
+file="$1" size="$2" owner="$3" sum="$4"
+shift 4
+d="$(mktemp -d)" || exit 1
+s=1
+if sysopen -r -o nofollow,nonblock,cloexec -u src "$file" 2>/dev/null &&
+   zstat -A st -f "$src" &&
+   (( (st[3] & 8#170000) == 8#100000 && st[4] == 1 && st[5] == owner && st[8] == size )) &&
+   head -c "$size" <&$src > "$d/script" &&
+   [[ "$()ZSH") + sha256Command +
+                                QStringLiteral(R"ZSH( < "$d/script" | cut -d ' ' -f 1)" == "$sum" ]] &&
+   chmod 700 "$d/script"; then
+  exec {src}<&-
+  "$d/script" "$@"
+  s=$?
+else
+  print -r -- )ZSH") + Shell::quote(changedMessage()) +
+                                QStringLiteral(R"ZSH(
+fi
+rm -rf -- "$d"
+exit $s
+)ZSH");
+    QStringList words{QStringLiteral("/bin/zsh -c"),
+                      Shell::quote(copy),
+                      QStringLiteral("zsh"),
+                      Shell::quote(file),
+                      Shell::quote(QString::number(size)),
+                      Shell::quote(QString::number(owner)),
+                      Shell::quote(QString::fromLatin1(sha256))};
     for (const QString& arg : args)
-        quoted.append(Shell::quote(arg));
-    // The user can rewrite their own temporary file at any time, so root runs a
-    // copy in a folder only root can enter, and only when the copy is the text the
-    // app wrote.
-    return QStringLiteral("{ umask 077; d=$(mktemp -d) || exit 1; "
-                          "if cp ") +
-           Shell::quote(file) + QStringLiteral(" \"$d/script\" && [ \"$(") + sha256Command +
-           QStringLiteral(" < \"$d/script\" | cut -d ' ' -f 1)\" = ") +
-           Shell::quote(QString::fromLatin1(sha256)) +
-           QStringLiteral(" ] && chmod 700 \"$d/script\"; then \"$d/script\"") +
-           (quoted.isEmpty() ? QString() : QLatin1Char(' ') + quoted.join(QLatin1Char(' '))) +
-           QStringLiteral("; s=$?; else echo ") + Shell::quote(changedMessage()) +
-           QStringLiteral("; s=1; fi; rm -rf \"$d\"; exit $s; } 2>&1");
+        words.append(Shell::quote(arg));
+    return words.join(QLatin1Char(' ')) + QStringLiteral(" 2>&1");
 }
 
 QCoro::Task<void> ScriptRunner::run() {
@@ -212,20 +238,19 @@ QCoro::Task<void> ScriptRunner::run() {
     const QString user = m_sources.userName();
 
     const QByteArray text = prepared(m_source).toUtf8();
-    const QString path =
-        QDir(m_sources.tempFolder()).filePath(QStringLiteral("brisvale-script-") + Uuid::make());
+    // A folder of the user's own (0700), so other users of the machine cannot read the
+    // script while it runs, and nothing can be planted at the file's name.
+    QTemporaryDir folder(QDir(m_sources.tempFolder()).filePath(QStringLiteral("brisvale-script-XXXXXX")));
+    const QString path = folder.isValid()
+                             ? QDir(folder.path()).filePath(QStringLiteral("brisvale-script-") + Uuid::make())
+                             : QString();
     QFile file(path);
-    // A fresh name, never an existing file or a link planted at it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text) != text.size() ||
-        !file.flush() ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                             QFileDevice::ExeOther)) {
-        m_output = QStringLiteral("Couldn't write the temporary script: ") + file.errorString();
-        const bool created = file.isOpen();
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(text) != text.size() || !file.flush() ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        m_output = QStringLiteral("Couldn't write the temporary script: ") +
+                   (folder.isValid() ? file.errorString() : folder.errorString());
         file.close();
-        if (created)
-            QFile::remove(path);
         m_running = false;
         emit changed();
         co_return;
@@ -238,7 +263,7 @@ QCoro::Task<void> ScriptRunner::run() {
     ShellResult result;
     if (asRoot) {
         const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
-        result = co_await m_runner.runAsAdmin(rootCommandLine(path, digest, args));
+        result = co_await m_runner.runAsAdmin(rootCommandLine(path, text.size(), ::geteuid(), digest, args));
     } else {
         result = co_await m_runner.run(path, args);
     }
@@ -250,7 +275,7 @@ QCoro::Task<void> ScriptRunner::run() {
                QStringLiteral(", exit ") + QString::number(result.status) + QStringLiteral(", ") +
                QString::asprintf("%.1f", seconds) + QStringLiteral(" s ==\n\n") +
                (body.isEmpty() ? QStringLiteral("(no output)") : body);
-    QFile::remove(path);
+    folder.remove();
     m_running = false;
     emit changed();
 }

@@ -63,10 +63,12 @@ public:
     // empty fields at the end (the first three always stay).
     static QStringList policyArguments(const QString& computer, const QString& user,
                                        const QStringList& params);
-    // The root command line: copies the run file into a private folder of root's,
-    // runs the copy only when its SHA-256 is `sha256` (hexadecimal), with the
-    // arguments quoted, error output joined to standard output, and removes the copy.
-    static QString rootCommandLine(const QString& file, const QByteArray& sha256, const QStringList& args);
+    // The root command line: copies the run file into a private folder of root's when it
+    // is a regular, single-link file of `owner` holding `size` bytes, reached without
+    // following a link; runs the copy only when its SHA-256 is `sha256` (hexadecimal),
+    // with the arguments quoted, error output joined to standard output; removes the copy.
+    static QString rootCommandLine(const QString& file, qint64 size, uint owner, const QByteArray& sha256,
+                                   const QStringList& args);
     // What a root run prints, and exits 1 with, when the copy is not the script.
     static QString changedMessage();
 

@@ -187,12 +187,11 @@ TEST_F(ReadinessCardTest, FailuresBeforeTheChecksEndTheRunWithAMessage) {
 TEST_F(ReadinessCardTest, ASavedReportThatCannotBeWrittenSaysSo) {
     state->setReport({{"1", "A", V::ready, {}, {}}}, std::nullopt);
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir(desktop).removeRecursively();
-    QFile blocker(desktop);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    blocker.close();
+    // A folder where the file should go: the atomic rename cannot replace it.
+    const QString inTheWay = QDir(desktop).filePath("BlueprintReadiness-2026-12-31.csv");
+    QFile::remove(inTheWay); // an earlier save's
+    ASSERT_TRUE(QDir().mkpath(inTheWay));
     state->saveReport();
     EXPECT_EQ(message(), "Couldn't write to Desktop");
-    QFile::remove(desktop);
-    QDir().mkpath(desktop);
+    QDir(inTheWay).removeRecursively();
 }

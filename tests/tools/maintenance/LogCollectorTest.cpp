@@ -14,11 +14,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
+
+#include "exec/Shell.h"
+
+#include <unistd.h>
 
 using PageTestKit::waitUntil;
 
@@ -102,6 +108,275 @@ TEST(LogCollectorScript, ParsesAsZshAndKeepsItsProtocol) {
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
+// A Mac-like root for the collection's real command line: a private mount namespace in
+// which a scratch folder becomes "/" (the system's own /usr, /etc and /dev bound read-only
+// into it), with a user alex (uid 1000) whose Desktop gets the zip, and stand-ins for the
+// macOS tools the script needs to get that far: ditto (a tar), plutil (reads one key) and
+// sudo -u (setpriv). Whenever root turns to the user's rights, the user's other process
+// tries to put a file into every folder root collects in. Needs root, unshare and zsh.
+class MacLikeRoot {
+public:
+    static QString unavailable() {
+        if (::geteuid() != 0)
+            return QStringLiteral("needs root");
+        for (const char* tool : {"unshare", "chroot", "setpriv", "tar"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                return QStringLiteral("needs ") + QLatin1String(tool);
+        if (!QFileInfo(QStringLiteral("/bin/zsh")).isExecutable())
+            return QStringLiteral("needs /bin/zsh");
+        if (Shell::runSync(QStandardPaths::findExecutable("unshare"), {"-m", "/bin/true"}).status != 0)
+            return QStringLiteral("needs mount namespaces");
+        return {};
+    }
+
+    MacLikeRoot() {
+        QFile::setPermissions(root(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+        write("passwd", "root:x:0:0:root:/root:/bin/sh\nalex:x:1000:20:Alex:/Users/alex:/bin/sh\n");
+        write("group", "root:x:0:\nstaff:x:20:alex\n");
+        write("standins/ditto",
+              "#!/bin/sh\ncd \"$(dirname \"$5\")\" && exec tar -cf \"$6\" \"$(basename \"$5\")\"\n", 0755);
+        write("standins/plutil",
+              "#!/bin/sh\nexec awk -v k=\"<key>$2</key>\" 'f { sub(/^[ \\t]*<string>/, \"\"); "
+              "sub(/<\\/string>[ \\t]*$/, \"\"); print; found = 1; exit } index($0, k) { f = 1 } "
+              "END { exit !found }' \"$6\"\n",
+              0755);
+        write("standins/sudo",
+              "#!/bin/sh\n[ \"$1\" = -u ] || exit 64\nu=$(id -u \"$2\") && g=$(id -g \"$2\") || exit 1\n"
+              "shift 2\nfor d in /private/tmp/*/; do\n"
+              "  setpriv --reuid \"$u\" --regid \"$g\" --clear-groups /bin/sh -c ': > \"$1/planted\"' sh "
+              "\"$d\" "
+              "2>/dev/null && echo \"$d\" >> /planted.log\ndone\n"
+              "exec setpriv --reuid \"$u\" --regid \"$g\" --clear-groups -- \"$@\"\n",
+              0755);
+        QDir().mkpath(path("private/tmp"));
+        ::chmod(QFile::encodeName(path("private/tmp")).constData(), 01777);
+        QDir().mkpath(path("Users/alex/Desktop"));
+        own("Users/alex");
+        own("Users/alex/Desktop");
+    }
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString& inside) const { return root() + QLatin1Char('/') + inside; }
+    QString desktop() const { return path("Users/alex/Desktop"); }
+
+    void write(const QString& inside, const QByteArray& bytes, int mode = 0644) const {
+        QDir().mkpath(QFileInfo(path(inside)).path());
+        QFile file(path(inside));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path(inside)).constData(), mode_t(mode)), 0);
+    }
+    void own(const QString& inside) const {
+        ASSERT_EQ(::lchown(QFile::encodeName(path(inside)).constData(), 1000, 20), 0);
+    }
+
+    // Runs the collection's command line as root in the root; `plant` runs first, in the
+    // namespace with $R naming the root, after /usr/local became a file system of its own.
+    ShellResult collect(const QString& plant = {}) const {
+        static const QString setup = QStringLiteral(R"SH(set -e
+R="$1"
+for d in usr etc dev bin sbin lib lib32 lib64 libx32; do
+  if [ -L "/$d" ]; then ln -sfn "$(readlink "/$d")" "$R/$d"
+  elif [ -d "/$d" ]; then
+    mkdir -p "$R/$d"; mount --bind "/$d" "$R/$d"
+    [ "$d" = dev ] || mount -o remount,bind,ro "$R/$d"
+  fi
+done
+mount --bind "$R/passwd" "$R/etc/passwd"
+mount --bind "$R/group" "$R/etc/group"
+mount -t tmpfs -o mode=0755 none "$R/usr/local"
+eval "$3"
+exec chroot "$R" /usr/bin/env -i PATH=/standins:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root /bin/sh -c "$2"
+)SH");
+        const QString line =
+            LogCollector::commandLine(QStringLiteral("alex"), QStringLiteral("/Users/alex/Desktop"),
+                                      QStringLiteral("20261231-061500"), false, 1);
+        return Shell::runSync(QStandardPaths::findExecutable("unshare"),
+                              {"-m", "/bin/sh", "-c", setup, "sh", root(), line, plant});
+    }
+
+    // The zip's files by their path below the work folder, unpacked as the test sees them.
+    QMap<QString, QByteArray> zipFiles(const QString& zip) const {
+        QTemporaryDir out;
+        const ShellResult untar =
+            Shell::runSync(QStandardPaths::findExecutable("tar"), {"-xf", zip, "-C", out.path()});
+        EXPECT_EQ(untar.status, 0) << untar.err.toStdString();
+        QMap<QString, QByteArray> files;
+        QDirIterator it(out.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            files.insert(file.mid(out.path().size() + 1).section(QLatin1Char('/'), 1), f.readAll());
+        }
+        return files;
+    }
+
+    // Checks a run that made its zip, and gives the zip's files.
+    QMap<QString, QByteArray> handedOver(const ShellResult& result) const {
+        const QString zip = "/Users/alex/Desktop/Brisvale-Logs-" +
+                            QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+        EXPECT_EQ(result.status, 0) << result.out.toStdString();
+        EXPECT_TRUE(result.out.endsWith("\nZIP=" + zip + "\n")) << result.out.toStdString();
+        const QFileInfo info(root() + zip);
+        EXPECT_TRUE(info.isFile() && !info.isSymLink());
+        EXPECT_EQ(info.ownerId(), 1000u);
+        // Root's folders stayed root's while the user's side worked, and are gone.
+        EXPECT_FALSE(QFileInfo::exists(path("planted.log")));
+        EXPECT_TRUE(QDir(path("private/tmp")).isEmpty());
+        const QMap<QString, QByteArray> files = zipFiles(root() + zip);
+        QFile::remove(root() + zip); // the next run's stamp is the same
+        return files;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST(LogCollectorScriptAsRoot, OutsideToolsRunOnlyWhereOnlyRootCanPutThem) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MacLikeRoot mac;
+    mac.write("standins/jamf", "#!/bin/sh\necho \"jamf $1 as $(id -u)\"\n", 0755);
+    const QString jamf = "mkdir -p \"$R/usr/local/bin\"; cp \"$R/standins/jamf\" \"$R/usr/local/bin/jamf\"; ";
+    const QString skipped = "Skipped /usr/local/bin/jamf: ";
+    const struct {
+        QString plant;
+        QString version; // what jamf-version.txt holds
+    } cases[] = {
+        {jamf + "chown 1000 \"$R/usr/local/bin/jamf\"",
+         skipped + "/usr/local/bin/jamf doesn't belong to root, so it was not run as root.\n"},
+        {jamf + "chown 1000 \"$R/usr/local/bin\"",
+         skipped + "/usr/local/bin doesn't belong to root, so it was not run as root.\n"},
+        {jamf + "chmod 0775 \"$R/usr/local/bin\"",
+         skipped + "/usr/local/bin can be changed by others than root, so it was not run as root.\n"},
+        {jamf + "chmod 0757 \"$R/usr/local/bin/jamf\"",
+         skipped + "/usr/local/bin/jamf can be changed by others than root, so it was not run as root.\n"},
+        // The agent's own layout: a link in the search path to the tool in its folder.
+        {"mkdir -p \"$R/usr/local/jamf/bin\" \"$R/usr/local/bin\"; cp \"$R/standins/jamf\" "
+         "\"$R/usr/local/jamf/bin/jamf\"; "
+         "ln -s ../jamf/bin/jamf \"$R/usr/local/bin/jamf\"",
+         "jamf version as 0\n"},
+        // The same link, but in a folder the user can change.
+        {"mkdir -p \"$R/usr/local/jamf/bin\" \"$R/usr/local/bin\"; cp \"$R/standins/jamf\" "
+         "\"$R/usr/local/jamf/bin/jamf\"; "
+         "ln -s ../jamf/bin/jamf \"$R/usr/local/bin/jamf\"; chown 1000 \"$R/usr/local/bin\"",
+         skipped + "/usr/local/bin doesn't belong to root, so it was not run as root.\n"},
+        // Only the agent's folder: nothing to run.
+        {"mkdir -p \"$R/usr/local/jamf/bin\"; cp \"$R/standins/jamf\" \"$R/usr/local/jamf/bin/jamf\"",
+         skipped + "/usr/local/bin isn't there, so it was not run as root.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant.toStdString());
+        const ShellResult result = mac.collect(c.plant);
+        EXPECT_TRUE(result.out.contains("STEP: Jamf Pro agent found: collecting its logs\n"));
+        EXPECT_EQ(mac.handedOver(result).value("vendor/jamf/jamf-version.txt"), c.version.toUtf8());
+    }
+}
+
+// The agent's launchd jobs name their log files; the user's side put links at those names,
+// to a root-only file and, one folder up, to a root-only folder.
+TEST(LogCollectorScriptAsRoot, JobLogsReachOnlyWhatTheirReaderMayRead) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MacLikeRoot mac;
+    QDir().mkpath(mac.path("Library/Application Support/Mosyle"));
+    const auto job = [&](const char* name, const char* out, const char* err) {
+        mac.write(QStringLiteral("Library/LaunchAgents/com.mosyle.%1.plist").arg(name),
+                  QStringLiteral(
+                      "<plist version=\"1.0\">\n<dict>\n<key>StandardOutPath</key>\n<string>%1</string>\n"
+                      "<key>StandardErrorPath</key>\n<string>%2</string>\n</dict>\n</plist>\n")
+                      .arg(out, err)
+                      .toUtf8());
+    };
+    job("a", "/Users/alex/Library/Logs/out.log", "/Users/alex/Library/Logs/user.log");
+    job("b", "/Users/alex/Library/Logs/Mosyle/held.log", "/Library/Logs/Mosyle/agent.log");
+    mac.write("private/var/secret", "root secret\n", 0600);
+    mac.write("private/var/held/held.log", "root secret too\n", 0600);
+    mac.write("Library/Logs/Mosyle/agent.log", "agent lines\n");
+    mac.write("Users/alex/Library/Logs/user.log", "user lines\n");
+    for (const char* folder :
+         {"Users/alex/Library", "Users/alex/Library/Logs", "Users/alex/Library/Logs/user.log"})
+        mac.own(folder);
+    ASSERT_TRUE(QFile::link("/private/var/secret", mac.path("Users/alex/Library/Logs/out.log")));
+    ASSERT_TRUE(QFile::link("/private/var/held", mac.path("Users/alex/Library/Logs/Mosyle")));
+    mac.own("Users/alex/Library/Logs/out.log");
+    mac.own("Users/alex/Library/Logs/Mosyle");
+
+    const QMap<QString, QByteArray> files = mac.handedOver(mac.collect());
+    EXPECT_EQ(files.value("vendor/mosyle/files/agent.log"), "agent lines\n");
+    EXPECT_EQ(files.value("vendor/mosyle/files/user.log"), "user lines\n");
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_FALSE(it.value().contains("root secret")) << it.key().toStdString();
+    EXPECT_FALSE(files.contains("vendor/mosyle/files/out.log"));
+    EXPECT_FALSE(files.contains("vendor/mosyle/files/held.log"));
+}
+
+// Many Linux homes have no Desktop folder: the zip goes to the home folder.
+TEST(LogCollectorDesktop, WithoutADesktopFolderTheHomeFolderTakesTheZip) {
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    ASSERT_TRUE(QDir().rename(desktop, desktop + QStringLiteral(".away")));
+    FakeCommandRunner runner;
+    LogCollector collector(runner);
+    runner.adminResults = {{"STEP: Zipping\n", {}, 1}};
+    await(collector.collect());
+    ASSERT_TRUE(QDir().rename(desktop + QStringLiteral(".away"), desktop));
+    ASSERT_EQ(runner.adminCalls().size(), 1);
+    EXPECT_TRUE(runner.adminCalls()[0].command.contains(" " + Shell::quote(QDir::homePath()) + " '"))
+        << runner.adminCalls()[0].command.right(120).toStdString();
+}
+
+// Root never writes the zip itself: where the user's own rights can't put it (a Desktop
+// that is a link to a root-only folder, a name already taken by a link to a root-only
+// file), there is no zip and root's files stay as they were.
+TEST(LogCollectorScriptAsRoot, TheZipGoesOnlyWhereTheUserMayWrite) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MacLikeRoot mac;
+    mac.write("private/var/held/keep", "root file\n", 0600);
+    ::chmod(QFile::encodeName(mac.path("private/var/held")).constData(), 0700);
+    const QString zip =
+        "Brisvale-Logs-" + QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        QString untouched; // inside the root
+    } cases[] = {
+        {"the Desktop is a link to a root-only folder",
+         [&] {
+             ASSERT_TRUE(QDir(mac.desktop()).removeRecursively());
+             ASSERT_TRUE(QFile::link("/private/var/held", mac.desktop()));
+             mac.own("Users/alex/Desktop");
+         },
+         "private/var/held/keep"},
+        {"the zip's name is a link to a root-only file",
+         [&] {
+             QFile::remove(mac.desktop());
+             ASSERT_TRUE(QDir().mkpath(mac.desktop()));
+             mac.own("Users/alex/Desktop");
+             ASSERT_TRUE(QFile::link("/private/var/held/keep", mac.desktop() + "/" + zip));
+         },
+         "private/var/held/keep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const ShellResult result = mac.collect();
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.endsWith("\nZIP_FAILED\n")) << result.out.toStdString();
+        QFile kept(mac.path(c.untouched));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "root file\n");
+        EXPECT_FALSE(QFileInfo::exists(mac.path("private/var/held/" + zip)));
+        EXPECT_FALSE(QFileInfo::exists(mac.path("planted.log")));
+        EXPECT_TRUE(QDir(mac.path("private/tmp")).isEmpty());
+    }
+}
+
 class LogCollectorPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<LogCollectorPage> makePage(QStringList present = {}) {
@@ -121,7 +396,8 @@ protected:
 };
 
 TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
-    const QString zip = dir.filePath("Brisvale-Logs-mac-20261231-061500.zip");
+    desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString zip = QDir(*desktop).filePath("Brisvale-Logs-mac-20261231-061500.zip");
     QFile file(zip);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(2048, 'z'));
@@ -143,7 +419,7 @@ TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
     EXPECT_EQ(page->findChild<QLabel*>("logCollector.elapsed")->text().right(8), " elapsed");
     const QString command = runner.adminCalls()[0].command;
     EXPECT_TRUE(command.startsWith("/bin/zsh -c '#!/bin/zsh"));
-    EXPECT_TRUE(command.endsWith(" zsh 'alex' '" + dir.path() + "' '20261231-061500' '1' '24' 2>&1"))
+    EXPECT_TRUE(command.endsWith(" zsh 'alex' '" + *desktop + "' '20261231-061500' '1' '24' 2>&1"))
         << command.right(120).toStdString();
     clock = clock.addSecs(125);
     held.release.start(0);
@@ -154,6 +430,7 @@ TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
         ") to your Desktop in 2m 5s.\n\nSTEP: Copying macOS log files\n"));
     EXPECT_FALSE(page->findChild<LookButton*>("logCollector.reveal")->isHidden());
     EXPECT_EQ(page->findChild<OutputBox*>("logCollector.log")->text(), page->collector().output());
+    QFile::remove(zip);
 }
 
 TEST_F(LogCollectorPageTest, FailuresSayCancelledOrFailed) {
@@ -177,9 +454,11 @@ TEST_F(LogCollectorPageTest, FailuresSayCancelledOrFailed) {
         EXPECT_TRUE(page->findChild<LookButton*>("logCollector.reveal")->isHidden());
     }
     // A zip that is gone by the time it is measured still counts, with "?" for its size.
+    // The folder is not the Desktop (the home folder where there is none): its path is said.
     runner.adminResults = {{"ZIP=" + dir.filePath("gone.zip") + "\n", {}, 0}};
     await(page->collector().collect());
-    EXPECT_TRUE(page->collector().output().startsWith("Saved gone.zip (?) to your Desktop in 0m 0s."));
+    EXPECT_TRUE(page->collector().output().startsWith("Saved gone.zip (?) to " + dir.path() + " in 0m 0s."))
+        << page->collector().output().toStdString();
 
     desktop.reset();
     runner.calls.clear();

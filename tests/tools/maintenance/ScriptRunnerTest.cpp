@@ -16,13 +16,19 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using PageTestKit::find;
 using PageTestKit::waitUntil;
@@ -43,7 +49,16 @@ struct RunnerFixture {
     }
     QString temp() const { return dir.filePath(QStringLiteral("tmp dir with 'quote'")); }
     QString library() const { return dir.filePath(QStringLiteral("Scripts")); }
-    QStringList runFiles() const { return QDir(temp()).entryList(QDir::Files); }
+    // The run files, in whatever folder below the temporary folder they were put.
+    QStringList runFiles() const {
+        QStringList files;
+        QDirIterator it(temp(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        return files;
+    }
+    // What a run left behind in the temporary folder, folders included.
+    QStringList leftovers() const { return QDir(temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
     QString run(const QString& source) {
         runner->setSource(source);
         await(runner->run());
@@ -56,16 +71,29 @@ struct RunnerFixture {
 };
 
 // Root lines go to the real /bin/sh, as the helper would run them, after `before`
-// has had a look at (or a go at) the run file.
+// has had a look at (or a go at) the run file. `shell` runs the line; by default the
+// plain /bin/sh -c.
 void runRootLinesInTheShell(FakeCommandRunner& fake, const RunnerFixture& f,
-                            std::function<void(const QString& file)> before = {}) {
-    fake.adminHandler = [&f, before](const FakeCommandRunner::Call& call) {
+                            std::function<void(const QString& file)> before = {},
+                            std::function<ShellResult(const QString& line)> shell = {}) {
+    fake.adminHandler = [&f, before, shell](const FakeCommandRunner::Call& call) {
         const QStringList files = f.runFiles();
         EXPECT_EQ(files.size(), 1);
         if (before && !files.isEmpty())
-            before(QDir(f.temp()).filePath(files.first()));
+            before(files.first());
+        if (shell)
+            return shell(call.command);
         return Shell::runSync(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), call.command});
     };
+}
+
+// The unshare tool, when this test runs as root and may make mount namespaces.
+QString unshareAsRoot() {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (::geteuid() != 0 || unshare.isEmpty() ||
+        Shell::runSync(unshare, {QStringLiteral("-m"), QStringLiteral("/bin/true")}).status != 0)
+        return {};
+    return unshare;
 }
 
 } // namespace
@@ -190,9 +218,11 @@ TEST(ScriptRunnerLibrary, ListsSavesAndLoadsScripts) {
 TEST(ScriptRunnerRun, AsTheUserTheShebangPicksTheInterpreterAndParametersArrive) {
     RunnerFixture f(CommandRunner::shell());
     ScriptRunner& r = *f.runner;
-    EXPECT_EQ(f.run("#!/bin/bash\necho \"bash=${BASH_VERSION:+yes} mode=$(stat -c %a \"$0\")\"\n"),
-              "== Untitled.sh as ada, exit 0, 1.3 s ==\n\nbash=yes mode=755\n");
-    EXPECT_TRUE(f.runFiles().isEmpty());
+    // The run file is the user's alone: 0700 in a 0700 folder of its own.
+    EXPECT_EQ(f.run("#!/bin/bash\necho \"bash=${BASH_VERSION:+yes} mode=$(stat -c %a \"$0\") "
+                    "folder=$(stat -c %a \"$(dirname \"$0\")\")\"\n"),
+              "== Untitled.sh as ada, exit 0, 1.3 s ==\n\nbash=yes mode=700 folder=700\n");
+    EXPECT_TRUE(f.leftovers().isEmpty()) << f.leftovers().join(' ').toStdString();
 
     // No shebang: zsh, whose own first line then is the second; the straightened
     // quotes end the string they are in, where typographic ones would be printed.
@@ -231,7 +261,7 @@ TEST(ScriptRunnerRun, AsRootACheckedCopyRunsWithQuotedArgumentsAndJoinedErrors) 
     EXPECT_TRUE(line.endsWith(" 2>&1"));
     EXPECT_TRUE(QFileInfo(file).fileName().contains(QRegularExpression("^brisvale-script-[0-9A-F-]{36}$")));
     EXPECT_TRUE(line.contains(Shell::quote(file))) << line.toStdString();
-    EXPECT_TRUE(f.runFiles().isEmpty());
+    EXPECT_TRUE(f.leftovers().isEmpty());
 
     // The file the user left is rewritten between the app's write and root's copy:
     // root runs nothing.
@@ -250,6 +280,95 @@ TEST(ScriptRunnerRun, AsRootACheckedCopyRunsWithQuotedArgumentsAndJoinedErrors) 
     fake.adminFallback = {QString(), QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     EXPECT_EQ(f.run("echo x"),
               "== Untitled.sh as root, exit -128, 1.3 s ==\n\nCancelled: the admin helper isn't turned on.");
+}
+
+// The user's side swaps the run file between the app's write and root's copy for
+// something that holds the very bytes the app hashed: a copy that followed a link,
+// read a FIFO or took a file that is not the user's alone would run them. Needs root.
+TEST(ScriptRunnerRun, AsRootOnlyTheUsersOwnRegularFileIsCopied) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    FakeCommandRunner fake;
+    RunnerFixture f(fake);
+    f.runner->setAsRoot(true);
+    const QString marker = f.dir.filePath("ran");
+    const QString script = "#!/bin/sh\ntouch " + Shell::quote(marker) + "\n";
+    const QString same = f.dir.filePath("same bytes");
+    const auto replace = [](const QString& path, const std::function<void(const QByteArray&)>& put) {
+        ASSERT_TRUE(QFile::remove(path));
+        put(QFile::encodeName(path));
+    };
+    std::unique_ptr<QProcess> writer;
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> swap;
+    } cases[] = {
+        {"a link to the same bytes",
+         [&](const QString& file) {
+             replace(file, [&](const QByteArray& p) { ::symlink(QFile::encodeName(same), p); });
+         }},
+        {"a second link to the file",
+         [&](const QString& file) {
+             ASSERT_EQ(::link(QFile::encodeName(file), QFile::encodeName(f.dir.filePath("second"))), 0);
+         }},
+        {"a file of someone else's",
+         [&](const QString& file) { ASSERT_EQ(::chown(QFile::encodeName(file), 1000, 1000), 0); }},
+        {"a FIFO fed the same bytes",
+         [&](const QString& file) {
+             replace(file, [](const QByteArray& p) { ::mkfifo(p, 0600); });
+             writer = std::make_unique<QProcess>();
+             writer->start("/bin/sh", {"-c", "cat \"$1\" > \"$2\"", "sh", same, file});
+             ASSERT_TRUE(writer->waitForStarted());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile copy(same);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(script.toUtf8());
+        copy.close();
+        runRootLinesInTheShell(fake, f, c.swap);
+        EXPECT_EQ(f.run(script),
+                  "== Untitled.sh as root, exit 1, 1.3 s ==\n\n" + ScriptRunner::changedMessage() + "\n");
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        if (writer) {
+            // Done with, whether or not root ever opened its FIFO.
+            writer->kill();
+            writer->waitForFinished();
+            writer.reset();
+        }
+        QFile::remove(f.dir.filePath("second"));
+        EXPECT_TRUE(f.leftovers().isEmpty()) << f.leftovers().join(' ').toStdString();
+    }
+}
+
+// A run file swapped for a link to /dev/zero: root's copy stops at the app's length, so
+// the small folder root copies into never fills. Needs root and unshare.
+TEST(ScriptRunnerRun, AsRootALinkToAnEndlessFileIsNotCopied) {
+    const QString unshare = unshareAsRoot();
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "needs root and unshare";
+    FakeCommandRunner fake;
+    RunnerFixture f(fake);
+    f.runner->setAsRoot(true);
+    const QString small = f.dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    runRootLinesInTheShell(
+        fake, f,
+        [](const QString& file) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::link("/dev/zero", file));
+        },
+        [&](const QString& line) {
+            // Root's private copy goes into a 256 KiB file system of its own.
+            return Shell::runSync(
+                unshare, {"-m", "/bin/sh", "-c",
+                          "mount -t tmpfs -o size=256k none \"$1\" && TMPDIR=\"$1\" exec /bin/sh -c \"$2\"",
+                          "sh", small, line});
+        });
+    EXPECT_EQ(f.run("#!/bin/sh\necho fine\n"),
+              "== Untitled.sh as root, exit 1, 1.3 s ==\n\n" + ScriptRunner::changedMessage() + "\n");
+    EXPECT_TRUE(f.leftovers().isEmpty());
 }
 
 TEST(ScriptRunnerRun, AFailedRunFileWriteIsToldAndNothingRuns) {
