@@ -14,14 +14,17 @@ public:
     QHash<QString, ShellResult> answers;
     std::function<ShellResult(const QString& command)> root;
 
-protected:
-    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
+public:
+    using CommandRunner::runAsAdmin;
+
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         const QString full = (QStringList{path} + args).join(QLatin1Char(' '));
         if (answers.contains(full))
             co_return answers.value(full);
         co_return answers.value(path, ShellResult{QString(), QStringLiteral("not found"), -1});
     }
-    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler) override {
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler, QString,
+                                        StandardInput) override {
         co_return root ? root(command) : ShellResult{};
     }
 };

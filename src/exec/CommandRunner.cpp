@@ -5,21 +5,19 @@
 namespace {
 
 class ShellCommandRunner final : public CommandRunner {
-protected:
-    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
+public:
+    using CommandRunner::runAsAdmin;
+
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         QCoro::Task<ShellResult> task = Shell::run(path, args);
         co_return co_await std::move(task);
     }
-    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput);
-        co_return co_await std::move(task);
-    }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
-                                            StandardInput input) override {
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
+                                        StandardInput input) override {
         QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId, std::move(input));
         co_return co_await std::move(task);
     }
-    QCoro::Task<bool> cancelRoot(QString runId) override {
+    QCoro::Task<bool> cancelRun(QString runId) override {
         QCoro::Task<bool> task = AdminHelper::shared().cancel(runId);
         co_return co_await std::move(task);
     }
@@ -27,13 +25,7 @@ protected:
 
 } // namespace
 
-QCoro::Task<ShellResult> CommandRunner::runAsRootNamed(QString command, Shell::OutputHandler onOutput,
-                                                       QString, StandardInput) {
-    QCoro::Task<ShellResult> task = runAsRoot(std::move(command), std::move(onOutput));
-    co_return co_await std::move(task);
-}
-
-QCoro::Task<bool> CommandRunner::cancelRoot(QString) {
+QCoro::Task<bool> CommandRunner::cancelRun(QString) {
     co_return false;
 }
 

@@ -64,8 +64,10 @@ public:
         return result;
     }
 
-protected:
-    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
+public:
+    using CommandRunner::runAsAdmin;
+
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         Call call;
         call.path = path;
         call.args = args;
@@ -79,14 +81,11 @@ protected:
         co_return userResults.value(path, fallback);
     }
 
-    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        return root(std::move(command), std::move(onOutput), QString(), StandardInput());
-    }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
-                                            StandardInput input) override {
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
+                                        StandardInput input) override {
         return root(std::move(command), std::move(onOutput), std::move(runId), std::move(input));
     }
-    QCoro::Task<bool> cancelRoot(QString runId) override {
+    QCoro::Task<bool> cancelRun(QString runId) override {
         cancelledRuns.append(runId);
         co_return cancelAnswer;
     }

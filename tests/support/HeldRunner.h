@@ -28,30 +28,25 @@ public:
     bool holding = false;
     HeldRelease release;
 
-protected:
-    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
+public:
+    using CommandRunner::runAsAdmin;
+
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         const bool held = holding;
         const ShellResult result = co_await m_inner.run(path, args);
         if (held)
             co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
-    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        const bool held = holding;
-        const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput);
-        if (held)
-            co_await qCoro(&release, &HeldRelease::released);
-        co_return result;
-    }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
-                                            StandardInput input) override {
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
+                                        StandardInput input) override {
         const bool held = holding;
         const ShellResult result = co_await m_inner.runAsAdmin(command, onOutput, runId, std::move(input));
         if (held)
             co_await qCoro(&release, &HeldRelease::released);
         co_return result;
     }
-    QCoro::Task<bool> cancelRoot(QString runId) override { return m_inner.cancelRun(std::move(runId)); }
+    QCoro::Task<bool> cancelRun(QString runId) override { return m_inner.cancelRun(std::move(runId)); }
 
 private:
     CommandRunner& m_inner;

@@ -35,17 +35,15 @@ public:
     HelperRunner(AdminHelper& helper, QHash<QString, QString> tools)
         : m_helper(helper), m_tools(std::move(tools)) {}
 
-protected:
-    QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
+public:
+    using CommandRunner::runAsAdmin;
+
+    QCoro::Task<ShellResult> run(QString path, QStringList args) override {
         QCoro::Task<ShellResult> task = Shell::run(path, args);
         co_return co_await std::move(task);
     }
-    QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(m_helper, standIns(command), onOutput);
-        co_return co_await std::move(task);
-    }
-    QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
-                                            StandardInput input) override {
+    QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
+                                        StandardInput input) override {
         QCoro::Task<ShellResult> task =
             Shell::runAsAdmin(m_helper, standIns(command), onOutput, runId, std::move(input));
         co_return co_await std::move(task);
