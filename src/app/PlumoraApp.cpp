@@ -6,7 +6,7 @@
 #include "PathWindows.h"
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
-#include "SceneWindow.h"
+#include "SingleInstanceWindow.h"
 #include "WindowOrder.h"
 #include "widgets/GlassBackdrop.h"
 #include "widgets/ImportProfileResult.h"
@@ -140,7 +140,7 @@ QWidget* PlumoraApp::homeView() {
 QWidget* PlumoraApp::createWindow(const QString& identifier) {
     const ContentFactory factory = m_contents.value(identifier);
     if (identifier == WindowId::home) {
-        auto* w = new SceneWindow(identifier, QStringLiteral("Tessellon"), homeView(), *this);
+        auto* w = new SingleInstanceWindow(identifier, QStringLiteral("Tessellon"), homeView(), *this);
         // Never smaller than its content, which grows with the recent projects; the user may enlarge it.
         w->layout()->setSizeConstraint(QLayout::SetMinimumSize);
         decorateWindow(w);
@@ -150,7 +150,7 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
     if (identifier == WindowId::tools) {
         QWidget* content = factory ? factory() : placeholder(QStringLiteral("Tools"));
         content->setMinimumSize(toolsMinimumSize);
-        auto* w = new SceneWindow(identifier, QStringLiteral("Tools"), content, *this);
+        auto* w = new SingleInstanceWindow(identifier, QStringLiteral("Tools"), content, *this);
         if (!factory) {
             auto* bar = new QToolBar(w);
             bar->setObjectName(QStringLiteral("tools.toolbar"));
@@ -167,7 +167,7 @@ QWidget* PlumoraApp::createWindow(const QString& identifier) {
     }
     if (identifier == WindowId::settings) {
         QWidget* content = factory ? factory() : placeholder(QStringLiteral("Settings"));
-        auto* w = new SceneWindow(identifier, QStringLiteral("Settings"), content, *this);
+        auto* w = new SingleInstanceWindow(identifier, QStringLiteral("Settings"), content, *this);
         centre(w);
         return w;
     }

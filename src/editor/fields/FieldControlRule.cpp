@@ -29,9 +29,10 @@ namespace {
 using Case = KeySpec::Kind::Case;
 
 // A control with the docs link laid over its top-right corner.
-class Cornered : public QWidget {
+class ControlWithDocsLink : public QWidget {
 public:
-    Cornered(QWidget* control, QPushButton* link, QWidget* parent) : QWidget(parent), m_link(link) {
+    ControlWithDocsLink(QWidget* control, QPushButton* link, QWidget* parent)
+        : QWidget(parent), m_link(link) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         control->setParent(this);
@@ -118,7 +119,7 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
         return stacked(field.makeHeader(nullptr), text, parent);
     }
     case Case::multilineString:
-        return new Cornered(
+        return new ControlWithDocsLink(
             new ConfigTextEditor(spec.title, value, {.placeholder = placeholder, .rows = 3, .mono = true}),
             field.makeDocsLink(nullptr), parent);
     case Case::boolean: {
@@ -135,7 +136,7 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
     }
     case Case::integer: {
         const std::optional<qint64> d = spec.defaultValue ? spec.defaultValue->intValue() : std::nullopt;
-        return new Cornered(
+        return new ControlWithDocsLink(
             new ConfigNumberField(spec.title, value, {.placeholder = d ? QString::number(*d) : placeholder}),
             field.makeDocsLink(nullptr), parent);
     }
@@ -151,16 +152,16 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
                        field.makeDocsLink(nullptr), parent);
     }
     case Case::color:
-        return new Cornered(
+        return new ControlWithDocsLink(
             new ColorField(spec.title, value,
                            {.placeholder = spec.placeholder.value_or(QStringLiteral("#007AFF · ##named"))}),
             field.makeDocsLink(nullptr), parent);
     case Case::stringOrArray:
-        return new Cornered(
+        return new ControlWithDocsLink(
             new StringOrArrayEditor(spec.title, value, {.placeholder = placeholder, .mono = true}),
             field.makeDocsLink(nullptr), parent);
     case Case::stringArray:
-        return new Cornered(
+        return new ControlWithDocsLink(
             new StringListEditor(spec.title, value, {.placeholder = placeholder, .mono = field.looksMono()}),
             field.makeDocsLink(nullptr), parent);
     case Case::enumeration: {

@@ -14,12 +14,12 @@ ChecklistDebugRunMenu::ChecklistDebugRunMenu(ProjectModel& model, SetupChecklist
                      QStringLiteral("Installed at /Applications"),
                      QStringLiteral("Download Setup Checklist…")},
                     parent),
-      m_runner(runner) {
+      m_debugRunner(runner) {
     QMenu* items = menu();
     QPointer<ProjectModel> target(&model);
     auto runWith = [this, target](bool welcome) {
         if (target)
-            m_runner.run(target.data(), welcome);
+            m_debugRunner.run(target.data(), welcome);
     };
 
     m_runWelcome = items->addAction(QStringLiteral("Run Welcome, then Setup Checklist"));
@@ -37,14 +37,14 @@ ChecklistDebugRunMenu::ChecklistDebugRunMenu(ProjectModel& model, SetupChecklist
 
     m_reset = items->addAction(QStringLiteral("Reset step statuses"));
     m_reset->setObjectName(QStringLiteral("debug.checklist.reset"));
-    connect(m_reset, &QAction::triggered, this, [this] { m_runner.resetStatuses(); });
+    connect(m_reset, &QAction::triggered, this, [this] { m_debugRunner.resetStatuses(); });
 
     addQuit(QStringLiteral("Quit Setup Checklist"), QStringLiteral("debug.checklist.quit"));
     addInstalled(
         QStringLiteral("debug.checklist.download"), SetupChecklistDebugRunner::downloadURL(),
         QStringLiteral("DEBUG mode: steps change nothing; reads both domains from ~/Library/Preferences."));
 
-    const auto reload = [this] { m_runner.scheduleReload(&this->model()); };
+    const auto reload = [this] { m_debugRunner.scheduleReload(&this->model()); };
     connect(&model, &ProjectModel::setupChecklistChanged, this, reload);
     connect(&model, &ProjectModel::welcomeChanged, this, reload);
     follow();

@@ -21,7 +21,7 @@ protected:
     void showRunItems(bool running) override;
 
 private:
-    SetupChecklistDebugRunner& m_runner;
+    SetupChecklistDebugRunner& m_debugRunner;
     QAction* m_runWelcome = nullptr;
     QAction* m_runChecklist = nullptr;
     QAction* m_reset = nullptr;

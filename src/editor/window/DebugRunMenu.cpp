@@ -13,7 +13,7 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
                      QStringLiteral("Installed at /Applications/Utilities"),
                      QStringLiteral("Download Setup Manager…")},
                     parent),
-      m_runner(runner) {
+      m_debugRunner(runner) {
     m_run = menu()->addAction(QString());
     m_run->setObjectName(QStringLiteral("debug.manager.run"));
     m_run->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R));
@@ -22,7 +22,7 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
     QPointer<ProjectModel> target(&model);
     connect(m_run, &QAction::triggered, this, [this, target] {
         if (target)
-            m_runner.run(target.data());
+            m_debugRunner.run(target.data());
     });
 
     addAutoReload(QStringLiteral("debug.manager.autoReload"));
@@ -32,7 +32,7 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
         QStringLiteral("DEBUG mode: no installs run; reads the profile from ~/Library/Preferences."));
 
     connect(&model, &ProjectModel::setupManagerChanged, this,
-            [this] { m_runner.scheduleReload(&this->model()); });
+            [this] { m_debugRunner.scheduleReload(&this->model()); });
     follow();
 }
 

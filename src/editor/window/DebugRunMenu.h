@@ -19,6 +19,6 @@ protected:
     void showRunItems(bool running) override;
 
 private:
-    SetupManagerDebugRunner& m_runner;
+    SetupManagerDebugRunner& m_debugRunner;
     QAction* m_run = nullptr;
 };

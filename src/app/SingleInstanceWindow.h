@@ -6,9 +6,10 @@
 // identifier is its objectName; closing it ends the window.
 class AppCommands;
 
-class SceneWindow : public QMainWindow {
+class SingleInstanceWindow : public QMainWindow {
     Q_OBJECT
 public:
-    SceneWindow(const QString& identifier, const QString& title, QWidget* content, AppCommands& commands);
+    SingleInstanceWindow(const QString& identifier, const QString& title, QWidget* content,
+                         AppCommands& commands);
     QString identifier() const { return objectName(); }
 };

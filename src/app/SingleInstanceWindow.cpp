@@ -1,9 +1,9 @@
-#include "SceneWindow.h"
+#include "SingleInstanceWindow.h"
 
 #include "AppMenus.h"
 
-SceneWindow::SceneWindow(const QString& identifier, const QString& title, QWidget* content,
-                         AppCommands& commands) {
+SingleInstanceWindow::SingleInstanceWindow(const QString& identifier, const QString& title, QWidget* content,
+                                           AppCommands& commands) {
     setObjectName(identifier);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
