@@ -1,6 +1,6 @@
 #include "InstallomatorCatalog.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <QFile>
 #include <QStringDecoder>

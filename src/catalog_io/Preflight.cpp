@@ -2,11 +2,11 @@
 
 #include "catalog_io/BrandingPackageBuilder.h"
 #include "model/ActionKind.h"
-#include "model/BlankTrim.h"
 #include "model/NamedColors.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/StepKind.h"
+#include "model/TextTrim.h"
 
 #include <cmath>
 

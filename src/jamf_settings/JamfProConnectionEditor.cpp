@@ -1,6 +1,6 @@
 #include "jamf_settings/JamfProConnectionEditor.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"

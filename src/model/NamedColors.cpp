@@ -1,7 +1,7 @@
 #include "NamedColors.h"
 
 #include "ConfigDict.h"
-#include "HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 namespace {
 bool isHexDigit(QChar c) {

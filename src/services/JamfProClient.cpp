@@ -1,7 +1,7 @@
 #include "JamfProClient.h"
 
 #include "model/Clock.h"
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 #include "services/PagedList.h"
 
 #include <QCollator>

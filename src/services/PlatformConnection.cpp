@@ -1,6 +1,6 @@
 #include "PlatformConnection.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "services/KeychainError.h"

@@ -7,8 +7,8 @@
 #include "Tokens.h"
 #include "ToolContext.h"
 #include "exec/Exporter.h"
-#include "model/BlankTrim.h"
 #include "model/Clock.h"
+#include "model/TextTrim.h"
 #include "model/Uuid.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "widgets/FieldChrome.h"
 #include "widgets/HelpText.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "widgets/Eyebrow.h"
 
 #include <QVBoxLayout>

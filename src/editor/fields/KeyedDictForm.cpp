@@ -5,7 +5,7 @@
 #include "SpecFormView.h"
 #include "widgets/FieldChrome.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 #include "widgets/LookButton.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "FieldInput.h"
 #include "widgets/FieldChrome.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <QVBoxLayout>
 

@@ -5,7 +5,7 @@
 #include "JamfLookups.h"
 #include "TileScrollArea.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "widgets/ProgressSpinner.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"

@@ -9,8 +9,8 @@
 #include "JamfIconLibraryPopover.h"
 #include "WrapLayout.h"
 
-#include "model/BlankTrim.h"
 #include "model/NamedColors.h"
+#include "model/TextTrim.h"
 #include "widgets/CardShape.h"
 #include "widgets/DashedAddButton.h"
 #include "widgets/FieldChrome.h"

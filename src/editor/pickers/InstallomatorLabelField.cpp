@@ -4,7 +4,7 @@
 #include "JamfLookups.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "services/JamfProConnections.h"
 #include "widgets/CardShape.h"
 #include "widgets/FieldChrome.h"

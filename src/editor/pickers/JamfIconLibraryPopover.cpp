@@ -9,9 +9,9 @@
 #include "RemoteImageView.h"
 #include "TileScrollArea.h"
 
-#include "model/BlankTrim.h"
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
+#include "model/TextTrim.h"
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"
 #include "services/IconLibraryStore.h"

@@ -3,7 +3,7 @@
 #include "JamfLookups.h"
 #include "LookupPopup.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/FieldChrome.h"
 #include "widgets/LayoutItems.h"

@@ -1,9 +1,9 @@
 #include "tools/blueprint/ProfileConverter.h"
 
 #include "catalog_io/PlistImporter.h"
-#include "model/BlankTrim.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "model/TextTrim.h"
 #include "platform/PlistFile.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 #include "tools/profile_helpers/DDM.h"

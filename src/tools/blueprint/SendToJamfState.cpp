@@ -1,6 +1,6 @@
 #include "tools/blueprint/SendToJamfState.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "model/UserFacingError.h"
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/CompatibilityChecker.h"

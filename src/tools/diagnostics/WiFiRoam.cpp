@@ -1,7 +1,7 @@
 #include "tools/diagnostics/WiFiRoam.h"
 
 #include "exec/Exporter.h"
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 
 #include <QDir>
 

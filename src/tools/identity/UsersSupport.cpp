@@ -1,6 +1,6 @@
 #include "tools/identity/UsersSupport.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "tools/identity/FileVaultSupport.h"
 
 #include <QRegularExpression>

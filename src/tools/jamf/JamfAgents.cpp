@@ -1,5 +1,6 @@
 #include "JamfAgents.h"
 
+#include "model/TextTrim.h"
 #include "platform/PlistFile.h"
 
 #include <QFileInfo>
@@ -19,15 +20,6 @@ QString shownDate(const QDateTime& when) {
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 
-QString trimHorizontal(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text[begin] == QLatin1Char(' ') || text[begin] == QLatin1Char('\t')))
-        ++begin;
-    while (end > begin && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t')))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 SystemExtension readLine(const QString& line) {
     SystemExtension ext;
     ext.found = true;
@@ -35,7 +27,7 @@ SystemExtension readLine(const QString& line) {
     ext.state = bracketed.match(line).captured(0);
     static const QRegularExpression teamID(QStringLiteral("^[A-Z0-9]{10}$"));
     for (const QString& raw : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
-        const QString column = trimHorizontal(raw);
+        const QString column = trimmedSpacesAndTabs(raw);
         if (teamID.match(column).hasMatch()) {
             ext.team = column;
             break;

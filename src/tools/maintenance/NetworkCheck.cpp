@@ -1,5 +1,6 @@
 #include "NetworkCheck.h"
 
+#include "model/TextTrim.h"
 #include "services/JamfProClient.h"
 
 #include <QRegularExpression>
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text[begin] == QLatin1Char(' ') || text[begin] == QLatin1Char('\t')))
-        ++begin;
-    while (end > begin && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t')))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QCoro::Task<NetworkProbe::Outcome> probeHost(NetworkCheck::Host host) {
     co_return co_await NetworkProbe::probe(host.host, host.port, NetworkCheck::timeoutSeconds);
@@ -85,10 +77,10 @@ std::optional<QString> NetworkCheck::mdmServer(const QString& enrollmentStatus) 
     static const QRegularExpression newlines(
         QStringLiteral("[\\n\\r\\x{000B}\\x{000C}\\x{0085}\\x{2028}\\x{2029}]"));
     for (const QString& raw : enrollmentStatus.split(newlines, Qt::SkipEmptyParts)) {
-        const QString line = trimSpacesAndTabs(raw);
+        const QString line = trimmedSpacesAndTabs(raw);
         if (!line.startsWith(QLatin1String("MDM server:")))
             continue;
-        const QString server = trimSpacesAndTabs(line.mid(line.indexOf(QLatin1Char(':')) + 1));
+        const QString server = trimmedSpacesAndTabs(line.mid(line.indexOf(QLatin1Char(':')) + 1));
         if (server.isEmpty())
             return std::nullopt;
         return server;

@@ -2,7 +2,7 @@
 
 #include "BundleStrings.h"
 
-#include "model/BlankTrim.h"
+#include "model/TextTrim.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
 

@@ -1,6 +1,6 @@
 #include "BackgroundItems.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <QCollator>
 #include <QRegularExpression>

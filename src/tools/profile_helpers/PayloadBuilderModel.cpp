@@ -4,8 +4,8 @@
 #include "DDM.h"
 #include "ProfileEnvelope.h"
 
-#include "model/BlankTrim.h"
 #include "model/Clock.h"
+#include "model/TextTrim.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "Badges.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "ToolFinder.h"
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
-#include "model/HorizontalSpace.h"
+#include "model/TextTrim.h"
 
 #include <algorithm>
 
