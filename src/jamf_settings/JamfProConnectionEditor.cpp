@@ -150,6 +150,13 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
     buttons->addWidget(buildTestStatus(), 1);
     layout->addLayout(buttons);
 
+    // Why Save stays off for a record "+" made: said where the user looks, not only on hover.
+    m_needsServer =
+        new ToneLabel(QStringLiteral("Not saved yet. Enter the server URL to save this connection."),
+                      Tokens::help(), ToneLabel::secondary(), content);
+    m_needsServer->setObjectName(QStringLiteral("jamf.needsServer"));
+    m_needsServer->setWordWrap(true);
+    layout->addWidget(m_needsServer);
     m_saveLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::success()), content);
     m_saveLine->setObjectName(QStringLiteral("jamf.saveMessage"));
     m_saveLine->setWordWrap(true);
@@ -316,6 +323,7 @@ void JamfProConnectionEditor::refresh() {
     m_replaceCancel->setVisible(m_replacingSecret);
 
     m_save->setEnabled(canSave());
+    m_needsServer->setVisible(!isSaved() && !hasServer());
     m_save->setToolTip(hasServer() ? QString()
                                    : QStringLiteral("Enter the server URL to save this connection."));
     m_test->setEnabled(canTest());

@@ -99,4 +99,5 @@ private:
     QStackedWidget* m_testStatus = nullptr;
     QLabel* m_failedText = nullptr;
     ToneLabel* m_saveLine = nullptr;
+    ToneLabel* m_needsServer = nullptr;
 };

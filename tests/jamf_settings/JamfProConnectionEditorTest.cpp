@@ -89,6 +89,9 @@ TEST_F(EditorFixture, ANewConnectionIsSavedOnlyWithAServerAndTestedOnlyWithClien
     EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
     EXPECT_EQ(button(editor.get(), "jamf.save")->toolTip(),
               QStringLiteral("Enter the server URL to save this connection."));
+    auto* hint = find<QLabel>(editor.get(), "jamf.needsServer");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Not saved yet. Enter the server URL to save this connection."));
     QTest::keyClick(find<QLineEdit>(editor.get(), "jamf.name"), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(store.connections().size(), 1);
@@ -114,6 +117,7 @@ TEST_F(EditorFixture, ANewConnectionIsSavedOnlyWithAServerAndTestedOnlyWithClien
     EXPECT_EQ(vault.items.value(fresh.id), QStringLiteral("abc"));
     EXPECT_TRUE(editor->isSaved());
     EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored) {

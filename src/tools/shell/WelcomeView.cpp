@@ -67,10 +67,15 @@ WelcomeView::WelcomeView(FullDiskAccess access, QWidget* parent)
     how->addWidget(
         promise(QStringLiteral("Nothing changes until you click. Anything risky asks you to click twice."),
                 QStringLiteral("hand.tap"), this));
-    how->addWidget(
-        promise(QStringLiteral("Admin tools run through the Tessellon helper, turned on once in Login "
-                               "Items. Your password goes only to macOS; the app never sees or stores it."),
-                QStringLiteral("lock"), this));
+    how->addWidget(promise(
+        m_applies
+            ? QStringLiteral("Admin tools run through the Tessellon helper, turned on once in Login "
+                             "Items. Your password goes only to macOS; the app never sees or stores it.")
+            // No macOS privacy settings: not a Mac, so no Login Items either.
+            : QStringLiteral("Admin tools run through the Tessellon helper, turned on once by an "
+                             "administrator. The password goes only to the system's prompt; the app "
+                             "never sees or stores it."),
+        QStringLiteral("lock"), this));
     how->addWidget(
         promise(QStringLiteral("Nothing leaves this Mac except calls to Jamf that you start, and crash "
                                "reports if you allow them (the crash only: no names, files or Jamf data)."),

@@ -82,6 +82,7 @@ TEST(WelcomeViewTest, WhereThePermissionDoesNotExistNothingIsAskedFor) {
         if (label->isVisible())
             shown << label->text();
     EXPECT_FALSE(shown.contains(QStringLiteral("Full Disk Access is off.")));
+    EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("Login Items")));
     EXPECT_TRUE(shown.contains(QStringLiteral("No setup step on this computer")) ||
                 shown.join(u'|').contains(QStringLiteral("NO SETUP STEP"), Qt::CaseInsensitive));
     EXPECT_TRUE(FullDiskAccess(dir.filePath(QStringLiteral("TCC.db"))).applies());
