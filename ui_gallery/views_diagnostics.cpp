@@ -176,6 +176,48 @@ QWidget* securityPosture() {
     return page;
 }
 
+// This machine's real runner, where none of the macOS tools exist: every row says why
+// it couldn't be checked.
+QWidget* securityPostureUnchecked() {
+    auto* page = new SecurityPosturePage(diagnosticsContext(
+        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
+        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
+        QStringLiteral("lock.shield"), &CommandRunner::shell()));
+    page->setMinimumSize(1000, 860);
+    page->show();
+    QEventLoop loop;
+    QObject::connect(&page->posture(), &SecurityPosture::checked, &loop, &QEventLoop::quit);
+    page->posture().run();
+    if (page->posture().running())
+        loop.exec();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
+// A scan of empty application folders with the real runner (no mdfind here).
+QWidget* appInventoryNone() {
+    static QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/Applications"));
+    auto* page = new AppInventoryPage(diagnosticsContext(
+        QStringLiteral("appInventory"), QStringLiteral("App Inventory"),
+        QStringLiteral("Every installed app with version, Team ID, notarization and architecture."),
+        QStringLiteral("square.grid.3x3"), &CommandRunner::shell()));
+    page->scanner().setSourcesForTesting({home + QStringLiteral("/Applications")}, home);
+    page->setHomeForTesting(home);
+    page->setMinimumSize(1000, 500);
+    page->show();
+    QEventLoop loop;
+    QObject::connect(&page->scanner(), &AppInventoryScan::finished, &loop, &QEventLoop::quit);
+    page->findChild<QPushButton*>(QStringLiteral("inventory.scan"))->click();
+    if (page->scanner().scanning())
+        loop.exec();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return page;
+}
+
 // The Wi-Fi debug test on a Desktop of its own: idle with no runs, or just started, with
 // an earlier run of the other mode and the details typed.
 QWidget* wifiRoamTest(bool started) {
@@ -223,6 +265,8 @@ QWidget* wifiRoamTest(bool started) {
 
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-securityposture"), securityPosture);
+    Gallery::add(QStringLiteral("tool-securityposture-unchecked"), securityPostureUnchecked);
+    Gallery::add(QStringLiteral("tool-appinventory-none"), appInventoryNone);
     Gallery::add(QStringLiteral("jamf-connection-picker"), connectionPicker);
     Gallery::add(QStringLiteral("tool-jamfconnections"), connectionsPage);
     Gallery::add(QStringLiteral("tool-appinventory"), [] { return appInventory(false); });

@@ -1,6 +1,7 @@
 // The identity tools: FileVault and Users.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GallerySettle.h"
 
 #include "tools/identity/FileVaultOperations.h"
 #include "tools/identity/FileVaultPage.h"
@@ -133,6 +134,17 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("tool-filevault"), [] { return fileVault(false); });
     Gallery::add(QStringLiteral("tool-filevault-newkey"), [] { return fileVault(true); });
     Gallery::add(QStringLiteral("tool-users"), [] { return users(std::nullopt); });
+    // This machine's real runner, where dscl lists no one.
+    Gallery::add(QStringLiteral("tool-users-none"), [] {
+        auto* page = new UsersPage(
+            identityContext(QStringLiteral("users"), QStringLiteral("Users"),
+                            QStringLiteral("Local accounts, passwords, Secure Tokens and admin rights."),
+                            &CommandRunner::shell()));
+        page->setMinimumSize(1000, 600);
+        page->show();
+        settle([page] { return !page->actions().loading(); });
+        return page;
+    });
     Gallery::add(QStringLiteral("tool-users-reset"), [] { return users(UsersActions::Action::reset); });
     Gallery::add(QStringLiteral("tool-users-delete"), [] { return users(UsersActions::Action::remove); });
     return true;

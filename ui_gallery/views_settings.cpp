@@ -12,13 +12,17 @@
 #include "jamf_settings/JamfProSettingsTab.h"
 #include "platform/Defaults.h"
 #include "platform/ServiceRegistrar.h"
+#include "platform/SystemdServiceRegistrar.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
 #include "services/SecretVault.h"
 #include "widgets/Tokens.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -88,6 +92,22 @@ const bool failed = Gallery::add(QStringLiteral("admin-helper-sheet-failed"), []
     return approvalSheet(ServiceRegistrar::Status::notRegistered,
                          QStringLiteral("Could not register the helper: the service unit file is missing."));
 });
+// Linux's guide: the real systemd registrar over a unit installed in a folder of its own,
+// with no pkexec, as on a machine without the package.
+const bool linuxSheet = Gallery::add(QStringLiteral("admin-helper-sheet-linux"), [] {
+    static QTemporaryDir root;
+    QDir().mkpath(root.filePath(QStringLiteral("lib/systemd/system")));
+    QFile unit(root.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket")));
+    unit.open(QIODevice::WriteOnly);
+    auto* helper = new AdminHelper(std::make_unique<SystemdServiceRegistrar>(
+                                       root.path(), QStringList{QStringLiteral("/nonexistent/pkexec"),
+                                                                QStringLiteral("/usr/bin/systemctl")}),
+                                   QString());
+    helper->registerHelper();
+    auto* sheet = new AdminHelperSheet(*helper);
+    helper->setParent(sheet);
+    return sheet;
+});
 const bool enabled = Gallery::add(QStringLiteral("admin-helper-sheet-enabled"), [] {
     return approvalSheet(ServiceRegistrar::Status::enabled, std::nullopt);
 });
@@ -133,6 +153,12 @@ JamfProSettingsTab* jamfTab(bool withConnections) {
 
 const bool jamfEmpty = Gallery::add(QStringLiteral("settings-jamf-empty"), [] { return jamfTab(false); });
 const bool jamfList = Gallery::add(QStringLiteral("settings-jamf-connections"), [] { return jamfTab(true); });
+// "+" clicked: an unsaved row, not active, with Save off until it has a server.
+const bool jamfDraft = Gallery::add(QStringLiteral("settings-jamf-new-unsaved"), [] {
+    JamfProSettingsTab* tab = jamfTab(true);
+    tab->addConnection();
+    return tab;
+});
 
 // A window with the mascot fully up at one edge.
 QWidget* pobbinWindow(int edge) {

@@ -236,6 +236,9 @@ const bool registered = [] {
                  [] { return scratchpadPanel(false, false, true); });
     Gallery::add(QStringLiteral("tools-welcome-off"),
                  [] { return new WelcomeView(FullDiskAccess(QString())); });
+    // A system without the permission (Linux): nothing to turn on.
+    Gallery::add(QStringLiteral("tools-welcome-none"),
+                 [] { return new WelcomeView(FullDiskAccess(freshPath(QStringLiteral("none/TCC.db")))); });
     Gallery::add(QStringLiteral("tools-welcome-on"), [] {
         const QString probe = freshPath(QStringLiteral("TCC.db"));
         QFile file(probe);

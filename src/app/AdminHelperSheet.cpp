@@ -60,19 +60,21 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     titles->setSpacing(2);
     titles->addWidget(new ToneLabel(QStringLiteral("Turn on the Tessellon helper"),
                                     Tokens::system(18, QFont::Bold), ToneLabel::primary(), this));
-    titles->addWidget(
-        new ToneLabel(QStringLiteral("Needed once on this Mac for tools that run as an administrator."),
-                      Tokens::field(), ToneLabel::secondary(), this));
+    // The steps are this system's: Login Items on a Mac, the systemd unit elsewhere.
+    const ServiceRegistrar::ApprovalGuide guide = m_helper.approvalGuide();
+    auto* subtitle = new ToneLabel(guide.subtitle, Tokens::field(), ToneLabel::secondary(), this);
+    subtitle->setObjectName(QStringLiteral("adminHelper.subtitle"));
+    titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     layout->addLayout(header);
 
     auto* steps = new QVBoxLayout;
     steps->setSpacing(6);
-    steps->addWidget(step(1, QStringLiteral("Click Open Login Items."), this));
-    steps->addWidget(step(2, QStringLiteral("Under Allow in the Background, turn on Tessellon."), this));
-    steps->addWidget(step(
-        3, QStringLiteral("Enter an administrator's password in the macOS prompt. Tessellon never sees it."),
-        this));
+    for (int i = 0; i < guide.steps.size(); ++i) {
+        QWidget* row = step(i + 1, guide.steps.at(i), this);
+        row->setObjectName(QStringLiteral("adminHelper.step"));
+        steps->addWidget(row);
+    }
     layout->addLayout(steps);
 
     auto* status = new QHBoxLayout;
@@ -96,9 +98,11 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     auto* cancel = new LookButton(QStringLiteral("Cancel"), LookButton::Style::bordered);
     cancel->setObjectName(QStringLiteral("adminHelper.cancel"));
     cancel->setAutoDefault(false);
-    auto* open = new LookButton(QStringLiteral("Open Login Items"), LookButton::Style::prominent);
-    open->setObjectName(QStringLiteral("adminHelper.openLoginItems"));
-    open->setDefault(true);
+    m_open = new LookButton(guide.approveTitle, LookButton::Style::prominent);
+    m_open->setObjectName(QStringLiteral("adminHelper.openLoginItems"));
+    m_open->setToolTip(guide.approveToolTip);
+    m_open->setDefault(true);
+    auto* open = m_open;
     buttons->addWidget(cancel);
     buttons->addWidget(open);
     layout->addLayout(buttons);
@@ -116,27 +120,18 @@ AdminHelperSheet::~AdminHelperSheet() {
         m_helper.finish(false);
 }
 
-QString AdminHelperSheet::statusText(int state) {
-    switch (AdminHelper::State(state)) {
-    case AdminHelper::State::requiresApproval:
-        return QStringLiteral("Waiting for you to turn it on in Login Items");
-    case AdminHelper::State::enabled:
-        return QStringLiteral("Turned on. Continuing…");
-    case AdminHelper::State::notRegistered:
-    case AdminHelper::State::notFound:
-        break;
-    }
-    return QStringLiteral("Not installed yet");
-}
-
 void AdminHelperSheet::refresh() {
     const bool enabled = m_helper.state() == AdminHelper::State::enabled;
     m_statusSymbol->setSymbol(enabled ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("clock"));
     m_statusSymbol->setColor([enabled](bool) { return enabled ? Tokens::success() : Tokens::warning(); });
-    m_status->setText(statusText(int(m_helper.state())));
-    const auto error = m_helper.lastError();
+    m_status->setText(m_helper.statusText());
+    // What is missing says what to do; the last failure, often the same thing in other
+    // words, is shown only when nothing is missing.
+    const std::optional<QString> missing = m_helper.approvalGuide().missing;
+    const std::optional<QString> error = missing ? missing : m_helper.lastError();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
+    m_open->setEnabled(!missing);
 }
 
 void AdminHelperSheet::cancelWait() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class AdminHelper;
+class LookButton;
 class QLabel;
 class SymbolView;
 class ToneLabel;
@@ -19,8 +20,6 @@ class AdminHelperSheet : public QDialog {
 public:
     explicit AdminHelperSheet(AdminHelper& helper, QWidget* parent = nullptr);
     ~AdminHelperSheet() override;
-
-    static QString statusText(int state);
 
 protected:
     void reject() override;
@@ -36,6 +35,7 @@ private:
     SymbolView* m_statusSymbol;
     QLabel* m_status;
     ToneLabel* m_error;
+    LookButton* m_open = nullptr;
 };
 
 // Shows the sheet on the window `host` gives while the helper's approvalNeeded

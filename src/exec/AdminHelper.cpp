@@ -159,6 +159,25 @@ void AdminHelper::finish(bool approved) {
         w.complete(approved);
 }
 
+ServiceRegistrar::ApprovalGuide AdminHelper::approvalGuide() const {
+    return m_registrar->approvalGuide();
+}
+
+QString AdminHelper::statusText() const {
+    using Status = ServiceRegistrar::Status;
+    switch (m_state) {
+    case State::requiresApproval:
+        return m_registrar->statusText(Status::requiresApproval);
+    case State::enabled:
+        return m_registrar->statusText(Status::enabled);
+    case State::notFound:
+        return m_registrar->statusText(Status::notFound);
+    case State::notRegistered:
+        break;
+    }
+    return m_registrar->statusText(Status::notRegistered);
+}
+
 void AdminHelper::openApproval() {
     m_registrar->openApproval();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceRegistrar.h"
+
 #include "exec/Completion.h"
 #include "exec/Shell.h"
 #include "exec/ShellResult.h"
@@ -17,7 +19,6 @@
 #include <vector>
 
 class HelperConnection;
-class ServiceRegistrar;
 
 // The application's side of the root helper: its registration and approval, the one
 // connection to it, command runs with live output, and cancel-all. One shared instance,
@@ -57,6 +58,9 @@ public:
     void finish(bool approved);
     // "Open Login Items" of the approval sheet: brings the approval in front of the user.
     void openApproval();
+    // How this system turns the helper on, and what keeps it from being turned on now.
+    ServiceRegistrar::ApprovalGuide approvalGuide() const;
+    QString statusText() const;
 
     std::shared_ptr<HelperConnection> currentConnection();
     // Sends one command under `runId` (a fresh identifier when empty), with `input` as its

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The stored secret's mask: 24 bullets on the control background with a field border.
@@ -148,6 +150,13 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
     buttons->addWidget(buildTestStatus(), 1);
     layout->addLayout(buttons);
 
+    // Why Save stays off for a record "+" made: said where the user looks, not only on hover.
+    m_needsServer =
+        new ToneLabel(QStringLiteral("Not saved yet. Enter the server URL to save this connection."),
+                      Tokens::help(), ToneLabel::secondary(), content);
+    m_needsServer->setObjectName(QStringLiteral("jamf.needsServer"));
+    m_needsServer->setWordWrap(true);
+    layout->addWidget(m_needsServer);
     m_saveLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::success()), content);
     m_saveLine->setObjectName(QStringLiteral("jamf.saveMessage"));
     m_saveLine->setWordWrap(true);
@@ -282,6 +291,20 @@ bool JamfProConnectionEditor::isDirty() const {
            m_clientID->text() != m_connection.clientID || !m_typedSecret.isEmpty();
 }
 
+bool JamfProConnectionEditor::isSaved() const {
+    const QList<JamfProConnection>& saved = m_store.connections();
+    return std::any_of(saved.begin(), saved.end(),
+                       [this](const JamfProConnection& c) { return c.id == m_connection.id; });
+}
+
+bool JamfProConnectionEditor::hasServer() const {
+    return !JamfProClient::normalize(m_server->text()).isEmpty();
+}
+
+bool JamfProConnectionEditor::canSave() const {
+    return (isDirty() || !isSaved()) && hasServer() && !m_saving;
+}
+
 bool JamfProConnectionEditor::canTest() const {
     return !trimmedSpacesAndTabs(m_server->text()).isEmpty() && !m_clientID->text().isEmpty() &&
            (!m_typedSecret.isEmpty() || m_hasSavedSecret) && m_testState.kind != TestState::Kind::testing;
@@ -299,7 +322,10 @@ void JamfProConnectionEditor::refresh() {
                                         : QStringLiteral("Show the secret while typing"));
     m_replaceCancel->setVisible(m_replacingSecret);
 
-    m_save->setEnabled(isDirty() && !m_saving);
+    m_save->setEnabled(canSave());
+    m_needsServer->setVisible(!isSaved() && !hasServer());
+    m_save->setToolTip(hasServer() ? QString()
+                                   : QStringLiteral("Enter the server URL to save this connection."));
     m_test->setEnabled(canTest());
 
     switch (m_testState.kind) {
@@ -355,15 +381,21 @@ QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
 }
 
 QCoro::Task<> JamfProConnectionEditor::save() {
-    if (m_saving)
+    if (m_saving || !hasServer())
         co_return;
     QPointer<JamfProConnectionEditor> self(this);
+    const bool saved = isSaved();
     JamfProConnection copy = m_connection;
     copy.name = m_name->text();
     copy.serverURL = JamfProClient::normalize(m_server->text());
     copy.clientID = m_clientID->text();
     m_connection = copy;
-    m_store.update(copy);
+    // A new record joins the store only now, with its address; the store makes it the
+    // active one when none is.
+    if (saved)
+        m_store.update(copy);
+    else
+        m_store.add(copy);
     m_server->setText(copy.serverURL);
 
     const QString secret = m_typedSecret;

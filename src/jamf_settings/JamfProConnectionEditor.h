@@ -46,6 +46,11 @@ public:
     void setConnection(const JamfProConnection& connection);
 
     bool isDirty() const;
+    // Whether the record is in the store yet: one that "+" made is saved, and only then
+    // can become active, once it has a server address.
+    bool isSaved() const;
+    bool hasServer() const;
+    bool canSave() const;
     bool canTest() const;
     bool hasSavedSecret() const { return m_hasSavedSecret; }
     bool isReplacingSecret() const { return m_replacingSecret; }
@@ -94,4 +99,5 @@ private:
     QStackedWidget* m_testStatus = nullptr;
     QLabel* m_failedText = nullptr;
     ToneLabel* m_saveLine = nullptr;
+    ToneLabel* m_needsServer = nullptr;
 };

@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString displayName(const JamfProConnection& c) {
@@ -70,8 +72,14 @@ public:
                           isActive ? QStringLiteral("active") : QStringLiteral("inactive"));
         mark->setToolTip(isActive ? QStringLiteral("Active connection")
                                   : QStringLiteral("Make this the active connection"));
-        QObject::connect(mark, &QToolButton::clicked, this,
-                         [makeActive = std::move(makeActive)] { makeActive(); });
+        if (makeActive)
+            QObject::connect(mark, &QToolButton::clicked, this,
+                             [makeActive = std::move(makeActive)] { makeActive(); });
+        else {
+            // Not saved yet: nothing to make active.
+            mark->setEnabled(false);
+            mark->setToolTip(QStringLiteral("Save it with a server URL to use it"));
+        }
         layout->addWidget(mark);
 
         auto* texts = new QVBoxLayout;
@@ -115,6 +123,10 @@ JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& v
     layout->addWidget(helpText());
 
     connect(&m_store, &JamfProConnections::connectionsChanged, this, [this] {
+        // The editor saved the draft: from now on it is the store's record.
+        if (m_draft && std::any_of(m_store.connections().begin(), m_store.connections().end(),
+                                   [this](const JamfProConnection& c) { return c.id == m_draft->id; }))
+            m_draft.reset();
         rebuildRows();
         showDetail();
         refreshButtons();
@@ -183,9 +195,10 @@ QWidget* JamfProSettingsTab::connectionList() {
             remove(*record);
     });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row >= m_store.connections().size())
-            return;
-        setSelectedID(m_store.connections().at(row).id);
+        if (row >= 0 && row < m_store.connections().size())
+            setSelectedID(m_store.connections().at(row).id);
+        else if (m_draft && row == m_store.connections().size())
+            setSelectedID(m_draft->id);
     });
     return column;
 }
@@ -275,6 +288,8 @@ std::optional<JamfProConnection> JamfProSettingsTab::selected() const {
     for (const JamfProConnection& c : m_store.connections())
         if (c.id == *m_selectedID)
             return c;
+    if (m_draft && m_draft->id == *m_selectedID)
+        return m_draft;
     return std::nullopt;
 }
 
@@ -307,17 +322,27 @@ void JamfProSettingsTab::showEvent(QShowEvent* event) {
 }
 
 void JamfProSettingsTab::addConnection() {
-    JamfProConnection record;
-    record.id = Uuid::make();
-    record.name = QStringLiteral("New connection");
-    m_store.add(record);
-    setSelectedID(record.id);
+    // One unsaved record at a time; "+" again goes back to it.
+    if (!m_draft) {
+        JamfProConnection record;
+        record.id = Uuid::make();
+        record.name = QStringLiteral("New connection");
+        m_draft = record;
+        rebuildRows();
+    }
+    setSelectedID(m_draft->id);
     setConfirmingRemove(false);
 }
 
 void JamfProSettingsTab::remove(const JamfProConnection& connection) {
-    // The records go at once; the keychain deletion finishes on its own.
-    m_store.remove(connection);
+    if (m_draft && m_draft->id == connection.id) {
+        // Never stored, so nothing to remove but the draft itself.
+        m_draft.reset();
+        rebuildRows();
+    } else {
+        // The records go at once; the keychain deletion finishes on its own.
+        m_store.remove(connection);
+    }
     m_confirmingRemove = false;
     std::optional<QString> next = m_store.activeID();
     if (!next && !m_store.connections().isEmpty())
@@ -342,6 +367,16 @@ void JamfProSettingsTab::rebuildRows() {
         m_list->setItemWidget(item, row);
         if (m_selectedID == c.id)
             selectedRow = i;
+    }
+    if (m_draft) {
+        auto* item = new QListWidgetItem(m_list);
+        item->setData(Qt::UserRole, m_draft->id);
+        auto* row = new ConnectionRow(*m_draft, false, {}, m_list);
+        row->setObjectName(QStringLiteral("jamf.draftRow"));
+        item->setSizeHint(row->sizeHint());
+        m_list->setItemWidget(item, row);
+        if (m_selectedID == m_draft->id)
+            selectedRow = records.size();
     }
     m_list->setCurrentRow(selectedRow);
 }

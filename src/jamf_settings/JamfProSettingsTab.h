@@ -28,6 +28,7 @@ public:
     const std::optional<QString>& selectedID() const { return m_selectedID; }
     void setSelectedID(const std::optional<QString>& id);
     std::optional<JamfProConnection> selected() const;
+    const std::optional<JamfProConnection>& draft() const { return m_draft; }
     bool isConfirmingRemove() const { return m_confirmingRemove; }
     JamfProConnectionEditor* editor() const { return m_editor; }
 
@@ -53,6 +54,9 @@ private:
     JamfProConnections& m_store;
     SecretVault& m_vault;
     std::optional<QString> m_selectedID;
+    // What "+" made and the editor has not saved yet: listed and edited here only,
+    // never stored or made active until it is saved with a server address.
+    std::optional<JamfProConnection> m_draft;
     bool m_confirmingRemove = false;
 
     QListWidget* m_list = nullptr;

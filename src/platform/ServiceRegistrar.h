@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,6 +14,17 @@ class ServiceRegistrar : public QObject {
 public:
     enum class Status { notRegistered, requiresApproval, enabled, notFound };
 
+    // What the approval sheet tells the user: this system's way of turning the helper on.
+    struct ApprovalGuide {
+        QString subtitle;
+        QStringList steps;
+        QString approveTitle;
+        QString approveToolTip;
+        // What keeps the helper from being turned on here, with how to mend it; while it
+        // is set, the approve button can do nothing and is off.
+        std::optional<QString> missing;
+    };
+
     using QObject::QObject;
     ~ServiceRegistrar() override;
 
@@ -22,6 +34,10 @@ public:
     virtual std::optional<QString> registerService() = 0;
     // Brings the approval in front of the user again.
     virtual void openApproval() = 0;
+
+    // The Mac's guide (Login Items) unless a system says otherwise.
+    virtual ApprovalGuide approvalGuide();
+    virtual QString statusText(Status status);
 
 signals:
     void registrationFailed(const QString& message);

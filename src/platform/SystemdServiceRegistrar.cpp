@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+#include <vector>
+
+#include <grp.h>
+#include <unistd.h>
+
 SystemdServiceRegistrar::SystemdServiceRegistrar(QString root, QStringList enableCommand, QObject* parent)
     : ServiceRegistrar(parent), m_root(std::move(root)), m_enableCommand(std::move(enableCommand)) {}
 
@@ -30,12 +36,85 @@ ServiceRegistrar::Status SystemdServiceRegistrar::status() {
     return Status::notFound;
 }
 
+std::optional<QString> SystemdServiceRegistrar::blocker() {
+    if (status() == Status::notFound)
+        return QStringLiteral("The helper isn't installed on this computer. Install Tessellon with cmake "
+                              "--install: it puts the helper in libexec and its systemd units in "
+                              "lib/systemd/system.");
+    if (m_enableCommand.isEmpty())
+        return QStringLiteral("No command is set to turn the helper on.");
+    if (!QFileInfo(m_enableCommand.first()).isExecutable())
+        return QStringLiteral("%1 isn't installed, so no administrator can be asked. Install the pkexec "
+                              "package, or run sudo systemctl enable --now %2 yourself.")
+            .arg(m_enableCommand.first(), QString::fromLatin1(socketUnit));
+    return std::nullopt;
+}
+
+std::optional<QString> SystemdServiceRegistrar::groupProblem() {
+    if (::geteuid() == 0)
+        return std::nullopt;
+    const struct group* entry = ::getgrnam(adminGroup);
+    if (!entry)
+        return QStringLiteral("The group tessellon-admin doesn't exist yet: run sudo systemd-sysusers.");
+    const gid_t wanted = entry->gr_gid;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::max(count, 0));
+    if (count > 0 && ::getgroups(count, groups.data()) == count &&
+        std::find(groups.begin(), groups.end(), wanted) != groups.end())
+        return std::nullopt;
+    if (::getegid() == wanted)
+        return std::nullopt;
+    return QStringLiteral("Your account isn't in the group tessellon-admin, which the helper serves: run "
+                          "sudo usermod -aG tessellon-admin $USER and log in again.");
+}
+
+ServiceRegistrar::ApprovalGuide SystemdServiceRegistrar::approvalGuide() {
+    ApprovalGuide guide;
+    guide.subtitle = QStringLiteral("Needed once on this computer for tools that run as an administrator.");
+    guide.steps = {
+        QStringLiteral("Install Tessellon with cmake --install, which puts the helper and its systemd units "
+                       "in place."),
+        QStringLiteral(
+            "Add your account to the group tessellon-admin (sudo usermod -aG tessellon-admin $USER) "
+            "and log in again."),
+        QStringLiteral("Click Turn On Helper and enter an administrator's password in the prompt. It runs "
+                       "pkexec systemctl enable --now %1; the pkexec package gives the prompt.")
+            .arg(QString::fromLatin1(socketUnit))};
+    guide.approveTitle = QStringLiteral("Turn On Helper");
+    guide.approveToolTip =
+        QStringLiteral("Asks an administrator to enable %1.").arg(QString::fromLatin1(socketUnit));
+    QStringList missing;
+    if (const auto why = blocker())
+        missing << *why;
+    if (status() != Status::enabled)
+        if (const auto why = groupProblem())
+            missing << *why;
+    if (!missing.isEmpty())
+        guide.missing = missing.join(QLatin1Char(' '));
+    return guide;
+}
+
+QString SystemdServiceRegistrar::statusText(Status status) {
+    switch (status) {
+    case Status::requiresApproval:
+        return QStringLiteral("Waiting for the administrator's password");
+    case Status::enabled:
+        return QStringLiteral("Turned on. Continuing…");
+    case Status::notRegistered:
+        return QStringLiteral("Installed, not turned on yet");
+    case Status::notFound:
+        break;
+    }
+    return QStringLiteral("Not installed on this computer");
+}
+
 std::optional<QString> SystemdServiceRegistrar::registerService() {
     // Already on (or being turned on): nothing to ask the administrator.
     if (m_pending || status() == Status::enabled)
         return std::nullopt;
-    if (m_enableCommand.isEmpty())
-        return QStringLiteral("No command is set to turn the helper on.");
+    // Said in words the user can act on, not as the start failure of a missing program.
+    if (const auto why = blocker())
+        return why;
     auto* process = new QProcess(this);
     process->setProgram(m_enableCommand.first());
     process->setArguments(m_enableCommand.mid(1));

@@ -27,8 +27,17 @@ public:
     Status status() override;
     std::optional<QString> registerService() override;
     void openApproval() override;
+    ApprovalGuide approvalGuide() override;
+    QString statusText(Status status) override;
+
+    static constexpr char adminGroup[] = "tessellon-admin";
 
 private:
+    // What stops enabling the unit from working at all (no unit, no pkexec), or none.
+    std::optional<QString> blocker();
+    // Whether this process may use the helper once it is on: root, or a member of the group.
+    static std::optional<QString> groupProblem();
+
     QString m_root;
     QStringList m_enableCommand;
     QProcess* m_pending = nullptr;

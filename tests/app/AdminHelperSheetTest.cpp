@@ -1,12 +1,16 @@
 #include "app/AdminHelperSheet.h"
 
 #include "exec/AdminHelper.h"
+#include "platform/SystemdServiceRegistrar.h"
 #include "support/AwaitTask.h"
 #include "support/FakeServiceRegistrar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,4 +150,48 @@ TEST_F(AdminHelperSheetFixture, TurningTheHelperOnClosesTheSheetAndTheCommandGoe
     EXPECT_TRUE(presenter.sheet()->isVisible());
     helper->finish(false);
     EXPECT_FALSE(await(std::move(again)));
+}
+
+TEST(AdminHelperSheetOnLinux, SaysWhatIsMissingAndHowToTurnTheHelperOnWithoutLoginItems) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("lib/systemd/system"))));
+    QFile unit(root.filePath(QStringLiteral("lib/systemd/system/com.brisvale.Plumora.Helper.socket")));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.close();
+    // The real registrar, with pkexec where this machine has none.
+    AdminHelper helper(std::make_unique<SystemdServiceRegistrar>(
+                           root.path(), QStringList{QStringLiteral("/nonexistent/pkexec"),
+                                                    QStringLiteral("/usr/bin/systemctl")}),
+                       QStringLiteral("/nonexistent/socket"));
+    QWidget host;
+    host.resize(600, 400);
+    host.show();
+    AdminHelperSheetPresenter presenter(helper, [&host] { return &host; });
+    QCoro::Task<bool> wait = helper.ready();
+    AdminHelperSheet* sheet = presenter.sheet();
+    ASSERT_NE(sheet, nullptr);
+    QStringList texts;
+    for (QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts << label->text();
+    const QString all = texts.join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("Login Items"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("macOS"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("execvp"))) << all.toStdString();
+    for (const char* part : {"cmake --install", "tessellon-admin",
+                             "pkexec systemctl enable --now com.brisvale.Plumora.Helper.socket"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(part))) << part;
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("/nonexistent/pkexec isn't installed")))
+        << error->text().toStdString();
+    EXPECT_EQ(error->text().count(QStringLiteral("isn't installed")), 1) << "said once";
+    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("adminHelper.status"))->text(),
+              QStringLiteral("Installed, not turned on yet"));
+    auto* turnOn = sheet->findChild<QPushButton*>(QStringLiteral("adminHelper.openLoginItems"));
+    EXPECT_EQ(turnOn->text(), QStringLiteral("Turn On Helper"));
+    EXPECT_FALSE(turnOn->isEnabled()) << "it could only fail the same way again";
+    helper.finish(false);
+    EXPECT_FALSE(await(std::move(wait)));
 }

@@ -32,13 +32,15 @@ protected:
     EditorFixture()
         : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {
         record.id = QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A");
-        record.name = QStringLiteral("New connection");
+        record.name = QStringLiteral("Acme");
+        record.serverURL = QStringLiteral("https://acme.jamfcloud.com");
         store.add(record);
     }
 
-    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr) {
-        auto editor = std::make_unique<JamfProConnectionEditor>(store, store.connections().first(),
-                                                                other ? *other : vault);
+    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr,
+                                                        std::optional<JamfProConnection> unsaved = {}) {
+        auto editor = std::make_unique<JamfProConnectionEditor>(
+            store, unsaved.value_or(store.connections().first()), other ? *other : vault);
         editor->resize(480, 420);
         editor->show();
         EXPECT_TRUE(waitUntil([&] { return editor->secretLookupDone(); }));
@@ -69,22 +71,53 @@ protected:
 
 } // namespace
 
-TEST_F(EditorFixture, ANewConnectionNeedsServerClientAndSecretBeforeItCanBeTested) {
-    auto editor = makeEditor();
+TEST_F(EditorFixture, ANewConnectionIsSavedOnlyWithAServerAndTestedOnlyWithClientAndSecret) {
+    JamfProConnection fresh;
+    fresh.id = QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000B");
+    fresh.name = QStringLiteral("New connection");
+    store.setActiveID(std::nullopt);
+    auto editor = makeEditor(nullptr, fresh);
+    EXPECT_FALSE(editor->isSaved());
     EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
     EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
     EXPECT_FALSE(storedModeShown(editor.get()));
     EXPECT_TRUE(find<QPushButton>(editor.get(), "jamf.replaceCancel")->isHidden());
 
+    // A name and a secret are not enough: nothing without an address is stored.
+    type(editor.get(), "jamf.name", QStringLiteral("Lab"));
     type(editor.get(), "jamf.secret", QStringLiteral("abc"));
-    EXPECT_TRUE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_EQ(button(editor.get(), "jamf.save")->toolTip(),
+              QStringLiteral("Enter the server URL to save this connection."));
+    auto* hint = find<QLabel>(editor.get(), "jamf.needsServer");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Not saved yet. Enter the server URL to save this connection."));
+    QTest::keyClick(find<QLineEdit>(editor.get(), "jamf.name"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.connections().size(), 1);
+    EXPECT_FALSE(store.activeID().has_value());
     EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
 
     type(editor.get(), "jamf.url", QStringLiteral("example.jamfcloud.com"));
     type(editor.get(), "jamf.clientID", QStringLiteral("   "));
+    EXPECT_TRUE(button(editor.get(), "jamf.save")->isEnabled());
     EXPECT_TRUE(button(editor.get(), "jamf.test")->isEnabled()) << "a client ID of spaces counts as present";
     type(editor.get(), "jamf.url", QStringLiteral(" \t "));
     EXPECT_FALSE(button(editor.get(), "jamf.test")->isEnabled());
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+
+    // With its address it joins the store and, none being active, becomes the active one.
+    type(editor.get(), "jamf.url", QStringLiteral("lab.example.com"));
+    button(editor.get(), "jamf.save")->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->saveMessage().has_value(); }));
+    ASSERT_EQ(store.connections().size(), 2);
+    EXPECT_EQ(store.connections().last().serverURL, QStringLiteral("https://lab.example.com"));
+    EXPECT_EQ(store.connections().last().name, QStringLiteral("Lab"));
+    EXPECT_EQ(store.activeID(), fresh.id);
+    EXPECT_EQ(vault.items.value(fresh.id), QStringLiteral("abc"));
+    EXPECT_TRUE(editor->isSaved());
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored) {
@@ -96,7 +129,6 @@ TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored) {
         {QStringLiteral("  example.jamfcloud.com//  "), QStringLiteral("https://example.jamfcloud.com")},
         {QStringLiteral("http://lab.local:8443/"), QStringLiteral("http://lab.local:8443")},
         {QStringLiteral("HTTPS://Upper.example"), QStringLiteral("HTTPS://Upper.example")},
-        {QStringLiteral("    "), QString()},
     };
     auto editor = makeEditor();
     for (const Case& c : cases) {
@@ -107,6 +139,11 @@ TEST_F(EditorFixture, SavingNormalisesTheServerAndShowsWhatWasStored) {
         EXPECT_EQ(editor->saveMessage(), QStringLiteral("Saved."));
         EXPECT_FALSE(editor->isDirty());
     }
+    // Clearing the address of a saved connection is not saved either.
+    type(editor.get(), "jamf.url", QStringLiteral("    "));
+    EXPECT_FALSE(button(editor.get(), "jamf.save")->isEnabled());
+    QTest::keyClick(find<QLineEdit>(editor.get(), "jamf.url"), Qt::Key_Return);
+    EXPECT_EQ(store.connections().first().serverURL, QStringLiteral("HTTPS://Upper.example"));
     EXPECT_TRUE(vault.items.isEmpty());
 }
 
@@ -207,7 +244,7 @@ TEST_F(EditorFixture, TestingUsesTheFieldsAndPrefersATypedSecret) {
     EXPECT_EQ(editor->testState().kind, Kind::connected);
     EXPECT_TRUE(find<QWidget>(editor.get(), "jamf.testConnected")->isVisible());
     EXPECT_EQ(vault.items.value(record.id), QStringLiteral("stale secret"));
-    EXPECT_EQ(store.connections().first().serverURL, QString());
+    EXPECT_EQ(store.connections().first().serverURL, record.serverURL) << "a test saves nothing";
     EXPECT_EQ(server.tokenRequests().size(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "support/InMemoryVault.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -68,24 +69,66 @@ TEST_F(TabFixture, AnEmptyStoreShowsTheEmptyEditor) {
     EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.help")), nullptr);
 }
 
-TEST_F(TabFixture, AddingSelectsTheNewRecordAndOnlyTheFirstBecomesActive) {
+TEST_F(TabFixture, PlusOpensAnUnsavedRecordThatIsStoredAndActiveOnlyWithAServer) {
     auto tab = makeTab();
     tab->findChild<QToolButton*>(QStringLiteral("jamf.add"))->click();
-    ASSERT_EQ(store.connections().size(), 1);
-    const JamfProConnection first = store.connections().first();
-    EXPECT_EQ(first.name, QStringLiteral("New connection"));
-    EXPECT_TRUE(first.serverURL.isEmpty() && first.clientID.isEmpty());
-    EXPECT_EQ(tab->selectedID(), first.id);
-    EXPECT_EQ(store.activeID(), first.id);
+    // Listed and open in the editor, but neither stored nor active.
+    EXPECT_TRUE(store.connections().isEmpty());
+    EXPECT_FALSE(store.activeID().has_value());
+    ASSERT_TRUE(tab->draft().has_value());
+    const JamfProConnection draft = *tab->draft();
+    EXPECT_EQ(draft.name, QStringLiteral("New connection"));
+    EXPECT_EQ(tab->selectedID(), draft.id);
+    EXPECT_EQ(rowTitles(tab.get()), QStringList{QStringLiteral("New connection")});
+    EXPECT_EQ(list(tab.get())->currentRow(), 0);
+    auto* mark = list(tab.get())->findChild<QToolButton*>(QStringLiteral("jamf.makeActive.New connection"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isEnabled()) << "an unsaved record can't be made active";
     ASSERT_NE(tab->editor(), nullptr);
-    EXPECT_EQ(tab->editor()->connectionID(), first.id);
+    EXPECT_EQ(tab->editor()->connectionID(), draft.id);
+    EXPECT_FALSE(tab->editor()->findChild<QPushButton*>(QStringLiteral("jamf.save"))->isEnabled());
+    // "+" again goes back to the same unsaved record.
+    tab->addConnection();
+    EXPECT_EQ(list(tab.get())->count(), 1);
     EXPECT_TRUE(vault.items.isEmpty());
 
+    // Saved with its address it becomes the store's record and, as the first, the active one.
+    QLineEdit* url = tab->editor()->findChild<QLineEdit*>(QStringLiteral("jamf.url"));
+    url->setText(QStringLiteral("prod.example.com"));
+    tab->editor()->findChild<QPushButton*>(QStringLiteral("jamf.save"))->click();
+    ASSERT_EQ(store.connections().size(), 1);
+    EXPECT_EQ(store.connections().first().id, draft.id);
+    EXPECT_EQ(store.connections().first().serverURL, QStringLiteral("https://prod.example.com"));
+    EXPECT_EQ(store.activeID(), draft.id);
+    EXPECT_FALSE(tab->draft().has_value());
+    EXPECT_EQ(list(tab.get())->count(), 1);
+    EXPECT_EQ(tab->selectedID(), draft.id);
+
+    // A second one leaves the first active once saved too.
     tab->addConnection();
-    ASSERT_EQ(store.connections().size(), 2);
-    EXPECT_EQ(tab->selectedID(), store.connections().at(1).id);
-    EXPECT_EQ(store.activeID(), first.id);
+    EXPECT_EQ(list(tab.get())->count(), 2);
     EXPECT_EQ(list(tab.get())->currentRow(), 1);
+    tab->editor()
+        ->findChild<QLineEdit*>(QStringLiteral("jamf.url"))
+        ->setText(QStringLiteral("lab.example.com"));
+    tab->editor()->findChild<QPushButton*>(QStringLiteral("jamf.save"))->click();
+    ASSERT_EQ(store.connections().size(), 2);
+    EXPECT_EQ(store.activeID(), draft.id);
+}
+
+TEST_F(TabFixture, AnUnsavedRecordIsDroppedByRemoveWithoutTouchingTheStore) {
+    const auto a = saved("A", "a.example.com");
+    auto tab = makeTab();
+    tab->addConnection();
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    auto* confirm = tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Remove \"New connection\""));
+    confirm->click();
+    EXPECT_FALSE(tab->draft().has_value());
+    EXPECT_EQ(rowTitles(tab.get()), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(store.connections().size(), 1);
+    EXPECT_EQ(store.activeID(), a.id);
+    EXPECT_EQ(tab->selectedID(), a.id);
 }
 
 TEST_F(TabFixture, RemovingPassesActiveAndSelectionOn) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using Status = ServiceRegistrar::Status;
 
 namespace {
@@ -73,8 +75,12 @@ TEST(SystemdServiceRegistrar, ReportsFailures) {
         SystemdServiceRegistrar missing(root.dir.path(), {QStringLiteral("/nonexistent/pkexec")});
         const auto why = missing.registerService();
         ASSERT_TRUE(why);
-        EXPECT_TRUE(why->startsWith(QStringLiteral("/nonexistent/pkexec could not be started")))
-            << why->toStdString();
+        // Said as what to install, not as a start failure with execvp's words.
+        EXPECT_EQ(*why,
+                  QStringLiteral("/nonexistent/pkexec isn't installed, so no administrator can be asked. "
+                                 "Install the pkexec package, or run sudo systemctl enable --now "
+                                 "com.brisvale.Plumora.Helper.socket yourself."));
+        EXPECT_FALSE(why->contains(QStringLiteral("execvp")));
         EXPECT_EQ(missing.status(), Status::notRegistered);
     }
     const struct {
@@ -93,4 +99,36 @@ TEST(SystemdServiceRegistrar, ReportsFailures) {
         EXPECT_EQ(failures.first().first().toString(), QString::fromUtf8(c.message));
         EXPECT_EQ(registrar.status(), Status::notRegistered);
     }
+}
+
+TEST(SystemdServiceRegistrar, TheGuideSaysHowToTurnTheHelperOnHereAndWhatIsMissing) {
+    SystemdRoot root;
+    SystemdServiceRegistrar registrar(root.dir.path(), {QStringLiteral("/nonexistent/pkexec")});
+    ServiceRegistrar::ApprovalGuide guide = registrar.approvalGuide();
+    EXPECT_EQ(guide.approveTitle, QStringLiteral("Turn On Helper"));
+    const QString steps = guide.steps.join(u'\n');
+    for (const char* part :
+         {"cmake --install", "tessellon-admin",
+          "pkexec systemctl enable --now com.brisvale.Plumora.Helper.socket", "pkexec package"})
+        EXPECT_TRUE(steps.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(steps.contains(QStringLiteral("Login Items")));
+    // No unit installed: that is what is missing first, and registering says the same.
+    ASSERT_TRUE(guide.missing);
+    EXPECT_TRUE(guide.missing->startsWith(QStringLiteral("The helper isn't installed on this computer. "
+                                                         "Install Tessellon with cmake --install")))
+        << guide.missing->toStdString();
+    EXPECT_EQ(registrar.registerService().value_or(QString()).left(40), guide.missing->left(40));
+    EXPECT_EQ(registrar.statusText(registrar.status()), QStringLiteral("Not installed on this computer"));
+
+    root.installUnit();
+    guide = registrar.approvalGuide();
+    ASSERT_TRUE(guide.missing);
+    EXPECT_TRUE(guide.missing->contains(QStringLiteral("Install the pkexec package")));
+    EXPECT_EQ(registrar.statusText(registrar.status()), QStringLiteral("Installed, not turned on yet"));
+
+    // With the unit and a working enable command, nothing is missing for root.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the group check applies to this account";
+    SystemdServiceRegistrar ready(root.dir.path(), script(QStringLiteral("true")));
+    EXPECT_FALSE(ready.approvalGuide().missing.has_value());
 }

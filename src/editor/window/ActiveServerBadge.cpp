@@ -44,8 +44,17 @@ ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
     refresh();
 }
 
+namespace {
+
+// Only a connection with a server address is one to be connected to.
+bool hasServer(const std::optional<JamfProConnection>& connection) {
+    return connection && !JamfProClient::normalize(connection->serverURL).isEmpty();
+}
+
+} // namespace
+
 QString ActiveServerBadge::label(const std::optional<JamfProConnection>& connection) {
-    if (!connection)
+    if (!hasServer(connection))
         return QStringLiteral("No Jamf Pro server");
     return QStringLiteral("Connected to: ") + JamfProClient::normalize(connection->serverURL);
 }
@@ -59,14 +68,18 @@ QString ActiveServerBadge::host(const JamfProConnection& connection) {
 }
 
 QString ActiveServerBadge::menuTitle(const JamfProConnection& connection) {
+    const QString where = hasServer(connection) ? host(connection) : QStringLiteral("No server URL");
     if (connection.name.isEmpty())
-        return host(connection);
-    return connection.name + QStringLiteral("  (") + host(connection) + QLatin1Char(')');
+        return where;
+    return connection.name + QStringLiteral("  (") + where + QLatin1Char(')');
 }
 
 QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& active) {
     if (!active)
         return QStringLiteral("Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+    if (!hasServer(active))
+        return QStringLiteral("The active connection has no server URL. Add one in Tools > Jamf Pro "
+                              "Connections.");
     return QStringLiteral("Icon uploads, lookups and Send to Jamf use ") +
            (active->name.isEmpty() ? host(*active) : active->name) +
            QStringLiteral(". Click to switch servers.");
@@ -74,7 +87,7 @@ QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& activ
 
 void ActiveServerBadge::refresh() {
     const std::optional<JamfProConnection> active = m_store.active();
-    const QColor tint = active ? Tokens::success() : Tokens::warning();
+    const QColor tint = hasServer(active) ? Tokens::success() : Tokens::warning();
     m_dot->setColor(tint);
     m_label->setText(label(active));
     m_label->setColor(ToneLabel::fixed(tint));

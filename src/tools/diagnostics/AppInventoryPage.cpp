@@ -108,6 +108,13 @@ AppInventoryPage::AppInventoryPage(const ToolContext& context, QWidget* parent)
         Tokens::help(), ToneLabel::secondary());
     caption->setWordWrap(true);
     top->addContent(caption);
+    // What the last scan found, or that one runs: a scan that ends at once or finds
+    // nothing would otherwise leave the page as it was.
+    m_result = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
+    m_result->setObjectName(QStringLiteral("inventory.result"));
+    m_result->setWordWrap(true);
+    m_result->setVisible(false);
+    top->addContent(m_result);
     m_status = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
     m_status->setObjectName(QStringLiteral("inventory.status"));
     m_status->setVisible(false);
@@ -210,6 +217,13 @@ void AppInventoryPage::syncScan() {
     m_progress->setRange(0, std::max(m_scan->totalCount(), 1));
     m_progress->setValue(std::min(m_scan->done(), m_progress->maximum()));
     m_save->setEnabled(!m_scan->apps().isEmpty());
+    m_scanned = m_scanned || scanning;
+    const qsizetype found = m_scan->apps().size();
+    m_result->setText(scanning     ? QStringLiteral("Looking for apps…")
+                      : found == 0 ? QStringLiteral("No apps found in /Applications or ~/Applications.")
+                      : found == 1 ? QStringLiteral("Found 1 app.")
+                                   : QStringLiteral("Found %1 apps.").arg(found));
+    m_result->setVisible(m_scanned);
 }
 
 void AppInventoryPage::syncList() {

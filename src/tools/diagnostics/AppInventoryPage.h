@@ -54,6 +54,8 @@ private:
     QProgressBar* m_progress;
     LookButton* m_save;
     QLabel* m_status;
+    QLabel* m_result = nullptr;
+    bool m_scanned = false;
     QWidget* m_filterBar;
     SegmentedPicker* m_picker;
     QLineEdit* m_searchField;

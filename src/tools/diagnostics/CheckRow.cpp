@@ -7,6 +7,18 @@
 CheckRow::CheckRow(QString label, QString value, std::optional<bool> ok)
     : id(Uuid::make()), label(std::move(label)), value(std::move(value)), ok(ok) {}
 
+namespace {
+const QString uncheckedPrefix = QStringLiteral("Couldn't check: ");
+} // namespace
+
+CheckRow CheckRow::unchecked(QString label, const QString& reason) {
+    return CheckRow(std::move(label), uncheckedPrefix + reason, std::nullopt);
+}
+
+bool CheckRow::couldNotCheck() const {
+    return !ok && value.startsWith(uncheckedPrefix);
+}
+
 QString CheckRow::report(const QList<CheckRow>& rows) {
     QStringList lines;
     lines.reserve(rows.size());

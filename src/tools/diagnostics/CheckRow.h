@@ -16,6 +16,10 @@ struct CheckRow {
     QString value;
     std::optional<bool> ok;
 
+    // A check whose command failed: "Couldn't check: " and why, neither passed nor failed.
+    static CheckRow unchecked(QString label, const QString& reason);
+    bool couldNotCheck() const;
+
     // "label: value" per row, joined by line feeds; the state is not written.
     static QString report(const QList<CheckRow>& rows);
 

@@ -12,12 +12,22 @@ QString JamfConnectionPicker::host(const JamfProConnection& connection) {
     return url.isValid() && !url.host().isEmpty() ? url.host() : normalized;
 }
 
+namespace {
+
+// A saved connection without an address still says which it is, never "Name ()".
+QString shownHost(const JamfProConnection& connection) {
+    const QString where = JamfConnectionPicker::host(connection);
+    return where.isEmpty() ? QStringLiteral("No server URL") : where;
+}
+
+} // namespace
+
 QString JamfConnectionPicker::entryText(const JamfProConnection& connection) {
-    return connection.name.isEmpty() ? host(connection) : hostedEntryText(connection);
+    return connection.name.isEmpty() ? shownHost(connection) : hostedEntryText(connection);
 }
 
 QString JamfConnectionPicker::hostedEntryText(const JamfProConnection& connection) {
-    const QString where = host(connection);
+    const QString where = shownHost(connection);
     return (connection.name.isEmpty() ? where : connection.name) + QStringLiteral("  (") + where +
            QLatin1Char(')');
 }

@@ -10,6 +10,25 @@ CheckRow flagRow(const QString& label, bool on, const QString& yes, const QStrin
     return CheckRow(label, on ? yes : no, on);
 }
 
+// Why a read gave no answer: the command could not run, or it failed without printing
+// the line its check looks for (`answer`). spctl ends with status 1 when assessments are
+// disabled, so a non-zero status alone is no failure while the answer is there.
+std::optional<QString> failure(const ShellResult& result, const QString& answer) {
+    const QString text = result.combined().trimmed();
+    if (result.status == 0 || (result.status != -1 && text.contains(answer)))
+        return std::nullopt;
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return firstLine.isEmpty() ? QStringLiteral("exit status %1").arg(result.status) : firstLine;
+}
+
+// The row `make` builds from the output, or the reason the read failed.
+template <typename Make>
+CheckRow rowFor(const QString& label, const ShellResult& result, const QString& answer, Make make) {
+    if (const std::optional<QString> reason = failure(result, answer))
+        return CheckRow::unchecked(label, *reason);
+    return make(result);
+}
+
 } // namespace
 
 SecurityPosture::SecurityPosture(CommandRunner& runner, QObject* parent)
@@ -70,31 +89,59 @@ QCoro::Task<QList<CheckRow>> SecurityPosture::check(bool includeBootstrap, Comma
     auto secureBoot = runner.run(QStringLiteral("/usr/sbin/system_profiler"), profilerArgs);
     auto token = runner.run(QStringLiteral("/usr/sbin/sysadminctl"), tokenArgs);
 
+    // Collected in row order, whatever order they finish in.
+    const ShellResult fileVaultResult = co_await std::move(fileVault);
+    const ShellResult sipResult = co_await std::move(sip);
+    const ShellResult rootVolumeResult = co_await std::move(rootVolume);
+    const ShellResult gatekeeperResult = co_await std::move(gatekeeper);
+    const ShellResult firewallResult = co_await std::move(firewall);
+    const ShellResult secureBootResult = co_await std::move(secureBoot);
+    const ShellResult tokenResult = co_await std::move(token);
     QList<CheckRow> rows;
-    const QString vault = (co_await std::move(fileVault)).combined();
-    rows.append(CheckRow(QStringLiteral("FileVault"), vault.trimmed(), vault.contains(QLatin1String("On"))));
-    rows.append(flagRow(QStringLiteral("System Integrity Protection"),
-                        sipEnabled((co_await std::move(sip)).combined()), QStringLiteral("Enabled"),
-                        QStringLiteral("Not enabled")));
-    rows.append(flagRow(QStringLiteral("Authenticated Root Volume"),
-                        (co_await std::move(rootVolume)).combined().contains(QLatin1String("enabled")),
-                        QStringLiteral("Enabled"), QStringLiteral("Not enabled")));
-    rows.append(flagRow(QStringLiteral("Gatekeeper"),
-                        (co_await std::move(gatekeeper)).combined().contains(QLatin1String("enabled")),
-                        QStringLiteral("Enabled"), QStringLiteral("Disabled")));
-    const QString wall = (co_await std::move(firewall)).combined();
-    rows.append(flagRow(QStringLiteral("Application Firewall"),
-                        wall.contains(QLatin1String("enabled")) ||
-                            wall.contains(QLatin1String("State = 1")) ||
-                            wall.contains(QLatin1String("State = 2")),
-                        QStringLiteral("On"), QStringLiteral("Off")));
-    const std::optional<QString> level = secureBootLevel((co_await std::move(secureBoot)).out.toUtf8());
+    const QString fileVaultLabel = QStringLiteral("FileVault");
     rows.append(
-        level ? CheckRow(QStringLiteral("Secure Boot"), *level, *level == QLatin1String("Full Security"))
-              : CheckRow(QStringLiteral("Secure Boot"), QStringLiteral("Not reported"), std::nullopt));
-    rows.append(flagRow(QStringLiteral("Secure Token (") + userName + QLatin1Char(')'),
-                        (co_await std::move(token)).combined().contains(QLatin1String("ENABLED")),
-                        QStringLiteral("Enabled"), QStringLiteral("Disabled")));
+        rowFor(fileVaultLabel, fileVaultResult, QStringLiteral("FileVault is"), [&](const ShellResult& r) {
+            const QString vault = r.combined();
+            return CheckRow(fileVaultLabel, vault.trimmed(), vault.contains(QLatin1String("On")));
+        }));
+    const QString sipLabel = QStringLiteral("System Integrity Protection");
+    rows.append(rowFor(sipLabel, sipResult, QStringLiteral("System Integrity Protection status"),
+                       [&](const ShellResult& r) {
+                           return flagRow(sipLabel, sipEnabled(r.combined()), QStringLiteral("Enabled"),
+                                          QStringLiteral("Not enabled"));
+                       }));
+    const QString rootLabel = QStringLiteral("Authenticated Root Volume");
+    rows.append(rowFor(rootLabel, rootVolumeResult, QStringLiteral("Authenticated Root status"),
+                       [&](const ShellResult& r) {
+                           return flagRow(rootLabel, r.combined().contains(QLatin1String("enabled")),
+                                          QStringLiteral("Enabled"), QStringLiteral("Not enabled"));
+                       }));
+    const QString gatekeeperLabel = QStringLiteral("Gatekeeper");
+    rows.append(
+        rowFor(gatekeeperLabel, gatekeeperResult, QStringLiteral("assessments"), [&](const ShellResult& r) {
+            return flagRow(gatekeeperLabel, r.combined().contains(QLatin1String("enabled")),
+                           QStringLiteral("Enabled"), QStringLiteral("Disabled"));
+        }));
+    const QString firewallLabel = QStringLiteral("Application Firewall");
+    rows.append(rowFor(firewallLabel, firewallResult, QStringLiteral("State = "), [&](const ShellResult& r) {
+        const QString wall = r.combined();
+        return flagRow(firewallLabel,
+                       wall.contains(QLatin1String("enabled")) || wall.contains(QLatin1String("State = 1")) ||
+                           wall.contains(QLatin1String("State = 2")),
+                       QStringLiteral("On"), QStringLiteral("Off"));
+    }));
+    const QString secureBootLabel = QStringLiteral("Secure Boot");
+    rows.append(rowFor(
+        secureBootLabel, secureBootResult, QStringLiteral("SPiBridgeDataType"), [&](const ShellResult& r) {
+            const std::optional<QString> level = secureBootLevel(r.out.toUtf8());
+            return level ? CheckRow(secureBootLabel, *level, *level == QLatin1String("Full Security"))
+                         : CheckRow(secureBootLabel, QStringLiteral("Not reported"), std::nullopt);
+        }));
+    const QString tokenLabel = QStringLiteral("Secure Token (") + userName + QLatin1Char(')');
+    rows.append(rowFor(tokenLabel, tokenResult, QStringLiteral("Secure token is"), [&](const ShellResult& r) {
+        return flagRow(tokenLabel, r.combined().contains(QLatin1String("ENABLED")), QStringLiteral("Enabled"),
+                       QStringLiteral("Disabled"));
+    }));
     if (!includeBootstrap)
         co_return rows;
 

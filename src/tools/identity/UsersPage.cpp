@@ -158,6 +158,12 @@ UsersPage::UsersPage(const ToolContext& context, QWidget* parent)
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(4);
     list->addContent(rowsHost);
+    // A read that ends at once (no dscl here) or finds no one would otherwise show nothing.
+    m_loadNote = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
+    m_loadNote->setObjectName(QStringLiteral("users.loadNote"));
+    m_loadNote->setWordWrap(true);
+    m_loadNote->setVisible(false);
+    list->addContent(m_loadNote);
     addContent(list);
 
     auto* formHost = new QWidget;
@@ -213,6 +219,11 @@ void UsersPage::runAction() {
 void UsersPage::sync() {
     const UsersActions& s = *m_state;
     m_loading->setVisible(s.loading());
+    m_loadedOnce = m_loadedOnce || s.loading();
+    const bool none = s.users().isEmpty();
+    m_loadNote->setText(s.loading() ? QStringLiteral("Reading the local accounts…")
+                                    : QStringLiteral("No local user accounts found."));
+    m_loadNote->setVisible(m_loadedOnce && none);
     rebuildList();
     rebuildForm();
     m_output->setFileName(outputFileName());

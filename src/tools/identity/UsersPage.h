@@ -12,6 +12,7 @@ class QCheckBox;
 class QLineEdit;
 class OutputBox;
 class QProgressBar;
+class ToneLabel;
 class QVBoxLayout;
 
 // The Users tool: the Mac's local accounts with their admin, Secure Token and
@@ -45,6 +46,8 @@ private:
 
     std::shared_ptr<UsersActions> m_state;
     QProgressBar* m_loading;
+    ToneLabel* m_loadNote = nullptr;
+    bool m_loadedOnce = false;
     QVBoxLayout* m_rows;
     Card* m_form = nullptr;
     QVBoxLayout* m_formSlot;

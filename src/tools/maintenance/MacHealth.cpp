@@ -29,6 +29,15 @@ std::optional<qint64> integer(const QJsonValue& value) {
     return static_cast<qint64>(d);
 }
 
+// "14.5 (23F79)"; a part sw_vers didn't give reads "n/a" like the other rows, and
+// nothing read at all is one "n/a" rather than an empty pair of brackets.
+QString systemVersion(const QString& product, const QString& build) {
+    if (product.isEmpty() && build.isEmpty())
+        return na;
+    return (product.isEmpty() ? na : product) + QStringLiteral(" (") + (build.isEmpty() ? na : build) +
+           QLatin1Char(')');
+}
+
 QString battery(const QJsonObject& top) {
     const QString none = QStringLiteral("None");
     const QJsonArray power = top.value(QStringLiteral("SPPowerDataType")).toArray();
@@ -133,8 +142,7 @@ QList<MacHealth::Row> MacHealth::rowsFrom(const QString& profilerJson, const QSt
     rows.append({QStringLiteral("Serial number"), lookup(hardware, QStringLiteral("serial_number"))});
     rows.append({QStringLiteral("Activation Lock"), lookup(hardware, QStringLiteral("activation_lock_status"))
                                                         .remove(QStringLiteral("activation_lock_"))});
-    rows.append({QStringLiteral("macOS"), productVersion.trimmed() + QStringLiteral(" (") +
-                                              buildVersion.trimmed() + QStringLiteral(")")});
+    rows.append({QStringLiteral("macOS"), systemVersion(productVersion.trimmed(), buildVersion.trimmed())});
     rows.append({QStringLiteral("Uptime"), uptimeText(uptimeSeconds)});
     if (disk)
         rows.append({QStringLiteral("Disk"),

@@ -86,7 +86,10 @@ QString ApprovedNotifications::format(const Report& report) {
                                     : blocks.join(QStringLiteral("\n\n"));
 }
 
-QString ApprovedNotifications::failureText() {
+QString ApprovedNotifications::failureText(bool fullDiskAccessApplies) {
+    if (!fullDiskAccessApplies)
+        return QStringLiteral("Couldn't read the notification preferences. They are a macOS file "
+                              "(~/Library/Preferences/com.apple.ncprefs.plist) this system doesn't have.");
     return QStringLiteral(
         "Couldn't read the notification preferences. If macOS blocked it, give Tessellon Full "
         "Disk Access in Privacy & Security.");

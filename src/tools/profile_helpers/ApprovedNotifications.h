@@ -37,5 +37,6 @@ public:
     // "Source: <file>  (<n> apps)", then one block per app, an empty line between.
     static QString format(const Report& report);
 
-    static QString failureText();
+    // The advice to grant Full Disk Access only where the system has that permission.
+    static QString failureText(bool fullDiskAccessApplies = true);
 };

@@ -1,6 +1,7 @@
 #include "ApprovedNotificationsPage.h"
 
 #include "model/Clock.h"
+#include "platform/FullDiskAccess.h"
 #include "widgets/Card.h"
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
@@ -18,8 +19,10 @@ ApprovedNotificationsPage::ApprovedNotificationsPage(const ToolContext& context,
     row->setSpacing(12);
     auto* read = new LookButton(QStringLiteral("Read Notification Settings"), LookButton::Style::prominent);
     read->setObjectName(QStringLiteral("notifications.read"));
-    read->setToolTip(QStringLiteral(
-        "Reads this user's per-app notification settings. Needs Full Disk Access on some macOS versions."));
+    read->setToolTip(FullDiskAccess().applies()
+                         ? QStringLiteral("Reads this user's per-app notification settings. Needs Full Disk "
+                                          "Access on some macOS versions.")
+                         : QStringLiteral("Reads this user's per-app notification settings."));
     connect(read, &QPushButton::clicked, this, &ApprovedNotificationsPage::load);
     row->addWidget(read);
     row->addWidget(
@@ -64,7 +67,7 @@ void ApprovedNotificationsPage::load() {
         m_error.reset();
     } else {
         m_output.clear();
-        m_error = ApprovedNotifications::failureText();
+        m_error = ApprovedNotifications::failureText(FullDiskAccess().applies());
     }
     sync();
 }

@@ -17,6 +17,13 @@ ToolBadge security(const QList<CheckRow>& rows) {
     for (const CheckRow& row : rows)
         if (row.ok == false)
             failing.append(row);
+    const auto unchecked =
+        std::count_if(rows.begin(), rows.end(), [](const CheckRow& r) { return r.couldNotCheck(); });
+    // What could not be read is never counted as passed.
+    if (failing.isEmpty() && unchecked > 0)
+        return {unchecked == rows.size() ? QStringLiteral("Couldn't check")
+                                         : QStringLiteral("%1 couldn't be checked").arg(unchecked),
+                Tone::info};
     if (failing.isEmpty())
         return {QStringLiteral("All checks pass"), Tone::ok};
     if (failing.size() == 1)

@@ -44,10 +44,13 @@ public:
         m_texts = new QVBoxLayout;
         m_texts->setSpacing(4);
         // Its full title when there is room; a narrow window cuts it rather than overflow.
-        m_texts->addWidget(
-            new ElidedLabel(tool.title(), Tokens::rowTitle(), ToneLabel::primary(), Qt::ElideRight, this));
-        row->addLayout(m_texts);
-        row->addStretch(1);
+        // The title takes the card's free width: an elided label asks for none of its own, so
+        // beside a stretch it would get nothing, and under a badge only the badge's width.
+        auto* title =
+            new ElidedLabel(tool.title(), Tokens::rowTitle(), ToneLabel::primary(), Qt::ElideRight, this);
+        title->setObjectName(QStringLiteral("quick.title"));
+        m_texts->addWidget(title);
+        row->addLayout(m_texts, 1);
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

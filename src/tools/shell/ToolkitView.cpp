@@ -39,7 +39,7 @@ void retire(QWidget* widget) {
 
 ToolkitView::ToolkitView(Inputs inputs, QWidget* parent)
     : QWidget(parent), m_inputs(std::move(inputs)),
-      m_fullDiskAccessGranted(m_inputs.fullDiskAccess.isGranted()) {
+      m_fullDiskAccessGranted(m_inputs.fullDiskAccess.nothingToAsk()) {
     setObjectName(QStringLiteral("toolkit"));
     UserDefaults& defaults = m_inputs.defaults;
     if (Defaults::resetToolPrefs.value(defaults)) {
@@ -213,7 +213,7 @@ void ToolkitView::showWelcome() {
 }
 
 void ToolkitView::refreshFullDiskAccess() {
-    m_fullDiskAccessGranted = m_inputs.fullDiskAccess.isGranted();
+    m_fullDiskAccessGranted = m_inputs.fullDiskAccess.nothingToAsk();
     m_gallery->setFullDiskAccess(m_fullDiskAccessGranted);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FullDiskAccess.h"
 #include "Tool.h"
+#include "platform/FullDiskAccess.h"
 
 #include "widgets/ToolContext.h"
 

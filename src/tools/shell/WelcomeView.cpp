@@ -39,7 +39,8 @@ ToneLabel* wrapped(const QString& text, const QFont& font, ToneLabel::ColorFor c
 } // namespace
 
 WelcomeView::WelcomeView(FullDiskAccess access, QWidget* parent)
-    : QDialog(parent), m_access(std::move(access)), m_granted(m_access.isGranted()) {
+    : QDialog(parent), m_access(std::move(access)), m_applies(m_access.applies()),
+      m_granted(m_access.isGranted()) {
     setObjectName(QStringLiteral("welcome"));
     setWindowTitle(QStringLiteral("Welcome to Tessellon"));
     setWindowModality(Qt::WindowModal);
@@ -66,10 +67,15 @@ WelcomeView::WelcomeView(FullDiskAccess access, QWidget* parent)
     how->addWidget(
         promise(QStringLiteral("Nothing changes until you click. Anything risky asks you to click twice."),
                 QStringLiteral("hand.tap"), this));
-    how->addWidget(
-        promise(QStringLiteral("Admin tools run through the Tessellon helper, turned on once in Login "
-                               "Items. Your password goes only to macOS; the app never sees or stores it."),
-                QStringLiteral("lock"), this));
+    how->addWidget(promise(
+        m_applies
+            ? QStringLiteral("Admin tools run through the Tessellon helper, turned on once in Login "
+                             "Items. Your password goes only to macOS; the app never sees or stores it.")
+            // No macOS privacy settings: not a Mac, so no Login Items either.
+            : QStringLiteral("Admin tools run through the Tessellon helper, turned on once by an "
+                             "administrator. The password goes only to the system's prompt; the app "
+                             "never sees or stores it."),
+        QStringLiteral("lock"), this));
     how->addWidget(
         promise(QStringLiteral("Nothing leaves this Mac except calls to Jamf that you start, and crash "
                                "reports if you allow them (the crash only: no names, files or Jamf data)."),
@@ -85,12 +91,18 @@ WelcomeView::WelcomeView(FullDiskAccess access, QWidget* parent)
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(14, 14, 14, 14);
     inner->setSpacing(10);
-    inner->addWidget(new Eyebrow(QStringLiteral("One setup step: Full Disk Access"), card));
-    inner->addWidget(
-        wrapped(QStringLiteral("macOS hides some settings and logs from apps until you allow it. Without "
-                               "Full Disk Access, tools like Approved Notifications, Approved Background "
-                               "Items and Profile Viewer can come back empty or incomplete."),
-                Tokens::field(), ToneLabel::secondary(), card));
+    // Only macOS has the permission; elsewhere the card says so instead of asking for it.
+    inner->addWidget(new Eyebrow(m_applies ? QStringLiteral("One setup step: Full Disk Access")
+                                           : QStringLiteral("No setup step on this computer"),
+                                 card));
+    inner->addWidget(wrapped(
+        m_applies ? QStringLiteral("macOS hides some settings and logs from apps until you allow it. Without "
+                                   "Full Disk Access, tools like Approved Notifications, Approved Background "
+                                   "Items and Profile Viewer can come back empty or incomplete.")
+                  : QStringLiteral("Full Disk Access is a macOS permission, and this system has none. The "
+                                   "tools read what your account can read; those that need an administrator "
+                                   "go through the Tessellon helper."),
+        Tokens::field(), ToneLabel::secondary(), card));
     auto* status = new QHBoxLayout;
     status->setSpacing(10);
     m_statusIcon = new SymbolView(QString(), 20, {}, card);
@@ -160,19 +172,22 @@ void WelcomeView::recheck() {
 }
 
 void WelcomeView::refresh() {
-    m_statusIcon->setSymbol(m_granted ? QStringLiteral("checkmark.circle.fill")
-                                      : QStringLiteral("exclamationmark.circle.fill"));
-    const QColor tint = m_granted ? Tokens::success() : Tokens::warning();
+    // Nothing to turn on counts as done.
+    const bool done = m_granted || !m_applies;
+    m_statusIcon->setSymbol(done ? QStringLiteral("checkmark.circle.fill")
+                                 : QStringLiteral("exclamationmark.circle.fill"));
+    const QColor tint = done ? Tokens::success() : Tokens::warning();
     m_statusIcon->setColor([tint](bool) { return tint; });
-    m_statusText->setText(m_granted ? QStringLiteral("Full Disk Access is on. You're all set.")
-                                    : QStringLiteral("Full Disk Access is off."));
-    m_fix->setVisible(!m_granted);
-    m_done->setText(m_granted ? QStringLiteral("Get Started") : QStringLiteral("Skip for Now"));
-    m_done->setStyle(m_granted ? LookButton::Style::prominent : LookButton::Style::bordered);
+    m_statusText->setText(!m_applies  ? QStringLiteral("Nothing to turn on here. You're all set.")
+                          : m_granted ? QStringLiteral("Full Disk Access is on. You're all set.")
+                                      : QStringLiteral("Full Disk Access is off."));
+    m_fix->setVisible(!done);
+    m_done->setText(done ? QStringLiteral("Get Started") : QStringLiteral("Skip for Now"));
+    m_done->setStyle(done ? LookButton::Style::prominent : LookButton::Style::bordered);
     m_done->setToolTip(
-        m_granted ? QStringLiteral("Close this screen.")
-                  : QStringLiteral("You can turn on Full Disk Access later. Some tools will show less "
-                                   "until you do."));
+        done ? QStringLiteral("Close this screen.")
+             : QStringLiteral("You can turn on Full Disk Access later. Some tools will show less "
+                              "until you do."));
     m_done->updateGeometry();
     // 620 points wide; as tall as the wrapped text needs at that width.
     layout()->invalidate();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FullDiskAccess.h"
+#include "platform/FullDiskAccess.h"
 
 #include <QDialog>
 
@@ -29,6 +29,7 @@ private:
     void refresh();
 
     FullDiskAccess m_access;
+    bool m_applies;
     bool m_granted;
     SymbolView* m_statusIcon;
     QLabel* m_statusText;

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "widgets/Dot.h"
 #include "widgets/Tokens.h"
 
 #include <QLabel>
@@ -48,6 +49,16 @@ TEST(ActiveServerBadgeTexts, LabelTitleAndTooltip) {
               "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
 }
 
+TEST(ActiveServerBadgeTexts, AConnectionWithoutAServerIsNeverConnected) {
+    for (const char* blank : {"", "   ", "//"}) {
+        const JamfProConnection empty = connection(idA, "New connection", blank);
+        EXPECT_EQ(ActiveServerBadge::label(empty), "No Jamf Pro server") << blank;
+        EXPECT_EQ(ActiveServerBadge::menuTitle(empty), "New connection  (No server URL)") << blank;
+        EXPECT_EQ(ActiveServerBadge::tooltip(empty),
+                  "The active connection has no server URL. Add one in Tools > Jamf Pro Connections.");
+    }
+}
+
 class ActiveServerBadgeTest : public ::testing::Test {
 protected:
     QLabel* label(ActiveServerBadge& badge) { return badge.findChild<QLabel*>("activeServer.label"); }
@@ -60,6 +71,17 @@ protected:
     InMemoryVault vault;
     JamfProConnections store{defaults, std::nullopt, vault};
 };
+
+TEST_F(ActiveServerBadgeTest, AnActiveRecordWithoutAServerShowsNoGreenConnected) {
+    ActiveServerBadge badge(store);
+    badge.show();
+    store.add(connection(idA, "New connection", "")); // saved by an earlier build without an address
+    ASSERT_EQ(store.activeID(), idA);
+    EXPECT_TRUE(label(badge)->isVisible());
+    EXPECT_EQ(label(badge)->text(), "No Jamf Pro server");
+    EXPECT_EQ(label(badge)->palette().color(QPalette::WindowText), Tokens::warning());
+    EXPECT_EQ(badge.findChild<Dot*>("activeServer.dot")->color(), Tokens::warning());
+}
 
 TEST_F(ActiveServerBadgeTest, FollowsTheStoreAndSwitchesTheActiveConnection) {
     ActiveServerBadge badge(store);

@@ -161,6 +161,41 @@ TEST_F(AppInventoryPageTest, SavesTheShownRowsAsCsvOnTheDesktop) {
     QFile::remove(desktop + "/" + name);
 }
 
+TEST_F(AppInventoryPageTest, AScanSaysItRunsAndWhatItFound) {
+    page->resize(900, 700);
+    page->show();
+    auto* result = find<QLabel>(QStringLiteral("inventory.result"));
+    EXPECT_FALSE(result->isVisible()) << "nothing is said before the first scan";
+    scan();
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(result->text(), QStringLiteral("Found 3 apps."));
+    EXPECT_GT(result->height(), 0);
+}
+
+TEST(AppInventoryPageEmpty, WithTheRealRunnerAScanThatFindsNothingSaysSo) {
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/Applications"));
+    AppInventoryPage page(PageTestKit::context(QStringLiteral("appInventory"),
+                                               QStringLiteral("App Inventory"), &CommandRunner::shell()));
+    page.scanner().setSourcesForTesting({home + QStringLiteral("/Applications")}, home);
+    page.setHomeForTesting(home);
+    page.resize(900, 700);
+    page.show();
+    auto* result = page.findChild<QLabel*>(QStringLiteral("inventory.result"));
+    QSignalSpy finished(&page.scanner(), &AppInventoryScan::finished);
+    page.findChild<QPushButton*>(QStringLiteral("inventory.scan"))->click();
+    if (page.scanner().scanning()) {
+        EXPECT_TRUE(result->isVisible());
+        EXPECT_EQ(result->text(), QStringLiteral("Looking for apps…"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(result->text(), QStringLiteral("No apps found in /Applications or ~/Applications."));
+    EXPECT_GE(result->width(), result->fontMetrics().horizontalAdvance(QStringLiteral("No apps found")));
+    EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("inventory.list"))->isVisible());
+}
+
 TEST(AppInventoryFilter, NamesAndIntelRule) {
     EXPECT_EQ(AppInventoryPage::filterNamed(QStringLiteral("Intel only")), Filter::intel);
     EXPECT_FALSE(AppInventoryPage::filterNamed(QStringLiteral("intel only")).has_value());

@@ -29,7 +29,7 @@ TEST(JamfConnectionPicker, EntryTexts) {
     };
     for (const Case& c : {Case{"Production", "prod.example.com/", "Production  (prod.example.com)"},
                           Case{"", "https://acme.jamfcloud.com/JSSResource/x", "acme.jamfcloud.com"},
-                          Case{"", "   ", ""}, Case{"Lab", "   ", "Lab  ()"}})
+                          Case{"", "   ", "No server URL"}, Case{"Lab", "   ", "Lab  (No server URL)"}})
         EXPECT_EQ(JamfConnectionPicker::entryText(connection(idA, c.name, c.url)), QString::fromUtf8(c.text))
             << c.url;
 }

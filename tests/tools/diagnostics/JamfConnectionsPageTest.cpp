@@ -64,6 +64,18 @@ TEST_F(JamfConnectionsPageTest, ShowsTheSettingsEditorOnTheContextsStoreAndWhere
     EXPECT_EQ(note->textFormat(), Qt::PlainText);
 }
 
+TEST_F(JamfConnectionsPageTest, PlusOnThePageSavesNothingAndTheLookupPickerOffersNoEmptyServer) {
+    JamfConnectionsPage page(context);
+    page.resize(900, 900);
+    page.show();
+    JamfConnectionPicker picker(store);
+    page.findChild<QToolButton*>(QStringLiteral("jamf.add"))->click();
+    EXPECT_TRUE(store.connections().isEmpty());
+    EXPECT_FALSE(store.activeID().has_value());
+    ASSERT_EQ(picker.count(), 1);
+    EXPECT_EQ(picker.itemText(0), QStringLiteral("No connections"));
+}
+
 TEST_F(JamfConnectionsPageTest, PageAndPickerFollowEachOtherThroughTheStore) {
     const auto a = saved(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
                          QStringLiteral("prod.example.com/"));

@@ -11,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 using PageTestKit::waitUntil;
@@ -201,6 +203,35 @@ TEST_F(UsersPageTest, ResultFileIsNamedByToday) {
     EXPECT_EQ(UsersPage::title(Action::reset, std::nullopt), QStringLiteral("Reset password for "));
     page->actions().setOutput(QStringLiteral("x"));
     EXPECT_TRUE(find<OutputBox>(QStringLiteral("users.result"))->isVisibleTo(page.get()));
+}
+
+TEST_F(UsersPageTest, AListThatWasReadShowsNoEmptyNote) {
+    page->resize(900, 700);
+    page->show();
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("users.loadNote"))->isVisible());
+}
+
+TEST(UsersPageEmpty, WithTheRealRunnerARefreshThatFindsNoOneSaysSo) {
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/dscl")))
+        GTEST_SKIP() << "this system has dscl";
+    UsersPage page(
+        PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), &CommandRunner::shell()));
+    page.resize(900, 700);
+    page.show();
+    auto* note = page.findChild<QLabel*>(QStringLiteral("users.loadNote"));
+    if (page.actions().loading()) {
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), QStringLiteral("Reading the local accounts…"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !page.actions().loading(); }));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("No local user accounts found."));
+    EXPECT_GT(note->height(), 0);
+    // Refresh says the same again once it has read.
+    page.findChild<QPushButton*>(QStringLiteral("users.refresh"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !page.actions().loading(); }));
+    EXPECT_EQ(note->text(), QStringLiteral("No local user accounts found."));
+    EXPECT_TRUE(note->isVisible());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "widgets/LookButton.h"
 #include "widgets/OutputBox.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -75,10 +76,35 @@ TEST(MacHealthRows, UnreadableProfilerOutputStillGivesEveryRow) {
         EXPECT_EQ(value(rows, "Model"), "n/a (n/a)");
         for (const char* label : {"Chip", "Memory", "Serial number", "Activation Lock"})
             EXPECT_EQ(value(rows, label), "n/a") << label;
-        EXPECT_EQ(value(rows, "macOS"), " ()");
+        EXPECT_EQ(value(rows, "macOS"), "n/a");
         EXPECT_EQ(value(rows, "Uptime"), "0 days 23 hours");
         EXPECT_EQ(value(rows, "Battery"), "None");
     }
+}
+
+TEST(MacHealthRows, AVersionSwVersDidNotGiveReadsNotAvailable) {
+    const struct {
+        QString product, build, expected;
+    } cases[] = {
+        {"14.6.1\n", "23G93\n", "14.6.1 (23G93)"},
+        {{}, {}, "n/a"},
+        {" \n", "\n", "n/a"},
+        {"14.6.1\n", {}, "14.6.1 (n/a)"},
+        {{}, "23G93", "n/a (23G93)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(MacHealth::rowsFrom({}, c.product, c.build, {}, 0, std::nullopt), "macOS"),
+                  c.expected)
+            << c.product.toStdString() << '|' << c.build.toStdString();
+}
+
+TEST(MacHealthRead, WithTheRealRunnerAndNoSwVersTheSystemReadsNotAvailable) {
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/sw_vers")))
+        GTEST_SKIP() << "this system has sw_vers";
+    MacHealth health(CommandRunner::shell());
+    health.run();
+    ASSERT_TRUE(waitUntil([&] { return !health.rows().isEmpty() && !health.running(); }));
+    EXPECT_EQ(value(health.rows(), "macOS"), "n/a");
 }
 
 TEST(MacHealthRows, BatteryVariants) {

@@ -2,6 +2,7 @@
 
 #include "support/PageTestKit.h"
 
+#include "platform/FullDiskAccess.h"
 #include "tools/profile_helpers/ApprovedNotifications.h"
 #include "tools/profile_helpers/ApprovedNotificationsPage.h"
 #include "widgets/OutputBox.h"
@@ -102,9 +103,22 @@ TEST_F(ApprovedNotificationsTest, PageReadsWhenAskedAndShowsTheOneFailureLine) {
 
     QFile::remove(file);
     page.load();
-    EXPECT_EQ(page.error(),
-              "Couldn't read the notification preferences. If macOS blocked it, give Tessellon Full "
-              "Disk Access in Privacy & Security.");
+    EXPECT_EQ(page.error(), ApprovedNotifications::failureText(FullDiskAccess().applies()));
     EXPECT_TRUE(error->isVisibleTo(&page));
     EXPECT_EQ(box->text(), "");
+    if (!FullDiskAccess().applies()) {
+        // A system without the permission is not told to grant it.
+        EXPECT_FALSE(page.error()->contains("Full Disk Access"));
+        EXPECT_FALSE(
+            page.findChild<QPushButton*>("notifications.read")->toolTip().contains("Full Disk Access"));
+    }
+}
+
+TEST(ApprovedNotificationsText, FullDiskAccessIsAdvisedOnlyWhereItExists) {
+    EXPECT_EQ(ApprovedNotifications::failureText(true),
+              "Couldn't read the notification preferences. If macOS blocked it, give Tessellon Full "
+              "Disk Access in Privacy & Security.");
+    EXPECT_EQ(ApprovedNotifications::failureText(false),
+              "Couldn't read the notification preferences. They are a macOS file "
+              "(~/Library/Preferences/com.apple.ncprefs.plist) this system doesn't have.");
 }

@@ -28,6 +28,19 @@ TEST(BadgesTest, SecurityCountsOnlyFailedRows) {
               (ToolBadge{QStringLiteral("2 need attention"), Tone::bad}));
 }
 
+TEST(BadgesTest, SecurityNeverCountsAnUncheckedRowAsPassed) {
+    const CheckRow unread =
+        CheckRow::unchecked(QStringLiteral("Gatekeeper"), QStringLiteral("exit status 1"));
+    EXPECT_EQ(
+        Badges::security({unread, CheckRow::unchecked(QStringLiteral("FileVault"), QStringLiteral("x"))}),
+        (ToolBadge{QStringLiteral("Couldn't check"), Tone::info}));
+    EXPECT_EQ(Badges::security({row("FileVault", "On", true), unread}),
+              (ToolBadge{QStringLiteral("1 couldn't be checked"), Tone::info}));
+    // A failed row still leads.
+    EXPECT_EQ(Badges::security({unread, row("Application Firewall", "Off", false)}),
+              (ToolBadge{QStringLiteral("Firewall off"), Tone::bad}));
+}
+
 TEST(BadgesTest, ShortNamesOfThePostureRows) {
     const struct {
         const char* label;

@@ -1,4 +1,4 @@
-#include "tools/shell/FullDiskAccess.h"
+#include "platform/FullDiskAccess.h"
 
 #include "ShellPrinters.h"
 

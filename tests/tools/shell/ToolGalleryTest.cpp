@@ -66,6 +66,32 @@ TEST(ToolGalleryTest, TheQuickCheckButtonFollowsIdleRunningAndDone) {
     EXPECT_EQ(find<StatusPill>(find(&gallery, QStringLiteral("quick.macHealth")), QString()), nullptr);
 }
 
+TEST(ToolGalleryTest, EveryQuickCardShowsItsWholeTitleWithOrWithoutABadge) {
+    QuickCheckSources sources;
+    sources.security = []() -> QCoro::Task<QList<CheckRow>> {
+        co_return QList<CheckRow>{CheckRow(QStringLiteral("Gatekeeper"), QStringLiteral("Off"), false)};
+    };
+    ToolStatus status(sources);
+    ToolGallery gallery(status, {}, true);
+    gallery.resize(1100, 800);
+    gallery.show();
+    QTest::mouseClick(find<LookButton>(&gallery, QStringLiteral("quickChecks")), Qt::LeftButton);
+    while (status.quick().kind != ToolStatus::QuickState::done)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(find<StatusPill>(find(&gallery, QStringLiteral("quick.securityPosture")), QString()), nullptr);
+    ASSERT_EQ(find<StatusPill>(find(&gallery, QStringLiteral("quick.macHealth")), QString()), nullptr);
+    for (Tool tool : ToolGallery::quickTools()) {
+        SCOPED_TRACE(tool.rawValue().toStdString());
+        auto* title = find<QLabel>(find(&gallery, QStringLiteral("quick.") + tool.rawValue()),
+                                   QStringLiteral("quick.title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->isVisible());
+        EXPECT_EQ(title->text(), tool.title());
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(tool.title()));
+    }
+}
+
 TEST(ToolGalleryTest, CardsAndTilesOpenTheirToolAndTheFooterAsksForTheWelcome) {
     ToolStatus status;
     status.setQuick(ToolStatus::QuickState::doneAt(QDateTime::currentDateTime()));

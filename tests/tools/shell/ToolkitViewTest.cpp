@@ -341,4 +341,14 @@ TEST_F(ToolkitViewTest, FullDiskAccessIsReadAgainWhenTheApplicationComesBack) {
     EXPECT_EQ(footer->text(), QStringLiteral("Getting Started"));
 }
 
+TEST_F(ToolkitViewTest, WithoutThePermissionOnThisSystemTheFooterAsksForNothing) {
+    Defaults::welcomeSeen.set(true, *defaults);
+    ToolContext pages;
+    pages.commandRunner = &runner;
+    ToolkitView view(ToolkitView::Inputs{*defaults, status, *scratchpad, model,
+                                         FullDiskAccess(dir.filePath(QStringLiteral("none/TCC.db"))), pages});
+    auto* footer = find<QAbstractButton>(view.gallery(), QStringLiteral("gallery.gettingStarted"));
+    EXPECT_EQ(footer->text(), QStringLiteral("Getting Started"));
+}
+
 } // namespace

@@ -65,4 +65,27 @@ TEST(WelcomeViewTest, ComingBackToTheApplicationChecksAgain) {
     EXPECT_FALSE(view.isGranted());
 }
 
+TEST(WelcomeViewTest, WhereThePermissionDoesNotExistNothingIsAskedFor) {
+    QTemporaryDir dir;
+    const FullDiskAccess absent(dir.filePath(QStringLiteral("no-such-folder/TCC.db")));
+    ASSERT_FALSE(absent.applies());
+    WelcomeView view{absent};
+    view.show();
+    auto* status = view.findChild<QLabel*>(QStringLiteral("welcome.status"));
+    EXPECT_EQ(status->text(), QStringLiteral("Nothing to turn on here. You're all set."));
+    EXPECT_FALSE(view.findChild<LookButton*>(QStringLiteral("welcome.openSettings"))->isVisible());
+    EXPECT_FALSE(view.findChild<LookButton*>(QStringLiteral("welcome.checkAgain"))->isVisible());
+    auto* done = view.findChild<LookButton*>(QStringLiteral("welcome.done"));
+    EXPECT_EQ(done->text(), QStringLiteral("Get Started"));
+    QStringList shown;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Full Disk Access is off.")));
+    EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("Login Items")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No setup step on this computer")) ||
+                shown.join(u'|').contains(QStringLiteral("NO SETUP STEP"), Qt::CaseInsensitive));
+    EXPECT_TRUE(FullDiskAccess(dir.filePath(QStringLiteral("TCC.db"))).applies());
+}
+
 } // namespace

@@ -1,6 +1,8 @@
-#include "FullDiskAccess.h"
+#include "platform/FullDiskAccess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -9,6 +11,10 @@ FullDiskAccess::FullDiskAccess(QString probePath) : m_probePath(std::move(probeP
 bool FullDiskAccess::isGranted() const {
     QFile file(m_probePath);
     return file.open(QIODevice::ReadOnly);
+}
+
+bool FullDiskAccess::applies() const {
+    return QFileInfo(m_probePath).absoluteDir().exists();
 }
 
 QString FullDiskAccess::defaultProbePath() {
