@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -301,6 +303,35 @@ TEST_F(ActionsSectionTest, AddingByKindSearchAndLibrary) {
     search->clear();
     QTest::keyClicks(search, "zz top");
     EXPECT_EQ(find<QLabel>("actions.noMatch")->text(), "No label matches \"zz top\".");
+}
+
+TEST_F(ActionsSectionTest, SearchResultsAndNoMatchLineAreShownInFull) {
+    section();
+    sidebar->show();
+    auto* search = find<FieldChrome>("actions.search");
+    auto* results = find<QScrollArea>("actions.results");
+    // Fully inside the results list, with a height: what the user can see.
+    const auto seen = [&](QWidget* w) {
+        if (!w || !w->isVisible() || w->height() <= 0 || !results->isVisible())
+            return false;
+        const QRect inViewport(w->mapTo(results->viewport(), QPoint(0, 0)), w->size());
+        return results->viewport()->rect().contains(inViewport);
+    };
+    for (const QString& query : {QString("chrome"), QString("zzqq"), QString("goo")}) {
+        search->clear();
+        QTest::keyClicks(search, query);
+        flush();
+        SCOPED_TRACE(query.toStdString());
+        if (query == "zzqq") {
+            EXPECT_TRUE(seen(find("actions.noMatch")));
+            continue;
+        }
+        const QList<QAbstractButton*> rows =
+            results->findChildren<QAbstractButton*>(QRegularExpression("^installomator\\.result\\."));
+        ASSERT_FALSE(rows.isEmpty());
+        for (QAbstractButton* row : rows)
+            EXPECT_TRUE(seen(row)) << row->objectName().toStdString();
+    }
 }
 
 TEST_F(ActionsSectionTest, AppInstallersIconOnlyWhenLoadedAndMatched) {
