@@ -97,15 +97,16 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, QWidget* parent)
 
     column->addWidget(new LocalizedTextField(QStringLiteral("Label"), m_action.value(QStringLiteral("label")),
                                              QString(), content));
-    column->addWidget(
-        NeighbourViews::iconPickerField(QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
-                                        QStringLiteral("symbol:… · https:// URL · /Applications/App.app"),
-                                        NeighbourViews::ImageRole::icon, content));
-    column->addWidget(new ColorField(QStringLiteral("Tile color (this action)"),
-                                     m_action.value(QStringLiteral("tileColor")),
-                                     {.placeholder = QStringLiteral("inherit · #hex · ##automatic · ##clear"),
-                                      .namedOptions = tileColorOptions()},
-                                     content));
+    column->addWidget(NeighbourViews::iconPickerField(
+        QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
+        QStringLiteral("symbol:… · https://… · /…/App.app"), NeighbourViews::ImageRole::icon, content));
+    column->addWidget(new ColorField(
+        QStringLiteral("Tile color (this action)"), m_action.value(QStringLiteral("tileColor")),
+        {.placeholder = QStringLiteral("inherit"),
+         .help = QStringLiteral("Empty inherits the top-level tile color; or #hex, "
+                                "##automatic, ##clear."),
+         .namedOptions = tileColorOptions()},
+        content));
     m_kindLayout = new QVBoxLayout;
     m_kindLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_kindLayout);

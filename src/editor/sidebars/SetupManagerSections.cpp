@@ -58,20 +58,18 @@ QWidget* SetupManagerSections::brandingFields(ProjectModel& model, QWidget* pare
     column->addWidget(new ConfigTextEditor(QStringLiteral("Message"), c.value(QStringLiteral("message")),
                                            {.rows = 3, .note = QStringLiteral("(markdown, %model% etc.)")},
                                            box));
-    column->addWidget(NeighbourViews::iconPickerField(
-        QStringLiteral("Icon"), c.value(QStringLiteral("icon")),
-        QStringLiteral("symbol:… · https:// URL · /path/App.app"), NeighbourViews::ImageRole::icon, box));
+    column->addWidget(NeighbourViews::iconPickerField(QStringLiteral("Icon"), c.value(QStringLiteral("icon")),
+                                                      QStringLiteral("symbol:… · https://… · /…/App.app"),
+                                                      NeighbourViews::ImageRole::icon, box));
     column->addWidget(
         pair(new ColorField(QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
                             {.placeholder = QStringLiteral("#007AFF")}),
              new ColorField(QStringLiteral("Tile color"), c.value(QStringLiteral("tileColor")),
-                            {.placeholder = QStringLiteral("##background · #hex · ##automatic"),
-                             .namedOptions = tileColorNames()}),
+                            {.placeholder = QStringLiteral("#hex"), .namedOptions = tileColorNames()}),
              box));
     column->addWidget(NeighbourViews::iconPickerField(
         QStringLiteral("Banner image (optional)"), c.value(QStringLiteral("banner")),
-        QStringLiteral("https://… (800×233, replaces title/icon if they are unset)"),
-        NeighbourViews::ImageRole::banner, box));
+        QStringLiteral("https://… · 800×233"), NeighbourViews::ImageRole::banner, box));
     column->addWidget(NeighbourViews::iconPickerField(
         QStringLiteral("Background (optional)"), c.value(QStringLiteral("background")),
         QStringLiteral("https://… image URL or ##color"), NeighbourViews::ImageRole::background, box));

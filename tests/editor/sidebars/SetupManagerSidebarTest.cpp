@@ -1,3 +1,4 @@
+#include "support/CutPlaceholders.h"
 #include "support/ModelPrinters.h"
 
 #include "editor/fields/ActionEditor.h"
@@ -13,6 +14,7 @@
 #include "widgets/FieldChrome.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "model/ActionKind.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
 #include "widgets/ToggleSwitch.h"
@@ -106,6 +108,31 @@ TEST_F(SetupManagerSidebarTest, FiveSectionsOneOpenAtATime) {
 
     setActions({labelled("A"), labelled("B"), labelled("C")});
     EXPECT_EQ(actions->title(), "Actions (3)");
+}
+
+TEST_F(SetupManagerSidebarTest, NoPlaceholderIsCut) {
+    QList<ConfigDict> actions;
+    for (ActionKind kind : allActionKinds())
+        if (kind != ActionKind::unknown)
+            actions << blankAction(kind);
+    setActions(actions);
+    model.setSetupManager([&] {
+        ConfigDict d = model.setupManager();
+        d.set("userEntry", ConfigValue(ConfigDict{{"department", ConfigDict()}}));
+        return d;
+    }());
+    make();
+    sidebar->show();
+    for (const QString key : {"branding", "actions", "userEntry", "finish", "advanced"}) {
+        editor.setOpenSetupManagerSection(key);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList()) << key.toStdString();
+    }
+    for (int i = 0; i < actions.size(); ++i) {
+        editor.setSelectedAction(i);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList()) << "action " << i;
+    }
 }
 
 TEST_F(SetupManagerSidebarTest, BrandingAndFinishFieldsWriteTheirKeys) {
