@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 
 namespace {
@@ -61,6 +62,26 @@ DocumentController::DocumentController(AppCommands* commands, QObject* parent)
         default:
             return SaveAnswer::cancel;
         }
+    };
+    conflictPrompt = [this](PlumoraDocument* document) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
+                        QStringLiteral("The file “%1” has been changed by another application since it "
+                                       "was opened or last saved.")
+                            .arg(QFileInfo(document->filePath()).fileName()),
+                        QMessageBox::NoButton, windowFor(document));
+        box.setInformativeText(QStringLiteral("Overwriting it replaces the other application’s changes "
+                                              "with yours."));
+        QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton* elsewhere = box.addButton(QStringLiteral("Save Elsewhere…"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(elsewhere);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+        if (box.clickedButton() == overwrite)
+            return ConflictAnswer::overwrite;
+        if (box.clickedButton() == elsewhere)
+            return ConflictAnswer::saveElsewhere;
+        return ConflictAnswer::cancel;
     };
     savePathChooser = [this](PlumoraDocument* document) -> std::optional<QString> {
         QWidget* parent = windowFor(document);
@@ -204,6 +225,7 @@ bool DocumentController::writeTo(PlumoraDocument* document, const QString& path)
         return false;
     }
     document->setFilePath(canonical(path));
+    document->noteFileOnDisk(bytes);
     document->setModified(false);
     noteRecent(canonical(path));
     return true;
@@ -214,6 +236,14 @@ bool DocumentController::save(PlumoraDocument* document) {
         return false;
     if (document->filePath().isEmpty())
         return saveAs(document);
+    if (document->fileChangedOnDisk()) {
+        // Without a way to ask, another program's change is not overwritten.
+        const ConflictAnswer answer = conflictPrompt ? conflictPrompt(document) : ConflictAnswer::cancel;
+        if (answer == ConflictAnswer::saveElsewhere)
+            return saveAs(document);
+        if (answer == ConflictAnswer::cancel)
+            return false;
+    }
     return writeTo(document, document->filePath());
 }
 

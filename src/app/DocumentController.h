@@ -23,6 +23,9 @@ class DocumentController : public QObject {
     Q_OBJECT
 public:
     enum class SaveAnswer { save, discard, cancel };
+    // What to do when the project file was changed by someone else since it
+    // was opened or last saved.
+    enum class ConflictAnswer { overwrite, saveElsewhere, cancel };
 
     // `commands` gives the project windows their menus and the way home; without
     // it (tests) the windows have no menu bar.
@@ -47,6 +50,8 @@ public:
     // The open-document request: asks for a file, then opens it.
     void openWithPanel();
 
+    // Asks before overwriting a project file that changed on disk since it
+    // was opened or last saved; false when nothing was written.
     bool save(PlumoraDocument* document);
     bool saveAs(PlumoraDocument* document);
     // Asks to save a modified project first; false when the user cancels.
@@ -61,6 +66,7 @@ public:
 
     // Seams for dialogs (tests replace them).
     std::function<SaveAnswer(PlumoraDocument*)> savePrompt;
+    std::function<ConflictAnswer(PlumoraDocument*)> conflictPrompt;
     std::function<std::optional<QString>(PlumoraDocument*)> savePathChooser;
     std::function<std::optional<QString>()> openPathChooser;
     std::function<void(const QString& message)> errorReporter;

@@ -5,8 +5,17 @@
 #include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+QByteArray digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
 
 PlumoraDocument::PlumoraDocument(QObject* parent)
     : QObject(parent), m_model(std::make_unique<ProjectModel>()) {
@@ -44,8 +53,10 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::read(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw ProjectDocumentError(
             QStringLiteral("The file “%1” couldn’t be opened: %2").arg(info.fileName(), file.errorString()));
-    auto document = fromData(file.readAll(), info.fileName());
+    const QByteArray bytes = file.readAll();
+    auto document = fromData(bytes, info.fileName());
     document->m_filePath = info.absoluteFilePath();
+    document->noteFileOnDisk(bytes);
     return document;
 }
 
@@ -71,10 +82,31 @@ QByteArray PlumoraDocument::fileData() const {
     return ProjectDocument::encode(m_model->snapshot());
 }
 
+void PlumoraDocument::noteFileOnDisk(const QByteArray& bytes) {
+    const QFileInfo info(m_filePath);
+    m_onDisk = DiskState{info.size(), info.lastModified(), digestOf(bytes)};
+}
+
+bool PlumoraDocument::fileChangedOnDisk() const {
+    if (!m_onDisk || m_filePath.isEmpty())
+        return false;
+    const QFileInfo info(m_filePath);
+    if (!info.exists())
+        return false;
+    if (info.size() != m_onDisk->size || info.lastModified() != m_onDisk->modified)
+        return true;
+    // Size and time can both survive a quick rewrite; the contents can't.
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // the write that follows reports what is wrong
+    return digestOf(file.readAll()) != m_onDisk->digest;
+}
+
 void PlumoraDocument::setFilePath(const QString& path) {
     if (path == m_filePath)
         return;
     m_filePath = path;
+    m_onDisk.reset();
     emit filePathChanged();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ProjectModel;
 
@@ -39,6 +41,14 @@ public:
     QString displayName() const;
     void setUntitledName(const QString& name) { m_untitledName = name; }
 
+    // Records that the file at filePath() now holds `bytes` (just read or
+    // written), to tell later whether someone else has rewritten it.
+    void noteFileOnDisk(const QByteArray& bytes);
+    // Whether the file at filePath() is no longer what was read or last
+    // written: its size or modification time differ, or, when both match,
+    // its contents. A missing file or one never read or written is not.
+    bool fileChangedOnDisk() const;
+
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
 
@@ -50,8 +60,15 @@ private:
     explicit PlumoraDocument(std::unique_ptr<ProjectModel> model);
     void watchModel();
 
+    struct DiskState {
+        qint64 size = 0;
+        QDateTime modified;
+        QByteArray digest;
+    };
+
     std::unique_ptr<ProjectModel> m_model;
     QString m_filePath;
+    std::optional<DiskState> m_onDisk;
     QString m_untitledName = QStringLiteral("Untitled");
     bool m_modified = false;
 };

@@ -7,6 +7,7 @@
 #include "catalog_io/MobileconfigExporter.h"
 #include "catalog_io/PlistExporter.h"
 #include "model/PlistCodec.h"
+#include "model/ProfileMetadata.h"
 #include "model/ProjectModel.h"
 
 #include <QMap>
@@ -50,11 +51,34 @@ bool isReplaced(char32_t c) {
 
 } // namespace
 
+QList<PlistCodec::UnwritableText> unwritableMetadata(const ProfileMetadata& metadata) {
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("Display name"), metadata.displayName},
+        {QStringLiteral("Organization"), metadata.organization},
+        {QStringLiteral("Identifier prefix"), metadata.identifierPrefix}};
+    QList<PlistCodec::UnwritableText> found;
+    for (const auto& [title, text] : fields) {
+        if (std::optional<PlistCodec::UnwritableText> bad =
+                PlistCodec::findUnwritableText(ConfigValue(text))) {
+            bad->keyPath = title;
+            found.append(*bad);
+        }
+    }
+    return found;
+}
+
 QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats) {
     const QList<Domain> chosen = inFixedOrder(domains);
     QList<File> out;
     if (chosen.isEmpty())
         return out;
+    // The profile fields reach every profile; a project file written elsewhere
+    // can hold what the editor's fields never let in.
+    if (formats.contains(ExportFormat::mobileconfig) || formats.contains(ExportFormat::checklistSupport)) {
+        if (const QList<PlistCodec::UnwritableText> bad = unwritableMetadata(model.metadata());
+            !bad.isEmpty())
+            throw Refused(bad.first().message());
+    }
 
     // Both the plain list and the profile carry a domain's export dictionary: made once for both.
     QMap<Domain, ConfigDict> settings;

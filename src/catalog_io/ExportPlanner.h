@@ -3,6 +3,8 @@
 #include "catalog_io/ExportFormat.h"
 #include "model/ConfigDict.h"
 #include "model/Domain.h"
+#include "model/PlistCodec.h"
+#include "model/UserFacingError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <optional>
 
 class ProjectModel;
+struct ProfileMetadata;
 
 // Turns "these domains in these formats" into the exact files to write:
 // grouped by format, domains in the fixed order, the support profile last.
@@ -25,7 +28,19 @@ struct File {
 
 inline constexpr char supportProfileFileName[] = "Setup Checklist - PPPC and Login Items.mobileconfig";
 
-// May store new payload UUIDs in the project.
+// A plan whose profiles would carry text a property list cannot hold.
+class Refused : public UserFacingError {
+public:
+    using UserFacingError::UserFacingError;
+};
+
+// The profile fields ("Display name", "Organization", "Identifier prefix")
+// holding a character a property list cannot carry, each found text's key
+// path being the field's title.
+QList<PlistCodec::UnwritableText> unwritableMetadata(const ProfileMetadata& metadata);
+
+// May store new payload UUIDs in the project. Throws Refused, naming the
+// field, when a profile is asked for and a profile field cannot be written.
 QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<ExportFormat>& formats);
 // Whether `files` would give nothing to write: no domain, no format, or only the
 // support profile without Setup Checklist. Cheap, for enabling a Save button.

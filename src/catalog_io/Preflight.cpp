@@ -1,6 +1,7 @@
 #include "catalog_io/Preflight.h"
 
 #include "catalog_io/BrandingPackageBuilder.h"
+#include "catalog_io/ExportPlanner.h"
 #include "model/ActionKind.h"
 #include "model/NamedColors.h"
 #include "model/PlistCodec.h"
@@ -319,21 +320,12 @@ QList<PreflightIssue> metadataIssues(const ProjectModel& model) {
             affected.append(domain);
     if (affected.isEmpty())
         affected = allDomains();
-    const ProfileMetadata& metadata = model.metadata();
-    const std::pair<QString, QString> fields[] = {
-        {QStringLiteral("Display name"), metadata.displayName},
-        {QStringLiteral("Organization"), metadata.organization},
-        {QStringLiteral("Identifier prefix"), metadata.identifierPrefix}};
     QList<PreflightIssue> issues;
-    for (const auto& [title, text] : fields) {
-        std::optional<PlistCodec::UnwritableText> bad = PlistCodec::findUnwritableText(ConfigValue(text));
-        if (!bad)
-            continue;
-        bad->keyPath = title;
+    for (const PlistCodec::UnwritableText& bad : ExportPlanner::unwritableMetadata(model.metadata())) {
         for (Domain domain : affected) {
             PreflightIssue issue;
             issue.level = PreflightIssue::Level::error;
-            issue.message = bad->message();
+            issue.message = bad.message();
             issue.domain = domain;
             issues.append(issue);
         }

@@ -375,8 +375,9 @@ private:
     qsizetype m_cap = 0;
 };
 
-// XML 1.0 Char, as seen in UTF-16: returns the offending code point, or 0.
-char32_t firstUnwritable(const QString& s) {
+// XML 1.0 Char, as seen in UTF-16: the first code point outside it, if any
+// (U+0000 is one of them, so "none" can't be a code point).
+std::optional<char32_t> firstUnwritable(const QString& s) {
     const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -398,7 +399,7 @@ char32_t firstUnwritable(const QString& s) {
         if (c < 0xE000 || c == 0xFFFE || c == 0xFFFF)
             return c;
     }
-    return 0;
+    return std::nullopt;
 }
 
 QString shownKey(const QString& key) {
@@ -412,9 +413,9 @@ QString shownKey(const QString& key) {
 bool findIn(const ConfigValue& v, QString& path, PlistCodec::UnwritableText& found) {
     switch (v.kind()) {
     case ConfigValue::Kind::string:
-        if (char32_t c = firstUnwritable(*v.asString())) {
+        if (const std::optional<char32_t> c = firstUnwritable(*v.asString())) {
             found.keyPath = path;
-            found.character = c;
+            found.character = *c;
             return true;
         }
         return false;
@@ -435,10 +436,10 @@ bool findIn(const ConfigValue& v, QString& path, PlistCodec::UnwritableText& fou
             if (!path.isEmpty())
                 path += QLatin1Char('.');
             path += shownKey(e.key);
-            if (char32_t c = firstUnwritable(e.key)) {
+            if (const std::optional<char32_t> c = firstUnwritable(e.key)) {
                 found.keyPath = path;
                 found.inKey = true;
-                found.character = c;
+                found.character = *c;
                 return true;
             }
             if (findIn(e.value, path, found))

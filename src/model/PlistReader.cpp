@@ -22,7 +22,7 @@ namespace {
 
 // Internal entities may expand to at most this many bytes per document, and
 // nest at most this deep, so a small file cannot grow into gigabytes.
-constexpr qsizetype entityBudget = 1 << 20;
+constexpr qsizetype entityBudget = PlistReader::entityBudget;
 constexpr int entityNesting = 8;
 
 struct Slice {
@@ -336,7 +336,8 @@ QByteArray parseData(Slice s) {
 
 class Reader {
 public:
-    Reader(const char* b, const char* e, bool transcoded) : m_begin(b), m_end(e), m_transcoded(transcoded) {}
+    Reader(const char* b, const char* e, bool transcoded, PlistReader::Work* work)
+        : m_begin(b), m_end(e), m_transcoded(transcoded), m_work(work ? work : &m_ownWork) {}
 
     ConfigValue run();
 
@@ -431,6 +432,8 @@ private:
     std::vector<Entity> m_entities;
     std::vector<const Entity*> m_expanding;
     qsizetype m_expanded = 0;
+    PlistReader::Work m_ownWork;
+    PlistReader::Work* m_work;
     const char* m_expansionAt = nullptr; // the outermost reference being expanded
 };
 
@@ -769,6 +772,7 @@ void Reader::entityDeclaration() {
 
 void Reader::charge(const char* at, qsizetype bytes) {
     m_expanded += bytes;
+    m_work->expandedBytes = m_expanded;
     if (m_expanded > entityBudget)
         fail(at, QStringLiteral("entity expansion exceeds the limit of %1 bytes").arg(entityBudget));
 }
@@ -845,6 +849,7 @@ void Reader::expand(const Entity& entity, const char* at, std::string& out) {
     if (int(m_expanding.size()) >= entityNesting)
         fail(at, QStringLiteral("entities are nested too deeply"));
     m_expanding.push_back(&entity);
+    ++m_work->entityReferences;
     const bool outermost = !m_expansionAt;
     if (outermost)
         m_expansionAt = at;
@@ -1208,7 +1213,7 @@ void Reader::elementEnded(Slice n) {
 
 } // namespace
 
-ConfigValue PlistReader::read(const QByteArray& bytes) {
+ConfigValue PlistReader::read(const QByteArray& bytes, Work* work) {
     // A byte-order mark of UTF-16 is the one way to tell a wide document apart;
     // such a document is read through its UTF-8 form.
     if (bytes.size() >= 2 && ((uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) ||
@@ -1217,7 +1222,7 @@ ConfigValue PlistReader::read(const QByteArray& bytes) {
                                                        : QStringConverter::Utf16LE);
         const QString wide = decoder(bytes.mid(2));
         const QByteArray narrow = wide.toUtf8();
-        return Reader(narrow.constData(), narrow.constData() + narrow.size(), true).run();
+        return Reader(narrow.constData(), narrow.constData() + narrow.size(), true, work).run();
     }
-    return Reader(bytes.constData(), bytes.constData() + bytes.size(), false).run();
+    return Reader(bytes.constData(), bytes.constData() + bytes.size(), false, work).run();
 }

@@ -10,6 +10,15 @@
 // PlistCodec::maxDepth and reports syntax errors with their line.
 class PlistReader {
 public:
-    // Throws PlistCodec::DecodeError.
-    static ConfigValue read(const QByteArray& bytes);
+    // What a read spent on internal entities, also when it was refused.
+    struct Work {
+        qsizetype entityReferences = 0; // references expanded, nested ones included
+        qsizetype expandedBytes = 0;    // charged against the per-document budget
+    };
+    // The most bytes one document's internal entities may expand to.
+    static constexpr qsizetype entityBudget = 1 << 20;
+
+    // Throws PlistCodec::DecodeError. `work`, when given, is filled as the
+    // read goes.
+    static ConfigValue read(const QByteArray& bytes, Work* work = nullptr);
 };

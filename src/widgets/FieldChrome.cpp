@@ -56,6 +56,12 @@ QSize FieldChrome::minimumSizeHint() const {
     return {4 * padX, fontMetrics().height() + 2 * padY};
 }
 
+bool FieldChrome::placeholderFits() const {
+    const QMargins margins = textMargins();
+    const int room = width() - margins.left() - margins.right() - 2 * innerX;
+    return fontMetrics().horizontalAdvance(placeholderText()) <= room;
+}
+
 void FieldChrome::paintEvent(QPaintEvent* event) {
     {
         QPainter p(this);

@@ -26,6 +26,9 @@ public:
     void setInvalid(bool invalid);
     // The border colour now drawn (for tests and the gallery).
     QColor borderColor() const;
+    // Whether the placeholder shows whole at the field's width; where it
+    // doesn't, QLineEdit cuts it with "…".
+    bool placeholderFits() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -33,6 +33,10 @@ protected:
             ++prompts;
             return answer;
         };
+        docs.conflictPrompt = [this](PlumoraDocument*) {
+            ++conflicts;
+            return conflictAnswer;
+        };
         docs.savePathChooser = [this](PlumoraDocument*) { return savePath; };
         docs.openPathChooser = [this] { return openPath; };
         return *app;
@@ -57,6 +61,8 @@ protected:
     QStringList errors;
     int prompts = 0;
     DocumentController::SaveAnswer answer = DocumentController::SaveAnswer::cancel;
+    int conflicts = 0;
+    DocumentController::ConflictAnswer conflictAnswer = DocumentController::ConflictAnswer::cancel;
     std::optional<QString> savePath;
     std::optional<QString> openPath;
 };

@@ -74,6 +74,67 @@ TEST_F(Documents, SaveReopenRoundTripsAndUnchangedSavesAreByteIdentical) {
     EXPECT_EQ(prompts, 0);
 }
 
+TEST_F(Documents, SavingOverAFileChangedByAnotherProgramAsksFirst) {
+    using Answer = DocumentController::ConflictAnswer;
+    startApp();
+    answer = DocumentController::SaveAnswer::discard;
+    const QString path = file(QStringLiteral("Shared.plumora"));
+    const auto edit = [](PlumoraDocument* doc, const QString& title) {
+        ConfigDict sm = doc->model().setupManager();
+        sm.set(QStringLiteral("title"), ConfigValue(title));
+        doc->model().setSetupManager(sm);
+    };
+    // Opened and saved once with "Ours" in it, edited again, then rewritten
+    // by someone else: with the same length (only the contents tell) or not.
+    const auto openedThenChangedOutside = [&](const QString& theirs) {
+        writeFile(path, ProjectDocument::encode(PlumoraDocument().model().snapshot()));
+        PlumoraDocument* doc = app->documents().openDocument(path);
+        edit(doc, QStringLiteral("Ours"));
+        EXPECT_TRUE(app->documents().save(doc));
+        EXPECT_EQ(conflicts, 0); // nothing changed outside: no question
+        edit(doc, QStringLiteral("Ours again"));
+        writeFile(path, readAll(path).replace("Ours", theirs.toUtf8()));
+        return doc;
+    };
+
+    for (const QString& theirs : {QStringLiteral("Them"), QStringLiteral("Theirs")}) {
+        SCOPED_TRACE(theirs.toStdString());
+        conflicts = 0;
+        PlumoraDocument* doc = openedThenChangedOutside(theirs);
+        const QByteArray outside = readAll(path);
+
+        conflictAnswer = Answer::cancel;
+        EXPECT_FALSE(app->documents().save(doc));
+        EXPECT_EQ(conflicts, 1);
+        EXPECT_EQ(readAll(path), outside);
+        EXPECT_TRUE(doc->isModified());
+
+        conflictAnswer = Answer::overwrite;
+        EXPECT_TRUE(app->documents().save(doc));
+        EXPECT_EQ(conflicts, 2);
+        EXPECT_TRUE(readAll(path).contains("Ours again"));
+        EXPECT_FALSE(doc->isModified());
+        // What was just written is what is on disk now: no question.
+        edit(doc, QStringLiteral("Ours at last"));
+        EXPECT_TRUE(app->documents().save(doc));
+        EXPECT_EQ(conflicts, 2);
+        app->documents().closeDocument(doc);
+        flush();
+    }
+
+    conflicts = 0;
+    PlumoraDocument* doc = openedThenChangedOutside(QStringLiteral("Them"));
+    const QByteArray outside = readAll(path);
+    conflictAnswer = Answer::saveElsewhere;
+    savePath = file(QStringLiteral("Mine"));
+    EXPECT_TRUE(app->documents().save(doc));
+    EXPECT_EQ(conflicts, 1);
+    EXPECT_EQ(readAll(path), outside);
+    EXPECT_EQ(doc->filePath(), file(QStringLiteral("Mine.plumora")));
+    EXPECT_TRUE(readAll(doc->filePath()).contains("Ours again"));
+    EXPECT_FALSE(doc->isModified());
+}
+
 TEST_F(Documents, ClosingAModifiedProjectAsksFirst) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();

@@ -243,17 +243,52 @@ TEST(ExportPlanner, EveryPlannedFileReadsBackAndAnUnreadableOneIsNamed) {
     for (const ExportPlanner::File& file : ExportPlanner::files(model, all, formats))
         EXPECT_EQ(ExportPlanner::readBackProblem(file), std::nullopt) << file.name.toStdString();
 
-    ProfileMetadata metadata = model.metadata();
-    metadata.displayName = QStringLiteral("Lab\u0001");
-    model.setMetadata(metadata);
-    const QList<ExportPlanner::File> files =
-        ExportPlanner::files(model, {Domain::setupManager}, {ExportFormat::mobileconfig});
-    ASSERT_EQ(files.size(), 1);
-    const std::optional<QString> problem = ExportPlanner::readBackProblem(files[0]);
+    const ExportPlanner::File unreadable{QStringLiteral("Lab.mobileconfig"),
+                                         QByteArray(PlistCodec::header) + "<string>a\x01</string></plist>"};
+    const std::optional<QString> problem = ExportPlanner::readBackProblem(unreadable);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_TRUE(
-        problem->startsWith(QStringLiteral("“") + files[0].name + QStringLiteral("” would not read back: ")))
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("“Lab.mobileconfig” would not read back: ")))
         << problem->toStdString();
+}
+
+TEST(ExportPlanner, RefusesProfilesFromFieldsAPropertyListCannotCarry) {
+    struct Case {
+        const char* field;
+        void (*set)(ProfileMetadata&, const QString&);
+    };
+    const Case cases[] = {
+        {"Display name", [](ProfileMetadata& m, const QString& t) { m.displayName = t; }},
+        {"Organization", [](ProfileMetadata& m, const QString& t) { m.organization = t; }},
+        {"Identifier prefix", [](ProfileMetadata& m, const QString& t) { m.identifierPrefix = t; }},
+    };
+    const QSet<Domain> all(allDomains().begin(), allDomains().end());
+    for (const Case& c : cases) {
+        for (const char16_t bad : {u'\u0001', u'\u0000'}) {
+            SCOPED_TRACE(std::string(c.field) + " U+" + std::to_string(int(bad)));
+            ProjectModel model; // as a project file written elsewhere could leave it
+            ProfileMetadata metadata = model.metadata();
+            c.set(metadata, QStringLiteral("Lab") + QChar(bad) + QStringLiteral("s"));
+            model.setMetadata(metadata);
+            const QString expected = QStringLiteral("“%1” holds the control character U+%2, which a property "
+                                                    "list cannot carry.")
+                                         .arg(QString::fromUtf8(c.field))
+                                         .arg(int(bad), 4, 10, QLatin1Char('0'));
+            for (const ExportFormat format : {ExportFormat::mobileconfig, ExportFormat::checklistSupport}) {
+                try {
+                    ExportPlanner::files(model, all, {ExportFormat::plist, format});
+                    ADD_FAILURE() << "planned " << rawValue(format).toStdString();
+                } catch (const ExportPlanner::Refused& e) {
+                    EXPECT_EQ(e.message(), expected);
+                }
+            }
+            // The plain list and the schema carry no profile fields.
+            const QList<ExportPlanner::File> plain =
+                ExportPlanner::files(model, all, {ExportFormat::plist, ExportFormat::jamfSchema});
+            EXPECT_EQ(plain.size(), 2 * all.size());
+            for (const ExportPlanner::File& file : plain)
+                EXPECT_EQ(ExportPlanner::readBackProblem(file), std::nullopt) << file.name.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -435,6 +435,20 @@ TEST(Preflight, ProfileFieldsAPropertyListCannotCarryAreErrorsOfEveryConfiguredD
     for (const PreflightIssue& issue : Preflight::run(model))
         inRun = inRun || (issue.message == issues[0].message && issue.level == PreflightIssue::Level::error);
     EXPECT_TRUE(inRun);
+
+    // Every field is named; U+0000 counts like any other.
+    metadata.displayName = QStringLiteral("Lab") + QChar(0);
+    metadata.identifierPrefix = QStringLiteral("com.lab\u001f");
+    model.setMetadata(metadata);
+    QStringList messages;
+    for (const PreflightIssue& issue : Preflight::metadataIssues(model))
+        messages.append(issue.message);
+    EXPECT_EQ(
+        messages,
+        QStringList({"“Display name” holds the control character U+0000, which a property list cannot carry.",
+                     "“Organization” holds the control character U+0007, which a property list cannot carry.",
+                     "“Identifier prefix” holds the control character U+001F, which a property list cannot "
+                     "carry."}));
 }
 
 } // namespace

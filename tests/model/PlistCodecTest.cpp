@@ -1,12 +1,12 @@
 #include "model/PlistCodec.h"
 #include "model/ConfigDict.h"
+#include "model/PlistReader.h"
 #include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cmath>
@@ -250,20 +250,32 @@ TEST(PlistCodec, RefusesHostileDocuments) {
                           "\"file:///etc/passwd\">]>\n<plist><string>&x;</string></plist>"),
               "XML syntax error near line 2: the external entity “x” is not resolved");
 
-    // "Billion laughs": entities each twenty times the one before (about 10 MB), and nested too deeply.
-    QByteArray laughs = "<!DOCTYPE plist [<!ENTITY l0 \"lol\">";
-    for (int i = 1; i < 6; ++i) {
-        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"";
-        for (int j = 0; j < 20; ++j)
-            laughs += "&l" + QByteArray::number(i - 1) + ";";
-        laughs += "\">";
+    // "Billion laughs": entities each twenty times the one before, nested as
+    // deeply as allowed or less (from about 10 MB to 4 GB expanded): the reader
+    // stops at the same small amount of work whatever the whole would come to.
+    for (const int levels : {5, 7}) {
+        QByteArray laughs = "<!DOCTYPE plist [<!ENTITY l0 \"lol\">";
+        for (int i = 1; i <= levels; ++i) {
+            laughs += "<!ENTITY l" + QByteArray::number(i) + " \"";
+            for (int j = 0; j < 20; ++j)
+                laughs += "&l" + QByteArray::number(i - 1) + ";";
+            laughs += "\">";
+        }
+        laughs += "]><plist><string>&l" + QByteArray::number(levels) + ";</string></plist>";
+        PlistReader::Work work;
+        try {
+            PlistReader::read(laughs, &work);
+            ADD_FAILURE() << levels << " levels were read";
+        } catch (const PlistCodec::DecodeError& e) {
+            EXPECT_EQ(e.message(),
+                      "XML syntax error near line 1: entity expansion exceeds the limit of 1048576 bytes");
+        }
+        EXPECT_GT(work.expandedBytes, PlistReader::entityBudget) << levels;
+        // Nested text is charged again at each level it passes through, so
+        // the last charge can at most double what was spent.
+        EXPECT_LE(work.expandedBytes, 2 * PlistReader::entityBudget + 1) << levels;
+        EXPECT_LE(work.entityReferences, PlistReader::entityBudget) << levels;
     }
-    laughs += "]><plist><string>&l5;</string></plist>";
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(decodeError(laughs),
-              "XML syntax error near line 1: entity expansion exceeds the limit of 1048576 bytes");
-    EXPECT_LT(timer.elapsed(), 2000);
     QByteArray chain = "<!DOCTYPE plist [<!ENTITY e0 \"x\">";
     for (int i = 1; i < 12; ++i)
         chain += "<!ENTITY e" + QByteArray::number(i) + " \"&e" + QByteArray::number(i - 1) + ";\">";
@@ -313,6 +325,18 @@ TEST(PlistCodec, FindsTextThatCannotBeWritten) {
     EXPECT_EQ(found->message(),
               QString::fromUtf8(
                   "The key “a.b␟” holds the control character U+001F, which a property list cannot carry."));
+
+    // U+0000 is found like any other, in a text and in a key, and the reader
+    // would refuse what it lets through.
+    const QString nul = QStringLiteral("Slack") + QChar(0) + QStringLiteral(".app");
+    for (const ConfigValue& v : {ConfigValue(ConfigDict{{"name", nul}}), ConfigValue(ConfigDict{{nul, 1}})}) {
+        found = PlistCodec::findUnwritableText(v);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->character, U'\0');
+        EXPECT_TRUE(found->message().contains("the control character U+0000"))
+            << found->message().toStdString();
+        EXPECT_NE(decodeError(PlistCodec::encodeData(v)), "<no error>");
+    }
 
     found = PlistCodec::findUnwritableText(ConfigValue(QString(QChar(0xFFFF))));
     ASSERT_TRUE(found.has_value());

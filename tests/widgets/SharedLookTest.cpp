@@ -238,6 +238,30 @@ TEST(SharedLook, CircledSymbolsDrawTheirMeaning) {
     }
 }
 
+// Symbols the theme has no drawing of, drawn by us: once three dots for the
+// hourglass and a bare key for the person with a key.
+TEST(SharedLook, OwnDrawingsCarryTheSymbolsMeaning) {
+    const struct {
+        const char* name;
+        QList<QPoint> ink;
+        QList<QPoint> clear;
+    } cases[] = {
+        // Bars at the top and bottom, sand in both bulbs, narrow at the waist.
+        {"hourglass", {{16, 3}, {16, 29}, {16, 10}, {16, 26}}, {{6, 16}, {26, 16}, {16, 6}}},
+        // A head and shoulders, and a key with a ring and a shaft at the lower right.
+        {"person.badge.key", {{12, 9}, {6, 28}, {23, 22}, {29, 25}}, {{23, 25}, {26, 6}, {29, 16}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Symbols::resourcePath(QString::fromLatin1(c.name)).startsWith(":/symbols/own/"))
+            << c.name;
+        const QImage img = Symbols::pixmap(QString::fromLatin1(c.name), 32, Qt::black).toImage();
+        for (const QPoint& p : c.ink)
+            EXPECT_GT(qAlpha(img.pixel(p)), 128) << c.name << ": no ink at " << p.x() << "," << p.y();
+        for (const QPoint& p : c.clear)
+            EXPECT_LE(qAlpha(img.pixel(p)), 128) << c.name << ": ink at " << p.x() << "," << p.y();
+    }
+}
+
 TEST(SharedLook, AppPathRawValuesAreExact) {
     EXPECT_EQ(rawValue(AppPath::tools), QStringLiteral("Tools"));
     EXPECT_EQ(rawValue(AppPath::ondrel), QStringLiteral("Ondrel"));

@@ -26,6 +26,7 @@ bool DebugRunner::isRunning() const {
 QCoro::Task<> DebugRunner::start(ProjectModel* model, QString notInstalled, Stop stop, QString launchPath,
                                  std::function<QString(const QString& time)> launched) {
     QPointer<DebugRunner> self(this);
+    m_lastRunFailed = true; // until the launch succeeds
     if (!isInstalled()) {
         m_status.setLastMessage(notInstalled);
         co_return;
@@ -45,6 +46,7 @@ QCoro::Task<> DebugRunner::start(ProjectModel* model, QString notInstalled, Stop
         m_status.setLastMessage(*failure);
         co_return;
     }
+    m_lastRunFailed = false;
     m_status.setLastMessage(launched(DebugRunSupport::timeText(Clock::now())));
 }
 

@@ -26,6 +26,9 @@ public:
     DebugRunStatus& status() { return m_status; }
     const std::optional<QString>& lastMessage() const { return m_status.lastMessage(); }
 
+    // Whether the last run ended without launching the tool (its reason is in lastMessage).
+    bool lastRunFailed() const { return m_lastRunFailed; }
+
     bool isInstalled() const;
     // Any of the tool's bundles runs.
     bool isRunning() const;
@@ -70,4 +73,5 @@ private:
     DebugRunSupport::Sleeper m_sleep;
     DebugRunSupport::Debouncer m_reload;
     DebugRunStatus m_status;
+    bool m_lastRunFailed = false;
 };

@@ -99,13 +99,14 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, const PickerContext& 
                                              QString(), content));
     column->addWidget(PickerFields::iconPickerField(
         m_pickers, QStringLiteral("Icon"), m_action.value(QStringLiteral("icon")),
-        QStringLiteral("symbol:… · https:// URL · /Applications/App.app"), PickerFields::ImageRole::icon,
+        QStringLiteral("symbol:… · https://… · /…/App.app"), PickerFields::ImageRole::icon, content));
+    column->addWidget(new ColorField(
+        QStringLiteral("Tile color (this action)"), m_action.value(QStringLiteral("tileColor")),
+        {.placeholder = QStringLiteral("inherit"),
+         .help = QStringLiteral("Empty inherits the top-level tile color; or #hex, "
+                                "##automatic, ##clear."),
+         .namedOptions = tileColorOptions()},
         content));
-    column->addWidget(new ColorField(QStringLiteral("Tile color (this action)"),
-                                     m_action.value(QStringLiteral("tileColor")),
-                                     {.placeholder = QStringLiteral("inherit · #hex · ##automatic · ##clear"),
-                                      .namedOptions = tileColorOptions()},
-                                     content));
     m_kindLayout = new QVBoxLayout;
     m_kindLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_kindLayout);

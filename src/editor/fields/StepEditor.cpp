@@ -230,11 +230,12 @@ QWidget* StepEditor::commonFields(QWidget* parent) {
     column->addWidget(new ConfigPicker(QStringLiteral("Window position"), position,
                                        ConfigPicker::plain({"left", "right", "focus"}),
                                        {.emptyTitle = QStringLiteral("center (default)")}, box));
-    column->addWidget(new ConfigTextField(
-        QStringLiteral("Image (step area, ~630×440)"), s.value(QStringLiteral("image")),
-        {.placeholder = QStringLiteral("defaults to icon · /Library/Branding/Brand.png · https://"),
-         .mono = true},
-        box));
+    column->addWidget(
+        new ConfigTextField(QStringLiteral("Image (step area, ~630×440)"), s.value(QStringLiteral("image")),
+                            {.placeholder = QStringLiteral("/Library/Branding/Brand.png · https://"),
+                             .mono = true,
+                             .help = QStringLiteral("Empty shows the step's icon.")},
+                            box));
     column->addWidget(new ConfigTextField(
         QStringLiteral("Movie (looping, muted)"), s.value(QStringLiteral("movie")),
         {.placeholder = QStringLiteral("/Library/Branding/Intro.mov · https://…mp4"), .mono = true}, box));
@@ -285,7 +286,9 @@ QWidget* StepEditor::commonFields(QWidget* parent) {
     focus->setSpacing(12);
     focus->addWidget(new ConfigTextField(
         QStringLiteral("Focus background (this step)"), s.value(QStringLiteral("background")),
-        {.placeholder = QStringLiteral("inherits top-level · wallpaper · /path · https://"), .mono = true},
+        {.placeholder = QStringLiteral("wallpaper · /path · https://"),
+         .mono = true,
+         .help = QStringLiteral("Empty inherits the focus-mode background of all steps.")},
         m_focusFields));
     focus->addWidget(new ConfigToggle(QStringLiteral("Blur"), s.value(QStringLiteral("blur")), false,
                                       std::nullopt, m_focusFields));

@@ -132,7 +132,9 @@ QWidget* openFields(const DictBinding& step, bool isScript, QWidget* parent) {
     const ValueBinding item = step.value(QStringLiteral("item"));
     column->addWidget(new ConfigTextField(
         QStringLiteral("Item to open"), item,
-        {.placeholder = QStringLiteral("/Applications/App.app · https://… · com.example.app"), .mono = true},
+        {.placeholder = QStringLiteral("/Applications/App.app"),
+         .mono = true,
+         .help = QStringLiteral("An app's path, an https:// address or a bundle ID (com.example.app).")},
         box));
     column->addWidget(new BundleSearchPills(
         QStringLiteral("Pick an app by bundle id"), appSearchPlaceholder, {},

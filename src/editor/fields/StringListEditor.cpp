@@ -205,6 +205,12 @@ StringListEditor::StringListEditor(const QString& title, ValueBinding value, Opt
         QStringList list = items();
         list.append(QString());
         write(list);
+        // What is typed right after the click belongs in the new row.
+        if (m_rows.size() == list.size()) {
+            Row* added = m_rows.last();
+            added->show(); // the layout would show it only on the next turn of the event loop
+            added->field->setFocus(Qt::OtherFocusReason);
+        }
     });
     m_value.observe(this, [this] { refresh(); });
     refresh();

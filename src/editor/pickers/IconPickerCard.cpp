@@ -21,11 +21,14 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -288,9 +291,21 @@ QWidget* IconPickerCard::buildSymbolTab() {
 QWidget* IconPickerCard::buildAppTab() {
     auto* page = new QWidget;
     QVBoxLayout* column = tabColumn(page);
+    const auto installed = [this](const QString& path) {
+        return m_context.appIsInstalled ? m_context.appIsInstalled(path) : QFileInfo(path).isDir();
+    };
+    const bool anyInstalled = std::any_of(appPresets().begin(), appPresets().end(),
+                                          [&](const QString& name) { return installed(appPath(name)); });
+    // Without any of the apps on disk every swatch would be the same nameless
+    // placeholder glyph.
+    if (!anyInstalled) {
+        auto* none = new HelpText(QStringLiteral("No apps found in /Applications."));
+        none->setObjectName(QStringLiteral("iconPicker.noApps"));
+        column->addWidget(none);
+    }
     WrapLayout* wrap = nullptr;
     column->addWidget(wrapped(wrap, 4));
-    for (const QString& name : appPresets()) {
+    for (const QString& name : anyInstalled ? appPresets() : QStringList()) {
         const QString path = appPath(name);
         auto* icon = new ImageSourceView(20);
         icon->setSource(ConfigValue(path));

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QString;
+
 class FilePanels;
 class IconLibraryStore;
 class InstallomatorCatalog;
@@ -29,6 +31,10 @@ struct PickerContext {
     // Where no project was given: the project of the window a widget sits in, asked
     // when it is needed (a field made before it has a window finds it later).
     std::function<ProjectModel*(const QWidget*)> projectOf;
+
+    // Whether the app bundle at the path is on this computer; none asks the
+    // file system.
+    std::function<bool(const QString& appPath)> appIsInstalled;
 
     // `project`, else what projectOf says for `widget`.
     ProjectModel* projectFor(const QWidget* widget) const;

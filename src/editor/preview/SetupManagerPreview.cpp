@@ -25,10 +25,16 @@
 
 namespace {
 constexpr qreal captionGap = 14;
-}
+// The pane's padding. The stage reaches into it at the sides and the bottom so
+// that the window's shadow, drawn past the window, fades out there instead of
+// ending at the stage's edge.
+constexpr int padding = 28;
+} // namespace
 
 // The area under the controls: the scaled window with its shadow, the
-// user-entry panel over it while shown, and the caption right under it.
+// user-entry panel over it while shown, and the caption right under it. The
+// window is fitted to the stage less the pane's padding at the sides and the
+// bottom; the shadow may paint into that padding.
 class SetupManagerStage : public QWidget {
 public:
     explicit SetupManagerStage(SetupManagerPreview* preview) : QWidget(preview), m_preview(preview) {
@@ -39,9 +45,9 @@ public:
 
     qreal scale() const {
         const qreal captionHeight = m_preview->m_caption->sizeHint().height() + captionGap;
-        const qreal byWidth = width();
-        const qreal byHeight =
-            qMax<qreal>(1, height() - captionHeight) * SetupManagerScene::width / SetupManagerScene::height;
+        const qreal byWidth = width() - 2 * padding;
+        const qreal byHeight = qMax<qreal>(1, height() - padding - captionHeight) * SetupManagerScene::width /
+                               SetupManagerScene::height;
         const qreal w = std::min({SetupManagerScene::width, byWidth, byHeight});
         return qMax<qreal>(0.05, w / SetupManagerScene::width);
     }
@@ -95,9 +101,10 @@ SetupManagerPreview::SetupManagerPreview(ProjectModel& model, EditorState& edito
     Q_UNUSED(editor); // the mock-up does not follow the editor's selection
     setObjectName(QStringLiteral("editor.preview.setupManager"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 28, 28, 28);
+    column->setContentsMargins(0, padding, 0, 0); // the stage takes the rest itself
     column->setSpacing(14);
     auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(padding, 0, padding, 0);
     controls->setSpacing(8);
     m_testRun = new LookButton(QStringLiteral("▶ Test run"), LookButton::Style::prominent);
     m_testRun->setObjectName(QStringLiteral("setupManagerPreview.testRun"));

@@ -244,6 +244,11 @@ void ActionsSection::updateResults() {
         m_resultsLayout->addWidget(none);
     }
     m_resultsLayout->addStretch(1);
+    // A layout shows the rows it was given only on the next turn of the event
+    // loop, and leaves hidden rows out of its size: show them now, or the list
+    // is sized for none of them.
+    for (QWidget* row : m_results->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        row->show();
     scroll->setFixedHeight(qMin(220, m_results->sizeHint().height()));
     scroll->show();
 }

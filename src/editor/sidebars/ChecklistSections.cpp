@@ -61,8 +61,10 @@ QWidget* ChecklistSections::windowFields(ProjectModel& model, const PickerContex
     column->addWidget(toggles);
     column->addWidget(new ConfigTextField(
         QStringLiteral("Open when finished"), c.value(QStringLiteral("openWhenFinished")),
-        {.placeholder = QStringLiteral("com.jamf.selfserviceplus · /Applications/App.app · jamfselfservice:"),
-         .mono = true},
+        {.placeholder = QStringLiteral("com.jamf.selfserviceplus"),
+         .mono = true,
+         .help = QStringLiteral(
+             "A bundle ID, an app's path (/Applications/App.app) or a URL (jamfselfservice:).")},
         box));
     column->addWidget(new ConfigToggle(QStringLiteral("Open it hidden / in background"),
                                        c.value(QStringLiteral("openWhenFinishedHide")), false, std::nullopt,
@@ -73,8 +75,11 @@ QWidget* ChecklistSections::windowFields(ProjectModel& model, const PickerContex
         box));
     column->addWidget(new ConfigTextField(
         QStringLiteral("Focus-mode background (all steps)"), c.value(QStringLiteral("background")),
-        {.placeholder = QStringLiteral("wallpaper · /Library/Branding/Wallpaper.png · https://"),
-         .mono = true},
+        {.placeholder = QStringLiteral("wallpaper"),
+         .mono = true,
+         .help =
+             QStringLiteral("wallpaper, a picture's path (/Library/Branding/Wallpaper.png) or an https:// "
+                            "address.")},
         box));
     column->addWidget(new ConfigToggle(QStringLiteral("Blur the background"), c.value(QStringLiteral("blur")),
                                        false, std::nullopt, box));

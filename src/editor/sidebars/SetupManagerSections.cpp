@@ -61,18 +61,16 @@ QWidget* SetupManagerSections::brandingFields(ProjectModel& model, const PickerC
                                            box));
     column->addWidget(PickerFields::iconPickerField(
         pickers, QStringLiteral("Icon"), c.value(QStringLiteral("icon")),
-        QStringLiteral("symbol:… · https:// URL · /path/App.app"), PickerFields::ImageRole::icon, box));
+        QStringLiteral("symbol:… · https://… · /…/App.app"), PickerFields::ImageRole::icon, box));
     column->addWidget(
         pair(new ColorField(QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
                             {.placeholder = QStringLiteral("#007AFF")}),
              new ColorField(QStringLiteral("Tile color"), c.value(QStringLiteral("tileColor")),
-                            {.placeholder = QStringLiteral("##background · #hex · ##automatic"),
-                             .namedOptions = tileColorNames()}),
+                            {.placeholder = QStringLiteral("#hex"), .namedOptions = tileColorNames()}),
              box));
     column->addWidget(PickerFields::iconPickerField(
         pickers, QStringLiteral("Banner image (optional)"), c.value(QStringLiteral("banner")),
-        QStringLiteral("https://… (800×233, replaces title/icon if they are unset)"),
-        PickerFields::ImageRole::banner, box));
+        QStringLiteral("https://… · 800×233"), PickerFields::ImageRole::banner, box));
     column->addWidget(PickerFields::iconPickerField(
         pickers, QStringLiteral("Background (optional)"), c.value(QStringLiteral("background")),
         QStringLiteral("https://… image URL or ##color"), PickerFields::ImageRole::background, box));

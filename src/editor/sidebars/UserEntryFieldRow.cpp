@@ -84,9 +84,8 @@ UserEntryFieldRow::UserEntryFieldRow(ProjectModel& model, const QString& key, co
         ++i;
     }
     panel->addLayout(grid);
-    panel->addWidget(textField(
-        QStringLiteral("validationMessage"),
-        QStringLiteral("Validation message (shown when the value doesn't match the regex)"), false));
+    panel->addWidget(textField(QStringLiteral("validationMessage"),
+                               QStringLiteral("Message when the regex doesn't match"), false));
     if (key == QLatin1String("department") || key == QLatin1String("building")) {
         const DictBinding settings = m_fieldDict;
         auto options = [settings] {

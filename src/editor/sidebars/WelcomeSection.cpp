@@ -55,7 +55,9 @@ WelcomeSection::WelcomeSection(ProjectModel& model, QWidget* parent) : QWidget(p
     column->addLayout(font);
     column->addWidget(new ConfigTextField(
         QStringLiteral("Background image"), w.value(QStringLiteral("background")),
-        {.placeholder = QStringLiteral("wallpaper · /Library/Desktop Pictures/Jamf.png"), .mono = true},
+        {.placeholder = QStringLiteral("wallpaper"),
+         .mono = true,
+         .help = QStringLiteral("wallpaper, or a picture's path (/Library/Desktop Pictures/Jamf.png).")},
         this));
     toggle(QStringLiteral("Blur background"), QStringLiteral("blur"));
     QHBoxLayout* colors = row();

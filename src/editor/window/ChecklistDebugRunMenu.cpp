@@ -19,7 +19,7 @@ ChecklistDebugRunMenu::ChecklistDebugRunMenu(ProjectModel& model, SetupChecklist
     QPointer<ProjectModel> target(&model);
     auto runWith = [this, target](bool welcome) {
         if (target)
-            m_debugRunner.run(target.data(), welcome);
+            reportFailure(m_debugRunner.run(target.data(), welcome));
     };
 
     m_runWelcome = items->addAction(QStringLiteral("Run Welcome, then Setup Checklist"));

@@ -22,7 +22,7 @@ DebugRunMenu::DebugRunMenu(ProjectModel& model, SetupManagerDebugRunner& runner,
     QPointer<ProjectModel> target(&model);
     connect(m_run, &QAction::triggered, this, [this, target] {
         if (target)
-            m_debugRunner.run(target.data());
+            reportFailure(m_debugRunner.run(target.data()));
     });
 
     addAutoReload(QStringLiteral("debug.manager.autoReload"));

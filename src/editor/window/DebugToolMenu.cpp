@@ -9,7 +9,9 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 
 DebugToolMenu::DebugToolMenu(const QString& objectName, ProjectModel& model, DebugRunner& runner, Texts texts,
                              QWidget* parent)
@@ -43,6 +45,20 @@ void DebugToolMenu::follow() {
     connect(&m_tool.status(), &DebugRunStatus::lastMessageChanged, this, &DebugToolMenu::refresh);
     connect(&m_tool.status(), &DebugRunStatus::autoReloadChanged, this, &DebugToolMenu::refresh);
     refresh();
+}
+
+QCoro::Task<> DebugToolMenu::reportFailure(QCoro::Task<> run) {
+    QPointer<DebugToolMenu> self(this);
+    co_await std::move(run);
+    if (!self || !m_tool.lastRunFailed() || !m_tool.lastMessage())
+        co_return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tessellon"),
+                                QStringLiteral("The debug run didn’t start."), QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("debug.runFailed"));
+    box->setInformativeText(*m_tool.lastMessage());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void DebugToolMenu::refresh() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QToolButton>
 
@@ -37,6 +38,11 @@ protected:
     void addInstalled(const QString& objectName, const QString& downloadURL, const QString& caption);
     // The last step of a menu's constructor: follow the runner and show its state.
     void follow();
+
+    // Follows a run started from this menu: one that could not launch the tool
+    // says why in an alert on the window ("debug.runFailed"), not only in the
+    // tooltip, which no one reads after clicking Run.
+    QCoro::Task<> reportFailure(QCoro::Task<> run);
 
     // How the menu's own run items read while the tool runs or not.
     virtual void showRunItems(bool running) = 0;

@@ -7,10 +7,12 @@
 
 #include "model/ActionKind.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -105,6 +107,35 @@ TEST_F(ActionEditors, EveryKindShowsItsFieldSet) {
         auto* kind = editor->findChild<QComboBox*>("action.kind");
         EXPECT_EQ(kind->count(), 7);
         EXPECT_EQ(kind->currentIndex(), c.kind == ActionKind::unknown ? -1 : int(c.kind));
+    }
+}
+
+TEST_F(ActionEditors, AddArgumentPutsTheCursorInTheNewRow) {
+    struct Case {
+        ConfigDict action;
+        QString list;
+        QStringList before;
+    };
+    const Case cases[] = {
+        {{{"shell", "/bin/echo"}}, "Arguments", {}},
+        {{{"shell", "/bin/echo"}, {"arguments", ConfigValue::strings({"-n"})}}, "Arguments", {"-n"}},
+        {{{"installomator", ""}, {"label", "zoom"}}, "Extra Installomator arguments", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.toStdString() + " after " + c.before.join(',').toStdString());
+        setActions({c.action});
+        open();
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        auto* add = find<QAbstractButton>(editor.get(), "add.+ Add argument");
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto* row =
+            find<FieldChrome>(editor.get(), "list." + c.list + "." + QString::number(c.before.size()));
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_TRUE(row->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "NOTIFY=all");
+        EXPECT_EQ(action().value("arguments"), ConfigValue::strings(c.before + QStringList{"NOTIFY=all"}));
     }
 }
 

@@ -231,6 +231,35 @@ TEST_F(IconPickerFieldTest, ChoicesWhileTheDarkVariantIsOnChangeOnlyTheLightEntr
     EXPECT_FALSE(find<FieldChrome>("iconPicker.dark")->isVisibleTo(m_field.get()));
 }
 
+TEST_F(IconPickerFieldTest, TheAppTabSaysSoWhenNoneOfItsAppsIsOnDisk) {
+    for (const bool any : {false, true}) {
+        SCOPED_TRACE(any ? "one app on disk" : "none on disk");
+        installedApps = any ? QSet<QString>{"/Applications/Slack.app"} : QSet<QString>{};
+        field(ConfigValue("symbol:sun"));
+        open();
+        click("iconTab.App");
+        QLabel* none = m_field->findChild<QLabel*>("iconPicker.noApps");
+        int swatches = 0;
+        for (const QString& name : IconPickerCard::appPresets())
+            if (auto* s = m_field->findChild<IconSwatchButton*>("swatch." + name); s && s->isVisible())
+                ++swatches;
+        if (any) {
+            EXPECT_EQ(none, nullptr);
+            EXPECT_EQ(swatches, IconPickerCard::appPresets().size());
+        } else {
+            ASSERT_NE(none, nullptr);
+            EXPECT_TRUE(none->isVisible());
+            EXPECT_GT(none->height(), 0);
+            EXPECT_EQ(none->text(), "No apps found in /Applications.");
+            EXPECT_EQ(swatches, 0);
+        }
+        // Typing a path still works either way.
+        type("iconPicker.app", "/Applications/Tool.app");
+        EXPECT_EQ(value.get(), ConfigValue("/Applications/Tool.app"));
+        m_field.reset();
+    }
+}
+
 TEST_F(IconPickerFieldTest, TheURLTabWarnsAboutScalingOnlyForBannersAndBackgrounds) {
     auto warned = [&] {
         for (auto* label : m_field->findChildren<QLabel*>())

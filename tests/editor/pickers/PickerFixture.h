@@ -15,6 +15,7 @@
 #include "support/ScriptedPanels.h"
 #include "widgets/DictBinding.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,7 @@ protected:
         c.network = JamfProClient::defaultSession();
         c.panels = &panels;
         c.project = &project;
+        c.appIsInstalled = [this](const QString& path) { return installedApps.contains(path); };
         return c;
     }
 
@@ -92,5 +94,7 @@ protected:
                                                "microsoftteams"}};
     ScriptedPanels panels;
     ProjectModel project;
+    // The preset apps on "this computer".
+    QSet<QString> installedApps{QStringLiteral("/Applications/Slack.app")};
     JamfProStubServer server;
 };

@@ -76,6 +76,40 @@ TEST_F(SetupManagerPreviewTest, ScalesTheWindowToThePaneAndNeverAboveFullSize) {
     EXPECT_EQ(caption->text(), QStringLiteral("Preview — mirrors the Setup Manager window"));
 }
 
+TEST_F(SetupManagerPreviewTest, TheWindowsShadowFadesOutInsteadOfEndingAtAnEdge) {
+    // Fitted by width (a narrow pane) and by height (a short one): the shadow
+    // left of, right of and under the window fades into the pane's background
+    // in small steps, without an edge anywhere.
+    for (const QSize size : {QSize(456, 1200), QSize(1000, 420)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        auto preview = show(size.width(), size.height());
+        preview->setAutoFillBackground(true);
+        const QImage image = preview->grab().toImage();
+        const QRect window = preview->windowRect();
+        const int background = qGray(image.pixel(1, image.height() - 2));
+        const auto gray = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+        const int middle = window.top() + window.height() / 2;
+        // Just outside the window's sides the shadow shows...
+        EXPECT_LT(gray(window.left() - 2, middle), background - 2);
+        EXPECT_LT(gray(window.right() + 2, middle), background - 2);
+        // ...and fades out before the pane ends, in steps no larger than the
+        // shadow's own slope (a cut-off edge is a step of 30 or more).
+        const auto smooth = [&](QPoint from, QPoint step, int count) {
+            int largest = 0;
+            QPoint at = from;
+            for (int i = 0; i < count; ++i, at += step)
+                largest = std::max(largest,
+                                   std::abs(gray(at.x(), at.y()) - gray((at + step).x(), (at + step).y())));
+            return largest;
+        };
+        EXPECT_LE(smooth({window.left() - 1, middle}, {-1, 0}, window.left() - 1), 8);
+        EXPECT_LE(smooth({window.right() + 1, middle}, {1, 0}, image.width() - window.right() - 3), 8);
+        const int x = window.left() + 12; // clear of the caption's text
+        EXPECT_LE(smooth({x, window.bottom() + 2}, {0, 1}, image.height() - window.bottom() - 4), 8);
+        EXPECT_NEAR(gray(x, image.height() - 1), background, 1);
+    }
+}
+
 TEST_F(SetupManagerPreviewTest, EveryEditRedrawsTheMockUp) {
     auto preview = show();
     EXPECT_EQ(text(*preview, "title"), QStringLiteral("Welcome to Setup Manager"));

@@ -1,3 +1,4 @@
+#include "support/CutPlaceholders.h"
 #include "support/EditorPickers.h"
 #include "support/ModelPrinters.h"
 
@@ -56,6 +57,7 @@ protected:
     void TearDown() override { flush(); }
     ChecklistSidebar* make() {
         SidebarServices s;
+        s.pickers = pickers();
         s.isFrontWindow = [this](const QWidget*) { return front; };
         sidebar = std::make_unique<ChecklistSidebar>(model, editor, s);
         sidebar->resize(370, 900);
@@ -130,6 +132,26 @@ TEST(ChecklistStepsTest, DuplicateInsertsCopyWithNewIdentifierAndSelectsIt) {
     EXPECT_EQ(editor.selectedStep(), 4);
     ChecklistSteps::duplicate(5, model, editor);
     EXPECT_EQ(model.items(Domain::setupChecklist).size(), 5);
+}
+
+TEST_F(ChecklistSidebarTest, NoPlaceholderIsCut) {
+    QList<ConfigDict> steps;
+    for (StepKind kind : allStepKinds())
+        steps << step("s" + QString::number(steps.size()), rawValue(kind));
+    setSteps(steps);
+    make();
+    sidebar->show();
+    for (const QString key : {"steps", "window", "welcome", "pppc", "advanced"}) {
+        editor.setOpenChecklistSection(key);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList()) << key.toStdString();
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        editor.setSelectedStep(i);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList())
+            << "step " << rawValue(allStepKinds().at(i)).toStdString();
+    }
 }
 
 TEST_F(ChecklistSidebarTest, MenuCommandsActOnTheSelectedStep) {

@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/EditorPickers.h"
 #include "support/IconTestImages.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
@@ -27,6 +28,7 @@ protected:
         model.setItems({{{"label", "A"}, {"recon", ""}}, {{"label", "B"}, {"recon", ""}}},
                        Domain::setupManager);
         SidebarServices services;
+        services.pickers = pickers();
         services.connections = &connections;
         section = std::make_unique<ActionsSection>(model, editor, services);
         QImage picture(20, 10, QImage::Format_RGB32);

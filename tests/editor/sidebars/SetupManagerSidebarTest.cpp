@@ -1,3 +1,4 @@
+#include "support/CutPlaceholders.h"
 #include "support/EditorPickers.h"
 #include "support/ModelPrinters.h"
 
@@ -14,6 +15,7 @@
 #include "widgets/FieldChrome.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "model/ActionKind.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
 #include "widgets/ToggleSwitch.h"
@@ -22,6 +24,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,6 +48,7 @@ protected:
     void TearDown() override { flush(); }
     SidebarServices services() {
         SidebarServices s;
+        s.pickers = pickers();
         s.installomator = &catalogue;
         s.isFrontWindow = [this](const QWidget*) { return front; };
         return s;
@@ -105,6 +110,31 @@ TEST_F(SetupManagerSidebarTest, FiveSectionsOneOpenAtATime) {
 
     setActions({labelled("A"), labelled("B"), labelled("C")});
     EXPECT_EQ(actions->title(), "Actions (3)");
+}
+
+TEST_F(SetupManagerSidebarTest, NoPlaceholderIsCut) {
+    QList<ConfigDict> actions;
+    for (ActionKind kind : allActionKinds())
+        if (kind != ActionKind::unknown)
+            actions << blankAction(kind);
+    setActions(actions);
+    model.setSetupManager([&] {
+        ConfigDict d = model.setupManager();
+        d.set("userEntry", ConfigValue(ConfigDict{{"department", ConfigDict()}}));
+        return d;
+    }());
+    make();
+    sidebar->show();
+    for (const QString key : {"branding", "actions", "userEntry", "finish", "advanced"}) {
+        editor.setOpenSetupManagerSection(key);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList()) << key.toStdString();
+    }
+    for (int i = 0; i < actions.size(); ++i) {
+        editor.setSelectedAction(i);
+        flush();
+        EXPECT_EQ(cutPlaceholders(sidebar.get()), QStringList()) << "action " << i;
+    }
 }
 
 TEST_F(SetupManagerSidebarTest, BrandingAndFinishFieldsWriteTheirKeys) {
@@ -302,6 +332,35 @@ TEST_F(ActionsSectionTest, AddingByKindSearchAndLibrary) {
     search->clear();
     QTest::keyClicks(search, "zz top");
     EXPECT_EQ(find<QLabel>("actions.noMatch")->text(), "No label matches \"zz top\".");
+}
+
+TEST_F(ActionsSectionTest, SearchResultsAndNoMatchLineAreShownInFull) {
+    section();
+    sidebar->show();
+    auto* search = find<FieldChrome>("actions.search");
+    auto* results = find<QScrollArea>("actions.results");
+    // Fully inside the results list, with a height: what the user can see.
+    const auto seen = [&](QWidget* w) {
+        if (!w || !w->isVisible() || w->height() <= 0 || !results->isVisible())
+            return false;
+        const QRect inViewport(w->mapTo(results->viewport(), QPoint(0, 0)), w->size());
+        return results->viewport()->rect().contains(inViewport);
+    };
+    for (const QString& query : {QString("chrome"), QString("zzqq"), QString("goo")}) {
+        search->clear();
+        QTest::keyClicks(search, query);
+        flush();
+        SCOPED_TRACE(query.toStdString());
+        if (query == "zzqq") {
+            EXPECT_TRUE(seen(find("actions.noMatch")));
+            continue;
+        }
+        const QList<QAbstractButton*> rows =
+            results->findChildren<QAbstractButton*>(QRegularExpression("^installomator\\.result\\."));
+        ASSERT_FALSE(rows.isEmpty());
+        for (QAbstractButton* row : rows)
+            EXPECT_TRUE(seen(row)) << row->objectName().toStdString();
+    }
 }
 
 TEST_F(ActionsSectionTest, AppInstallersIconOnlyWhenLoadedAndMatched) {

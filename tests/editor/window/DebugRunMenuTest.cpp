@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,53 @@ TEST_F(DebugRunMenuTest, RunItemsLaunchTheirTool) {
                                      "launch " + QString::fromUtf8(SetupChecklistDebugRunner::appPath),
                                      "launch " + QString::fromUtf8(SetupManagerDebugRunner::appPath)}));
     EXPECT_TRUE(manager.toolTip().startsWith("Setup Manager launched in DEBUG mode"));
+}
+
+TEST_F(DebugRunMenuTest, ARunThatCannotStartSaysSoOnTheWindow) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* checklist = new ChecklistDebugRunMenu(model, checklistRunner, &window);
+    auto* manager = new DebugRunMenu(model, managerRunner, &window);
+    row->addWidget(checklist);
+    row->addWidget(manager);
+    window.show();
+    const auto alert = [&]() -> QMessageBox* {
+        for (QMessageBox* box : window.findChildren<QMessageBox*>("debug.runFailed"))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    const auto dismiss = [&] {
+        alert()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // Neither tool installed: every run item tells why, on the window.
+    for (QAction* run :
+         {manager->runAction(), checklist->runWelcomeAction(), checklist->runChecklistAction()}) {
+        SCOPED_TRACE(run->objectName().toStdString());
+        run->trigger();
+        QMessageBox* box = alert();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->informativeText().contains("is not installed at /Applications"))
+            << box->informativeText().toStdString();
+        EXPECT_GT(box->height(), 0);
+        dismiss();
+    }
+
+    // Installed, but the launch fails: the platform's reason is shown.
+    apps.installed = {QString::fromUtf8(SetupManagerDebugRunner::appPath)};
+    apps.launchFailure = QStringLiteral("The application could not be launched.");
+    manager->runAction()->trigger();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->informativeText(), "The application could not be launched.");
+    dismiss();
+
+    // A run that launches says nothing more than the tooltip.
+    apps.launchFailure.reset();
+    manager->runAction()->trigger();
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(manager->toolTip().startsWith("Setup Manager launched in DEBUG mode"));
 }
 
 TEST_F(DebugRunMenuTest, AutoReloadToggleAndEditsAskTheRunnerToReload) {
