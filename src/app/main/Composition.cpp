@@ -12,9 +12,11 @@
 #include "editor/window/ToolbarBar.h"
 #include "exec/CommandRunner.h"
 #include "platform/LanguageModel.h"
+#include "platform/LoginName.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "tools/diagnostics/SecurityPosture.h"
 #include "tools/maintenance/MacHealth.h"
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/shell/Scratchpad.h"
@@ -65,6 +67,12 @@ ToolStatus& toolStatus() {
     static ToolStatus* const status = [] {
         QuickCheckSources sources;
         sources.runner = &CommandRunner::shell();
+        // The posture page's own reads, as the user and without the Bootstrap Token.
+        sources.security = []() -> QCoro::Task<QList<CheckRow>> {
+            QCoro::Task<QList<CheckRow>> rows =
+                SecurityPosture::check(false, CommandRunner::shell(), LoginName::current());
+            co_return co_await std::move(rows);
+        };
         sources.network = []() -> QCoro::Task<QuickCheckSources::NetworkTally> {
             const NetworkCheck::Tally tally = co_await NetworkCheck::quickCheck(CommandRunner::shell());
             co_return QuickCheckSources::NetworkTally{tally.failed, tally.total};
@@ -75,8 +83,7 @@ ToolStatus& toolStatus() {
                 return std::nullopt;
             return QuickCheckSources::DiskUsage{usage->free, usage->total};
         };
-        // The security-posture, network and disk reads are the tools' own; each
-        // is set here when its tool's page library provides it.
+        // The security-posture, network and disk reads are the tools' own.
         return new ToolStatus(sources);
     }();
     return *status;
