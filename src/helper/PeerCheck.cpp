@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -133,12 +134,7 @@ std::optional<long> tracerOf(const std::string& status) {
 
 namespace {
 
-bool trusted(const std::string& path, bool directory, std::string& reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        reason = path + ": " + std::strerror(errno);
-        return false;
-    }
+bool trusted(const struct stat& st, const std::string& path, bool directory, std::string& reason) {
     if (directory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
         reason = path + (directory ? " is not a folder" : " is not a regular file");
         return false;
@@ -154,7 +150,73 @@ bool trusted(const std::string& path, bool directory, std::string& reason) {
     return true;
 }
 
+bool trusted(const std::string& path, bool directory, std::string& reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        reason = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return trusted(st, path, directory, reason);
+}
+
 } // namespace
+
+std::optional<std::vector<ExecutableMapping>> executableMappings(const std::string& maps) {
+    std::vector<ExecutableMapping> found;
+    std::size_t line = 0;
+    while (line < maps.size()) {
+        std::size_t end = maps.find('\n', line);
+        if (end == std::string::npos)
+            end = maps.size();
+        const std::string text = maps.substr(line, end - line);
+        line = end + 1;
+        // start-end perms offset major:minor inode, then the path after padding (it may
+        // hold spaces of its own).
+        char range[64] = {}, perms[8] = {};
+        unsigned long long offset = 0, inode = 0;
+        unsigned major = 0, minor = 0;
+        int pathAt = 0;
+        if (std::sscanf(text.c_str(), "%63s %7s %llx %x:%x %llu %n", range, perms, &offset, &major, &minor,
+                        &inode, &pathAt) != 6 ||
+            std::strlen(perms) != 4)
+            return std::nullopt;
+        if (perms[2] != 'x')
+            continue;
+        ExecutableMapping m;
+        m.range = range;
+        m.writable = perms[1] == 'w';
+        m.device = makedev(major, minor);
+        m.inode = ino_t(inode);
+        m.path = text.substr(std::size_t(pathAt));
+        found.push_back(std::move(m));
+    }
+    return found;
+}
+
+std::string untrustedMapping(const std::string& procDir, const ExecutableMapping& m) {
+    const std::string where = "executable memory at " + m.range;
+    if (m.path.empty() || m.path[0] != '/') {
+        if (m.inode == 0 && !m.writable && (m.path == "[vdso]" || m.path == "[vsyscall]"))
+            return {};
+        return where + (m.path.empty() ? std::string(" that maps no file") : " that maps no file: " + m.path);
+    }
+    if (m.writable)
+        return "writable " + where + " (" + m.path + ")";
+    // The mapped file itself, whatever its name now leads to, also once it has been
+    // removed (" (deleted)"; a library replaced by an update stays what it was). Where
+    // map_files cannot be opened, the name must still lead to the very file that is mapped.
+    struct stat st {};
+    const int fd = ::open((procDir + "/map_files/" + m.range).c_str(), O_PATH | O_CLOEXEC);
+    const bool held = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!held && (::stat(m.path.c_str(), &st) != 0 || st.st_dev != m.device || st.st_ino != m.inode))
+        return where + " maps " + m.path + ", which cannot be found to be checked";
+    std::string why;
+    if (!trusted(st, m.path, false, why))
+        return where + " maps " + why;
+    return {};
+}
 
 bool isTrustedExecutable(const std::string& path, std::string& reason) {
     return trusted(path, false, reason);
@@ -247,6 +309,20 @@ Verdict check(int fd, const Policy& policy) {
     if (*tracer != 0) {
         v.reason = who + " is being traced by process " + std::to_string(*tracer);
         return v;
+    }
+    // The variables only show what the peer left of its environment; the kernel's map of
+    // its memory shows every piece of code it runs, however that came in.
+    const std::optional<std::string> maps = readProcFile(proc + "/maps", why);
+    const auto mappings = maps ? executableMappings(*maps) : std::nullopt;
+    if (!mappings) {
+        v.reason = who + " cannot be checked: " + (maps ? proc + "/maps cannot be read" : why);
+        return v;
+    }
+    for (const ExecutableMapping& mapping : *mappings) {
+        if (const std::string untrusted = untrustedMapping(proc, mapping); !untrusted.empty()) {
+            v.reason = who + " runs untrusted code: " + untrusted;
+            return v;
+        }
     }
     // Still the same process: /proc answered for it and not for a successor.
     if (Pidfd::sendSignal(pidfd, 0) != 0) {

@@ -3,11 +3,13 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Who may talk to the root helper: stands in for the code-signing requirement. A peer is
 // served only when its uid is 0 or a member of the admin group, the executable it runs is
 // exactly the installed application, owned by root and writable by nobody else, it was
-// started without any dynamic-loader variable and no process is tracing it.
+// started without any dynamic-loader variable, no process is tracing it, and all the code
+// the kernel shows mapped into it comes from files held to the executable's rule.
 namespace PeerCheck {
 
 struct Policy {
@@ -32,6 +34,24 @@ std::string loaderVariable(const std::string& environment);
 // The tracer's process number from the text of /proc/<pid>/status (0: not traced), or
 // none when the text has no readable TracerPid line.
 std::optional<long> tracerOf(const std::string& status);
+
+// One line of /proc/<pid>/maps that maps memory executable.
+struct ExecutableMapping {
+    std::string range; // "start-end": its name in /proc/<pid>/map_files
+    bool writable = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path; // as the kernel shows it: empty for anonymous memory, "[vdso]" and the like
+};
+
+// The executable mappings of a maps text, or none when a line cannot be read.
+std::optional<std::vector<ExecutableMapping>> executableMappings(const std::string& maps);
+
+// Why `mapping` is not code the helper can trust, or empty when it is: it must map a file
+// (only the kernel's own [vdso] and [vsyscall] may map none), must not be writable, and the
+// mapped file itself, as `procDir`/map_files holds it (found by its device and inode where
+// that cannot be opened), must pass the rule for the executable.
+std::string untrustedMapping(const std::string& procDir, const ExecutableMapping& mapping);
 
 // Whether `path` is a regular file owned by root and not writable by group or others.
 bool isTrustedExecutable(const std::string& path, std::string& reason);

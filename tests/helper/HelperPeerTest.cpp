@@ -14,10 +14,12 @@
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -35,9 +37,30 @@ constexpr int peerServed = 0;
 constexpr int peerRefused = 20;
 constexpr int peerCannotConnect = 21;
 
+// Code this program can give itself before it connects, as foreign code brought in some
+// other way would: TESSELLON_PEER_MAP names the kind, TESSELLON_PEER_FILE the file to map.
+bool mapCode(const char* kind, const char* file) {
+    constexpr int rx = PROT_READ | PROT_EXEC, rwx = PROT_READ | PROT_WRITE | PROT_EXEC;
+    const std::string k = kind;
+    if (k == "anonymous" || k == "anonymous-writable")
+        return ::mmap(nullptr, 4096, k == "anonymous" ? rx : rwx, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) !=
+               MAP_FAILED;
+    const int fd = file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return false;
+    const bool mapped =
+        ::mmap(nullptr, 4096, k == "file-writable" ? rwx : rx, MAP_PRIVATE, fd, 0) != MAP_FAILED;
+    ::close(fd);
+    // Mapped, then removed: the name no longer leads to the code.
+    return mapped && (k != "file-deleted" || ::unlink(file) == 0);
+}
+
 // Connects as this very program (the one the test helper serves) and asks for the
 // version; the exit status tells whether the helper answered.
 int actAsPeer(const std::string& socketPath) {
+    if (const char* kind = std::getenv("TESSELLON_PEER_MAP");
+        kind && !mapCode(kind, std::getenv("TESSELLON_PEER_FILE")))
+        return peerCannotConnect;
     RawHelperClient client;
     if (!client.connect(socketPath))
         return peerCannotConnect;
@@ -82,6 +105,18 @@ std::string fileText(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A 0755 copy of `source` at `target`, owned by `owner`.
+bool copyOwnedBy(const std::string& source, const std::string& target, uid_t owner) {
+    {
+        std::ifstream in(source, std::ios::binary);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        if (!in || !out)
+            return false;
+    }
+    return ::chmod(target.c_str(), 0755) == 0 && ::chown(target.c_str(), owner, owner) == 0;
 }
 
 // The lowest descriptor number `pid` does not use.
@@ -261,6 +296,76 @@ TEST(HelperPeer, RefusesTheApplicationStartedWithADynamicLoaderVariable) {
     EXPECT_TRUE(helper.launcher.running());
 }
 
+// The environment shows only what the peer left of it: a library preloaded from the
+// user's folder that renames its own variable there passes that check. The kernel's map of
+// the peer's memory cannot be rewritten so: code from a file the user owns, code in memory
+// that maps no file, and writable code are refused, also once the file is removed; a
+// trusted file removed after it was mapped (a library replaced by an update) is not.
+TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    LoggedHelper helper;
+    std::string error;
+    ASSERT_TRUE(helper.launcher.start(&error)) << error;
+    char folder[] = "/tmp/tessellon-peer-code-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string userFolder = std::string(folder) + "/user";
+    ASSERT_EQ(::mkdir(userFolder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(userFolder.c_str(), 65534, 65534), 0);
+    const std::string preload = userFolder + "/libhidden.so", userRemoved = userFolder + "/removed.so";
+    const std::string trusted = std::string(folder) + "/trusted.so",
+                      trustedRemoved = std::string(folder) + "/gone.so";
+    for (const auto& [path, owner] : {std::pair{preload, 65534u}, std::pair{userRemoved, 65534u},
+                                      std::pair{trusted, 0u}, std::pair{trustedRemoved, 0u}})
+        ASSERT_TRUE(copyOwnedBy(TEST_HIDDEN_PRELOAD, path, owner)) << path;
+
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;
+        int status;
+        std::string logged;
+    } cases[] = {
+        {"clean", {}, peerServed, ""},
+        // An address-sanitised build would refuse to run with a library loaded before its own.
+        {"hidden preload",
+         {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=verify_asan_link_order=0"},
+         peerRefused,
+         " maps " + preload + " is not owned by root\n"},
+        {"anonymous", {"TESSELLON_PEER_MAP=anonymous"}, peerRefused, " that maps no file\n"},
+        {"anonymous writable",
+         {"TESSELLON_PEER_MAP=anonymous-writable"},
+         peerRefused,
+         " that maps no file\n"},
+        {"writable file",
+         {"TESSELLON_PEER_MAP=file-writable", "TESSELLON_PEER_FILE=" + trusted},
+         peerRefused,
+         "runs untrusted code: writable executable memory at "},
+        {"user's file removed",
+         {"TESSELLON_PEER_MAP=file-deleted", "TESSELLON_PEER_FILE=" + userRemoved},
+         peerRefused,
+         " maps " + userRemoved + " (deleted) is not owned by root\n"},
+        {"trusted file removed",
+         {"TESSELLON_PEER_MAP=file-deleted", "TESSELLON_PEER_FILE=" + trustedRemoved},
+         peerServed,
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        EXPECT_EQ(peerStartedWith(helper.launcher.socketPath(), environment), c.status) << c.what;
+        if (!c.logged.empty()) {
+            EXPECT_NE(helper.logText().find(c.logged), std::string::npos) << c.what << "\n"
+                                                                          << helper.logText();
+        }
+    }
+    EXPECT_EQ(helper.logText().find("dynamic-loader variable"), std::string::npos)
+        << "the preloaded library was found by its variable, not by its code";
+    for (const std::string& path : {preload, userRemoved, trusted, trustedRemoved})
+        ::unlink(path.c_str());
+    ::rmdir(userFolder.c_str());
+    ::rmdir(folder);
+}
+
 // A process being traced runs whatever its tracer puts into it: refused while traced. Not
 // being dumpable (as the application makes itself) does not keep the root helper from
 // checking it.
@@ -351,6 +456,57 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     EXPECT_EQ(log.find("is gone"), std::string::npos) << log;
     EXPECT_NE(log.find(" cannot be checked: Too many open files\n"), std::string::npos) << log;
     EXPECT_NE(log.find("cannot take a connection: Too many open files\n"), std::string::npos) << log;
+}
+
+// The executable lines of a maps text, with the path as the kernel shows it (spaces and
+// " (deleted)" included), and what the check makes of the lines that map no file.
+TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
+    const std::string maps = "55d0c0a00000-55d0c0a24000 r--p 00000000 fe:00 247476   /usr/bin/Plumora\n"
+                             "55d0c0a24000-55d0c0a48000 r-xp 00024000 fe:00 247476   /usr/bin/Plumora\n"
+                             "7f0000000000-7f0000001000 rwxp 00000000 00:00 0 \n"
+                             "7f0000002000-7f0000003000 r-xp 00000000 103:1a 99   /opt/my lib.so (deleted)\n"
+                             "7f0000004000-7f0000005000 r-xs 00000000 00:01 2049   /memfd:jit (deleted)\n"
+                             "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
+                             "7ffd00003000-7ffd00004000 rwxp 00000000 00:00 0   [stack]\n"
+                             "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0   [vsyscall]\n";
+    const auto mappings = PeerCheck::executableMappings(maps);
+    ASSERT_TRUE(mappings);
+    ASSERT_EQ(mappings->size(), 7u);
+    const PeerCheck::ExecutableMapping& app = (*mappings)[0];
+    EXPECT_EQ(app.range, "55d0c0a24000-55d0c0a48000");
+    EXPECT_FALSE(app.writable);
+    EXPECT_EQ(app.device, makedev(0xfe, 0));
+    EXPECT_EQ(app.inode, ino_t(247476));
+    EXPECT_EQ(app.path, "/usr/bin/Plumora");
+    EXPECT_EQ((*mappings)[2].path, "/opt/my lib.so (deleted)");
+    EXPECT_EQ((*mappings)[2].device, makedev(0x103, 0x1a));
+
+    // No process has these ranges, so what needs no file is all that can pass.
+    const std::string nowhere = "/proc/self/nonexistent";
+    const struct {
+        std::size_t line;
+        std::string verdict;
+    } cases[] = {
+        {1, "executable memory at 7f0000000000-7f0000001000 that maps no file"},
+        {2, "executable memory at 7f0000002000-7f0000003000 maps /opt/my lib.so (deleted), which cannot be "
+            "found to be checked"},
+        {4, ""},
+        {5, "executable memory at 7ffd00003000-7ffd00004000 that maps no file: [stack]"},
+        {6, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, (*mappings)[c.line]), c.verdict) << c.line;
+
+    for (const char* bad : {"55d0c0a24000-55d0c0a48000 r-xp\n", "garbage\n", "1-2 r-xpq 0 0:0 0\n"})
+        EXPECT_EQ(PeerCheck::executableMappings(bad), std::nullopt) << bad;
+    // This program's own code, read through map_files, all comes from trusted files.
+    const auto own = PeerCheck::executableMappings(fileText("/proc/self/maps"));
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->empty());
+    if (::geteuid() == 0) {
+        for (const PeerCheck::ExecutableMapping& m : *own)
+            EXPECT_EQ(PeerCheck::untrustedMapping("/proc/self", m), "") << m.path;
+    }
 }
 
 // What the check reads from /proc: the loader variables of a NUL-separated environment by
