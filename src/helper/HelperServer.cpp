@@ -2,6 +2,7 @@
 
 #include "helper/Pidfd.h"
 #include "helper/ProcessTree.h"
+#include "helper/RunKeeper.h"
 #include "helper/Utf8.h"
 
 #include <algorithm>
@@ -44,8 +45,8 @@ int statusOf(int wstatus) {
 
 HelperServer::HelperServer(int listenFd, Settings settings)
     : m_listenFd(listenFd), m_settings(std::move(settings)), m_activity(m_settings.idle, Clock::now()) {
-    // Background processes that outlive a command's shell come to us instead of init, so
-    // cancel-all still finds them (by the command's process group) and we reap them.
+    // Each run has its own keeper, which adopts the run's orphans; should a keeper itself
+    // be ended, what it held comes to us instead of init, and we reap it.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     sigset_t childSignals;
     sigemptyset(&childSignals);
@@ -65,7 +66,7 @@ std::vector<std::string> HelperServer::commandEnvironment() {
 }
 
 int HelperServer::run() {
-    enum class Kind { listener, connection, jobOut, jobErr, children };
+    enum class Kind { listener, connection, jobOut, jobErr, jobReports, children };
     struct Entry {
         Kind kind;
         std::uint64_t id;
@@ -93,6 +94,12 @@ int HelperServer::run() {
             if (job.errFd >= 0) {
                 fds.push_back({job.errFd, POLLIN, 0});
                 entries.push_back({Kind::jobErr, id});
+            }
+        }
+        for (auto& [id, job] : m_jobs) {
+            if (job.reportFd >= 0) {
+                fds.push_back({job.reportFd, POLLIN, 0});
+                entries.push_back({Kind::jobReports, id});
             }
         }
         fds.push_back({m_childFd, POLLIN, 0});
@@ -131,6 +138,9 @@ int HelperServer::run() {
             case Kind::jobOut:
             case Kind::jobErr:
                 readJob(e.id, e.kind == Kind::jobErr);
+                break;
+            case Kind::jobReports:
+                readReports(e.id);
                 break;
             case Kind::children:
                 reapChildren();
@@ -360,27 +370,31 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     char sh[] = "/bin/sh";
     char dashC[] = "-c";
     char* argv[] = {sh, dashC, const_cast<char*>(command.c_str()), nullptr};
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
+    // Started by a keeper of its own, so that no process of the run gets out of reach,
+    // whichever process group or session it moves to.
+    int reportFd = -1;
+    const pid_t keeper = RunKeeper::start("/bin/sh", &actions, &attr, argv, envp.data(), reportFd);
+    const int spawnError = errno;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (inFd >= 0)
         ::close(inFd);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    if (rc != 0) {
+    if (keeper < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        fail(std::string("/bin/sh could not be started: ") + std::strerror(rc));
+        fail(std::string("/bin/sh could not be started: ") + std::strerror(spawnError));
         return;
     }
-    // The child is not reaped yet, so its number cannot have been reused.
-    const int pidfd = Pidfd::open(pid);
+    // The keeper is not reaped yet, so its number cannot have been reused.
+    const int pidfd = Pidfd::open(keeper);
     if (pidfd < 0) {
         const int error = errno;
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        ::kill(keeper, SIGKILL);
+        while (::waitpid(keeper, nullptr, 0) < 0 && errno == EINTR) {
         }
+        ::close(reportFd);
         ::close(outPipe[0]);
         ::close(errPipe[0]);
         fail(std::string("/bin/sh could not be watched: ") + std::strerror(error));
@@ -391,14 +405,19 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     Job job{connection,
             request,
             runId,
-            pid,
+            keeper,
             pidfd,
+            reportFd,
             outPipe[0],
             errPipe[0],
             CappedOutput(m_settings.outputCap),
             CappedOutput(m_settings.outputCap),
             false,
-            0};
+            0,
+            {},
+            false,
+            false,
+            false};
     m_jobs.emplace(m_nextId++, std::move(job));
 }
 
@@ -422,10 +441,34 @@ void HelperServer::readJob(std::uint64_t id, bool errorStream) {
     }
     (errorStream ? job.err : job.out).append(buffer, std::size_t(n));
     // What is read after the shell has ended is only part of the reply.
-    if (!job.reaped)
+    if (!job.shellEnded)
         send(job.connection, {HelperProtocol::outputMessage,
                               job.request,
                               {Utf8::sanitize(std::string_view(buffer, std::size_t(n))), job.runId}});
+}
+
+void HelperServer::readReports(std::uint64_t id) {
+    auto found = m_jobs.find(id);
+    if (found == m_jobs.end() || found->second.reportFd < 0)
+        return;
+    Job& job = found->second;
+    bool ended = false;
+    while (const auto report = RunKeeper::next(job.reportFd, ended)) {
+        if (report->kind == RunKeeper::Report::notStarted) {
+            job.shellEnded = true;
+            job.status = -1;
+            job.notStarted = std::string("/bin/sh could not be started: ") + std::strerror(report->value);
+        } else if (report->kind == RunKeeper::Report::shellEnded) {
+            job.shellEnded = true;
+            job.status = statusOf(report->value);
+            job.othersLeft = report->othersLeft != 0;
+        }
+    }
+    if (ended) {
+        ::close(job.reportFd);
+        job.reportFd = -1;
+    }
+    finishIfDone(id);
 }
 
 void HelperServer::reapChildren() {
@@ -437,14 +480,20 @@ void HelperServer::reapChildren() {
         const pid_t pid = ::waitpid(-1, &wstatus, WNOHANG);
         if (pid <= 0)
             return;
-        // A command's shell ends its command; an adopted background process is only reaped.
+        // A keeper ends when no process of its run is left; anything else that comes to us
+        // is only reaped.
         for (auto& [id, job] : m_jobs) {
-            if (job.pid == pid && !job.reaped) {
-                job.reaped = true;
-                job.status = statusOf(wstatus);
-                finishIfDone(id);
-                break;
+            if (job.keeper != pid || job.keeperEnded)
+                continue;
+            job.keeperEnded = true;
+            readReports(id);
+            // A keeper that was ended before it could report leaves its shell to us.
+            if (auto still = m_jobs.find(id); still != m_jobs.end() && !still->second.shellEnded) {
+                still->second.shellEnded = true;
+                still->second.status = statusOf(wstatus);
             }
+            finishIfDone(id);
+            break;
         }
     }
 }
@@ -454,16 +503,25 @@ void HelperServer::finishIfDone(std::uint64_t id) {
     if (found == m_jobs.end())
         return;
     Job& job = found->second;
-    if (!job.reaped || job.outFd >= 0 || job.errFd >= 0)
+    if (!job.shellEnded || job.outFd >= 0 || job.errFd >= 0)
+        return;
+    // A run that was cancelled is answered once all of its processes are gone; otherwise
+    // once its shell has ended, also when something it started goes on without its output.
+    if (!job.keeperEnded && (job.cancelled || !job.othersLeft))
         return;
     // Everything of the job is released before its reply leaves, so a client that counts
     // on the reply finds nothing of it left in the helper.
     const std::uint64_t connection = job.connection;
-    const Message reply{
-        HelperProtocol::replyMessage,
-        job.request,
-        {std::to_string(job.status), Utf8::sanitize(job.out.bytes()), Utf8::sanitize(job.err.bytes())}};
-    ::close(job.pidfd);
+    const Message reply =
+        job.notStarted.empty()
+            ? Message{HelperProtocol::replyMessage,
+                      job.request,
+                      {std::to_string(job.status), Utf8::sanitize(job.out.bytes()),
+                       Utf8::sanitize(job.err.bytes())}}
+            : Message{HelperProtocol::replyMessage, job.request, {"-1", "", job.notStarted}};
+    ::close(job.keeperPidfd);
+    if (job.reportFd >= 0)
+        ::close(job.reportFd);
     m_jobs.erase(found);
     m_activity.jobEnded(Clock::now());
     send(connection, reply);
@@ -473,12 +531,17 @@ std::int32_t HelperServer::cancel(std::uint64_t connection, const std::string* r
     std::int32_t count = 0;
     const Clock::time_point due = Clock::now() + m_settings.killGrace;
     // Every command of this connection that has not been answered yet: also one whose shell
-    // has ended while a background process still holds its output open.
+    // has ended while a background process still holds its output open. All of a run's
+    // processes are its keeper's descendants; the keeper stays to reap them and leaves.
     for (auto& [id, job] : m_jobs) {
         if (job.connection != connection || (runId && job.runId != *runId))
             continue;
         ++count;
-        PendingKill kill{due, ProcessTree::capture({job.pid, job.pidfd, job.reaped}, ::getpid())};
+        job.cancelled = true;
+        if (job.keeperEnded)
+            continue;
+        PendingKill kill{due, job.keeper, ::fcntl(job.keeperPidfd, F_DUPFD_CLOEXEC, 0),
+                         ProcessTree::capture(job.keeper)};
         // The tree is frozen while it is signalled, so no process can act on the end of
         // another: a shell whose children die first would otherwise run on, finish its
         // script and report a cancelled command as a success before its own signal came.
@@ -496,12 +559,28 @@ void HelperServer::fireKills(Clock::time_point now) {
             ++it;
             continue;
         }
+        // The run's processes as they are now: what it started since the terminate signal
+        // is stopped too. A keeper not reaped yet (perhaps a zombie) still owns its number.
+        const bool keeperThere = it->keeperPidfd >= 0 && Pidfd::sendSignal(it->keeperPidfd, 0) == 0;
+        if (keeperThere) {
+            const std::vector<int> current = ProcessTree::capture(it->keeper);
+            it->pidfds.insert(it->pidfds.end(), current.begin(), current.end());
+        }
         // Frozen first, as for the terminate signal: killed one after another, a shell whose
         // child died first could still run the rest of its script and end with 0 before its
         // own kill arrives, reporting a cancelled command as a success.
         ProcessTree::signal(it->pidfds, SIGSTOP);
         ProcessTree::signal(it->pidfds, SIGKILL);
         ProcessTree::close(it->pidfds);
+        // A process forked between the taking and the freezing escapes this round; the run
+        // is answered only when its keeper is gone, so rounds go on until it is.
+        if (keeperThere) {
+            it->due = now + m_settings.killGrace;
+            ++it;
+            continue;
+        }
+        if (it->keeperPidfd >= 0)
+            ::close(it->keeperPidfd);
         it = m_kills.erase(it);
     }
 }

@@ -13,10 +13,10 @@
 #include <vector>
 
 // The root helper's one event loop: accepts checked peers on the listening socket, runs
-// their commands with /bin/sh under a fixed environment, streams every read of their
-// output, replies when a command has ended and both of its streams are closed, stops
-// process trees on request and returns when it has been idle long enough. One thread;
-// nothing blocks but poll.
+// their commands with /bin/sh under a fixed environment, each under a keeper of its own
+// (RunKeeper), streams every read of their output, replies when a command has ended and
+// both of its streams are closed, stops every process of a run on request and returns
+// when it has been idle long enough. One thread; nothing blocks but poll.
 class HelperServer {
 public:
     struct Settings {
@@ -47,17 +47,24 @@ private:
         std::uint64_t connection = 0;
         std::uint64_t request = 0;
         std::string runId;
-        pid_t pid = -1;
-        int pidfd = -1;
+        pid_t keeper = -1; // the run's own subreaper (RunKeeper), our child
+        int keeperPidfd = -1;
+        int reportFd = -1;
         int outFd = -1;
         int errFd = -1;
         CappedOutput out;
         CappedOutput err;
-        bool reaped = false;
+        bool shellEnded = false;
         int status = 0;
+        std::string notStarted;   // why the shell could not be started
+        bool othersLeft = false;  // processes of the run outlived its shell
+        bool keeperEnded = false; // reaped: no process of the run is left
+        bool cancelled = false;
     };
     struct PendingKill {
         Clock::time_point due;
+        pid_t keeper;
+        int keeperPidfd; // a duplicate, so the tree can be taken again when the kill is due
         std::vector<int> pidfds;
     };
 
@@ -69,6 +76,7 @@ private:
     void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
                   const std::string& runId, const std::string* standardInput);
     void readJob(std::uint64_t job, bool errorStream);
+    void readReports(std::uint64_t job);
     void reapChildren();
     void finishIfDone(std::uint64_t job);
     // Every unanswered command of the connection, or only the one of `runId` when given.

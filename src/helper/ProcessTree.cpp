@@ -95,27 +95,11 @@ std::vector<pid_t> descendants(pid_t pid) {
     return out;
 }
 
-std::vector<int> capture(const Command& command, pid_t adopter) {
+std::vector<int> capture(pid_t root) {
     const Snapshot s = snapshot();
     std::vector<pid_t> order;
-    std::set<pid_t> seen{command.shell, adopter};
-    if (!command.shellEnded)
-        walk(s.children, command.shell, seen, order);
-    // Background processes whose shell has ended were adopted by the helper; they keep the
-    // command's process group. The group's number cannot be handed out again while any
-    // member exists, so these are the command's own.
-    const auto adopted = s.children.equal_range(adopter);
-    std::vector<pid_t> roots;
-    for (auto it = adopted.first; it != adopted.second; ++it)
-        if (it->second != command.shell && s.parentAndGroup.at(it->second).second == command.shell)
-            roots.push_back(it->second);
-    std::sort(roots.begin(), roots.end());
-    for (pid_t root : roots) {
-        if (!seen.insert(root).second)
-            continue;
-        walk(s.children, root, seen, order);
-        order.push_back(root);
-    }
+    std::set<pid_t> seen{root};
+    walk(s.children, root, seen, order);
 
     std::vector<int> fds;
     for (pid_t pid : order) {
@@ -124,7 +108,7 @@ std::vector<int> capture(const Command& command, pid_t adopter) {
             continue;
         // The number may have been freed and reused between the scan and the open; only a
         // process that still has the parent and group we saw is the one we saw (its parent
-        // is held or is ourselves, so that cannot have been reused either).
+        // is held or is the held root, so that cannot have been reused either).
         pid_t parent = -1, group = -1;
         if (!parentAndGroup(pid, parent, group) ||
             std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
@@ -133,9 +117,6 @@ std::vector<int> capture(const Command& command, pid_t adopter) {
         }
         fds.push_back(fd);
     }
-    const int shellFd = ::fcntl(command.shellPidfd, F_DUPFD_CLOEXEC, 0);
-    if (shellFd >= 0)
-        fds.push_back(shellFd);
     return fds;
 }
 

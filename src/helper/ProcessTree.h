@@ -9,21 +9,14 @@
 // reuses the number of one that has ended.
 namespace ProcessTree {
 
-struct Command {
-    pid_t shell;     // the command's shell; also its process group
-    int shellPidfd;  // held by the caller
-    bool shellEnded; // reaped: its number may belong to somebody else by now
-};
-
 // Every descendant of `pid`, each after all of its own descendants (children in the
 // order of their process identifiers).
 std::vector<pid_t> descendants(pid_t pid);
 
-// pidfds of every process of `command`, children before parents: the tree below its
-// shell while the shell lives, and the background processes of its process group that
-// outlived the shell and were adopted by `adopter` (the helper, their subreaper). The
-// shell's own pidfd (a duplicate) comes last. The caller closes them.
-std::vector<int> capture(const Command& command, pid_t adopter);
+// pidfds of every descendant of `root`, children before parents; `root` itself is not
+// among them. The caller holds `root` unreaped (its own child), so its number is its own,
+// and closes the pidfds.
+std::vector<int> capture(pid_t root);
 
 // Sends `signal` to every process in `pidfds`, in order. Processes that have ended are
 // skipped without error.

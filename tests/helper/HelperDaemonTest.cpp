@@ -51,6 +51,11 @@ int processesRunning(const std::string& argv0, const std::string& arg) {
     return found;
 }
 
+// Shells of the helper still running `command`.
+int shellsRunning(const std::string& command) {
+    return processesRunning("/bin/sh", "-c" + std::string(1, '\0') + command);
+}
+
 int openDescriptors(pid_t pid) {
     int count = 0;
     DIR* d = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
@@ -277,6 +282,59 @@ TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell) {
     EXPECT_EQ(processesRunning("/bin/sleep", tag), 0);
     EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty())
         << "an adopted process was not reaped";
+}
+
+// A process that moved to a session of its own, also through a second fork, is still the
+// run's after its shell has ended. Cancelled by the run's identifier or with all of the
+// connection's runs, it is stopped, its run is answered once it is gone, and the count says
+// how many runs were stopped.
+TEST_F(HelperDaemon, CancelStopsProcessesThatLeftTheRunsSession) {
+    const std::string a = "300." + uniqueTag(), b = "301." + uniqueTag();
+    const std::string ownSession = "setsid /bin/sleep " + a + " & echo started";
+    const std::string doubleFork = "(setsid /bin/sleep " + b + " &); echo started";
+    const auto first = client.startRun(ownSession, "RUN-OWN-SESSION");
+    const auto second = client.startRun(doubleFork, "RUN-DOUBLE-FORK");
+    auto strayedAlone = [&] {
+        return processesRunning("/bin/sleep", a) == 1 && processesRunning("/bin/sleep", b) == 1 &&
+               shellsRunning(ownSession) == 0 && shellsRunning(doubleFork) == 0;
+    };
+    for (int i = 0; i < 500 && !strayedAlone(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(strayedAlone()) << "the shells did not end, leaving their sleeps";
+
+    EXPECT_EQ(client.cancel("RUN-OWN-SESSION"), 1);
+    auto r = client.finishRun(first);
+    ASSERT_TRUE(r.replied) << "the run was left waiting for its stray process";
+    EXPECT_EQ(r.status, 0) << "the shell itself had ended normally";
+    EXPECT_EQ(r.out, "started\n");
+    EXPECT_EQ(processesRunning("/bin/sleep", a), 0);
+    EXPECT_EQ(processesRunning("/bin/sleep", b), 1) << "the other run goes on";
+    EXPECT_EQ(client.cancel("RUN-OWN-SESSION"), 0) << "a stopped run is not counted again";
+
+    EXPECT_EQ(client.cancelAll(), 1);
+    r = client.finishRun(second);
+    ASSERT_TRUE(r.replied);
+    EXPECT_EQ(r.out, "started\n");
+    EXPECT_EQ(processesRunning("/bin/sleep", b), 0);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
+}
+
+// What a run starts after the terminate signal, in a session of its own, is killed when the
+// grace is over; the run is answered then.
+TEST_F(HelperDaemon, CancelKillsWhatTheRunStartsAfterTheTerminateSignal) {
+    const std::string late = "302." + uniqueTag(), first = "1000." + uniqueTag();
+    const auto request = client.startRun(
+        "trap 'setsid /bin/sleep " + late + " & exit 0' TERM; /bin/sleep " + first + " & wait", "RUN-LATE");
+    for (int i = 0; i < 200 && processesRunning("/bin/sleep", first) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(processesRunning("/bin/sleep", first), 1);
+    EXPECT_EQ(client.cancelAll(), 1);
+    const auto r = client.finishRun(request);
+    ASSERT_TRUE(r.replied) << "the run was left waiting for what it started late";
+    EXPECT_EQ(r.status, 0) << "the shell's trap ended it";
+    EXPECT_EQ(processesRunning("/bin/sleep", late), 0);
+    EXPECT_EQ(processesRunning("/bin/sleep", first), 0);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
 }
 
 TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {

@@ -193,15 +193,14 @@ TEST(HelperProcessTree, PostOrderAndPidfdsOfTheWholeTree) {
     }
     EXPECT_TRUE(ProcessTree::descendants(tree.front()).empty());
 
-    const int rootFd = int(::syscall(SYS_pidfd_open, root, 0u));
-    std::vector<int> fds = ProcessTree::capture({root, rootFd, false}, ::getpid());
-    EXPECT_EQ(fds.size(), 4u);
+    std::vector<int> fds = ProcessTree::capture(root);
+    EXPECT_EQ(fds.size(), 3u) << "the root is not among its descendants";
+    fds.push_back(int(::syscall(SYS_pidfd_open, root, 0u)));
     // Frozen first, as the helper does: killed children alone would let the shell's
     // wait return and the shell end by itself before its own SIGKILL arrives.
     ProcessTree::signal(fds, SIGSTOP);
     ProcessTree::signal(fds, SIGKILL);
     ProcessTree::close(fds);
-    ::close(rootFd);
     int status = 0;
     ASSERT_EQ(::waitpid(root, &status, 0), root);
     EXPECT_TRUE(WIFSIGNALED(status));
