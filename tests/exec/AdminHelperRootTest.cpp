@@ -5,6 +5,7 @@
 #include "exec/AdminHelper.h"
 #include "exec/HelperConnection.h"
 #include "exec/Shell.h"
+#include "support/CommandGate.h"
 #include "support/FakeServiceRegistrar.h"
 #include "support/HelperLauncher.h"
 #include "support/RealHelper.h"
@@ -127,9 +128,19 @@ TEST(StandardInput, ZeroesWhatItHeldAndWhatItWasMovedFrom) {
 }
 
 TEST_F(AdminHelperRoot, EveryChunkArrivesBeforeTheResult) {
+    // Each line is written only once the one before it has arrived, so each is a read of its own.
+    CommandGate second(TEST_HELPER_SOCKETS), third(TEST_HELPER_SOCKETS);
     QStringList events;
-    auto run = Shell::runAsAdmin(*helper, QStringLiteral("for i in 1 2 3; do echo $i; sleep 0.1; done"),
-                                 [&](const QString& c) { events << QStringLiteral("chunk:") + c; });
+    auto run = Shell::runAsAdmin(
+        *helper,
+        QString::fromStdString("echo 1; " + second.waitHere() + "; echo 2; " + third.waitHere() + "; echo 3"),
+        [&](const QString& c) {
+            events << QStringLiteral("chunk:") + c;
+            if (c == QStringLiteral("1\n"))
+                second.open();
+            if (c == QStringLiteral("2\n"))
+                third.open();
+        });
     const ShellResult r = QCoro::waitFor(std::move(run));
     events << QStringLiteral("result");
     EXPECT_EQ(events, (QStringList{"chunk:1\n", "chunk:2\n", "chunk:3\n", "result"}));
@@ -192,14 +203,16 @@ TEST_F(AdminHelperRoot, ACancelledCommandNeverEndsAsASuccess) {
 }
 
 TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered) {
+    CommandGate gate(TEST_HELPER_SOCKETS);
     std::vector<QCoro::Task<ShellResult>> runs;
-    QElapsedTimer t;
-    t.start();
     for (int i = 0; i < 50; ++i)
-        runs.push_back(Shell::runAsAdmin(*helper, QStringLiteral("sleep 0.3; echo %1").arg(i)));
+        runs.push_back(
+            Shell::runAsAdmin(*helper, QString::fromStdString(gate.waitHere() + "; echo %1").arg(i)));
+    // All of them wait at once: none waits for another to end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 50; }, 10000)) << gate.waiting() << " waiting";
+    gate.open();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(QCoro::waitFor(std::move(runs[std::size_t(i)])).out, QString::number(i));
-    EXPECT_LT(t.elapsed(), 3000);
 }
 
 TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide) {
@@ -222,8 +235,10 @@ TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide) {
 }
 
 TEST_F(AdminHelperRoot, HelperGoneMidCommandGivesAFailureResult) {
-    auto run = Shell::runAsAdmin(*helper, QStringLiteral("sleep 5"));
-    QTest::qWait(200);
+    bool started = false;
+    auto run = Shell::runAsAdmin(*helper, QStringLiteral("echo started; sleep 5"),
+                                 [&](const QString&) { started = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started; }, 10000)) << "the command did not start";
     launcher->stop();
     const ShellResult r = QCoro::waitFor(std::move(run));
     EXPECT_EQ(r.status, -1);

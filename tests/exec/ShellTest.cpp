@@ -2,10 +2,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "support/CommandGate.h"
 #include "support/ExecPrinters.h"
+#include "support/HelperLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -108,33 +110,45 @@ TEST(ShellRun, DrainsBothStreamsWithoutStalling) {
 }
 
 TEST(ShellRun, WaitsForBackgroundChildrenHoldingThePipes) {
-    QElapsedTimer t;
-    t.start();
-    const ShellResult r = sh(QStringLiteral("(sleep 0.4; echo late) & echo early"));
-    EXPECT_EQ(r.out, QStringLiteral("early\nlate\n"));
-    EXPECT_GE(t.elapsed(), 350);
+    QTemporaryDir folder;
+    CommandGate gate(folder.path().toStdString());
+    // "late" is written only once the shell has ended, so only a result that waited for the
+    // background child has it.
+    const std::string script = "(" + gate.waitHere() + "; echo late) & echo early";
+    auto run = Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return HelperLauncher::processesRunning({"/bin/sh", "-c", script}) == 0;
+        },
+        10000));
+    gate.open();
+    EXPECT_EQ(QCoro::waitFor(std::move(run)).out, QStringLiteral("early\nlate\n"));
 }
 
 TEST(ShellRun, RunsSideBySideWithoutBlockingTheCaller) {
-    QElapsedTimer t;
-    t.start();
-    auto slow =
-        Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; echo slow")});
+    QTemporaryDir folder;
+    CommandGate gate(folder.path().toStdString());
+    auto slow = Shell::run(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), QString::fromStdString(gate.waitHere() + "; echo slow")});
     auto fast = Shell::run(QStringLiteral("/bin/echo"), {QStringLiteral("fast")});
+    // Answered while the slow one cannot end: it waits at the gate until after this.
     const ShellResult f = QCoro::waitFor(std::move(fast));
-    EXPECT_LT(t.elapsed(), 800) << "the fast command waited for the slow one";
     EXPECT_EQ(f.out, QStringLiteral("fast\n"));
+    gate.open();
     EXPECT_EQ(QCoro::waitFor(std::move(slow)).out, QStringLiteral("slow\n"));
 
-    // Fifty at once, each sleeping: together they take about as long as one.
-    t.restart();
+    // Fifty at once: all of them wait at the same time.
+    CommandGate fifty(folder.path().toStdString());
     std::vector<QCoro::Task<ShellResult>> runs;
     for (int i = 0; i < 50; ++i)
-        runs.push_back(Shell::run(QStringLiteral("/bin/sh"),
-                                  {QStringLiteral("-c"), QStringLiteral("sleep 0.5; echo %1").arg(i)}));
+        runs.push_back(Shell::run(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QString::fromStdString(fifty.waitHere() + "; echo %1").arg(i)}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fifty.waiting() == 50; }, 10000))
+        << fifty.waiting() << " waiting";
+    fifty.open();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(QCoro::waitFor(std::move(runs[std::size_t(i)])).out, QStringLiteral("%1\n").arg(i));
-    EXPECT_LT(t.elapsed(), 4000);
 }
 
 TEST(ShellRun, ThousandRunsLeakNoDescriptorOrProcess) {

@@ -1,6 +1,7 @@
 // The real helper binary (a test build), started the way systemd starts it.
 
 #include "RawHelperClient.h"
+#include "support/CommandGate.h"
 #include "support/HelperLauncher.h"
 
 #include <gtest/gtest.h>
@@ -33,27 +34,17 @@ std::string uniqueTag() {
     return std::to_string(::getpid()) + std::to_string(++n);
 }
 
-// Processes whose command line is exactly `argv0 arg`, zombies left out.
+int processesRunning(const std::vector<std::string>& argv) {
+    return HelperLauncher::processesRunning(argv);
+}
+
 int processesRunning(const std::string& argv0, const std::string& arg) {
-    const std::string wanted = argv0 + '\0' + arg + '\0';
-    int found = 0;
-    DIR* proc = ::opendir("/proc");
-    while (dirent* e = ::readdir(proc)) {
-        if (e->d_name[0] < '1' || e->d_name[0] > '9')
-            continue;
-        std::ifstream cmd(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
-        std::stringstream s;
-        s << cmd.rdbuf();
-        if (s.str() == wanted)
-            ++found;
-    }
-    ::closedir(proc);
-    return found;
+    return processesRunning(std::vector<std::string>{argv0, arg});
 }
 
 // Shells of the helper still running `command`.
 int shellsRunning(const std::string& command) {
-    return processesRunning("/bin/sh", "-c" + std::string(1, '\0') + command);
+    return processesRunning({"/bin/sh", "-c", command});
 }
 
 int openDescriptors(pid_t pid) {
@@ -115,8 +106,11 @@ TEST_F(HelperDaemon, AnswersVersionAndRunsCommands) {
 }
 
 TEST_F(HelperDaemon, StreamsChunksBeforeTheReply) {
-    const auto request = client.startRun("printf 'first\\n'; sleep 0.3; printf 'second\\n' >&2", "RUN-A");
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto request =
+        client.startRun("printf 'first\\n'; " + gate.waitHere() + "; printf 'second\\n' >&2", "RUN-A");
     auto first = client.receive();
+    gate.open();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->name, HelperProtocol::outputMessage);
     EXPECT_EQ(first->request, request);
@@ -130,11 +124,16 @@ TEST_F(HelperDaemon, StreamsChunksBeforeTheReply) {
 
 TEST_F(HelperDaemon, SplitCharacterIsExactOnlyInTheReply) {
     // "€" is E2 82 AC; the first two bytes come in one read, the last in another.
-    const auto r = client.run("printf '\\342\\202'; sleep 0.3; printf '\\254\\n'");
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto request =
+        client.startRun("printf '\\342\\202'; " + gate.waitHere() + "; printf '\\254\\n'", "RUN-S");
+    const auto first = client.receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->args.at(0), fffd);
+    gate.open();
+    const auto r = client.finishRun(request);
     ASSERT_TRUE(r.replied);
-    ASSERT_EQ(r.chunks.size(), 2u);
-    EXPECT_EQ(r.chunks[0], fffd);
-    EXPECT_EQ(r.chunks[1], fffd + "\n");
+    EXPECT_EQ(r.chunks, std::vector<std::string>{fffd + "\n"});
     EXPECT_EQ(r.out, "\xE2\x82\xAC\n");
     // Bad bytes in the collected output are replaced too.
     EXPECT_EQ(client.run("printf 'a\\377b'").out, "a" + fffd + "b");
@@ -267,10 +266,11 @@ TEST_F(HelperDaemon, CancelReachesBackgroundProcessesThatOutliveTheShell) {
     // The shell ends at once; the background sleep keeps the output open, so the command
     // is still unanswered and must still be stoppable.
     const std::string tag = "45." + uniqueTag();
-    const auto request = client.startRun("/bin/sleep " + tag + " & echo started", "RUN-BACKGROUND");
-    for (int i = 0; i < 200 && processesRunning("/bin/sleep", tag) == 0; ++i)
+    const std::string command = "/bin/sleep " + tag + " & echo started";
+    const auto request = client.startRun(command, "RUN-BACKGROUND");
+    for (int i = 0; i < 500 && (processesRunning("/bin/sleep", tag) == 0 || shellsRunning(command) > 0); ++i)
         std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(shellsRunning(command), 0);
     ASSERT_EQ(processesRunning("/bin/sleep", tag), 1);
     const auto start = Clock::now();
     EXPECT_EQ(client.cancelAll(), 1);
@@ -340,10 +340,12 @@ TEST_F(HelperDaemon, CancelKillsWhatTheRunStartsAfterTheTerminateSignal) {
 TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {
     RawHelperClient other;
     ASSERT_TRUE(other.connect(launcher->socketPath()));
-    const auto request = other.startRun("sleep 0.5; echo survived", "RUN-OTHER");
-    std::this_thread::sleep_for(100ms);
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto request = other.startRun("echo started; " + gate.waitHere() + "; echo survived", "RUN-OTHER");
+    ASSERT_TRUE(other.receive()) << "the other connection's run did not start";
     EXPECT_EQ(client.cancelAll(), 0);
-    EXPECT_EQ(other.finishRun(request).out, "survived\n");
+    gate.open();
+    EXPECT_EQ(other.finishRun(request).out, "started\nsurvived\n");
 }
 
 TEST_F(HelperDaemon, CancellingOneRunLeavesTheOthersRunning) {
@@ -456,9 +458,11 @@ TEST_F(HelperDaemon, SurvivesGarbageOnItsSocket) {
 
 TEST_F(HelperDaemon, CommandOutlivesItsConnection) {
     const std::string marker = std::string(TEST_HELPER_SOCKETS) + "/outlive-" + uniqueTag();
-    client.startRun("sleep 0.3; touch " + marker, "RUN-ORPHAN");
-    std::this_thread::sleep_for(50ms);
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    client.startRun("echo started; " + gate.waitHere() + "; touch " + marker, "RUN-ORPHAN");
+    ASSERT_TRUE(client.receive()) << "the run did not start";
     client.close();
+    gate.open();
     for (int i = 0; i < 300 && ::access(marker.c_str(), F_OK) != 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(::access(marker.c_str(), F_OK), 0);
@@ -475,17 +479,21 @@ TEST_F(HelperDaemon, ThousandRunsLeakNoDescriptorOrProcess) {
 }
 
 TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered) {
+    CommandGate gate(TEST_HELPER_SOCKETS);
     std::vector<std::uint64_t> requests;
-    const auto start = Clock::now();
     for (int i = 0; i < 50; ++i)
         requests.push_back(
-            client.startRun("sleep 0.3; echo " + std::to_string(i), "RUN-" + std::to_string(i)));
+            client.startRun(gate.waitHere() + "; echo " + std::to_string(i), "RUN-" + std::to_string(i)));
+    // All of them wait at once: none waits for another to end.
+    for (int i = 0; i < 1000 && gate.waiting() < 50; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(gate.waiting(), 50) << "runs waited for each other";
+    gate.open();
     for (int i = 0; i < 50; ++i) {
         const auto r = client.finishRun(requests[std::size_t(i)]);
         ASSERT_TRUE(r.replied) << i;
         EXPECT_EQ(r.out, std::to_string(i) + "\n");
     }
-    EXPECT_LT(msSince(start), 3000) << "runs waited for each other";
 }
 
 TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind) {

@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -166,12 +165,14 @@ TEST(HelperPeer, RefusesAProgramThatIsNotTheApplication) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         RawHelperClient client;
         ASSERT_TRUE(client.connect(launcher.socketPath()));
-        client.send({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-X"}});
+        // Sent only when the helper still had the connection open: then it must hang up
+        // with the request unread.
+        const bool sent = client.send({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-X"}});
         std::vector<HelperProtocol::Message> seen;
         EXPECT_TRUE(client.hangsUp(5000, &seen));
         EXPECT_TRUE(seen.empty()) << "a refused peer gets nothing";
+        EXPECT_TRUE(!sent || client.hungUpUnread()) << "the helper read the refused peer's request";
     }
-    std::this_thread::sleep_for(200ms);
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the refused peer's command ran";
     EXPECT_TRUE(launcher.running()) << "the helper stays up after refusing";
 }
@@ -196,14 +197,16 @@ TEST(HelperPeer, RefusesAUserOutsideTheAdminGroup) {
         RawHelperClient client;
         if (!client.connect(launcher.socketPath()))
             ::_exit(11);
-        client.sendBytes(frame);
+        const bool sent = client.sendBytes(frame);
         std::vector<HelperProtocol::Message> seen;
-        ::_exit(client.hangsUp(5000, &seen) && seen.empty() ? 0 : 12);
+        if (!client.hangsUp(5000, &seen) || !seen.empty())
+            ::_exit(12);
+        // The request, if it got there, was never read.
+        ::_exit(!sent || client.hungUpUnread() ? 0 : 13);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    std::this_thread::sleep_for(200ms);
     EXPECT_NE(::access(marker.c_str(), F_OK), 0);
 
     // Root running this very program is served.

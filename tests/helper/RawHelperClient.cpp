@@ -92,8 +92,10 @@ bool RawHelperClient::hangsUp(int timeoutMs, std::vector<Message>* seen) {
             continue;
         char chunk[65536];
         const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (n <= 0)
+        if (n <= 0) {
+            m_hangUpError = n < 0 ? errno : 0;
             break;
+        }
         m_buffer.append(chunk, std::size_t(n));
     }
     Message m;

@@ -2,6 +2,7 @@
 
 #include "helper/HelperProtocol.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // Whether the helper closes the connection within `timeoutMs` (messages before that are
     // collected in `seen`).
     bool hangsUp(int timeoutMs, std::vector<HelperProtocol::Message>* seen = nullptr);
+    // After hangsUp: whether the helper closed the connection with what was sent still
+    // unread (the kernel then resets it), so nothing sent was ever seen by the helper.
+    bool hungUpUnread() const { return m_hangUpError == ECONNRESET; }
 
     struct Run {
         bool replied = false;
@@ -47,6 +51,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_hangUpError = 0;
     std::string m_buffer;
     std::uint64_t m_next = 1;
     std::vector<HelperProtocol::Message> m_pending;

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -69,6 +71,26 @@ std::string HelperLauncher::freshSocketPath(const std::string& folder) {
     ::mkdir(folder.c_str(), 0755);
     ::chmod(folder.c_str(), 0755);
     return folder + "/t" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".sock";
+}
+
+int HelperLauncher::processesRunning(const std::vector<std::string>& argv) {
+    std::string wanted;
+    for (const std::string& a : argv)
+        wanted += a + '\0';
+    int found = 0;
+    if (DIR* proc = ::opendir("/proc")) {
+        while (dirent* e = ::readdir(proc)) {
+            if (e->d_name[0] < '1' || e->d_name[0] > '9')
+                continue;
+            std::ifstream cmdline(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
+            std::stringstream s;
+            s << cmdline.rdbuf();
+            if (s.str() == wanted)
+                ++found;
+        }
+        ::closedir(proc);
+    }
+    return found;
 }
 
 std::vector<pid_t> HelperLauncher::descendantsOf(pid_t root) {

@@ -37,6 +37,8 @@ public:
     static std::string freshSocketPath(const std::string& folder);
     // Every descendant of `pid`, read from /proc.
     static std::vector<pid_t> descendantsOf(pid_t pid);
+    // How many processes have exactly `argv` as their command line (zombies have none).
+    static int processesRunning(const std::vector<std::string>& argv);
 
 private:
     std::string m_helper;
