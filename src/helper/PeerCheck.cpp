@@ -172,17 +172,20 @@ std::optional<std::vector<ExecutableMapping>> executableMappings(const std::stri
         line = end + 1;
         // start-end perms offset major:minor inode, then the path after padding (it may
         // hold spaces of its own).
-        char range[64] = {}, perms[8] = {};
-        unsigned long long offset = 0, inode = 0;
+        char perms[8] = {};
+        unsigned long long start = 0, stop = 0, offset = 0, inode = 0;
         unsigned major = 0, minor = 0;
         int pathAt = 0;
-        if (std::sscanf(text.c_str(), "%63s %7s %llx %x:%x %llu %n", range, perms, &offset, &major, &minor,
-                        &inode, &pathAt) != 6 ||
+        if (std::sscanf(text.c_str(), "%llx-%llx %7s %llx %x:%x %llu %n", &start, &stop, perms, &offset,
+                        &major, &minor, &inode, &pathAt) != 7 ||
             std::strlen(perms) != 4)
             return std::nullopt;
         if (perms[2] != 'x')
             continue;
         ExecutableMapping m;
+        // As map_files names it: without the leading zeros maps shows.
+        char range[40];
+        std::snprintf(range, sizeof range, "%llx-%llx", start, stop);
         m.range = range;
         m.writable = perms[1] == 'w';
         m.device = makedev(major, minor);

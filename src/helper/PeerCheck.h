@@ -37,7 +37,7 @@ std::optional<long> tracerOf(const std::string& status);
 
 // One line of /proc/<pid>/maps that maps memory executable.
 struct ExecutableMapping {
-    std::string range; // "start-end": its name in /proc/<pid>/map_files
+    std::string range; // "start-end" in hex: its name in /proc/<pid>/map_files
     bool writable = false;
     dev_t device = 0;
     ino_t inode = 0;

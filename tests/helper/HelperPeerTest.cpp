@@ -464,7 +464,8 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
 // The executable lines of a maps text, with the path as the kernel shows it (spaces and
 // " (deleted)" included), and what the check makes of the lines that map no file.
 TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
-    const std::string maps = "55d0c0a00000-55d0c0a24000 r--p 00000000 fe:00 247476   /usr/bin/Plumora\n"
+    const std::string maps = "00400000-00401000 r-xp 00000000 fe:00 12   /usr/libexec/old-style\n"
+                             "55d0c0a00000-55d0c0a24000 r--p 00000000 fe:00 247476   /usr/bin/Plumora\n"
                              "55d0c0a24000-55d0c0a48000 r-xp 00024000 fe:00 247476   /usr/bin/Plumora\n"
                              "7f0000000000-7f0000001000 rwxp 00000000 00:00 0 \n"
                              "7f0000002000-7f0000003000 r-xp 00000000 103:1a 99   /opt/my lib.so (deleted)\n"
@@ -472,9 +473,11 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
                              "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
                              "7ffd00003000-7ffd00004000 rwxp 00000000 00:00 0   [stack]\n"
                              "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0   [vsyscall]\n";
-    const auto mappings = PeerCheck::executableMappings(maps);
+    auto mappings = PeerCheck::executableMappings(maps);
     ASSERT_TRUE(mappings);
-    ASSERT_EQ(mappings->size(), 7u);
+    ASSERT_EQ(mappings->size(), 8u);
+    EXPECT_EQ(mappings->front().range, "400000-401000") << "named as in map_files";
+    mappings->erase(mappings->begin());
     const PeerCheck::ExecutableMapping& app = (*mappings)[0];
     EXPECT_EQ(app.range, "55d0c0a24000-55d0c0a48000");
     EXPECT_FALSE(app.writable);
@@ -506,10 +509,19 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
     const auto own = PeerCheck::executableMappings(fileText("/proc/self/maps"));
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->empty());
+    // Also found by name where map_files cannot be read, but only as the very file mapped.
     if (::geteuid() == 0) {
-        for (const PeerCheck::ExecutableMapping& m : *own)
+        for (const PeerCheck::ExecutableMapping& m : *own) {
             EXPECT_EQ(PeerCheck::untrustedMapping("/proc/self", m), "") << m.path;
+            if (m.path[0] == '/') {
+                EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, m), "") << m.path;
+            }
+        }
     }
+    PeerCheck::ExecutableMapping other = own->front();
+    other.inode += 1;
+    EXPECT_NE(PeerCheck::untrustedMapping(nowhere, other).find(", which cannot be found to be checked"),
+              std::string::npos);
 }
 
 // What the check reads from /proc: the loader variables of a NUL-separated environment by
