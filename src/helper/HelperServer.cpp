@@ -482,19 +482,21 @@ void HelperServer::reapChildren() {
             return;
         // A keeper ends when no process of its run is left; anything else that comes to us
         // is only reaped.
-        for (auto& [id, job] : m_jobs) {
-            if (job.keeper != pid || job.keeperEnded)
-                continue;
-            job.keeperEnded = true;
-            readReports(id);
-            // A keeper that was ended before it could report leaves its shell to us.
-            if (auto still = m_jobs.find(id); still != m_jobs.end() && !still->second.shellEnded) {
-                still->second.shellEnded = true;
-                still->second.status = statusOf(wstatus);
-            }
-            finishIfDone(id);
-            break;
+        const auto keeperOf = std::find_if(m_jobs.begin(), m_jobs.end(), [pid](const auto& entry) {
+            return entry.second.keeper == pid && !entry.second.keeperEnded;
+        });
+        if (keeperOf == m_jobs.end())
+            continue;
+        // Reading the reports may answer the run and remove it.
+        const std::uint64_t id = keeperOf->first;
+        keeperOf->second.keeperEnded = true;
+        readReports(id);
+        // A keeper that was ended before it could report leaves its shell to us.
+        if (auto still = m_jobs.find(id); still != m_jobs.end() && !still->second.shellEnded) {
+            still->second.shellEnded = true;
+            still->second.status = statusOf(wstatus);
         }
+        finishIfDone(id);
     }
 }
 
