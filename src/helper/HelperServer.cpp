@@ -299,7 +299,7 @@ int filledPipe(const std::string& bytes) {
 } // namespace
 
 void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
-                            const std::string& runId, const std::string* standardInput) {
+                            const std::string& runId, std::string* standardInput) {
     m_activity.jobStarted();
     auto fail = [&](const std::string& why) {
         send(connection, {HelperProtocol::replyMessage, request, {"-1", "", why}});
@@ -318,6 +318,9 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     int inFd = -1;
     if (standardInput) {
         inFd = filledPipe(*standardInput);
+        // Before the keeper is forked, so no copy of the helper's memory keeps it for as
+        // long as the command runs.
+        HelperProtocol::wipe(*standardInput);
         if (inFd < 0) {
             fail(std::string("The standard input could not be handed over: ") + std::strerror(errno));
             return;

@@ -72,9 +72,10 @@ private:
     void readFrom(std::uint64_t connection);
     void flush(std::uint64_t connection);
     void dispatch(std::uint64_t connection, HelperProtocol::Message& message);
-    // `standardInput`, when given, is what the command reads; else it reads /dev/null.
+    // `standardInput`, when given, is what the command reads; else it reads /dev/null. It
+    // is wiped once it is in the command's pipe.
     void startJob(std::uint64_t connection, std::uint64_t request, const std::string& command,
-                  const std::string& runId, const std::string* standardInput);
+                  const std::string& runId, std::string* standardInput);
     void readJob(std::uint64_t job, bool errorStream);
     void readReports(std::uint64_t job);
     void reapChildren();

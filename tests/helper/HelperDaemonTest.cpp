@@ -47,6 +47,29 @@ int shellsRunning(const std::string& command) {
     return processesRunning({"/bin/sh", "-c", command});
 }
 
+// The first writable region of `pid`'s memory (its maps line) that holds `needle`, or
+// empty; `scanned` counts the bytes read.
+std::string writableMemoryHolding(pid_t pid, const std::string& needle, std::size_t& scanned) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
+    for (std::string line; maps && mem && std::getline(maps, line);) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            perms[1] != 'w')
+            continue;
+        std::string region(to - from, '\0');
+        mem.clear();
+        mem.seekg(std::streamoff(from));
+        if (!mem.read(region.data(), std::streamsize(region.size())))
+            continue;
+        scanned += region.size();
+        if (region.find(needle) != std::string::npos)
+            return line;
+    }
+    return {};
+}
+
 int openDescriptors(pid_t pid) {
     int count = 0;
     DIR* d = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
@@ -195,27 +218,35 @@ TEST_F(HelperDaemon, StandardInputLeavesNoCopyInTheHelpersMemory) {
             helperPid = pid;
     }
     ASSERT_GT(helperPid, 0);
-    std::ifstream maps("/proc/" + std::to_string(helperPid) + "/maps");
-    std::ifstream mem("/proc/" + std::to_string(helperPid) + "/mem", std::ios::binary);
-    ASSERT_TRUE(maps && mem);
     std::size_t scanned = 0;
-    for (std::string line; std::getline(maps, line);) {
-        unsigned long from = 0, to = 0;
-        char perms[5] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
-            perms[1] != 'w')
-            continue;
-        std::string region(to - from, '\0');
-        mem.clear();
-        mem.seekg(std::streamoff(from));
-        if (!mem.read(region.data(), std::streamsize(region.size())))
-            continue;
-        scanned += region.size();
-        // The tail: freeing a block overwrites its first bytes, not the rest.
-        EXPECT_EQ(region.find(secret.substr(secret.size() - 24)), std::string::npos)
-            << "a copy is left in " << line;
-    }
+    // The tail: freeing a block overwrites its first bytes, not the rest.
+    EXPECT_EQ(writableMemoryHolding(helperPid, secret.substr(secret.size() - 24), scanned), "");
     EXPECT_GT(scanned, 0u);
+}
+
+// Nor does the run's keeper, a copy of the helper that lives as long as the command runs:
+// the input is wiped before the keeper is made.
+TEST_F(HelperDaemon, StandardInputLeavesNoCopyInTheRunsKeeper) {
+    std::string secret = "Kx7-" + uniqueTag() + "-never-kept-by-the-keeper-";
+    for (int i = 0; i < 8; ++i)
+        secret += std::to_string(1000033 * (i + 5) % 9967);
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto request =
+        client.startRun("cat > /dev/null; echo read; " + gate.waitHere(), "RUN-KEPT", secret);
+    ASSERT_TRUE(client.receive()) << "the command did not read its input";
+    pid_t keeper = -1;
+    for (pid_t pid : HelperLauncher::descendantsOf(launcher->pid())) {
+        char exe[4096] = {};
+        const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+        if (::readlink(link.c_str(), exe, sizeof exe - 1) > 0 && std::string(exe) == TEST_HELPER)
+            keeper = pid;
+    }
+    ASSERT_GT(keeper, 0) << "no keeper under the helper";
+    std::size_t scanned = 0;
+    EXPECT_EQ(writableMemoryHolding(keeper, secret.substr(secret.size() - 24), scanned), "");
+    EXPECT_GT(scanned, 0u);
+    gate.open();
+    EXPECT_EQ(client.finishRun(request).out, "read\n");
 }
 
 TEST_F(HelperDaemon, ReplyWaitsForBackgroundChildrenHoldingTheOutput) {
