@@ -7,6 +7,9 @@
 #include <cstdlib>
 
 void TestEnvironment::isolate() {
+    // As in the application: the root helper refuses a client with code in anonymous
+    // memory, which compiled regular expressions would be.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // Qt's temporary path is empty (the current folder) when TMPDIR names a folder
     // that is gone; the tests' own root never follows it there.
     QString systemTemp = QDir::tempPath();

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     // The root helper runs what this process asks for: no other process of the user may
     // attach to it, read its memory or take its place in a conversation with the helper.
     ::prctl(PR_SET_DUMPABLE, 0);
+    // The helper serves only a process whose executable memory all maps trusted files;
+    // compiled regular expressions would be code in anonymous memory.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
 #endif
     QApplication::setApplicationName(QStringLiteral("Plumora"));
     QApplication::setOrganizationName(QStringLiteral("Brisvale"));
