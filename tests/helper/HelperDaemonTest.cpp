@@ -55,8 +55,10 @@ std::string writableMemoryHolding(pid_t pid, const std::string& needle, std::siz
     for (std::string line; maps && mem && std::getline(maps, line);) {
         unsigned long from = 0, to = 0;
         char perms[5] = {};
+        // Regions of a gigabyte and more are address space an address-sanitised build
+        // reserves for itself, not what a test's helper holds.
         if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
-            perms[1] != 'w')
+            perms[1] != 'w' || to - from >= (1ul << 30))
             continue;
         std::string region(to - from, '\0');
         mem.clear();
