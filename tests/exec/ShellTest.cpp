@@ -7,7 +7,6 @@
 
 #include "support/CommandGate.h"
 #include "support/ExecPrinters.h"
-#include "support/HelperLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -114,13 +113,28 @@ TEST(ShellRun, WaitsForBackgroundChildrenHoldingThePipes) {
     CommandGate gate(folder.path().toStdString());
     // "late" is written only once the shell has ended, so only a result that waited for the
     // background child has it.
-    const std::string script = "(" + gate.waitHere() + "; echo late) & echo early";
-    auto run = Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
+    const QString pidFile = folder.filePath(QStringLiteral("shell"));
+    const QString script = QStringLiteral("echo $$ > %1; (%2; echo late) & echo early")
+                               .arg(pidFile, QString::fromStdString(gate.waitHere()));
+    auto run = Shell::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    qint64 shell = 0;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return HelperLauncher::processesRunning({"/bin/sh", "-c", script}) == 0;
+            QFile file(pidFile);
+            shell = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+            return shell > 0;
         },
         10000));
+    // Ended: gone, or a zombie waiting to be reaped.
+    const auto ended = [shell] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(shell));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close < 0 || text.mid(close + 2, 1) == "Z";
+    };
+    ASSERT_TRUE(QTest::qWaitFor(ended, 10000));
     gate.open();
     EXPECT_EQ(QCoro::waitFor(std::move(run)).out, QStringLiteral("early\nlate\n"));
 }
