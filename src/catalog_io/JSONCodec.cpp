@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -35,7 +37,7 @@ public:
     // The buffer starts at `expected` units and doubles when full, so a large
     // text is moved only a few times, which costs less than walking the value
     // twice to size it up front.
-    explicit Writer(qsizetype expected) { m_buf.resize(expected); }
+    explicit Writer(qsizetype expected) { resize(expected); }
 
     QString finish() {
         const qsizetype spare = m_buf.size() - m_used;
@@ -277,8 +279,20 @@ private:
     // A pointer to at least n free units at the end of what is written.
     char16_t* room(qsizetype n) {
         if (m_buf.size() - m_used < n)
-            m_buf.resize(std::max(m_used + n, 2 * m_buf.size()));
+            resize(std::max(m_used + n, 2 * m_buf.size()));
         return base() + m_used;
+    }
+    // A text of many megabytes spends more time in the kernel's faults for its
+    // fresh pages than in being written: it asks for large pages where it can.
+    void resize(qsizetype units) {
+        m_buf.resize(units);
+#if defined(MADV_HUGEPAGE)
+        constexpr quintptr large = quintptr(2) << 20;
+        const quintptr from = (quintptr(m_buf.data()) + large - 1) & ~(large - 1);
+        const quintptr to = (quintptr(m_buf.data() + units)) & ~(large - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_HUGEPAGE);
+#endif
     }
     char16_t* base() {
         return reinterpret_cast<char16_t*>(m_buf.data());
