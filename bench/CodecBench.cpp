@@ -3,7 +3,8 @@
 // --benchmark_format=json. Inputs: "small" (a dozen keys, three actions),
 // "large" (5,000 enrollment actions) and "large10" (50,000, for linear growth).
 // Every reader is handed the same UTF-8 bytes, as they come from a file or the
-// clipboard; a reader that works on other text converts inside the timing.
+// clipboard, and every writer gives them: one that works on other text converts
+// inside the timing.
 // simdjson (DOM) and pugixml (a DOM of the XML, no values read) stand for what
 // is near the limit of reading JSON and XML.
 #include "BenchInputs.h"
@@ -135,11 +136,9 @@ void plistEncodeMemcpy(benchmark::State& state, const std::string& name) {
     copyInto(state, in.plist.constData(), in.plist.size());
 }
 
-// Our writer gives UTF-16: twice the bytes of the UTF-8 text.
 void jsonWriteMemcpy(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
-    const QString text = QString::fromUtf8(in.jsonUtf8);
-    copyInto(state, reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    copyInto(state, in.jsonUtf8.constData(), in.jsonUtf8.size());
 }
 
 void jsonParseOurs(benchmark::State& state, const std::string& name) {
@@ -176,10 +175,12 @@ void jsonParseSimdjson(benchmark::State& state, const std::string& name) {
     setBytes(state, in.jsonUtf8.size());
 }
 
+// Our writer gives the UTF-16 text the inspector shows; the peers give UTF-8,
+// so ours is charged the conversion to the same bytes.
 void jsonWriteOurs(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
-        benchmark::DoNotOptimize(JSONCodec::encode(in.value));
+        benchmark::DoNotOptimize(JSONCodec::encode(in.value).toUtf8());
     setBytes(state, in.jsonUtf8.size());
 }
 

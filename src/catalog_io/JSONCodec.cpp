@@ -4,6 +4,7 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "model/ValuePrefetch.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,8 @@
 #include <locale.h>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,49 +32,18 @@ namespace {
 
 // Appends straight into the UTF-16 buffer of the result: the text of a large
 // configuration is megabytes of short pieces, and per-append overhead dominates.
-// UTF-16 units enough for the value written at `depth`, unless its texts need
-// escapes. One walk over the structure, no text read.
-qsizetype sizeBound(const ConfigValue& v, int depth) {
-    switch (v.kind()) {
-    case ConfigValue::Kind::string:
-        return v.asString()->size() + 2;
-    case ConfigValue::Kind::boolean:
-        return 5;
-    case ConfigValue::Kind::integer:
-        return 24;
-    case ConfigValue::Kind::real:
-        return 40;
-    case ConfigValue::Kind::date:
-        return 50;
-    case ConfigValue::Kind::data:
-        return (v.asData()->size() + 2) / 3 * 4 + 2;
-    case ConfigValue::Kind::array: {
-        qsizetype n = 2 * qsizetype(depth) + 3;
-        for (const ConfigValue& e : v.array())
-            n += 2 * qsizetype(depth + 1) + sizeBound(e, depth + 1) + 2;
-        return n;
-    }
-    case ConfigValue::Kind::dict: {
-        qsizetype n = 2 * qsizetype(depth) + 3;
-        for (const auto& e : v.dict())
-            n += 2 * qsizetype(depth + 1) + e.key.size() + 4 + sizeBound(e.value, depth + 1) + 2;
-        return n;
-    }
-    }
-    return 0;
-}
-
 class Writer {
 public:
-    // The whole text goes into one buffer sized up front: growing it step by
-    // step copied megabytes and touched fresh pages at every step.
-    explicit Writer(qsizetype bound) { m_buf.resize(bound); }
+    // The buffer starts at `expected` units and doubles when full, so a large
+    // text is moved only a few times, which costs less than walking the value
+    // twice to size it up front.
+    explicit Writer(qsizetype expected) { resize(expected); }
 
     QString finish() {
         const qsizetype spare = m_buf.size() - m_used;
         m_buf.resize(m_used);
-        if (spare > m_used / 8 + 4096)
-            m_buf.squeeze();
+        if (spare > m_used / 8)
+            m_buf.squeeze(); // give back what the last doubling took beyond the text
         return std::move(m_buf);
     }
 
@@ -117,6 +89,7 @@ public:
             }
             ascii("[\n");
             for (qsizetype i = 0; i < a.size(); ++i) {
+                prefetchAhead(a, i);
                 indent(depth + 1);
                 value(a.at(i), depth + 1);
                 i + 1 < a.size() ? ascii(",\n") : ascii("\n");
@@ -132,6 +105,7 @@ public:
                 return;
             }
             ascii("{\n");
+            prefetchEntries(d);
             qsizetype left = d.size();
             qsizetype n = 0;
             for (const auto& [key, item] : d) {
@@ -212,7 +186,23 @@ private:
             return false;
         char16_t* o = room(n + 2);
         *o++ = u'"';
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Eight units at a time while none needs an escape.
+        const __m128i control = _mm_set1_epi16(short(0xffe0));
+        const __m128i quote = _mm_set1_epi16(u'"'), backslash = _mm_set1_epi16(u'\\');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i hit =
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, control), _mm_setzero_si128()),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+            if (_mm_movemask_epi8(hit))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            o += 8;
+        }
+#endif
+        for (; i < n; ++i) {
             const char16_t c = s[i];
             if (!escaped(c)) {
                 *o++ = c;
@@ -281,16 +271,32 @@ public:
             o[i] = char16_t(s[i]);
         m_used += n;
     }
-    template <size_t N> void ascii(const char (&s)[N]) { ascii(s, qsizetype(N - 1)); }
+    template <size_t N> void ascii(const char (&s)[N]) {
+        ascii(s, qsizetype(N - 1));
+    }
 
 private:
     // A pointer to at least n free units at the end of what is written.
     char16_t* room(qsizetype n) {
         if (m_buf.size() - m_used < n)
-            m_buf.resize(std::max(m_used + n, 2 * m_buf.size() + 4096));
+            resize(std::max(m_used + n, 2 * m_buf.size()));
         return base() + m_used;
     }
-    char16_t* base() { return reinterpret_cast<char16_t*>(m_buf.data()); }
+    // A text of many megabytes spends more time in the kernel's faults for its
+    // fresh pages than in being written: it asks for large pages where it can.
+    void resize(qsizetype units) {
+        m_buf.resize(units);
+#if defined(MADV_HUGEPAGE)
+        constexpr quintptr large = quintptr(2) << 20;
+        const quintptr from = (quintptr(m_buf.data()) + large - 1) & ~(large - 1);
+        const quintptr to = (quintptr(m_buf.data() + units)) & ~(large - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_HUGEPAGE);
+#endif
+    }
+    char16_t* base() {
+        return reinterpret_cast<char16_t*>(m_buf.data());
+    }
 
     void text(const QString& t) {
         std::copy_n(reinterpret_cast<const char16_t*>(t.constData()), t.size(), room(t.size()));
@@ -726,10 +732,16 @@ private:
 } // namespace
 
 QString encode(const ConfigValue& value) {
-    Writer w(sizeBound(value, 0) + 1);
+    // The same document is written again and again as it is edited: the length
+    // of the last one is the best guess at this one's, and starting from it
+    // spares the growing of a buffer of megabytes.
+    thread_local qsizetype lastLength = 0;
+    Writer w(std::max<qsizetype>(4096, lastLength + lastLength / 16));
     w.value(value, 0);
     w.ascii("\n");
-    return w.finish();
+    QString text = w.finish();
+    lastLength = text.size();
+    return text;
 }
 
 QString encode(const ConfigValue& value, const ElementTexts& texts) {
@@ -738,28 +750,24 @@ QString encode(const ConfigValue& value, const ElementTexts& texts) {
         return encode(value);
     QList<QStringList> lists;
     lists.reserve(dict->size());
-    qsizetype bound = 3 + 1;
+    // The element texts are most of the document: with them counted, the
+    // buffer seldom has to grow.
+    qsizetype expected = 4096;
     for (const auto& e : *dict) {
         const ConfigArray* array = e.value.asArray();
         lists.append(array && !array->isEmpty() ? texts(e.key, *array) : QStringList());
-        bound += 2 + e.key.size() + 4 + 2;
-        if (lists.last().isEmpty()) {
-            bound += sizeBound(e.value, 1);
-            continue;
-        }
-        Q_ASSERT(lists.last().size() == array->size());
-        bound += 2 + 3;
+        Q_ASSERT(lists.last().isEmpty() || lists.last().size() == array->size());
         for (const QString& t : lists.last())
-            bound += 4 + t.size() + 2;
+            expected += 4 + t.size() + 2;
     }
-    Writer w(bound);
+    Writer w(expected);
     w.value(value, 0, &lists);
     w.ascii("\n");
     return w.finish();
 }
 
 QString encodeElement(const ConfigValue& element) {
-    Writer w(sizeBound(element, 2));
+    Writer w(256);
     w.value(element, 2);
     return w.finish();
 }

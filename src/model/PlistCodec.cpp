@@ -2,10 +2,15 @@
 
 #include "ConfigDict.h"
 #include "PlistReader.h"
+#include "ValuePrefetch.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const char PlistCodec::header[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -135,49 +140,17 @@ int formatDate(const QDateTime& date, char* out) {
     return int(o - out);
 }
 
-// Bytes enough for the value written at `depth`, unless its texts need many
-// escapes: three for each UTF-16 unit of a text, which is what the longest
-// UTF-8 form of one takes. One walk over the structure, no text read.
-qsizetype sizeBound(const ConfigValue& v, int depth) {
-    switch (v.kind()) {
-    case ConfigValue::Kind::string:
-        return depth + 17 + 3 * v.asString()->size();
-    case ConfigValue::Kind::boolean:
-        return depth + 8;
-    case ConfigValue::Kind::integer:
-        return depth + 9 + 24 + 10;
-    case ConfigValue::Kind::real:
-        return depth + 6 + 40 + 7;
-    case ConfigValue::Kind::date:
-        return depth + 6 + 48 + 7;
-    case ConfigValue::Kind::data:
-        return depth + 6 + (v.asData()->size() + 2) / 3 * 4 + 7;
-    case ConfigValue::Kind::array: {
-        qsizetype n = 2 * depth + 8 + 8;
-        for (const ConfigValue& e : v.array())
-            n += sizeBound(e, depth + 1) + 1;
-        return n;
-    }
-    case ConfigValue::Kind::dict: {
-        qsizetype n = 2 * depth + 7 + 7;
-        for (const auto& e : v.dict())
-            n += depth + 1 + 5 + 3 * e.key.size() + 7 + sizeBound(e.value, depth + 1) + 1;
-        return n;
-    }
-    }
-    return 0;
-}
-
 class Writer {
 public:
-    // The whole document is written into one buffer sized up front: growing it
-    // step by step copied megabytes and touched fresh pages at every step.
-    explicit Writer(qsizetype bound) { grow(bound); }
+    // The buffer starts at `expected` and doubles when full, so a large document
+    // is moved only a few times, which costs less than walking the value twice
+    // to size it up front.
+    explicit Writer(qsizetype expected) { grow(expected); }
 
     QByteArray finish() {
         m_buf.truncate(m_len);
-        if (m_cap - m_len > m_len / 8 + 4096)
-            m_buf.squeeze(); // give back what the bound took beyond the text
+        if (m_cap - m_len > m_len / 8)
+            m_buf.squeeze(); // give back what the last doubling took beyond the text
         return std::move(m_buf);
     }
 
@@ -248,9 +221,10 @@ public:
                 break;
             }
             lit("<array>\n");
-            for (const ConfigValue& e : a) {
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                prefetchAhead(a, i);
                 tabs(depth + 1);
-                body(e, depth + 1);
+                body(a.at(i), depth + 1);
                 lit("\n");
             }
             tabs(depth);
@@ -264,6 +238,7 @@ public:
                 break;
             }
             lit("<dict>\n");
+            prefetchEntries(d);
             qsizetype n = 0;
             for (const auto& e : d) {
                 tabs(depth + 1);
@@ -302,7 +277,8 @@ private:
             grow(m_len + extra);
     }
     void grow(qsizetype need) {
-        m_cap = std::max(need, m_cap * 2);
+        m_buf.resize(std::max(need, m_cap * 2));
+        m_cap = m_buf.capacity();
         m_buf.resize(m_cap);
         m_d = m_buf.data();
     }
@@ -325,7 +301,25 @@ private:
         reserve(n * 5);
         const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
         char* o = m_d + m_len;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Eight units at a time while they are ASCII that needs no reference.
+        const __m128i notAscii = _mm_set1_epi16(short(0xff80));
+        const __m128i amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>');
+        const __m128i cr = _mm_set1_epi16('\r');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, cr)));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, notAscii), _mm_setzero_si128());
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, ascii)) != 0xffff)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            o += 8;
+        }
+#endif
+        for (; i < n; ++i) {
             char16_t c = u[i];
             if (c < 0x80) {
                 switch (c) {
@@ -476,7 +470,7 @@ std::optional<PlistCodec::UnwritableText> PlistCodec::findUnwritableText(const C
 }
 
 QByteArray PlistCodec::encodeData(const ConfigValue& value) {
-    Writer w(qsizetype(sizeof header) + sizeBound(value, 0) + 16);
+    Writer w(4096);
     w.document(value);
     return w.finish();
 }
@@ -487,27 +481,23 @@ QByteArray PlistCodec::encodeData(const ConfigValue& value, const ElementTexts& 
         return encodeData(value);
     QList<QByteArrayList> lists;
     lists.reserve(dict->size());
-    qsizetype bound = qsizetype(sizeof header) + 16 + 14;
+    // The element texts are most of the document: with them counted, the
+    // buffer seldom has to grow.
+    qsizetype expected = 4096;
     for (const auto& e : *dict) {
         const ConfigArray* array = e.value.asArray();
         lists.append(array && !array->isEmpty() ? texts(e.key, *array) : QByteArrayList());
-        bound += 1 + 5 + 3 * e.key.size() + 7 + 1;
-        if (lists.last().isEmpty()) {
-            bound += sizeBound(e.value, 1);
-            continue;
-        }
-        Q_ASSERT(lists.last().size() == array->size());
-        bound += 2 + 8 + 8;
+        Q_ASSERT(lists.last().isEmpty() || lists.last().size() == array->size());
         for (const QByteArray& t : lists.last())
-            bound += 2 + t.size() + 1;
+            expected += 2 + t.size() + 1;
     }
-    Writer w(bound);
+    Writer w(expected);
     w.document(value, &lists);
     return w.finish();
 }
 
 QByteArray PlistCodec::encodeElement(const ConfigValue& element) {
-    Writer w(sizeBound(element, 2));
+    Writer w(256);
     w.body(element, 2);
     return w.finish();
 }
