@@ -2,10 +2,10 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
+#include "toolkit/ToolContext.h"
 #include "tools/identity/FileVaultOperations.h"
 #include "tools/identity/FileVaultPage.h"
 #include "tools/identity/UsersPage.h"
-#include "widgets/ToolContext.h"
 
 #include <QPushButton>
 

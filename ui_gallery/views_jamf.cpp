@@ -7,6 +7,7 @@
 
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "toolkit/ToolContext.h"
 #include "tools/jamf/ComputerLookup.h"
 #include "tools/jamf/ComputerLookupPage.h"
 #include "tools/jamf/ComputerSecrets.h"
@@ -18,7 +19,6 @@
 #include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectCheck.h"
 #include "tools/jamf/JamfProtectPage.h"
-#include "widgets/ToolContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

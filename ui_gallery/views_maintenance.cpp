@@ -2,6 +2,7 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
+#include "toolkit/ToolContext.h"
 #include "tools/maintenance/LogCollector.h"
 #include "tools/maintenance/LogCollectorPage.h"
 #include "tools/maintenance/MacHealth.h"
@@ -12,7 +13,6 @@
 #include "tools/maintenance/ResetsPage.h"
 #include "tools/maintenance/ScriptRunner.h"
 #include "tools/maintenance/ScriptRunnerPage.h"
-#include "widgets/ToolContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -4,12 +4,12 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "toolkit/ToolContext.h"
 #include "tools/profile_helpers/ApprovedNotificationsPage.h"
 #include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
-#include "widgets/ToolContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

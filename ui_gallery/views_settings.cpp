@@ -10,13 +10,13 @@
 #include "exec/AdminHelper.h"
 #include "jamf_settings/JamfProConnectionEditor.h"
 #include "jamf_settings/JamfProSettingsTab.h"
+#include "look/Tokens.h"
 #include "platform/Defaults.h"
 #include "platform/ServiceRegistrar.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
 #include "services/SecretVault.h"
-#include "widgets/Tokens.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>

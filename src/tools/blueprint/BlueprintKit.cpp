@@ -1,6 +1,6 @@
 #include "tools/blueprint/BlueprintKit.h"
 
-#include "widgets/LayoutItems.h"
+#include "look/LayoutItems.h"
 
 #include <QCheckBox>
 #include <QLayout>

@@ -1,13 +1,13 @@
 #include "tools/blueprint/BlueprintRunCard.h"
 
+#include "look/ConfirmButton.h"
+#include "look/GlassButton.h"
+#include "look/KindBadge.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/BlueprintKit.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/GlassButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "tools/blueprint/ConversionPlanCard.h"
 
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "tools/blueprint/BlueprintKit.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

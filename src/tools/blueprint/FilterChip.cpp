@@ -1,6 +1,6 @@
 #include "tools/blueprint/FilterChip.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QFontMetrics>
 #include <QPainter>

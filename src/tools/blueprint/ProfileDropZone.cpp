@@ -1,10 +1,10 @@
 #include "tools/blueprint/ProfileDropZone.h"
 
+#include "look/GlassButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "tools/blueprint/BlueprintKit.h"
-#include "widgets/GlassButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/DropTarget.h"
+#include "look/DropTarget.h"
 
 #include <QUrl>
 

@@ -1,13 +1,13 @@
 #include "tools/blueprint/ProfileSourceCard.h"
 
+#include "look/GlassButton.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/SegmentedPicker.h"
+#include "toolkit/FilePanels.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/ProfileDropZone.h"
 #include "tools/blueprint/ProfileListRow.h"
-#include "widgets/FilePanels.h"
-#include "widgets/GlassButton.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "tools/blueprint/ProfileToBlueprintPage.h"
 
+#include "look/Card.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/BlueprintRunCard.h"
 #include "tools/blueprint/ConversionPlanCard.h"
 #include "tools/blueprint/ProfileSourceCard.h"
 #include "tools/blueprint/ReadinessCard.h"
-#include "widgets/Card.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

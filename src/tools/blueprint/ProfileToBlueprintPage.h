@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/blueprint/ProfileToBlueprintState.h"
-#include "widgets/ToolPage.h"
 
 #include <memory>
 

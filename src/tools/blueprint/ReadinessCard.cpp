@@ -1,13 +1,13 @@
 #include "tools/blueprint/ReadinessCard.h"
 
+#include "look/Divider.h"
+#include "look/GlassButton.h"
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/FilterChip.h"
-#include "widgets/Divider.h"
-#include "widgets/GlassButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "look/Card.h"
 #include "tools/blueprint/BlueprintKit.h"
 #include "tools/blueprint/SendToJamfState.h"
-#include "widgets/Card.h"
 
 #include <QVariantList>
 

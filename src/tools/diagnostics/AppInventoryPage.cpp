@@ -3,15 +3,15 @@
 #include "AppRow.h"
 
 #include "exec/Exporter.h"
+#include "look/Card.h"
+#include "look/Divider.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/SegmentedPicker.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/PageTask.h"
 #include "tools/diagnostics/AppInventory.h"
-#include "widgets/Card.h"
-#include "widgets/Divider.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/PageTask.h"
-#include "widgets/SegmentedPicker.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QAbstractButton>
 #include <QDate>

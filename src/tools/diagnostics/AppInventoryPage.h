@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/diagnostics/AppInventoryScan.h"
-#include "widgets/ToolPage.h"
 
 #include <memory>
 #include <optional>

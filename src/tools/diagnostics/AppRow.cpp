@@ -1,11 +1,11 @@
 #include "AppRow.h"
 
+#include "look/ElidedLabel.h"
+#include "look/KindBadge.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/StandIn.h"
 #include "tools/diagnostics/AppInventory.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/KindBadge.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

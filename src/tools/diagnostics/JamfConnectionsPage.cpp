@@ -1,10 +1,10 @@
 #include "JamfConnectionsPage.h"
 
 #include "jamf_settings/JamfProSettingsTab.h"
+#include "look/Card.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Card.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QVBoxLayout>
 

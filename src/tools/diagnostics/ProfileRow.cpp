@@ -1,8 +1,8 @@
 #include "ProfileRow.h"
 
-#include "widgets/KindBadge.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/KindBadge.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -2,15 +2,15 @@
 
 #include "ProfileRow.h"
 
+#include "look/Card.h"
+#include "look/Eyebrow.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 #include "tools/diagnostics/ProfileParser.h"
-#include "widgets/Card.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "SecurityPosturePage.h"
 
-#include "CheckResults.h"
+#include "toolkit/CheckResults.h"
 
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QCheckBox>
 #include <QDate>

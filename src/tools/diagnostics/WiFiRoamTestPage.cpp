@@ -1,17 +1,17 @@
 #include "WiFiRoamTestPage.h"
 
+#include "look/BusySpinner.h"
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/SegmentedPicker.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Clock.h"
-#include "widgets/BusySpinner.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/SegmentedPicker.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QAbstractButton>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/diagnostics/WiFiRoamRun.h"
-#include "widgets/ToolPage.h"
 
 #include <QList>
 

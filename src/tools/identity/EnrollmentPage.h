@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/identity/ReportControls.h"
-#include "widgets/ToolPage.h"
 
 // The Enrollment tool: whether this Mac is enrolled in device management, how and
 // with which server, and every installed configuration profile (as root).

@@ -1,19 +1,19 @@
 #include "FileVaultPage.h"
 
-#include "ActionRow.h"
 #include "FileVaultOperations.h"
+#include "toolkit/ActionRow.h"
 
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/GlassButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/SecretClipboard.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/GlassButton.h"
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
+#include "toolkit/SecretClipboard.h"
 
 #include <QComboBox>
 #include <QDate>

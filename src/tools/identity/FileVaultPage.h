@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/RevealOnPage.h"
+#include "toolkit/RevealOnPage.h"
 
-#include "widgets/ToolPage.h"
+#include "toolkit/ToolPage.h"
 #include <QCoro/QCoroTask>
 
 #include <memory>

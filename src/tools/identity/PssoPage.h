@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/identity/ReportControls.h"
-#include "widgets/ToolPage.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "ReportControls.h"
 
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToolContext.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/ToolContext.h"
 
 #include <QDate>
 

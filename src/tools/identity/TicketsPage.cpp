@@ -1,12 +1,12 @@
 #include "TicketsPage.h"
 
 #include "catalog_io/JSONCodec.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/ConfigDict.h"
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/OutputBox.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

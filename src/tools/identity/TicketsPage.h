@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/identity/ReportControls.h"
-#include "widgets/ToolPage.h"
 
 // The SSO and Kerberos tickets tool: lists the Kerberos SSO extension's realms and
 // the user's credential caches and tickets, and on request each realm's details.

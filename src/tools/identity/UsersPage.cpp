@@ -2,16 +2,16 @@
 
 #include "UserRow.h"
 
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/Divider.h"
-#include "widgets/GlassButton.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/Divider.h"
+#include "look/GlassButton.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "toolkit/RevealOnPage.h"
+#include "toolkit/ToolPage.h"
 #include "tools/identity/UsersActions.h"
-#include "widgets/RevealOnPage.h"
-#include "widgets/ToolPage.h"
 
 #include <memory>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "VerifiedTokensPage.h"
 
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/ToolPage.h"
 #include "tools/identity/VerifiedTokens.h"
-#include "widgets/ToolPage.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #include "AgentCheckBlocks.h"
 
-#include "tools/diagnostics/CheckResults.h"
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
-#include "widgets/ToolPage.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/CheckResults.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/ToolPage.h"
 
 #include <QDate>
 #include <QHBoxLayout>

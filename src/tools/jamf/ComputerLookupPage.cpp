@@ -5,16 +5,16 @@
 #include "ComputerSecretsCard.h"
 #include "JamfSearch.h"
 
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProConnections.h"
-#include "tools/diagnostics/JamfConnectionPicker.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/PageTask.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/JamfConnectionPicker.h"
+#include "toolkit/PageTask.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

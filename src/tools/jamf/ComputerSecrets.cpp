@@ -1,8 +1,8 @@
 #include "ComputerSecrets.h"
 
+#include "model/Scheduler.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Scheduler.h"
 
 namespace {
 

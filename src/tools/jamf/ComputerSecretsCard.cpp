@@ -2,15 +2,15 @@
 
 #include "ComputerSecrets.h"
 
-#include "widgets/ConfirmButton.h"
-#include "widgets/Divider.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/PageTask.h"
-#include "widgets/SecretClipboard.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/ConfirmButton.h"
+#include "look/Divider.h"
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/PageTask.h"
+#include "toolkit/SecretClipboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 #include "IconConnection.h"
 
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProConnections.h"
-#include "tools/diagnostics/JamfConnectionPicker.h"
-#include "widgets/LookButton.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/JamfConnectionPicker.h"
+#include "toolkit/PageTask.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -4,15 +4,15 @@
 #include "IconConnection.h"
 #include "IconConnectionCard.h"
 
+#include "look/Card.h"
+#include "look/ElidedLabel.h"
+#include "look/LookButton.h"
+#include "look/ToggleSwitch.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Card.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/FilePanels.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/ToggleSwitch.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/OutputBox.h"
 
 #include <QDate>
 #include <QHBoxLayout>

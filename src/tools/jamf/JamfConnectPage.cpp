@@ -3,9 +3,9 @@
 #include "AgentCheckBlocks.h"
 #include "JamfConnectCheck.h"
 
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 JamfConnectPage::JamfConnectPage(const ToolContext& context, QWidget* parent)
     : JamfConnectPage(context, std::make_shared<JamfConnectCheck>(context.runner()), parent) {}

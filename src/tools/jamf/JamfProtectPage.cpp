@@ -3,8 +3,8 @@
 #include "AgentCheckBlocks.h"
 #include "JamfProtectCheck.h"
 
-#include "widgets/LookButton.h"
-#include "widgets/PageTask.h"
+#include "look/LookButton.h"
+#include "toolkit/PageTask.h"
 
 JamfProtectPage::JamfProtectPage(const ToolContext& context, QWidget* parent)
     : JamfProtectPage(context, std::make_shared<JamfProtectCheck>(context.runner()), parent) {}

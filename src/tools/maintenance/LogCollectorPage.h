@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ToolPage.h"
+#include "toolkit/ToolPage.h"
 
 #include <memory>
 

@@ -2,15 +2,15 @@
 
 #include "NetworkCheck.h"
 
+#include "look/Card.h"
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Card.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QDate>
 #include <QFrame>

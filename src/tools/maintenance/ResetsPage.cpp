@@ -2,13 +2,13 @@
 
 #include "Resets.h"
 
-#include "tools/identity/ActionRow.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/Tokens.h"
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "toolkit/ActionRow.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QDate>
 #include <QVBoxLayout>

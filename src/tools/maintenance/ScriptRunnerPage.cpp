@@ -2,16 +2,16 @@
 
 #include "ScriptRunner.h"
 
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/LookButton.h"
+#include "look/ProgressSpinner.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/StandIn.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/FilePanels.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/PageTask.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QCheckBox>
 #include <QDate>

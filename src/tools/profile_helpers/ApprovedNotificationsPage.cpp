@@ -1,11 +1,11 @@
 #include "ApprovedNotificationsPage.h"
 
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Clock.h"
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/OutputBox.h"
 
 #include <QDir>
 #include <QHBoxLayout>

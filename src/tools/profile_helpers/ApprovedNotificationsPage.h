@@ -2,7 +2,7 @@
 
 #include "ApprovedNotifications.h"
 
-#include "widgets/ToolPage.h"
+#include "toolkit/ToolPage.h"
 
 #include <optional>
 

@@ -3,12 +3,12 @@
 #include "PageSegments.h"
 
 #include "exec/CommandRunner.h"
+#include "look/LookButton.h"
+#include "look/SegmentedPicker.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Clock.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/SegmentedPicker.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/OutputBox.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "BackgroundItems.h"
 
-#include "widgets/ToolPage.h"
+#include "toolkit/ToolPage.h"
 
 #include <QCoro/QCoroTask>
 

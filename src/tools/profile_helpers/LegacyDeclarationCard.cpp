@@ -2,9 +2,9 @@
 
 #include "PayloadBuilderModel.h"
 
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "PayloadBuilderKind.h"
 
-#include "widgets/Card.h"
+#include "look/Card.h"
 
 class PayloadBuilderModel;
 class QLabel;

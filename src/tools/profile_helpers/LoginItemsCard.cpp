@@ -3,9 +3,9 @@
 #include "PayloadBuilderModel.h"
 #include "PayloadRows.h"
 
-#include "widgets/Divider.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
+#include "look/Divider.h"
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

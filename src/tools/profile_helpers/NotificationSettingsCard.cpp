@@ -3,9 +3,9 @@
 #include "PayloadBuilderModel.h"
 #include "PayloadRows.h"
 
-#include "widgets/Divider.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Divider.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

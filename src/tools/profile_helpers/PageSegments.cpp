@@ -1,6 +1,6 @@
 #include "PageSegments.h"
 
-#include "widgets/SegmentedPicker.h"
+#include "look/SegmentedPicker.h"
 
 namespace PageSegments {
 

@@ -5,12 +5,12 @@
 #include "PayloadBuilderModel.h"
 #include "PayloadRows.h"
 
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/PlistFile.h"
-#include "widgets/FilePanels.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/FilePanels.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

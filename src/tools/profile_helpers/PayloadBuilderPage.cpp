@@ -9,8 +9,8 @@
 #include "PrivacyConsentCard.h"
 #include "PrivacyPermissionsCard.h"
 
-#include "widgets/OutputBox.h"
-#include "widgets/SegmentedPicker.h"
+#include "look/SegmentedPicker.h"
+#include "toolkit/OutputBox.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/LayoutItems.h"
+#include "look/LayoutItems.h"
 
 namespace PayloadRows {
 

@@ -3,8 +3,8 @@
 #include "DDM.h"
 #include "PayloadBuilderModel.h"
 
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "PPPCService.h"
 #include "PayloadBuilderModel.h"
 
-#include "widgets/Divider.h"
-#include "widgets/KindBadge.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Divider.h"
+#include "look/KindBadge.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Card.h"
+#include "look/Card.h"
 
 #include <QHash>
 

@@ -7,13 +7,13 @@
 
 #include "exec/CommandRunner.h"
 #include "exec/Exporter.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/PlistFile.h"
-#include "widgets/Card.h"
-#include "widgets/FilePanels.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/OutputBox.h"
 
 #include <QBuffer>
 #include <QClipboard>

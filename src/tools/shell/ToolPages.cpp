@@ -5,6 +5,8 @@
 #include "ToolStatus.h"
 
 #include "services/PlatformConnection.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/ToolContext.h"
 #include "tools/blueprint/ProfileToBlueprintPage.h"
 #include "tools/blueprint/SendToJamfCard.h"
 #include "tools/diagnostics/AppInventoryPage.h"
@@ -37,8 +39,6 @@
 #include "tools/profile_helpers/BackgroundItemsPage.h"
 #include "tools/profile_helpers/PayloadBuilderPage.h"
 #include "tools/profile_helpers/ShowMeYourIDPage.h"
-#include "widgets/FilePanels.h"
-#include "widgets/ToolContext.h"
 
 #include <iterator>
 

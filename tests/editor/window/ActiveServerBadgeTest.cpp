@@ -1,9 +1,9 @@
 #include "editor/window/ActiveServerBadge.h"
 
+#include "look/Tokens.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
-#include "widgets/Tokens.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -3,6 +3,8 @@
 #include "support/AwaitTask.h"
 #include "support/RecordingStandIn.h"
 
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
 #include "model/Clock.h"
 #include "platform/StandIn.h"
 #include "tools/jamf/ComputerDetail.h"
@@ -11,8 +13,6 @@
 #include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSearch.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
 
 #include <QJsonArray>
 #include <QLabel>

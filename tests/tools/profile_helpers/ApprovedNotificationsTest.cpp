@@ -2,9 +2,9 @@
 
 #include "support/PageTestKit.h"
 
+#include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/ApprovedNotifications.h"
 #include "tools/profile_helpers/ApprovedNotificationsPage.h"
-#include "widgets/OutputBox.h"
 
 #include <QLabel>
 #include <QPushButton>
