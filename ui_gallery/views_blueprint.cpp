@@ -7,9 +7,9 @@
 #include "services/SecretVault.h"
 #include "toolkit/FilePanels.h"
 #include "toolkit/ToolContext.h"
-#include "tools/blueprint/ProfileToBlueprintPage.h"
-#include "tools/blueprint/SendToJamfCard.h"
-#include "tools/profile_helpers/PayloadBuilderPage.h"
+#include "tools/blueprint/pages/ProfileToBlueprintPage.h"
+#include "tools/blueprint/pages/SendToJamfCard.h"
+#include "tools/profile_helpers/pages/PayloadBuilderPage.h"
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>

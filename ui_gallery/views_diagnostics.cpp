@@ -11,10 +11,10 @@
 #include "services/JamfProConnections.h"
 #include "toolkit/JamfConnectionPicker.h"
 #include "toolkit/ToolContext.h"
-#include "tools/diagnostics/AppInventoryPage.h"
-#include "tools/diagnostics/JamfConnectionsPage.h"
-#include "tools/diagnostics/SecurityPosturePage.h"
-#include "tools/diagnostics/WiFiRoamTestPage.h"
+#include "tools/diagnostics/pages/AppInventoryPage.h"
+#include "tools/diagnostics/pages/JamfConnectionsPage.h"
+#include "tools/diagnostics/pages/SecurityPosturePage.h"
+#include "tools/diagnostics/pages/WiFiRoamTestPage.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

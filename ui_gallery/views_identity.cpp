@@ -4,8 +4,8 @@
 
 #include "toolkit/ToolContext.h"
 #include "tools/identity/FileVaultOperations.h"
-#include "tools/identity/FileVaultPage.h"
-#include "tools/identity/UsersPage.h"
+#include "tools/identity/pages/FileVaultPage.h"
+#include "tools/identity/pages/UsersPage.h"
 
 #include <QPushButton>
 

@@ -2,8 +2,8 @@
 
 #include "look/ConfirmButton.h"
 #include "look/KindBadge.h"
-#include "tools/blueprint/BlueprintRunCard.h"
-#include "tools/blueprint/ConversionPlanCard.h"
+#include "tools/blueprint/pages/BlueprintRunCard.h"
+#include "tools/blueprint/pages/ConversionPlanCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

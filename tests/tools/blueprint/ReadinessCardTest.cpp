@@ -2,8 +2,8 @@
 
 #include "look/KindBadge.h"
 #include "model/Clock.h"
-#include "tools/blueprint/FilterChip.h"
-#include "tools/blueprint/ReadinessCard.h"
+#include "tools/blueprint/pages/FilterChip.h"
+#include "tools/blueprint/pages/ReadinessCard.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "look/ConfirmButton.h"
 #include "platform/Defaults.h"
-#include "tools/blueprint/SendToJamfCard.h"
+#include "tools/blueprint/pages/SendToJamfCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

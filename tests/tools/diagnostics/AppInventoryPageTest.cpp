@@ -6,8 +6,8 @@
 #include "look/SegmentedPicker.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
-#include "tools/diagnostics/AppInventoryPage.h"
-#include "tools/diagnostics/AppRow.h"
+#include "tools/diagnostics/pages/AppInventoryPage.h"
+#include "tools/diagnostics/pages/AppRow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

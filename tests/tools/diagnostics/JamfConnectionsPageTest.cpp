@@ -1,4 +1,4 @@
-#include "tools/diagnostics/JamfConnectionsPage.h"
+#include "tools/diagnostics/pages/JamfConnectionsPage.h"
 #include "toolkit/JamfConnectionPicker.h"
 
 #include "jamf_settings/JamfProSettingsTab.h"

@@ -6,8 +6,8 @@
 #include "look/LookButton.h"
 #include "platform/PlistFile.h"
 #include "toolkit/OutputBox.h"
-#include "tools/diagnostics/ProfileRow.h"
-#include "tools/diagnostics/ProfileViewerPage.h"
+#include "tools/diagnostics/pages/ProfileRow.h"
+#include "tools/diagnostics/pages/ProfileViewerPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "look/LookButton.h"
 #include "toolkit/CheckResults.h"
 #include "toolkit/OutputBox.h"
-#include "tools/diagnostics/SecurityPosturePage.h"
+#include "tools/diagnostics/pages/SecurityPosturePage.h"
 
 #include <QCheckBox>
 #include <QCoroTask>

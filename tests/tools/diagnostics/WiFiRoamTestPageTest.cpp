@@ -1,4 +1,4 @@
-#include "tools/diagnostics/WiFiRoamTestPage.h"
+#include "tools/diagnostics/pages/WiFiRoamTestPage.h"
 
 #include "DiagnosticsFixtures.h"
 #include "look/ConfirmButton.h"

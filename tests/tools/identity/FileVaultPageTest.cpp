@@ -9,8 +9,8 @@
 #include "toolkit/OutputBox.h"
 #include "toolkit/SecretClipboard.h"
 #include "tools/identity/FileVaultOperations.h"
-#include "tools/identity/FileVaultPage.h"
 #include "tools/identity/FileVaultSupport.h"
+#include "tools/identity/pages/FileVaultPage.h"
 
 #include <QClipboard>
 #include <QComboBox>

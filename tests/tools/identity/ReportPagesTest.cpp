@@ -4,9 +4,9 @@
 
 #include "look/LookButton.h"
 #include "toolkit/OutputBox.h"
-#include "tools/identity/EnrollmentPage.h"
-#include "tools/identity/PssoPage.h"
-#include "tools/identity/TicketsPage.h"
+#include "tools/identity/pages/EnrollmentPage.h"
+#include "tools/identity/pages/PssoPage.h"
+#include "tools/identity/pages/TicketsPage.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

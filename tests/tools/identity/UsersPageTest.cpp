@@ -6,8 +6,8 @@
 #include "look/KindBadge.h"
 #include "toolkit/OutputBox.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "tools/identity/UserRow.h"
-#include "tools/identity/UsersPage.h"
+#include "tools/identity/pages/UserRow.h"
+#include "tools/identity/pages/UsersPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

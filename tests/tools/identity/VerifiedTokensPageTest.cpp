@@ -3,7 +3,7 @@
 #include "support/PageTestKit.h"
 
 #include "look/LookButton.h"
-#include "tools/identity/VerifiedTokensPage.h"
+#include "tools/identity/pages/VerifiedTokensPage.h"
 
 #include <QSignalSpy>
 

@@ -8,7 +8,7 @@
 #include "services/KeychainError.h"
 #include "tools/jamf/IconBatch.h"
 #include "tools/jamf/IconConnection.h"
-#include "tools/jamf/IconUploaderPage.h"
+#include "tools/jamf/pages/IconUploaderPage.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "look/LookButton.h"
 #include "toolkit/OutputBox.h"
 #include "tools/jamf/JamfConnectCheck.h"
-#include "tools/jamf/JamfConnectPage.h"
+#include "tools/jamf/pages/JamfConnectPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "look/LookButton.h"
 #include "toolkit/OutputBox.h"
 #include "tools/jamf/JamfProtectCheck.h"
-#include "tools/jamf/JamfProtectPage.h"
 #include "tools/jamf/RootSafePath.h"
+#include "tools/jamf/pages/JamfProtectPage.h"
 
 #include <QDir>
 #include <QFile>

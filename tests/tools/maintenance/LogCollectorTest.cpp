@@ -9,7 +9,7 @@
 #include "toolkit/OutputBox.h"
 #include "tools/maintenance/LogCollectionScript.h"
 #include "tools/maintenance/LogCollector.h"
-#include "tools/maintenance/LogCollectorPage.h"
+#include "tools/maintenance/pages/LogCollectorPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "look/LookButton.h"
 #include "toolkit/OutputBox.h"
 #include "tools/maintenance/MacHealth.h"
-#include "tools/maintenance/MacHealthPage.h"
+#include "tools/maintenance/pages/MacHealthPage.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "look/LookButton.h"
 #include "toolkit/OutputBox.h"
 #include "tools/maintenance/NetworkCheck.h"
-#include "tools/maintenance/NetworkCheckPage.h"
+#include "tools/maintenance/pages/NetworkCheckPage.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "toolkit/ActionRow.h"
 #include "toolkit/OutputBox.h"
 #include "tools/maintenance/Resets.h"
-#include "tools/maintenance/ResetsPage.h"
+#include "tools/maintenance/pages/ResetsPage.h"
 
 #include <QDir>
 #include <QFile>

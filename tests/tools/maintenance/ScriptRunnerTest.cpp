@@ -11,7 +11,7 @@
 #include "toolkit/OutputBox.h"
 #include "tools/maintenance/ScriptLibrary.h"
 #include "tools/maintenance/ScriptRunner.h"
-#include "tools/maintenance/ScriptRunnerPage.h"
+#include "tools/maintenance/pages/ScriptRunnerPage.h"
 
 #include <QCheckBox>
 #include <QDate>

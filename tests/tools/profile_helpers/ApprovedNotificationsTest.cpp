@@ -4,7 +4,7 @@
 
 #include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/ApprovedNotifications.h"
-#include "tools/profile_helpers/ApprovedNotificationsPage.h"
+#include "tools/profile_helpers/pages/ApprovedNotificationsPage.h"
 
 #include <QLabel>
 #include <QPushButton>

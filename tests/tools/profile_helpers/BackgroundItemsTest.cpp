@@ -5,7 +5,7 @@
 #include "look/SegmentedPicker.h"
 #include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/BackgroundItems.h"
-#include "tools/profile_helpers/BackgroundItemsPage.h"
+#include "tools/profile_helpers/pages/BackgroundItemsPage.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -11,9 +11,9 @@
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
 #include "toolkit/OutputBox.h"
-#include "tools/profile_helpers/AppDropZone.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
-#include "tools/profile_helpers/PayloadBuilderPage.h"
+#include "tools/profile_helpers/pages/AppDropZone.h"
+#include "tools/profile_helpers/pages/PayloadBuilderPage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

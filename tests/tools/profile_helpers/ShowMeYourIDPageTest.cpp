@@ -7,7 +7,7 @@
 #include "model/PlistCodec.h"
 #include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/AppInspector.h"
-#include "tools/profile_helpers/ShowMeYourIDPage.h"
+#include "tools/profile_helpers/pages/ShowMeYourIDPage.h"
 
 #include <QClipboard>
 #include <QDir>
