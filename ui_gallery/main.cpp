@@ -3,7 +3,7 @@
 #include "Gallery.h"
 
 #include "app/PlumoraApp.h"
-#include "widgets/AppPalette.h"
+#include "look/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 #include "platform/UserDefaults.h"
 #include "services/PlatformConnection.h"
 #include "services/SecretVault.h"
-#include "tools/blueprint/ProfileToBlueprintPage.h"
-#include "tools/blueprint/SendToJamfCard.h"
-#include "tools/profile_helpers/PayloadBuilderPage.h"
-#include "widgets/FilePanels.h"
-#include "widgets/ToolContext.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/ToolContext.h"
+#include "tools/blueprint/pages/ProfileToBlueprintPage.h"
+#include "tools/blueprint/pages/SendToJamfCard.h"
+#include "tools/profile_helpers/pages/PayloadBuilderPage.h"
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>

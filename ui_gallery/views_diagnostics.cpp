@@ -4,17 +4,17 @@
 #include "GallerySettle.h"
 #include "NoVault.h"
 
+#include "look/GlassBackdrop.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
-#include "tools/diagnostics/AppInventoryPage.h"
-#include "tools/diagnostics/JamfConnectionPicker.h"
-#include "tools/diagnostics/JamfConnectionsPage.h"
-#include "tools/diagnostics/SecurityPosturePage.h"
-#include "tools/diagnostics/WiFiRoamTestPage.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/ToolContext.h"
+#include "toolkit/JamfConnectionPicker.h"
+#include "toolkit/ToolContext.h"
+#include "tools/diagnostics/pages/AppInventoryPage.h"
+#include "tools/diagnostics/pages/JamfConnectionsPage.h"
+#include "tools/diagnostics/pages/SecurityPosturePage.h"
+#include "tools/diagnostics/pages/WiFiRoamTestPage.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

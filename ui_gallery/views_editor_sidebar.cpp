@@ -19,10 +19,10 @@
 #include "editor/fields/StringOrArrayEditor.h"
 #include "editor/sidebars/ItemRow.h"
 #include "editor/sidebars/SetupManagerSidebar.h"
+#include "look/FieldChrome.h"
+#include "model/DictBinding.h"
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
-#include "widgets/DictBinding.h"
-#include "widgets/FieldChrome.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -4,6 +4,7 @@
 #include "NoVault.h"
 #include "app/main/Composition.h"
 
+#include "app/PathSwitcher.h"
 #include "app/PlumoraDocument.h"
 #include "catalog_io/Templates.h"
 #include "editor/core/EditorState.h"
@@ -49,7 +50,9 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices()));
+    auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices());
+    view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::ondrel));
+    layout->addWidget(view);
     return holder;
 }
 

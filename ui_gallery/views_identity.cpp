@@ -3,10 +3,10 @@
 #include "GalleryRunner.h"
 #include "GallerySettle.h"
 
+#include "toolkit/ToolContext.h"
 #include "tools/identity/FileVaultOperations.h"
-#include "tools/identity/FileVaultPage.h"
-#include "tools/identity/UsersPage.h"
-#include "widgets/ToolContext.h"
+#include "tools/identity/pages/FileVaultPage.h"
+#include "tools/identity/pages/UsersPage.h"
 
 #include <QPushButton>
 

@@ -7,18 +7,18 @@
 
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "toolkit/ToolContext.h"
 #include "tools/jamf/ComputerLookup.h"
-#include "tools/jamf/ComputerLookupPage.h"
-#include "tools/jamf/ComputerSecrets.h"
-#include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/IconBatch.h"
 #include "tools/jamf/IconConnection.h"
-#include "tools/jamf/IconUploaderPage.h"
 #include "tools/jamf/JamfConnectCheck.h"
-#include "tools/jamf/JamfConnectPage.h"
 #include "tools/jamf/JamfProtectCheck.h"
-#include "tools/jamf/JamfProtectPage.h"
-#include "widgets/ToolContext.h"
+#include "tools/jamf/pages/ComputerLookupPage.h"
+#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/pages/ComputerSecretsCard.h"
+#include "tools/jamf/pages/IconUploaderPage.h"
+#include "tools/jamf/pages/JamfConnectPage.h"
+#include "tools/jamf/pages/JamfProtectPage.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -2,17 +2,17 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
+#include "toolkit/ToolContext.h"
 #include "tools/maintenance/LogCollector.h"
-#include "tools/maintenance/LogCollectorPage.h"
 #include "tools/maintenance/MacHealth.h"
-#include "tools/maintenance/MacHealthPage.h"
 #include "tools/maintenance/NetworkCheck.h"
-#include "tools/maintenance/NetworkCheckPage.h"
 #include "tools/maintenance/Resets.h"
-#include "tools/maintenance/ResetsPage.h"
 #include "tools/maintenance/ScriptRunner.h"
-#include "tools/maintenance/ScriptRunnerPage.h"
-#include "widgets/ToolContext.h"
+#include "tools/maintenance/pages/LogCollectorPage.h"
+#include "tools/maintenance/pages/MacHealthPage.h"
+#include "tools/maintenance/pages/NetworkCheckPage.h"
+#include "tools/maintenance/pages/ResetsPage.h"
+#include "tools/maintenance/pages/ScriptRunnerPage.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

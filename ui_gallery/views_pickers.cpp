@@ -16,7 +16,9 @@
 #include "editor/pickers/PolicyTriggerBrowseButton.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "look/FieldChrome.h"
 #include "model/ActionKind.h"
+#include "model/DictBinding.h"
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
@@ -24,9 +26,7 @@
 #include "services/IconLibraryStore.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/DictBinding.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FilePanels.h"
+#include "toolkit/FilePanels.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "editor/preview/TestRunController.h"
 #include "editor/preview/WelcomePreview.h"
 #include "model/ProjectModel.h"
-#include "widgets/VirtualScheduler.h"
+#include "support/VirtualScheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

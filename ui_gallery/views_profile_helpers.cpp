@@ -4,12 +4,12 @@
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
-#include "tools/profile_helpers/ApprovedNotificationsPage.h"
-#include "tools/profile_helpers/BackgroundItemsPage.h"
+#include "toolkit/ToolContext.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
-#include "tools/profile_helpers/PayloadBuilderPage.h"
-#include "tools/profile_helpers/ShowMeYourIDPage.h"
-#include "widgets/ToolContext.h"
+#include "tools/profile_helpers/pages/ApprovedNotificationsPage.h"
+#include "tools/profile_helpers/pages/BackgroundItemsPage.h"
+#include "tools/profile_helpers/pages/PayloadBuilderPage.h"
+#include "tools/profile_helpers/pages/ShowMeYourIDPage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,15 +3,15 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 
-#include "tools/diagnostics/CheckResults.h"
-#include "tools/diagnostics/ProfileRow.h"
-#include "tools/diagnostics/ProfileViewerPage.h"
-#include "tools/identity/EnrollmentPage.h"
-#include "tools/identity/PssoPage.h"
-#include "tools/identity/TicketsPage.h"
-#include "tools/identity/VerifiedTokensPage.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/ToolContext.h"
+#include "look/GlassBackdrop.h"
+#include "toolkit/CheckResults.h"
+#include "toolkit/ToolContext.h"
+#include "tools/diagnostics/pages/ProfileRow.h"
+#include "tools/diagnostics/pages/ProfileViewerPage.h"
+#include "tools/identity/pages/EnrollmentPage.h"
+#include "tools/identity/pages/PssoPage.h"
+#include "tools/identity/pages/TicketsPage.h"
+#include "tools/identity/pages/VerifiedTokensPage.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

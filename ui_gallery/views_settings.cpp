@@ -10,6 +10,7 @@
 #include "exec/AdminHelper.h"
 #include "jamf_settings/JamfProConnectionEditor.h"
 #include "jamf_settings/JamfProSettingsTab.h"
+#include "look/Tokens.h"
 #include "platform/Defaults.h"
 #include "platform/ServiceRegistrar.h"
 #include "platform/SystemdServiceRegistrar.h"
@@ -17,8 +18,6 @@
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
 #include "services/SecretVault.h"
-#include "widgets/Tokens.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The tool-page kit: cards, confirm buttons and the output box.
 #include "Gallery.h"
 
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
+#include "look/GlassBackdrop.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
-#include "widgets/ToolCatalogue.h"
-#include "widgets/ToolContext.h"
-#include "widgets/ToolPage.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/ToolCatalogue.h"
+#include "toolkit/ToolContext.h"
+#include "toolkit/ToolPage.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -1,6 +1,9 @@
 // The tools window: gallery, tiles, rail, palette, scratchpad and welcome sheet.
 #include "Gallery.h"
 
+#include "app/PathSwitcher.h"
+#include "look/GlassBackdrop.h"
+#include "look/LookButton.h"
 #include "platform/Defaults.h"
 #include "platform/LanguageModel.h"
 #include "platform/UserDefaults.h"
@@ -14,10 +17,9 @@
 #include "tools/shell/ToolPicks.h"
 #include "tools/shell/ToolRail.h"
 #include "tools/shell/ToolStatus.h"
+#include "tools/shell/ToolkitToolbar.h"
 #include "tools/shell/ToolkitView.h"
 #include "tools/shell/WelcomeView.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/LookButton.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -193,6 +195,7 @@ ToolkitView* toolkit(bool openTool, bool scratchpadOpen) {
     static GalleryModel model(true);
     auto* view =
         new ToolkitView({*defaults, checkedStatus(), *pad(true), model, FullDiskAccess(), ToolContext{}});
+    view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::tools));
     defaults->setParent(view);
     if (openTool)
         view->open(Tool::macHealth);

@@ -1,10 +1,10 @@
 #include "app/AdminHelperSheet.h"
 
 #include "exec/AdminHelper.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

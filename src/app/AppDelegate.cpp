@@ -2,9 +2,9 @@
 
 #include "AppCommands.h"
 #include "DocumentController.h"
+#include "app/WindowId.h"
+#include "model/Scheduler.h"
 #include "platform/Defaults.h"
-#include "widgets/Scheduler.h"
-#include "widgets/WindowId.h"
 
 #include <QApplication>
 #include <QFileDialog>

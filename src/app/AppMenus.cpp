@@ -7,7 +7,7 @@
 #include "PlumoraDocument.h"
 #include "TextCommands.h"
 #include "UpdateCommands.h"
-#include "widgets/WindowId.h"
+#include "app/WindowId.h"
 
 #include "platform/NotificationBus.h"
 

@@ -1,11 +1,11 @@
 #include "app/CrashReportsQuestion.h"
 
 #include "app/CrashReporting.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

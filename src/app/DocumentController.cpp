@@ -4,7 +4,7 @@
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "WindowOrder.h"
-#include "widgets/WindowId.h"
+#include "app/WindowId.h"
 
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"

@@ -1,12 +1,12 @@
 #include "app/GeneralSettingsTab.h"
 
 #include "app/CrashReporting.h"
+#include "look/ToggleSwitch.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "platform/BundleInfo.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
-#include "widgets/ToggleSwitch.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ImportProfileResult.h"
+#include "model/ImportProfileResult.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "AppCommands.h"
 #include "DocumentController.h"
 #include "WindowOrder.h"
-#include "widgets/Scheduler.h"
-#include "widgets/WindowId.h"
+#include "app/WindowId.h"
+#include "model/Scheduler.h"
 
 #include <QApplication>
 #include <QScreen>

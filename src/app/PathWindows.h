@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/AppPath.h"
+#include "app/AppPath.h"
 
 #include <QPointer>
 #include <QRect>

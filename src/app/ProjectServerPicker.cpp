@@ -1,11 +1,11 @@
 #include "ProjectServerPicker.h"
 
-#include "widgets/KindBadge.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/KindBadge.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"

@@ -4,12 +4,12 @@
 #include "AppMenus.h"
 #include "DocumentController.h"
 #include "PlumoraDocument.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/ImportProfileResult.h"
-#include "widgets/ImportResultBanner.h"
-#include "widgets/PathSwitcher.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "app/PathSwitcher.h"
+#include "look/GlassBackdrop.h"
+#include "look/ImportResultBanner.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "model/ImportProfileResult.h"
 
 #include "model/ProjectModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ImportResultBanner.h"
+#include "look/ImportResultBanner.h"
 
 #include <QMainWindow>
 #include <QPointer>

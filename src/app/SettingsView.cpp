@@ -2,8 +2,8 @@
 
 #include "app/GeneralSettingsTab.h"
 #include "jamf_settings/JamfProSettingsTab.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QIcon>
 

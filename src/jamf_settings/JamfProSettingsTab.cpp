@@ -1,15 +1,15 @@
 #include "jamf_settings/JamfProSettingsTab.h"
 
 #include "jamf_settings/JamfProConnectionEditor.h"
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Uuid.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainStore.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>

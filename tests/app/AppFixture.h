@@ -3,9 +3,10 @@
 #include "app/DocumentController.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
+#include "model/Scheduler.h"
+#include "support/ManualScheduler.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
-#include "widgets/Scheduler.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

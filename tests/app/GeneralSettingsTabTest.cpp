@@ -4,12 +4,12 @@
 
 #include "app/CrashReporting.h"
 #include "app/SettingsView.h"
+#include "look/ToggleSwitch.h"
 #include "platform/BundleInfo.h"
 #include "platform/CrashBackend.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/RecordingCrashBackend.h"
-#include "widgets/ToggleSwitch.h"
 
 #include <QLabel>
 

@@ -3,9 +3,9 @@
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
 #include "platform/BundleInfo.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QDialog>

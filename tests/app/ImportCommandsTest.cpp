@@ -3,7 +3,7 @@
 #include "app/ImportCommands.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
-#include "widgets/ImportResultBanner.h"
+#include "look/ImportResultBanner.h"
 
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"

@@ -1,4 +1,4 @@
-#include "widgets/AppPalette.h"
+#include "look/AppPalette.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
+#include "app/PathSwitcher.h"
 #include "app/PathWindows.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
-#include "widgets/PathSwitcher.h"
 
 #include <QAbstractButton>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "app/main/Composition.h"
+#include "look/LookButton.h"
 #include "tools/shell/StatusPill.h"
-#include "widgets/LookButton.h"
 
 #include <QTest>
 

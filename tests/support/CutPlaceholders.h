@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include <QStringList>
 #include <QWidget>

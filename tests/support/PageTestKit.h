@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ToolContext.h"
+#include "toolkit/ToolContext.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/FilePanels.h"
+#include "toolkit/FilePanels.h"
 
 #include <QList>
 

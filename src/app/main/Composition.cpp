@@ -1,6 +1,7 @@
 #include "Composition.h"
 
 #include "app/AppCommands.h"
+#include "app/PathSwitcher.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
@@ -21,6 +22,7 @@
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/shell/Scratchpad.h"
 #include "tools/shell/ToolStatus.h"
+#include "tools/shell/ToolkitToolbar.h"
 #include "tools/shell/ToolkitView.h"
 
 namespace Composition {
@@ -48,10 +50,12 @@ SidebarServices editorServices() {
 
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
     auto* view = new ContentView(document->model(), editorServices());
+    auto* switcher = new PathSwitcher(AppPath::ondrel);
+    view->toolbar()->setPathSwitcher(switcher);
     if (!window)
         return view;
     if (AppCommands* commands = window->commands())
-        commands->connectPathSwitcher(view->toolbar()->pathSwitcher());
+        commands->connectPathSwitcher(switcher);
     QObject::connect(window, &ProjectWindow::importApplied, &view->editor(), &EditorState::clearSelection);
     QObject::connect(window, &ProjectWindow::preflightExportRequested, &view->editor(),
                      [view] { view->editor().setShowPreflight(true); });
@@ -94,7 +98,9 @@ ToolStatus& toolStatus() {
 QWidget* toolsContent(AppCommands& commands) {
     auto* view = new ToolkitView({UserDefaults::standard(), toolStatus(), Scratchpad::shared(),
                                   LanguageModel::system(), FullDiskAccess(), ToolContext{}});
-    commands.connectPathSwitcher(view->pathSwitcher());
+    auto* switcher = new PathSwitcher(AppPath::tools);
+    view->toolbar()->setPathSwitcher(switcher);
+    commands.connectPathSwitcher(switcher);
     QObject::connect(view, &ToolkitView::openURLRequested, view, [](const QUrl& url) { StandIn::open(url); });
     return view;
 }

@@ -1,7 +1,7 @@
 #include "DebugRunSupport.h"
 
+#include "model/Scheduler.h"
 #include "platform/AppControl.h"
-#include "widgets/Scheduler.h"
 
 #include <QCoroTimer>
 #include <QLocale>

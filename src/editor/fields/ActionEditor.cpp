@@ -12,12 +12,12 @@
 #include "PickerFields.h"
 #include "StringListEditor.h"
 
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

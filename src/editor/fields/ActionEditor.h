@@ -2,7 +2,7 @@
 
 #include "ItemEditor.h"
 #include "editor/pickers/PickerContext.h"
-#include "widgets/DictBinding.h"
+#include "model/DictBinding.h"
 
 #include "model/ActionKind.h"
 

@@ -2,11 +2,11 @@
 
 #include "SpecFormView.h"
 
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/SetupChecklistSpec.h"
 #include "model/SetupManagerSpec.h"
 #include "model/WelcomeSpec.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QFrame>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "BoundText.h"
 
 #include "FieldInput.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 void bindText(FieldChrome* field, ValueBinding value, const QString& title, bool keepEmpty) {
     auto refresh = [field, value] {

@@ -2,13 +2,13 @@
 
 #include "QuickAddPill.h"
 #include "editor/pickers/WrapLayout.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include "catalog_io/BundleCatalog.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Eyebrow.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

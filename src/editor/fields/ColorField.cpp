@@ -2,13 +2,13 @@
 
 #include "ColorChooser.h"
 #include "FieldInput.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/HelpText.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
 
+#include "look/Eyebrow.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

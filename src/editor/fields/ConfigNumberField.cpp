@@ -1,11 +1,11 @@
 #include "ConfigNumberField.h"
 
 #include "FieldInput.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/HelpText.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
 
+#include "look/Eyebrow.h"
 #include "model/TextTrim.h"
-#include "widgets/Eyebrow.h"
 
 #include <QVBoxLayout>
 

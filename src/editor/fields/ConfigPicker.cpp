@@ -2,8 +2,8 @@
 
 #include "PickerBox.h"
 
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ValueBinding.h"
+#include "model/ValueBinding.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,10 +2,10 @@
 
 #include "FieldInput.h"
 #include "FieldSurface.h"
-#include "widgets/FieldHeader.h"
-#include "widgets/HelpText.h"
+#include "look/FieldHeader.h"
+#include "look/HelpText.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #include "ConfigTextField.h"
 
 #include "BoundText.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
-#include "widgets/HelpText.h"
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
+#include "look/HelpText.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "ConfigToggle.h"
 
-#include "widgets/HelpText.h"
+#include "look/HelpText.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

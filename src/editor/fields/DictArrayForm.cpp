@@ -3,8 +3,8 @@
 #include "SmallGlyphButton.h"
 #include "SpecDisclosure.h"
 #include "SpecFormView.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/DictBinding.h"
+#include "look/DashedAddButton.h"
+#include "model/DictBinding.h"
 
 #include "model/ConfigDict.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/pickers/PickerContext.h"
-#include "widgets/ValueBinding.h"
+#include "model/ValueBinding.h"
 
 #include "model/Domain.h"
 #include "model/KeySpec.h"

@@ -6,9 +6,9 @@
 #include "SmallGlyphButton.h"
 #include "StringOrArray.h"
 
-#include "widgets/DashedAddButton.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
+#include "look/DashedAddButton.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

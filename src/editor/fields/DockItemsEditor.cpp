@@ -3,9 +3,9 @@
 #include "BundleSearchPills.h"
 #include "StringListEditor.h"
 
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

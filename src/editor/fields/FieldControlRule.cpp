@@ -16,8 +16,8 @@
 #include "SpecFormView.h"
 #include "StringListEditor.h"
 #include "StringOrArrayEditor.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/HelpText.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

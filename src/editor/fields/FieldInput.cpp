@@ -1,6 +1,6 @@
 #include "FieldInput.h"
 
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 namespace FieldInput {
 

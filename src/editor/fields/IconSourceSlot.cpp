@@ -1,9 +1,9 @@
 #include "IconSourceSlot.h"
 
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "model/ConfigDict.h"
 #include "model/NamedColors.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QPainter>
 

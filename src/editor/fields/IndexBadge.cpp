@@ -1,6 +1,6 @@
 #include "IndexBadge.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QPainter>
 

@@ -3,10 +3,10 @@
 #include "IconSourceSlot.h"
 #include "PickerBox.h"
 
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

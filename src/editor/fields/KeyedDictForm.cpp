@@ -3,10 +3,10 @@
 #include "SmallGlyphButton.h"
 #include "SpecDisclosure.h"
 #include "SpecFormView.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
+#include "look/LookButton.h"
 #include "model/TextTrim.h"
-#include "widgets/LookButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

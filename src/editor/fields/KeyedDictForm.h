@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/pickers/PickerContext.h"
-#include "widgets/DictBinding.h"
+#include "model/DictBinding.h"
 
 #include "model/Domain.h"
 #include "model/KeySpec.h"

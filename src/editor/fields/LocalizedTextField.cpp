@@ -1,13 +1,13 @@
 #include "LocalizedTextField.h"
 
 #include "FieldInput.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
+#include "look/Eyebrow.h"
+#include "look/ToggleSwitch.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/ConfigDict.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/ToggleSwitch.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

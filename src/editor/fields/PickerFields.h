@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/DictBinding.h"
-#include "widgets/ValueBinding.h"
+#include "model/DictBinding.h"
+#include "model/ValueBinding.h"
 
 #include <QStringList>
 

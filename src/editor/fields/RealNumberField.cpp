@@ -1,7 +1,7 @@
 #include "RealNumberField.h"
 
 #include "FieldInput.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include "model/TextTrim.h"
 

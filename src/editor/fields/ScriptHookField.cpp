@@ -1,12 +1,12 @@
 #include "ScriptHookField.h"
 
 #include "ConfigTextEditor.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/HelpText.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
 
-#include "widgets/CardShape.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/CardShape.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

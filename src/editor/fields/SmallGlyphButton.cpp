@@ -1,8 +1,8 @@
 #include "SmallGlyphButton.h"
 
-#include "widgets/CardShape.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/CardShape.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QPainter>
 

@@ -3,9 +3,9 @@
 #include "FieldSurface.h"
 
 #include "DisclosureChevron.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/Eyebrow.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,13 +2,13 @@
 
 #include "FieldControlRule.h"
 #include "FieldSurface.h"
-#include "widgets/HelpText.h"
+#include "look/HelpText.h"
 
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "platform/StandIn.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/pickers/PickerContext.h"
-#include "widgets/DictBinding.h"
-#include "widgets/ValueBinding.h"
+#include "model/DictBinding.h"
+#include "model/ValueBinding.h"
 
 #include "model/Domain.h"
 #include "model/KeySpec.h"

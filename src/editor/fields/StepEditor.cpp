@@ -10,17 +10,17 @@
 #include "LocalizedTextField.h"
 #include "PickerFields.h"
 #include "StepKindStyle.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
 
 #include "catalog_io/BundleCatalog.h"
 #include "catalog_io/StepLibrary.h"
+#include "look/Eyebrow.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "ItemEditor.h"
 #include "StepFieldSets.h"
 #include "editor/pickers/PickerContext.h"
-#include "widgets/DictBinding.h"
+#include "model/DictBinding.h"
 
 #include "model/ConfigDict.h"
 #include "model/StepKind.h"

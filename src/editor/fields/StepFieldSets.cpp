@@ -13,13 +13,13 @@
 #include "StringOrArrayEditor.h"
 
 #include "catalog_io/BundleCatalog.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FilePanels.h"
-#include "widgets/HelpText.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Eyebrow.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/FilePanels.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

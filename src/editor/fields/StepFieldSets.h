@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/DictBinding.h"
+#include "model/DictBinding.h"
 
 #include "model/StepKind.h"
 

@@ -3,14 +3,14 @@
 #include "FieldInput.h"
 #include "IndexBadge.h"
 #include "SmallGlyphButton.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
-#include "widgets/HelpText.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
+#include "look/HelpText.h"
 
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "model/Uuid.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QApplication>
 #include <QDrag>

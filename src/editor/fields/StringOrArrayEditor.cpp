@@ -4,7 +4,7 @@
 #include "StringListEditor.h"
 #include "StringOrArray.h"
 #include "editor/pickers/WrapLayout.h"
-#include "widgets/HelpText.h"
+#include "look/HelpText.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

@@ -5,10 +5,10 @@
 #include "JamfLookups.h"
 #include "TileScrollArea.h"
 
+#include "look/ProgressSpinner.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/TextTrim.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>

@@ -1,7 +1,7 @@
 #include "ColorDotButton.h"
 
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
-#include "widgets/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

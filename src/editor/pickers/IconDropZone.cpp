@@ -7,10 +7,10 @@
 
 #include "model/ProjectModel.h"
 
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/ProgressSpinner.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

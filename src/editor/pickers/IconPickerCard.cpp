@@ -9,15 +9,15 @@
 #include "JamfIconLibraryPopover.h"
 #include "WrapLayout.h"
 
+#include "look/CardShape.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
+#include "look/HelpText.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
 #include "model/TextTrim.h"
-#include "widgets/CardShape.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/HelpText.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -4,10 +4,10 @@
 #include "ImageSourceView.h"
 #include "PickButton.h"
 
-#include "widgets/CardShape.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/Tokens.h"
+#include "look/CardShape.h"
+#include "look/Eyebrow.h"
+#include "look/FieldChrome.h"
+#include "look/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

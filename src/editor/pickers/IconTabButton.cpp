@@ -1,6 +1,6 @@
 #include "IconTabButton.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

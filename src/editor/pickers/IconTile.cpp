@@ -2,9 +2,9 @@
 
 #include "RemoteImageView.h"
 
-#include "widgets/CardShape.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Tokens.h"
+#include "look/CardShape.h"
+#include "look/ProgressSpinner.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "editor/preview/IconPainter.h"
 #include "editor/preview/IconSource.h"
 #include "editor/preview/RemoteImageCache.h"
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

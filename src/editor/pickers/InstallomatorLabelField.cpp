@@ -4,15 +4,15 @@
 #include "JamfLookups.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "look/CardShape.h"
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
+#include "look/HelpText.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/TextTrim.h"
 #include "services/JamfProConnections.h"
-#include "widgets/CardShape.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
-#include "widgets/HelpText.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QAbstractButton>
 #include <QEvent>

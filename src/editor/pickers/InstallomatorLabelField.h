@@ -3,7 +3,7 @@
 #include "PickerContext.h"
 
 #include "catalog_io/InstallomatorLabel.h"
-#include "widgets/DictBinding.h"
+#include "model/DictBinding.h"
 
 #include <QList>
 #include <QWidget>

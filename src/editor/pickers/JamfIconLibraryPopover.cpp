@@ -9,6 +9,15 @@
 #include "RemoteImageView.h"
 #include "TileScrollArea.h"
 
+#include "look/ChipWell.h"
+#include "look/ElidedLabel.h"
+#include "look/FieldChrome.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/ProgressSpinner.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
 #include "model/TextTrim.h"
@@ -18,16 +27,7 @@
 #include "services/IconUploadController.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/ChipWell.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FilePanels.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "toolkit/FilePanels.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "JamfLookups.h"
 #include "LookupPopup.h"
 
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "LookupState.h"
 #include "PickerContext.h"
 
-#include "widgets/LookButton.h"
+#include "look/LookButton.h"
 
 #include "LookupPopup.h"
 

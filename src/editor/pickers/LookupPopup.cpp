@@ -1,10 +1,10 @@
 #include "LookupPopup.h"
 
-#include "widgets/CardShape.h"
-#include "widgets/LookButton.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/CardShape.h"
+#include "look/LookButton.h"
+#include "look/ProgressSpinner.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

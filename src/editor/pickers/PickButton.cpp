@@ -1,7 +1,7 @@
 #include "PickButton.h"
 
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "services/IconLibraryStore.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/FilePanels.h"
+#include "toolkit/FilePanels.h"
 
 PickerContext PickerContext::shared(ProjectModel* project) {
     PickerContext context;

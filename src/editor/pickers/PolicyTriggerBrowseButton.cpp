@@ -3,12 +3,12 @@
 #include "JamfLookups.h"
 #include "LookupPopup.h"
 
+#include "look/ElidedLabel.h"
+#include "look/FieldChrome.h"
+#include "look/LayoutItems.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/TextTrim.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "PickerContext.h"
 
+#include "look/LookButton.h"
 #include "services/PolicyTrigger.h"
-#include "widgets/LookButton.h"
 
 #include "LookupPopup.h"
 #include <QList>

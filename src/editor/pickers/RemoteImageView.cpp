@@ -1,9 +1,9 @@
 #include "RemoteImageView.h"
 
+#include "look/ProgressSpinner.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "platform/ImageDecoder.h"
-#include "widgets/ProgressSpinner.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

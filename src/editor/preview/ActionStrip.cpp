@@ -5,7 +5,7 @@
 #include "SceneText.h"
 #include "TileColor.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QFontMetricsF>
 

@@ -9,11 +9,11 @@
 #include "TestRunController.h"
 
 #include "editor/core/EditorState.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Domain.h"
 #include "model/ProjectModel.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -7,9 +7,9 @@
 
 #include "catalog_io/BundleCatalog.h"
 #include "catalog_io/StepLibrary.h"
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
 #include "model/SetupChecklistSpec.h"
-#include "widgets/Tokens.h"
 
 namespace {
 

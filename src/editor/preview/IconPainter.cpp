@@ -5,9 +5,9 @@
 #include "ImageFileCache.h"
 #include "RemoteImageCache.h"
 
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QCache>
 #include <QFileInfo>

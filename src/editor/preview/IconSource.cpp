@@ -3,8 +3,8 @@
 #include "AppBundleIcon.h"
 #include "ImageFileCache.h"
 
+#include "look/Symbols.h"
 #include "model/ConfigDict.h"
-#include "widgets/Symbols.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "IconSource.h"
 #include "RemoteImageCache.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "MockToggle.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>

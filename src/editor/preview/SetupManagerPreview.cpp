@@ -7,12 +7,12 @@
 #include "TestRunController.h"
 #include "UserEntryPanel.h"
 
+#include "look/LookButton.h"
+#include "look/ToggleSwitch.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Domain.h"
 #include "model/ProjectModel.h"
-#include "widgets/LookButton.h"
-#include "widgets/ToggleSwitch.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>

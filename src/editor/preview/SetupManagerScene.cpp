@@ -6,8 +6,8 @@
 #include "SpecBackground.h"
 #include "UserEntryFields.h"
 
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
-#include "widgets/Tokens.h"
 
 #include <cmath>
 

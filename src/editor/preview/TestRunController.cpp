@@ -1,6 +1,6 @@
 #include "TestRunController.h"
 
-#include "widgets/Scheduler.h"
+#include "model/Scheduler.h"
 
 #include <QRandomGenerator>
 

@@ -5,8 +5,8 @@
 #include "UserEntryFields.h"
 #include "ValidationBubble.h"
 
-#include "widgets/Scheduler.h"
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
+#include "model/Scheduler.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

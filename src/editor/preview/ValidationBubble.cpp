@@ -4,7 +4,7 @@
 #include "ScenePainter.h"
 #include "SceneText.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QPainter>
 

@@ -3,9 +3,9 @@
 #include "ScenePainter.h"
 #include "WelcomeScene.h"
 
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/ProjectModel.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "SceneText.h"
 #include "SpecBackground.h"
 
+#include "look/Tokens.h"
 #include "model/NamedColors.h"
-#include "widgets/Tokens.h"
 
 #include <QFontDatabase>
 

@@ -2,9 +2,9 @@
 
 #include "editor/core/EditorState.h"
 #include "editor/fields/DisclosureChevron.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

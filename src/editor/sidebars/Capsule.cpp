@@ -1,8 +1,8 @@
 #include "Capsule.h"
 
 #include "editor/fields/IconSourceSlot.h"
+#include "look/Tokens.h"
 #include "model/ConfigValue.h"
-#include "widgets/Tokens.h"
 
 #include <QPainter>
 

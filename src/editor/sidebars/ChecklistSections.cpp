@@ -11,10 +11,10 @@
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
 #include "editor/fields/PickerFields.h"
+#include "look/Eyebrow.h"
+#include "model/DictBinding.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/DictBinding.h"
-#include "widgets/Eyebrow.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "ItemList.h"
 
+#include "look/Tokens.h"
 #include "model/Uuid.h"
-#include "widgets/Tokens.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,13 +1,13 @@
 #include "ItemRow.h"
 
 #include "editor/fields/IconSourceSlot.h"
+#include "look/ElidedLabel.h"
+#include "look/KindBadge.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/NamedColors.h"
 #include "services/IconDropUpload.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/KindBadge.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QDragEnterEvent>
 #include <QEvent>

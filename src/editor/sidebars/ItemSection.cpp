@@ -4,12 +4,12 @@
 #include "ItemList.h"
 #include "SectionBlocks.h"
 
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/ProjectModel.h"
 #include "services/IconDropStatus.h"
 #include "services/IconDropUpload.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "PPPCSection.h"
 
 #include "catalog_io/ChecklistSupportProfileExporter.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
-#include "widgets/LookButton.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QClipboard>
 #include <QFileDialog>

@@ -4,10 +4,10 @@
 #include "ItemList.h"
 
 #include "editor/pickers/WrapLayout.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/IconDropStatus.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

@@ -11,9 +11,9 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/PickerFields.h"
+#include "model/DictBinding.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/DictBinding.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

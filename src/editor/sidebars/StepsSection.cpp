@@ -11,11 +11,11 @@
 #include "editor/core/EditorState.h"
 #include "editor/fields/PickerFields.h"
 #include "editor/fields/StepKindStyle.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

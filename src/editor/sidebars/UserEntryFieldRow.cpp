@@ -4,11 +4,11 @@
 #include "editor/fields/FieldSurface.h"
 #include "editor/fields/PickerFields.h"
 #include "editor/fields/StringListEditor.h"
+#include "look/FieldChrome.h"
+#include "look/ToggleSwitch.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/ProjectModel.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/ToggleSwitch.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "UserEntryFieldRow.h"
 
 #include "editor/fields/StringListEditor.h"
+#include "model/DictBinding.h"
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
-#include "widgets/DictBinding.h"
 
 #include <QVBoxLayout>
 

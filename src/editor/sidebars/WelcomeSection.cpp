@@ -9,10 +9,10 @@
 #include "editor/fields/QuickAddPill.h"
 #include "editor/fields/StringListEditor.h"
 #include "editor/pickers/WrapLayout.h"
+#include "look/LayoutItems.h"
+#include "model/DictBinding.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
-#include "widgets/DictBinding.h"
-#include "widgets/LayoutItems.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

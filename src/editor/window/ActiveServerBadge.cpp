@@ -1,11 +1,11 @@
 #include "ActiveServerBadge.h"
 
+#include "look/Dot.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
-#include "widgets/Dot.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,16 +1,16 @@
 #include "BrandingPackageSheet.h"
 
 #include "PreflightExportSheetCard.h"
+#include "look/ElidedLabel.h"
+#include "look/Eyebrow.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Domain.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
 
 #include <QComboBox>
 #include <QDir>

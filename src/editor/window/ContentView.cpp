@@ -12,9 +12,9 @@
 #include "editor/sidebars/ChecklistSidebar.h"
 #include "editor/sidebars/SetupManagerSidebar.h"
 
+#include "look/ImportResultBanner.h"
+#include "look/Tokens.h"
 #include "model/ProjectModel.h"
-#include "widgets/ImportResultBanner.h"
-#include "widgets/Tokens.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "editor/core/DebugRunStatus.h"
 
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,9 +3,9 @@
 #include "DebugMenuLook.h"
 #include "editor/core/DebugRunner.h"
 
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 #include "platform/StandIn.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -5,12 +5,12 @@
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistImporter.h"
 #include "editor/core/EditorState.h"
+#include "look/AppPalette.h"
+#include "look/Tokens.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "model/Scheduler.h"
 #include "platform/Defaults.h"
-#include "widgets/AppPalette.h"
-#include "widgets/Scheduler.h"
-#include "widgets/Tokens.h"
 
 #include <QBoxLayout>
 #include <QClipboard>

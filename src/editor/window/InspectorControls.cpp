@@ -1,7 +1,7 @@
 #include "InspectorControls.h"
 
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

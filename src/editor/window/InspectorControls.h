@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/Pill.h"
+#include "look/Pill.h"
 
 // The inspector sits on a fixed dark panel whatever the appearance, so its
 // controls paint their own fixed colours instead of the shared light/dark look.

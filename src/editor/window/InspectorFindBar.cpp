@@ -1,7 +1,7 @@
 #include "InspectorFindBar.h"
 
-#include "widgets/AppPalette.h"
-#include "widgets/Tokens.h"
+#include "look/AppPalette.h"
+#include "look/Tokens.h"
 
 #include <QApplication>
 #include <QEvent>

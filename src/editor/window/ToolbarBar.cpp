@@ -5,17 +5,16 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/SetupChecklistDebugRunner.h"
 #include "editor/core/SetupManagerDebugRunner.h"
-#include "widgets/SegmentedPicker.h"
+#include "look/SegmentedPicker.h"
 
 #include "catalog_io/Preflight.h"
 #include "catalog_io/Templates.h"
+#include "look/AppPalette.h"
+#include "look/AppResources.h"
+#include "look/BrisvaleBrand.h"
+#include "look/LookButton.h"
+#include "look/Tokens.h"
 #include "model/ProjectModel.h"
-#include "widgets/AppPalette.h"
-#include "widgets/AppResources.h"
-#include "widgets/BrisvaleBrand.h"
-#include "widgets/LookButton.h"
-#include "widgets/PathSwitcher.h"
-#include "widgets/Tokens.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -67,8 +66,7 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     icon->setAccessibleName(QStringLiteral("Brisvale Ondrel"));
     m_row->addWidget(icon);
 
-    m_pathSwitcher = new PathSwitcher(AppPath::ondrel, this);
-    m_row->addWidget(m_pathSwitcher);
+    m_pathSwitcherSlot = m_row->count();
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
@@ -131,6 +129,11 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     m_target->setCurrent(m_model.target() == MDMTarget::jamfSchool ? 1 : 0);
     showTab();
     updateSummary();
+}
+
+void ToolbarBar::setPathSwitcher(QWidget* switcher) {
+    m_pathSwitcher = switcher;
+    m_row->insertWidget(m_pathSwitcherSlot, switcher);
 }
 
 void ToolbarBar::showTab() {

@@ -19,8 +19,6 @@ class SetupManagerDebugRunner;
 // shows comes from the model and the editor state; it keeps only what the
 // last preflight found in each action, so a change to one action checks only
 // that one again.
-class PathSwitcher;
-
 class ToolbarBar : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +30,10 @@ public:
 
     // The test-run menu shown now (DebugRunMenu or ChecklistDebugRunMenu).
     QWidget* debugMenu() const { return m_debugMenu; }
-    // The window's path switcher: whoever makes the window connects its requests.
-    PathSwitcher* pathSwitcher() const { return m_pathSwitcher; }
+    // The window's path switcher, made and connected by whoever makes the window; it
+    // stands after the application icon. Given once.
+    void setPathSwitcher(QWidget* switcher);
+    QWidget* pathSwitcher() const { return m_pathSwitcher; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,5 +54,6 @@ private:
     Preflight::KeptFindings m_preflight;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_debugMenu = nullptr;
-    PathSwitcher* m_pathSwitcher = nullptr;
+    QWidget* m_pathSwitcher = nullptr;
+    int m_pathSwitcherSlot = 0;
 };

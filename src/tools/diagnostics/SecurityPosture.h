@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exec/CommandRunner.h"
-#include "tools/diagnostics/CheckRow.h"
+#include "model/CheckRow.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/diagnostics/CheckRow.h"
+#include "model/CheckRow.h"
 
 #include "exec/CommandRunner.h"
 

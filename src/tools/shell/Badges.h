@@ -2,7 +2,7 @@
 
 #include "ToolBadge.h"
 
-#include "tools/diagnostics/CheckRow.h"
+#include "model/CheckRow.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "BrisvaleBanner.h"
 
-#include "widgets/BrisvaleBrand.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/ImageView.h"
-#include "widgets/Tokens.h"
+#include "look/BrisvaleBrand.h"
+#include "look/ElidedLabel.h"
+#include "look/ImageView.h"
+#include "look/Tokens.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ToolCatalogue.h"
+#include "toolkit/ToolCatalogue.h"
 
 // The tools of this window, described to the tool-page kit.
 class BuiltInToolCatalogue : public ToolCatalogue {

@@ -1,6 +1,6 @@
 #include "PanelSurface.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/ScratchOutput.h"
-#include "widgets/ScratchpadSink.h"
+#include "toolkit/ScratchOutput.h"
+#include "toolkit/ScratchpadSink.h"
 
 #include <QList>
 #include <QObject>

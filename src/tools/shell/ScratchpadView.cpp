@@ -4,13 +4,13 @@
 #include "Scratchpad.h"
 #include "ShortTime.h"
 
-#include "widgets/ConfirmButton.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/Eyebrow.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/ConfirmButton.h"
+#include "look/ElidedLabel.h"
+#include "look/Eyebrow.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QClipboard>
 #include <QEvent>

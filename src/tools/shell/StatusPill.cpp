@@ -1,7 +1,7 @@
 #include "StatusPill.h"
 
-#include "widgets/StatusBadge.h"
-#include "widgets/Tokens.h"
+#include "look/StatusBadge.h"
+#include "look/Tokens.h"
 
 StatusPill::StatusPill(const ToolBadge& badge, QWidget* parent)
     : Pill(badge.text, Tokens::system(11), QSize(14, 6), parent), m_badge(badge) {

@@ -2,7 +2,7 @@
 
 #include "ToolBadge.h"
 
-#include "widgets/Pill.h"
+#include "look/Pill.h"
 
 #include <QColor>
 

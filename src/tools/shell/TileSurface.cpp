@@ -1,6 +1,6 @@
 #include "TileSurface.h"
 
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

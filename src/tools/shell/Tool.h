@@ -2,7 +2,7 @@
 
 #include "ToolGroup.h"
 
-#include "widgets/ToolInfo.h"
+#include "toolkit/ToolInfo.h"
 
 #include <QList>
 #include <QString>

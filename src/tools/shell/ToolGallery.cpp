@@ -8,13 +8,13 @@
 #include "ToolStatus.h"
 #include "ToolTile.h"
 
-#include "widgets/Dot.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/LookButton.h"
-#include "widgets/PlainScrollArea.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Dot.h"
+#include "look/ElidedLabel.h"
+#include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QAbstractButton>
 #include <QEvent>

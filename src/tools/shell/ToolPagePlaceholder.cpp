@@ -1,10 +1,10 @@
 #include "ToolPagePlaceholder.h"
 
-#include "widgets/Card.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
-#include "widgets/ToolContext.h"
-#include "widgets/ToolPage.h"
+#include "look/Card.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
+#include "toolkit/ToolContext.h"
+#include "toolkit/ToolPage.h"
 
 #include <QVBoxLayout>
 

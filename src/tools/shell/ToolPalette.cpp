@@ -4,12 +4,12 @@
 #include "ToolAssistant.h"
 #include "ToolFinder.h"
 
-#include "widgets/BusySpinner.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/PlainScrollArea.h"
-#include "widgets/Scheduler.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/BusySpinner.h"
+#include "look/ElidedLabel.h"
+#include "look/PlainScrollArea.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "model/Scheduler.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -42,9 +42,9 @@ QFont eyebrowFont() {
 
 // The floating card: the regular material in a rounded rectangle of radius 16
 // with a hairline of black at 15 %.
-class Card : public QWidget {
+class PaletteSurface : public QWidget {
 public:
-    explicit Card(QWidget* parent) : QWidget(parent) {
+    explicit PaletteSurface(QWidget* parent) : QWidget(parent) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.30)));
         shadow->setBlurRadius(70);
@@ -184,7 +184,7 @@ ToolPalette::ToolPalette(const QList<Tool>& favorites, LanguageModel& model, QWi
     setObjectName(QStringLiteral("palette.scrim"));
     setAccessibleName(QStringLiteral("Close the palette"));
 
-    m_card = new Card(this);
+    m_card = new PaletteSurface(this);
     m_card->setObjectName(QStringLiteral("palette.card"));
     m_card->setFixedWidth(cardWidth);
     auto* column = new QVBoxLayout(m_card);

@@ -4,7 +4,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
-#include "widgets/ToolList.h"
+#include "toolkit/ToolList.h"
 
 #include <QStringList>
 

@@ -2,12 +2,12 @@
 
 #include "PanelSurface.h"
 
-#include "widgets/ElidedLabel.h"
-#include "widgets/LayoutItems.h"
-#include "widgets/LookButton.h"
-#include "widgets/PlainScrollArea.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
+#include "look/ElidedLabel.h"
+#include "look/LayoutItems.h"
+#include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -63,9 +63,9 @@ private:
     bool m_selected;
 };
 
-class Divider : public QWidget {
+class RailSeparator : public QWidget {
 public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedSize(32, 13); }
+    explicit RailSeparator(QWidget* parent) : QWidget(parent) { setFixedSize(32, 13); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -129,7 +129,7 @@ void ToolRail::addCaption(const QString& text) {
 }
 
 void ToolRail::addDivider() {
-    m_entries->addWidget(new Divider(m_list), 0, Qt::AlignHCenter);
+    m_entries->addWidget(new RailSeparator(m_list), 0, Qt::AlignHCenter);
 }
 
 void ToolRail::setEntries(Tool current, const QList<Tool>& favorites, const QList<Tool>& recents) {

@@ -3,10 +3,10 @@
 #include "StatusPill.h"
 #include "TileSurface.h"
 
-#include "widgets/ElidedLabel.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToolIcon.h"
+#include "look/ElidedLabel.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToolIcon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

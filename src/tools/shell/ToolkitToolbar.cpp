@@ -1,10 +1,9 @@
 #include "ToolkitToolbar.h"
 
-#include "widgets/ImageView.h"
-#include "widgets/PathSwitcher.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/ImageView.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -136,8 +135,6 @@ ToolkitToolbar::ToolkitToolbar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
-    m_switcher = new PathSwitcher(AppPath::tools, this);
-    row->addWidget(m_switcher);
     row->addSpacing(4);
     auto* title = new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(15, QFont::DemiBold),
                                 ToneLabel::primary(), this);
@@ -157,6 +154,11 @@ ToolkitToolbar::ToolkitToolbar(QWidget* parent) : QWidget(parent) {
     m_scratchpad = new ScratchButton(this);
     connect(m_scratchpad, &QAbstractButton::clicked, this, &ToolkitToolbar::scratchpadToggled);
     row->addWidget(m_scratchpad);
+}
+
+void ToolkitToolbar::setPathSwitcher(QWidget* switcher) {
+    m_switcher = switcher;
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, switcher);
 }
 
 void ToolkitToolbar::setShowLogo(bool show) {

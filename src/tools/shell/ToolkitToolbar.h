@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class ImageView;
-class PathSwitcher;
 
 // The tools window's toolbar: the path switcher, the title (with the logo
 // while a tool is open), the search field that opens the palette (Ctrl+K) and
@@ -14,7 +13,10 @@ class ToolkitToolbar : public QWidget {
 public:
     explicit ToolkitToolbar(QWidget* parent = nullptr);
 
-    PathSwitcher* pathSwitcher() const { return m_switcher; }
+    // The window's path switcher, made and connected by whoever makes the window; it
+    // stands first in the row. Given once.
+    void setPathSwitcher(QWidget* switcher);
+    QWidget* pathSwitcher() const { return m_switcher; }
     void setShowLogo(bool show);
     // No count while nothing is kept.
     void setScratchCount(int count);
@@ -31,7 +33,7 @@ private:
     class SearchField;
     class ScratchButton;
 
-    PathSwitcher* m_switcher;
+    QWidget* m_switcher = nullptr;
     ImageView* m_logo;
     SearchField* m_search;
     ScratchButton* m_scratchpad;

@@ -11,11 +11,11 @@
 #include "ToolkitToolbar.h"
 #include "WelcomeView.h"
 
+#include "look/GlassBackdrop.h"
+#include "look/Tokens.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 #include "platform/UserDefaults.h"
-#include "widgets/GlassBackdrop.h"
-#include "widgets/Tokens.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -97,10 +97,6 @@ ToolPalette* ToolkitView::commandPalette() const {
 
 WelcomeView* ToolkitView::welcome() const {
     return m_welcome;
-}
-
-PathSwitcher* ToolkitView::pathSwitcher() const {
-    return m_toolbar->pathSwitcher();
 }
 
 QList<Tool> ToolkitView::favorites() const {

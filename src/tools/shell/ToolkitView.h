@@ -3,7 +3,7 @@
 #include "Tool.h"
 #include "platform/FullDiskAccess.h"
 
-#include "widgets/ToolContext.h"
+#include "toolkit/ToolContext.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -12,7 +12,6 @@
 #include <optional>
 
 class LanguageModel;
-class PathSwitcher;
 class QHBoxLayout;
 class QVBoxLayout;
 class Scratchpad;
@@ -65,7 +64,6 @@ public:
     ScratchpadView* scratchpadPanel() const { return m_scratchPanel; }
     WelcomeView* welcome() const;
     ToolkitToolbar* toolbar() const { return m_toolbar; }
-    PathSwitcher* pathSwitcher() const;
     bool fullDiskAccess() const { return m_fullDiskAccessGranted; }
 
 signals:

@@ -1,12 +1,12 @@
 #include "WelcomeView.h"
 
-#include "widgets/Eyebrow.h"
-#include "widgets/GlassCard.h"
-#include "widgets/ImageView.h"
-#include "widgets/LookButton.h"
-#include "widgets/Symbols.h"
-#include "widgets/Tokens.h"
-#include "widgets/ToneLabel.h"
+#include "look/Eyebrow.h"
+#include "look/GlassCard.h"
+#include "look/ImageView.h"
+#include "look/LookButton.h"
+#include "look/Symbols.h"
+#include "look/Tokens.h"
+#include "look/ToneLabel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -4,10 +4,11 @@
 #include "catalog_io/Templates.h"
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
+#include "model/Scheduler.h"
 #include "platform/PreferenceDomainWriter.h"
 #include "support/AwaitTask.h"
 #include "support/FakeAppControl.h"
-#include "widgets/Scheduler.h"
+#include "support/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>

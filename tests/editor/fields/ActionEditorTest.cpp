@@ -3,7 +3,7 @@
 
 #include "editor/fields/ActionEditor.h"
 #include "editor/fields/ConfigNumberField.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include "model/ActionKind.h"
 

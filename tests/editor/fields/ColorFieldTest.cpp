@@ -2,7 +2,7 @@
 
 #include "editor/fields/ColorChooser.h"
 #include "editor/fields/ColorField.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include "model/NamedColors.h"
 

@@ -2,9 +2,9 @@
 
 #include "support/ModelPrinters.h"
 
+#include "model/DictBinding.h"
 #include "model/ProjectModel.h"
-#include "widgets/DictBinding.h"
-#include "widgets/ValueBinding.h"
+#include "model/ValueBinding.h"
 
 #include <QApplication>
 #include <QLineEdit>

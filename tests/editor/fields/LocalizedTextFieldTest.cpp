@@ -1,9 +1,9 @@
 #include "FieldFixture.h"
 
 #include "editor/fields/LocalizedTextField.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
-#include "widgets/ToggleSwitch.h"
+#include "look/ToggleSwitch.h"
 
 namespace {
 

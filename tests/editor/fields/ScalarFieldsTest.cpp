@@ -5,11 +5,11 @@
 #include "editor/fields/ConfigTextEditor.h"
 #include "editor/fields/ConfigTextField.h"
 #include "editor/fields/ConfigToggle.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
 
-#include "widgets/Eyebrow.h"
-#include "widgets/Tokens.h"
+#include "look/Eyebrow.h"
+#include "look/Tokens.h"
 
 #include <QCheckBox>
 #include <QComboBox>

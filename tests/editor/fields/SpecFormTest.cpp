@@ -12,8 +12,8 @@
 #include "editor/fields/StringOrArray.h"
 #include "editor/fields/StringOrArrayEditor.h"
 #include "editor/pickers/IconPickerField.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
 
 #include "model/SetupChecklistSpec.h"
 #include "model/SetupManagerSpec.h"

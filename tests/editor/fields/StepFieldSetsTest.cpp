@@ -10,8 +10,8 @@
 #include "editor/fields/StringOrArrayEditor.h"
 
 #include "catalog_io/StepLibrary.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QComboBox>

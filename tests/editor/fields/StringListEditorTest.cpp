@@ -2,8 +2,8 @@
 
 #include "editor/fields/SmallGlyphButton.h"
 #include "editor/fields/StringListEditor.h"
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "editor/pickers/LookupPopup.h"
 #include "editor/pickers/PolicyTriggerBrowseButton.h"
 
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QJsonArray>

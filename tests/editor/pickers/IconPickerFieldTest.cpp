@@ -11,8 +11,8 @@
 #include "editor/pickers/ImageSourceView.h"
 #include "editor/pickers/JamfIconLibraryPopover.h"
 
-#include "widgets/DashedAddButton.h"
-#include "widgets/FieldChrome.h"
+#include "look/DashedAddButton.h"
+#include "look/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QDialog>

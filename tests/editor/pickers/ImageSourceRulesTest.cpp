@@ -4,10 +4,10 @@
 #include "editor/pickers/IconPickerTab.h"
 #include "editor/pickers/IconServiceHosts.h"
 
+#include "model/DictBinding.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
-#include "widgets/DictBinding.h"
 
 #include <gtest/gtest.h>
 

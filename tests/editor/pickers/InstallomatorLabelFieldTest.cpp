@@ -3,10 +3,10 @@
 
 #include "editor/pickers/InstallomatorLabelField.h"
 
+#include "look/FieldChrome.h"
+#include "look/FieldHeader.h"
+#include "look/ToneLabel.h"
 #include "model/ActionKind.h"
-#include "widgets/FieldChrome.h"
-#include "widgets/FieldHeader.h"
-#include "widgets/ToneLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "editor/pickers/IconTile.h"
 #include "editor/pickers/JamfIconLibraryPopover.h"
 
+#include "look/FieldChrome.h"
 #include "platform/Defaults.h"
 #include "services/IconUploadController.h"
 #include "support/IconTestImages.h"
-#include "widgets/FieldChrome.h"
 
 #include <QCheckBox>
 #include <QFile>

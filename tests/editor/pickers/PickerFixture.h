@@ -4,6 +4,7 @@
 #include "editor/pickers/PickerContext.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "model/DictBinding.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/IconLibraryStore.h"
@@ -13,7 +14,6 @@
 #include "support/JamfProStubServer.h"
 #include "support/ModelPrinters.h"
 #include "support/ScriptedPanels.h"
-#include "widgets/DictBinding.h"
 
 #include <QSet>
 #include <QTemporaryDir>

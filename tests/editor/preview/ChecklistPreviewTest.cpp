@@ -4,7 +4,7 @@
 #include "editor/preview/FitToWidth.h"
 #include "editor/preview/TestRunController.h"
 #include "model/ProjectModel.h"
-#include "widgets/VirtualScheduler.h"
+#include "support/VirtualScheduler.h"
 
 #include "support/ModelPrinters.h"
 

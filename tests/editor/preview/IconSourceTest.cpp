@@ -215,7 +215,7 @@ TEST(IconSourceTest, RemoteImagesLoadOnceFailCleanlyAndHonourTheCap) {
 
 } // namespace
 
-#include "widgets/Symbols.h"
+#include "look/Symbols.h"
 
 namespace {
 

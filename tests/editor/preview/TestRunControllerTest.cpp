@@ -1,4 +1,4 @@
-#include "widgets/VirtualScheduler.h"
+#include "support/VirtualScheduler.h"
 
 #include "editor/preview/TestRunController.h"
 

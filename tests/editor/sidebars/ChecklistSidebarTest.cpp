@@ -16,14 +16,14 @@
 #include "editor/sidebars/PPPCSection.h"
 #include "editor/sidebars/StepsSection.h"
 #include "editor/sidebars/WelcomeSection.h"
-#include "widgets/ToneLabel.h"
+#include "look/ToneLabel.h"
 
 #include "catalog_io/BundleCatalog.h"
 #include "catalog_io/StepLibrary.h"
 #include "editor/fields/QuickAddPill.h"
+#include "look/Tokens.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
-#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QApplication>

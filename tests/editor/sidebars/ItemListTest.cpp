@@ -2,7 +2,7 @@
 
 #include "editor/sidebars/ItemList.h"
 #include "editor/sidebars/ItemRow.h"
-#include "widgets/Tokens.h"
+#include "look/Tokens.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,13 +12,13 @@
 #include "editor/sidebars/SetupManagerSidebar.h"
 #include "editor/sidebars/UserEntryFieldRow.h"
 #include "editor/sidebars/UserEntrySection.h"
-#include "widgets/FieldChrome.h"
+#include "look/FieldChrome.h"
 
 #include "catalog_io/InstallomatorCatalog.h"
+#include "look/ToggleSwitch.h"
 #include "model/ActionKind.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
-#include "widgets/ToggleSwitch.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "editor/window/ActiveServerBadge.h"
 
+#include "look/Dot.h"
+#include "look/Tokens.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
-#include "widgets/Dot.h"
-#include "widgets/Tokens.h"
 
 #include <QLabel>
 #include <QMainWindow>

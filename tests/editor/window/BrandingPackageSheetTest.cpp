@@ -1,10 +1,10 @@
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/PreflightExportSheetCard.h"
+#include "look/ElidedLabel.h"
+#include "look/Tokens.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,12 +4,13 @@
 #include "editor/window/ChecklistDebugRunMenu.h"
 
 #include "model/ProjectModel.h"
+#include "model/Scheduler.h"
 #include "platform/PreferenceDomainWriter.h"
 #include "platform/StandIn.h"
 #include "support/AwaitTask.h"
 #include "support/FakeAppControl.h"
+#include "support/ManualScheduler.h"
 #include "support/RecordingStandIn.h"
-#include "widgets/Scheduler.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -10,18 +10,18 @@
 #include "editor/window/DebugRunMenu.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "editor/window/ToolbarBar.h"
-#include "widgets/SegmentedPicker.h"
+#include "look/SegmentedPicker.h"
 
 #include "app/DocumentController.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "catalog_io/Templates.h"
+#include "look/ImportResultBanner.h"
+#include "look/Tokens.h"
+#include "model/ImportProfileResult.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
 #include "support/StandardDefaults.h"
-#include "widgets/ImportProfileResult.h"
-#include "widgets/ImportResultBanner.h"
-#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QAction>

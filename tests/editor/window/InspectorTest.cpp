@@ -4,15 +4,15 @@
 #include "editor/core/EditorState.h"
 #include "editor/window/InspectorControls.h"
 #include "editor/window/InspectorFindBar.h"
+#include "look/AppPalette.h"
+#include "look/Tokens.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "model/Scheduler.h"
 #include "support/Contrast.h"
 #include "support/LargeConfiguration.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
-#include "widgets/AppPalette.h"
-#include "widgets/Scheduler.h"
-#include "widgets/Tokens.h"
 
 #include <QAbstractButton>
 #include <QApplication>

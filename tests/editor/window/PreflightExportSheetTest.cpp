@@ -7,9 +7,9 @@
 #include "editor/window/BrandingPackageSheet.h"
 #include "editor/window/ContentView.h"
 #include "model/ProjectModel.h"
+#include "model/Scheduler.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
-#include "widgets/Scheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

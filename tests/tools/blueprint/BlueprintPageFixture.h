@@ -8,7 +8,7 @@
 #include "support/InMemoryVault.h"
 #include "support/ModelPrinters.h"
 #include "support/PageTestKit.h"
-#include "widgets/FilePanels.h"
+#include "toolkit/FilePanels.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "BlueprintPageFixture.h"
 
-#include "tools/blueprint/BlueprintRunCard.h"
-#include "tools/blueprint/ConversionPlanCard.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/KindBadge.h"
+#include "look/ConfirmButton.h"
+#include "look/KindBadge.h"
+#include "tools/blueprint/pages/BlueprintRunCard.h"
+#include "tools/blueprint/pages/ConversionPlanCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

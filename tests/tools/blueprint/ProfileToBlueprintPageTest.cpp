@@ -1,12 +1,12 @@
 #include "BlueprintPageFixture.h"
 
-#include "tools/blueprint/ProfileDropZone.h"
-#include "tools/blueprint/ProfileListRow.h"
-#include "tools/blueprint/ProfileSourceCard.h"
-#include "tools/blueprint/ProfileToBlueprintPage.h"
-#include "widgets/Card.h"
-#include "widgets/LookButton.h"
-#include "widgets/SegmentedPicker.h"
+#include "look/Card.h"
+#include "look/LookButton.h"
+#include "look/SegmentedPicker.h"
+#include "tools/blueprint/pages/ProfileDropZone.h"
+#include "tools/blueprint/pages/ProfileListRow.h"
+#include "tools/blueprint/pages/ProfileSourceCard.h"
+#include "tools/blueprint/pages/ProfileToBlueprintPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "BlueprintPageFixture.h"
 
+#include "look/KindBadge.h"
 #include "model/Clock.h"
-#include "tools/blueprint/FilterChip.h"
-#include "tools/blueprint/ReadinessCard.h"
-#include "widgets/KindBadge.h"
+#include "tools/blueprint/pages/FilterChip.h"
+#include "tools/blueprint/pages/ReadinessCard.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "BlueprintPageFixture.h"
 
+#include "look/ConfirmButton.h"
 #include "platform/Defaults.h"
-#include "tools/blueprint/SendToJamfCard.h"
-#include "widgets/ConfirmButton.h"
+#include "tools/blueprint/pages/SendToJamfCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
+#include "look/KindBadge.h"
+#include "look/SegmentedPicker.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
-#include "tools/diagnostics/AppInventoryPage.h"
-#include "tools/diagnostics/AppRow.h"
-#include "widgets/KindBadge.h"
-#include "widgets/SegmentedPicker.h"
+#include "tools/diagnostics/pages/AppInventoryPage.h"
+#include "tools/diagnostics/pages/AppRow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

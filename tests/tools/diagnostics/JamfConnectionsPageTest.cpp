@@ -1,11 +1,11 @@
-#include "tools/diagnostics/JamfConnectionsPage.h"
-#include "tools/diagnostics/JamfConnectionPicker.h"
+#include "tools/diagnostics/pages/JamfConnectionsPage.h"
+#include "toolkit/JamfConnectionPicker.h"
 
 #include "jamf_settings/JamfProSettingsTab.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
-#include "widgets/ToolContext.h"
+#include "toolkit/ToolContext.h"
 
 #include <QCoreApplication>
 #include <QLabel>

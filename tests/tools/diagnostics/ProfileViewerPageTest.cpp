@@ -2,12 +2,12 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
+#include "look/KindBadge.h"
+#include "look/LookButton.h"
 #include "platform/PlistFile.h"
-#include "tools/diagnostics/ProfileRow.h"
-#include "tools/diagnostics/ProfileViewerPage.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "toolkit/OutputBox.h"
+#include "tools/diagnostics/pages/ProfileRow.h"
+#include "tools/diagnostics/pages/ProfileViewerPage.h"
 
 #include <QDir>
 #include <QFile>

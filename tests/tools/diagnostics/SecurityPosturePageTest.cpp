@@ -2,10 +2,10 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
-#include "tools/diagnostics/CheckResults.h"
-#include "tools/diagnostics/SecurityPosturePage.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "look/LookButton.h"
+#include "toolkit/CheckResults.h"
+#include "toolkit/OutputBox.h"
+#include "tools/diagnostics/pages/SecurityPosturePage.h"
 
 #include <QCheckBox>
 #include <QCoroTask>

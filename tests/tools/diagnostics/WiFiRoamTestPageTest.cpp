@@ -1,15 +1,15 @@
-#include "tools/diagnostics/WiFiRoamTestPage.h"
+#include "tools/diagnostics/pages/WiFiRoamTestPage.h"
 
 #include "DiagnosticsFixtures.h"
+#include "look/ConfirmButton.h"
+#include "look/SegmentedPicker.h"
 #include "model/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeCommandRunner.h"
 #include "support/HeldRunner.h"
 #include "support/PageTestKit.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/OutputBox.h"
-#include "widgets/SegmentedPicker.h"
+#include "toolkit/OutputBox.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

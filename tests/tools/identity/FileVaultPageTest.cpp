@@ -3,14 +3,14 @@
 #include "support/HeldRunner.h"
 #include "support/PageTestKit.h"
 
-#include "tools/identity/ActionRow.h"
+#include "look/ConfirmButton.h"
+#include "look/KindBadge.h"
+#include "toolkit/ActionRow.h"
+#include "toolkit/OutputBox.h"
+#include "toolkit/SecretClipboard.h"
 #include "tools/identity/FileVaultOperations.h"
-#include "tools/identity/FileVaultPage.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/OutputBox.h"
-#include "widgets/SecretClipboard.h"
+#include "tools/identity/pages/FileVaultPage.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
-#include "tools/identity/EnrollmentPage.h"
-#include "tools/identity/PssoPage.h"
-#include "tools/identity/TicketsPage.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
+#include "tools/identity/pages/EnrollmentPage.h"
+#include "tools/identity/pages/PssoPage.h"
+#include "tools/identity/pages/TicketsPage.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -2,12 +2,12 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
+#include "look/ConfirmButton.h"
+#include "look/KindBadge.h"
+#include "toolkit/OutputBox.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "tools/identity/UserRow.h"
-#include "tools/identity/UsersPage.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/OutputBox.h"
+#include "tools/identity/pages/UserRow.h"
+#include "tools/identity/pages/UsersPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "support/FakeCommandRunner.h"
 #include "support/PageTestKit.h"
 
-#include "tools/identity/VerifiedTokensPage.h"
-#include "widgets/LookButton.h"
+#include "look/LookButton.h"
+#include "tools/identity/pages/VerifiedTokensPage.h"
 
 #include <QSignalSpy>
 

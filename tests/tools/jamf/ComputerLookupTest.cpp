@@ -3,16 +3,16 @@
 #include "support/AwaitTask.h"
 #include "support/RecordingStandIn.h"
 
+#include "look/Card.h"
+#include "look/ConfirmButton.h"
 #include "model/Clock.h"
 #include "platform/StandIn.h"
 #include "tools/jamf/ComputerDetail.h"
 #include "tools/jamf/ComputerLookup.h"
-#include "tools/jamf/ComputerLookupPage.h"
-#include "tools/jamf/ComputerSecrets.h"
-#include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSearch.h"
-#include "widgets/Card.h"
-#include "widgets/ConfirmButton.h"
+#include "tools/jamf/pages/ComputerLookupPage.h"
+#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/pages/ComputerSecretsCard.h"
 
 #include <QJsonArray>
 #include <QLabel>

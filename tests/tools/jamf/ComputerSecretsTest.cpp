@@ -2,15 +2,15 @@
 
 #include "support/AwaitTask.h"
 
+#include "look/ConfirmButton.h"
+#include "look/KindBadge.h"
 #include "support/JamfSampleInventory.h"
+#include "support/VirtualScheduler.h"
+#include "toolkit/SecretClipboard.h"
 #include "tools/jamf/ComputerLookup.h"
-#include "tools/jamf/ComputerSecrets.h"
-#include "tools/jamf/ComputerSecretsCard.h"
 #include "tools/jamf/JamfSecrets.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/KindBadge.h"
-#include "widgets/SecretClipboard.h"
-#include "widgets/VirtualScheduler.h"
+#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/pages/ComputerSecretsCard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

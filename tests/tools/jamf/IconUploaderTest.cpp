@@ -4,11 +4,11 @@
 #include "support/IconTestImages.h"
 
 #include "exec/Exporter.h"
+#include "look/LookButton.h"
 #include "services/KeychainError.h"
 #include "tools/jamf/IconBatch.h"
 #include "tools/jamf/IconConnection.h"
-#include "tools/jamf/IconUploaderPage.h"
-#include "widgets/LookButton.h"
+#include "tools/jamf/pages/IconUploaderPage.h"
 
 #include <QComboBox>
 #include <QDate>

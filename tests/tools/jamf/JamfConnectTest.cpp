@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/jamf/JamfConnectCheck.h"
-#include "tools/jamf/JamfConnectPage.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/jamf/pages/JamfConnectPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/jamf/JamfProtectCheck.h"
-#include "tools/jamf/JamfProtectPage.h"
 #include "tools/jamf/RootSafePath.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/jamf/pages/JamfProtectPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/maintenance/LogCollectionScript.h"
 #include "tools/maintenance/LogCollector.h"
-#include "tools/maintenance/LogCollectorPage.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/maintenance/pages/LogCollectorPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

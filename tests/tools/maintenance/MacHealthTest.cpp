@@ -3,10 +3,10 @@
 #include "support/HeldRunner.h"
 #include "support/PageTestKit.h"
 
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/maintenance/MacHealth.h"
-#include "tools/maintenance/MacHealthPage.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/maintenance/pages/MacHealthPage.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -4,11 +4,11 @@
 #include "support/PageTestKit.h"
 #include <gtest/gtest.h>
 
+#include "look/KindBadge.h"
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/maintenance/NetworkCheck.h"
-#include "tools/maintenance/NetworkCheckPage.h"
-#include "widgets/KindBadge.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/maintenance/pages/NetworkCheckPage.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -5,11 +5,11 @@
 #include "support/PageTestKit.h"
 #include <gtest/gtest.h>
 
-#include "tools/identity/ActionRow.h"
+#include "look/ConfirmButton.h"
+#include "toolkit/ActionRow.h"
+#include "toolkit/OutputBox.h"
 #include "tools/maintenance/Resets.h"
-#include "tools/maintenance/ResetsPage.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/maintenance/pages/ResetsPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "exec/Shell.h"
+#include "look/ConfirmButton.h"
+#include "look/LookButton.h"
+#include "toolkit/OutputBox.h"
 #include "tools/maintenance/ScriptLibrary.h"
 #include "tools/maintenance/ScriptRunner.h"
-#include "tools/maintenance/ScriptRunnerPage.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/LookButton.h"
-#include "widgets/OutputBox.h"
+#include "tools/maintenance/pages/ScriptRunnerPage.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -3,9 +3,9 @@
 #include "support/PageTestKit.h"
 
 #include "platform/FullDiskAccess.h"
+#include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/ApprovedNotifications.h"
-#include "tools/profile_helpers/ApprovedNotificationsPage.h"
-#include "widgets/OutputBox.h"
+#include "tools/profile_helpers/pages/ApprovedNotificationsPage.h"
 
 #include <QLabel>
 #include <QPushButton>

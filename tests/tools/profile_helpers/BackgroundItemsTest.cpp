@@ -2,10 +2,10 @@
 #include "support/HeldRunner.h"
 #include "support/PageTestKit.h"
 
+#include "look/SegmentedPicker.h"
+#include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/BackgroundItems.h"
-#include "tools/profile_helpers/BackgroundItemsPage.h"
-#include "widgets/OutputBox.h"
-#include "widgets/SegmentedPicker.h"
+#include "tools/profile_helpers/pages/BackgroundItemsPage.h"
 
 #include <QAbstractButton>
 #include <QFile>

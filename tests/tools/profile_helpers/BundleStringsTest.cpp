@@ -5,7 +5,7 @@
 
 #include "tools/profile_helpers/AppInspector.h"
 #include "tools/profile_helpers/BundleStrings.h"
-#include "tools/profile_helpers/ShowMeYourIDPage.h"
+#include "tools/profile_helpers/pages/ShowMeYourIDPage.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

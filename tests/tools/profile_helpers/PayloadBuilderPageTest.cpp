@@ -5,15 +5,15 @@
 #include "support/PageTestKit.h"
 #include "support/ScriptedPanels.h"
 
+#include "look/KindBadge.h"
+#include "look/SegmentedPicker.h"
 #include "model/PlistCodec.h"
 #include "model/Uuid.h"
 #include "platform/PlistFile.h"
-#include "tools/profile_helpers/AppDropZone.h"
+#include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/PayloadBuilderModel.h"
-#include "tools/profile_helpers/PayloadBuilderPage.h"
-#include "widgets/KindBadge.h"
-#include "widgets/OutputBox.h"
-#include "widgets/SegmentedPicker.h"
+#include "tools/profile_helpers/pages/AppDropZone.h"
+#include "tools/profile_helpers/pages/PayloadBuilderPage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

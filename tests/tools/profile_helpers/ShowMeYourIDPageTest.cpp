@@ -5,9 +5,9 @@
 #include "exec/Exporter.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "toolkit/OutputBox.h"
 #include "tools/profile_helpers/AppInspector.h"
-#include "tools/profile_helpers/ShowMeYourIDPage.h"
-#include "widgets/OutputBox.h"
+#include "tools/profile_helpers/pages/ShowMeYourIDPage.h"
 
 #include <QClipboard>
 #include <QDir>

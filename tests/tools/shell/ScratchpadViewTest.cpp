@@ -1,10 +1,11 @@
 #include "tools/shell/ScratchpadView.h"
 #include "tools/shell/Scratchpad.h"
 
+#include "look/ConfirmButton.h"
+#include "look/LookButton.h"
+#include "model/Scheduler.h"
 #include "model/Uuid.h"
-#include "widgets/ConfirmButton.h"
-#include "widgets/LookButton.h"
-#include "widgets/Scheduler.h"
+#include "support/ManualScheduler.h"
 
 #include "ShellPrinters.h"
 

@@ -1,7 +1,7 @@
+#include "look/Symbols.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Tool.h"
 #include "tools/shell/ToolGroup.h"
-#include "widgets/Symbols.h"
 
 #include "ShellPrinters.h"
 

@@ -6,7 +6,7 @@
 #include "tools/shell/ToolTile.h"
 
 #include "exec/Completion.h"
-#include "widgets/LookButton.h"
+#include "look/LookButton.h"
 
 #include "../../support/AwaitTask.h"
 #include "ShellPrinters.h"

@@ -2,7 +2,8 @@
 #include "tools/shell/ToolAssistant.h"
 #include "tools/shell/ToolFinder.h"
 
-#include "widgets/Scheduler.h"
+#include "model/Scheduler.h"
+#include "support/ManualScheduler.h"
 
 #include "../../support/ScriptedLanguageModel.h"
 #include "ShellPrinters.h"

@@ -1,9 +1,9 @@
 #include "tools/shell/ToolPrefs.h"
 
 #include "platform/UserDefaults.h"
-#include "widgets/ToolContext.h"
-#include "widgets/ToolList.h"
-#include "widgets/ToolPage.h"
+#include "toolkit/ToolContext.h"
+#include "toolkit/ToolList.h"
+#include "toolkit/ToolPage.h"
 
 #include "../../support/ModelPrinters.h"
 

@@ -4,8 +4,9 @@
 #include "tools/shell/ToolStatus.h"
 #include "tools/shell/ToolkitView.h"
 
+#include "model/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "widgets/Scheduler.h"
+#include "support/ManualScheduler.h"
 
 #include "../../support/FakeCommandRunner.h"
 #include "../../support/ScriptedLanguageModel.h"

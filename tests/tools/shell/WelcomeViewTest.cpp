@@ -1,6 +1,6 @@
 #include "tools/shell/WelcomeView.h"
 
-#include "widgets/LookButton.h"
+#include "look/LookButton.h"
 
 #include "ShellPrinters.h"
 

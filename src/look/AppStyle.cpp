@@ -1,0 +1,76 @@
+#include "look/AppStyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// An icon made by `make` the first time anything about it is asked, then
+// answering as that icon does.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    // The engine's pixmap is of exactly that many device pixels: asked at a ratio of 1.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& icon() {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+} // namespace
+
+AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
+
+AppStyle* AppStyle::following(const QStyle* current) {
+    if (!current || current->name().isEmpty())
+        return nullptr;
+    QStyle* again = QStyleFactory::create(current->name());
+    return again ? new AppStyle(again) : nullptr;
+}
+
+QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                             const QWidget* widget) const {
+    if (option || (standardIcon != SP_ToolBarHorizontalExtensionButton &&
+                   standardIcon != SP_ToolBarVerticalExtensionButton))
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    // Either may be gone by the first use: the widget only tells the layout direction,
+    // and without this style the application's current one makes the icon.
+    QPointer<QWidget> from(const_cast<QWidget*>(widget));
+    QPointer<QStyle> style(const_cast<QStyle*>(baseStyle()));
+    return QIcon(new DeferredIconEngine([standardIcon, from, style] {
+        const QStyle* maker = style ? style.data() : QApplication::style();
+        return maker->standardIcon(standardIcon, nullptr, from.data());
+    }));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "look/ToneLabel.h"
+
+// One line of plain text that gives up its end, middle or start when the width
+// offered is too small, instead of widening its row.
+class ElidedLabel : public ToneLabel {
+    Q_OBJECT
+public:
+    ElidedLabel(const QString& text, const QFont& font, ColorFor color,
+                Qt::TextElideMode mode = Qt::ElideRight, QWidget* parent = nullptr);
+
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_fullText; }
+    // The full text also becomes the tooltip, now and on every later change.
+    void showFullTextAsToolTip();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_fullText;
+    Qt::TextElideMode m_mode;
+    bool m_fullTextAsToolTip = false;
+};

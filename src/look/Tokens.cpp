@@ -1,0 +1,157 @@
+#include "look/Tokens.h"
+
+#include "model/NamedColors.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace Tokens {
+
+namespace {
+
+QColor hex(const char* text) {
+    return colorFromHex(QString::fromLatin1(text)).value_or(QColor(Qt::magenta));
+}
+
+QColor grey(int value, double opacity) {
+    QColor c(value, value, value);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+QString familyOr(const QString& wanted, QFontDatabase::SystemFont fallback) {
+    static const QStringList families = QFontDatabase::families();
+    if (families.contains(wanted))
+        return wanted;
+    return QFontDatabase::systemFont(fallback).family();
+}
+
+} // namespace
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+bool isDark() {
+    return isDark(QGuiApplication::palette());
+}
+
+QColor ink(bool dark) {
+    return dark ? grey(255, 0.85) : grey(0, 0.85);
+}
+QColor secondaryText(bool dark) {
+    return dark ? grey(255, 0.55) : grey(0, 0.50);
+}
+QColor tertiaryText(bool dark) {
+    return dark ? grey(255, 0.25) : grey(0, 0.26);
+}
+QColor quaternaryText(bool dark) {
+    return dark ? grey(255, 0.10) : grey(0, 0.10);
+}
+QColor fieldBorder(bool dark) {
+    return dark ? grey(255, 0.10) : grey(0, 0.10);
+}
+QColor cardBorder(bool dark) {
+    return withOpacity(fieldBorder(dark), 0.60);
+}
+QColor panelBackground(bool dark) {
+    return dark ? hex("#323232") : hex("#ECECEC");
+}
+QColor cardBackground(bool dark) {
+    return dark ? hex("#1E1E1E") : hex("#FFFFFF");
+}
+QColor chipWell(bool dark) {
+    return withOpacity(quaternaryText(dark), 0.50);
+}
+QColor accent(bool dark) {
+    return dark ? hex("#0A84FF") : hex("#007AFF");
+}
+QColor selectionFill(bool dark) {
+    return withOpacity(accent(dark), 0.12);
+}
+QColor selectionBorder(bool dark) {
+    return withOpacity(accent(dark), 0.45);
+}
+QColor systemGray() {
+    return hex("#8E8E93");
+}
+QColor toolIcon(bool dark) {
+    return accent(dark);
+}
+QColor regularMaterial(bool dark) {
+    return withOpacity(panelBackground(dark), 0.80);
+}
+
+QColor success() {
+    return hex("#34C759");
+}
+QColor error() {
+    return hex("#FF3B30");
+}
+QColor warning() {
+    return hex("#FF9500");
+}
+QColor info() {
+    return hex("#0A84FF");
+}
+QColor xmlPanel() {
+    return hex("#1e1e24");
+}
+QColor xmlDivider() {
+    return hex("#33333c");
+}
+QColor xmlText() {
+    return hex("#d6e4f0");
+}
+QColor xmlCaption() {
+    return hex("#8a8a94");
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+QFont system(int pixelSize, QFont::Weight weight) {
+    static const QString family = familyOr(QStringLiteral("Inter"), QFontDatabase::GeneralFont);
+    QFont f(family);
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont monospaced(int pixelSize, QFont::Weight weight) {
+    static const QString family = familyOr(QStringLiteral("JetBrains Mono"), QFontDatabase::FixedFont);
+    QFont f(family);
+    f.setStyleHint(QFont::Monospace);
+    // Outputs and code are shown character for character: the font's ligatures
+    // would draw "=>" as an arrow and "!=" as a sign.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont mono() {
+    return monospaced(12);
+}
+QFont field() {
+    return system(13);
+}
+QFont eyebrow() {
+    return system(11, QFont::DemiBold);
+}
+QFont sectionHeader() {
+    return system(13, QFont::Bold);
+}
+QFont rowTitle() {
+    return system(13, QFont::DemiBold);
+}
+QFont rowSubtitle() {
+    return system(11);
+}
+QFont help() {
+    return system(11);
+}
+
+} // namespace Tokens

@@ -1,0 +1,75 @@
+#include "toolkit/FilePanels.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+class SystemFilePanels : public FilePanels {
+public:
+    std::optional<QStringList> open(QWidget* parent, const OpenRequest& request) override {
+        QFileDialog dialog(parent, request.title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (!request.nameFilters.isEmpty())
+            dialog.setNameFilters(request.nameFilters);
+        if (!request.message.isEmpty())
+            dialog.setLabelText(QFileDialog::LookIn, request.message);
+        if (!request.directory.isEmpty())
+            dialog.setDirectory(request.directory);
+#ifdef Q_OS_MACOS
+        const bool bundleFolders = false; // the Mac's panel treats a bundle as one item
+#else
+        const bool bundleFolders = request.bundles; // elsewhere a bundle is a plain folder
+#endif
+        if (bundleFolders) {
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::Directory);
+            // Several folders at once: Qt's own panel names its list and detail views so.
+            if (request.multiple)
+                for (const char* name : {"listView", "treeView"})
+                    if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
+                        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        } else if (request.multiple) {
+            // Qt's panel chooses either files or a single folder, not both at once: where
+            // several files may be chosen, files are offered (the common case); a folder
+            // alone is offered only where one entry is asked for.
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+        } else {
+            dialog.setFileMode(request.folders ? QFileDialog::Directory : QFileDialog::ExistingFile);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedFiles();
+    }
+
+    std::optional<QString> save(QWidget* parent, const SaveRequest& request) override {
+        const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
+                              QLatin1Char('/') + request.proposedName;
+        const QString path = QFileDialog::getSaveFileName(parent, request.title, start,
+                                                          request.nameFilters.join(QStringLiteral(";;")));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+};
+
+} // namespace
+
+FilePanels::OpenRequest FilePanels::applications(const QString& title, bool multiple) {
+    OpenRequest request;
+    request.title = title;
+    request.nameFilters = {QStringLiteral("Applications (*.app)")};
+    request.multiple = multiple;
+    request.bundles = true;
+    // Where the system keeps them; a system without that folder starts at home.
+    const QString applications = QStringLiteral("/Applications");
+    request.directory = QDir(applications).exists() ? applications : QDir::homePath();
+    return request;
+}
+
+FilePanels& FilePanels::system() {
+    static SystemFilePanels panels;
+    return panels;
+}

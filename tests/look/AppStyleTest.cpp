@@ -1,0 +1,94 @@
+#include "look/AppStyle.h"
+
+#include <QApplication>
+#include <QCommonStyle>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOption>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A base style that counts the standard icons it makes.
+class CountingStyle : public QCommonStyle {
+public:
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override {
+        ++made;
+        return QCommonStyle::standardIcon(standardIcon, option, widget);
+    }
+    mutable int made = 0;
+};
+
+QImage imageOf(const QIcon& icon, int size, qreal ratio = 1.0) {
+    return icon.pixmap(QSize(size, size), ratio).toImage();
+}
+
+QImage painted(const QIcon& icon) {
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    icon.paint(&p, QRect(2, 3, 36, 24));
+    return image;
+}
+
+const QStyle::StandardPixmap overflowIcons[] = {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                                QStyle::SP_ToolBarVerticalExtensionButton};
+
+TEST(AppStyle, OverflowIconsAreMadeAtTheirFirstUseAndLookAsTheBaseStyleMakesThem) {
+    auto* base = new CountingStyle;
+    AppStyle style(base);
+    const CountingStyle reference;
+    for (QStyle::StandardPixmap which : overflowIcons) {
+        base->made = 0;
+        const QIcon icon = style.standardIcon(which);
+        EXPECT_EQ(base->made, 0) << which;
+        const QIcon expected = reference.standardIcon(which);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(base->made, 1);
+        EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+        for (int size : {16, 24, 32}) {
+            EXPECT_EQ(icon.actualSize(QSize(size, size)), expected.actualSize(QSize(size, size))) << size;
+            EXPECT_EQ(imageOf(icon, size), imageOf(expected, size)) << size;
+            EXPECT_EQ(imageOf(icon, size, 2.0), imageOf(expected, size, 2.0)) << size;
+        }
+        EXPECT_EQ(painted(icon), painted(expected));
+        EXPECT_EQ(base->made, 1) << "made once";
+    }
+}
+
+TEST(AppStyle, OtherIconsAndIconsForAnOptionAreMadeWhenAskedFor) {
+    auto* base = new CountingStyle;
+    AppStyle style(base);
+    style.standardIcon(QStyle::SP_MessageBoxWarning);
+    EXPECT_EQ(base->made, 1);
+    const QStyleOption option;
+    style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    EXPECT_EQ(base->made, 2);
+}
+
+TEST(AppStyle, AnIconUsedFirstAfterItsWidgetAndStyleAreGoneIsStillMade) {
+    QIcon icon;
+    {
+        AppStyle style(new CountingStyle);
+        const auto widget = std::make_unique<QWidget>();
+        icon = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, widget.get());
+    }
+    // By the application's style then.
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(imageOf(icon, 16),
+              imageOf(QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16));
+}
+
+TEST(AppStyle, FollowsTheKindOfTheCurrentStyleAndKeepsItsPalette) {
+    const std::unique_ptr<AppStyle> style(AppStyle::following(QApplication::style()));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name(), QApplication::style()->name());
+    EXPECT_EQ(style->standardPalette(), QApplication::style()->standardPalette());
+    EXPECT_EQ(AppStyle::following(nullptr), nullptr);
+}
+
+} // namespace

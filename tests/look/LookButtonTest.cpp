@@ -1,0 +1,48 @@
+#include "look/LookButton.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// How far the most changed pixel moved between two pictures of the same button.
+int largestChange(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            most = std::max({most, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                             std::abs(p.blue() - q.blue())});
+        }
+    return most;
+}
+
+// Tabbing onto a button shows a ring; a click's focus does not.
+TEST(LookButton, EveryFramedStyleShowsKeyboardFocusAndOnlyKeyboardFocus) {
+    for (LookButton::Style style : {LookButton::Style::prominent, LookButton::Style::bordered}) {
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* before = new LookButton(QStringLiteral("Before"), LookButton::Style::bordered);
+        auto* button = new LookButton(QStringLiteral("Export"), style);
+        row->addWidget(before);
+        row->addWidget(button);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::OtherFocusReason);
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::MouseFocusReason);
+        EXPECT_LT(largestChange(plain, button->grab().toImage()), 8) << int(style);
+        before->setFocus(Qt::OtherFocusReason);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_GT(largestChange(plain, button->grab().toImage()), 60) << int(style);
+    }
+}
+
+} // namespace
