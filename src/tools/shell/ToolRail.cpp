@@ -6,6 +6,7 @@
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
 #include "widgets/PlainScrollArea.h"
+#include "widgets/SelectionFill.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 
@@ -50,12 +51,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (!m_selected)
             return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
         const bool dark = Tokens::isDark(palette());
-        p.setBrush(Tokens::withOpacity(m_tinted ? Tokens::toolIcon(dark) : Tokens::ink(dark), 0.16));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        paintSelectionFill(*this, 10,
+                           Tokens::withOpacity(m_tinted ? Tokens::toolIcon(dark) : Tokens::ink(dark), 0.16));
     }
 
 private:
