@@ -7,6 +7,7 @@
 #include "services/KeychainStore.h"
 #include "widgets/Eyebrow.h"
 #include "widgets/LookButton.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -109,11 +110,7 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
     setObjectName(QStringLiteral("jamf.editor"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* scroll = plainScrollArea(this);
     outer->addWidget(scroll);
 
     auto* content = new QWidget(scroll);

@@ -22,6 +22,7 @@
 #include "widgets/FieldChrome.h"
 #include "widgets/FieldHeader.h"
 #include "widgets/LayoutItems.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -196,12 +197,9 @@ QWidget* ActionsSection::searchBlock() {
     m_search->setObjectName(QStringLiteral("actions.search"));
     m_search->setPlaceholderText(QStringLiteral("Search apps or labels — chrome, teams, jamf…"));
     column->addWidget(m_search);
-    auto* scroll = new QScrollArea(block);
+    auto* scroll = plainScrollArea(block);
     scroll->setObjectName(QStringLiteral("actions.results"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumHeight(220);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results = new QWidget(scroll);
     m_resultsLayout = new QVBoxLayout(m_results);
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);

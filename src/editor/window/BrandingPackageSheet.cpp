@@ -8,6 +8,7 @@
 #include "widgets/Eyebrow.h"
 #include "widgets/LayoutItems.h"
 #include "widgets/LookButton.h"
+#include "widgets/PlainScrollArea.h"
 #include "widgets/Symbols.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
@@ -185,11 +186,8 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     intro->setWordWrap(true);
     column->addWidget(intro);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = plainScrollArea(this);
     scroll->setObjectName(QStringLiteral("branding.list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = scroll;
     auto* rowsHolder = new QWidget(scroll);
     m_rows = new QVBoxLayout(rowsHolder);
