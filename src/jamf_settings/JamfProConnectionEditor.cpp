@@ -408,10 +408,8 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     std::optional<QString> failure;
     try {
         co_await vault.set(secret, copy.id);
-    } catch (const UserFacingError& error) {
-        failure = error.message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = userFacingText(error);
     }
     if (!self)
         co_return;
@@ -471,10 +469,8 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     TestState outcome{TestState::Kind::connected, {}};
     try {
         co_await client->token();
-    } catch (const UserFacingError& error) {
-        outcome = {TestState::Kind::failed, error.message()};
     } catch (const std::exception& error) {
-        outcome = {TestState::Kind::failed, QString::fromUtf8(error.what())};
+        outcome = {TestState::Kind::failed, userFacingText(error)};
     }
     if (!self)
         co_return;

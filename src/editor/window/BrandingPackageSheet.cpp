@@ -405,10 +405,8 @@ void BrandingPackageSheet::build() {
         try {
             builder(request);
             return {};
-        } catch (const UserFacingError& e) {
-            return {true, e.message()};
         } catch (const std::exception& e) { // a worker thread must hand back every failure
-            return {true, QString::fromUtf8(e.what())};
+            return {true, userFacingText(e)};
         }
     }));
 }
