@@ -9,12 +9,12 @@
 #include "widgets/LookButton.h"
 #include "widgets/PageTask.h"
 #include "widgets/SecretClipboard.h"
+#include "widgets/SelectionFill.h"
 #include "widgets/Tokens.h"
 #include "widgets/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +35,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Tokens::selectionFill(Tokens::isDark(palette())));
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
+        paintSelectionFill(*this, 6);
         ToneLabel::paintEvent(event);
     }
 };
