@@ -176,11 +176,8 @@ PlumoraDocument* DocumentController::openDocument(const QString& path, bool disp
     std::unique_ptr<PlumoraDocument> document;
     try {
         document = PlumoraDocument::read(wanted);
-    } catch (const UserFacingError& e) {
-        reportError(e.message());
-        return nullptr;
     } catch (const std::exception& e) {
-        reportError(QString::fromStdString(e.what()));
+        reportError(userFacingText(e));
         return nullptr;
     }
     document->setModified(false);

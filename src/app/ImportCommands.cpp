@@ -51,10 +51,8 @@ ImportProfileResult importFile(const QString& path) {
         result.domains = imported.domains;
         result.warnings = imported.warnings;
         return result;
-    } catch (const UserFacingError& e) {
-        return ImportProfileResult::failed(fileName, e.message());
     } catch (const std::exception& e) {
-        return ImportProfileResult::failed(fileName, QString::fromUtf8(e.what()));
+        return ImportProfileResult::failed(fileName, userFacingText(e));
     }
 }
 

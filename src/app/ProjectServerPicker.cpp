@@ -3,6 +3,7 @@
 #include "look/KindBadge.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
+#include "look/SelectionFill.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -70,13 +70,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!m_selected)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::selectionFill(Tokens::isDark(palette())));
-        p.drawRoundedRect(QRectF(rect()), 9, 9);
+        if (m_selected)
+            paintSelectionFill(*this, 9);
     }
 
 private:

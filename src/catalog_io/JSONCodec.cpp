@@ -508,13 +508,7 @@ private:
             }
             if (at(u'}')) {
                 ++m_pos;
-                ConfigDict d;
-                d.reserve(qsizetype(m_entries.size() - base));
-                for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
-                    d.insert(std::move(it->first),
-                             std::move(it->second)); // a repeated key: first place, last value
-                m_entries.resize(base);
-                return ConfigValue(std::move(d));
+                return ConfigValue(ConfigDict::takeEntries(m_entries, base));
             }
             fail("Expected , or }", m_pos);
         }

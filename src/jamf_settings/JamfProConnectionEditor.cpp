@@ -2,6 +2,7 @@
 
 #include "look/Eyebrow.h"
 #include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
@@ -109,11 +110,7 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
     setObjectName(QStringLiteral("jamf.editor"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* scroll = plainScrollArea(this);
     outer->addWidget(scroll);
 
     auto* content = new QWidget(scroll);
@@ -411,10 +408,8 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     std::optional<QString> failure;
     try {
         co_await vault.set(secret, copy.id);
-    } catch (const UserFacingError& error) {
-        failure = error.message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = userFacingText(error);
     }
     if (!self)
         co_return;
@@ -474,10 +469,8 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     TestState outcome{TestState::Kind::connected, {}};
     try {
         co_await client->token();
-    } catch (const UserFacingError& error) {
-        outcome = {TestState::Kind::failed, error.message()};
     } catch (const std::exception& error) {
-        outcome = {TestState::Kind::failed, QString::fromUtf8(error.what())};
+        outcome = {TestState::Kind::failed, userFacingText(error)};
     }
     if (!self)
         co_return;

@@ -87,6 +87,15 @@ void ConfigDict::reserve(qsizetype n) {
     m_values.reserve(n);
 }
 
+ConfigDict ConfigDict::takeEntries(std::vector<std::pair<QString, ConfigValue>>& stack, size_t base) {
+    ConfigDict d;
+    d.reserve(qsizetype(stack.size() - base));
+    for (auto it = stack.begin() + qsizetype(base); it != stack.end(); ++it)
+        d.insert(std::move(it->first), std::move(it->second));
+    stack.resize(base);
+    return d;
+}
+
 void ConfigDict::set(const QString& key, const std::optional<ConfigValue>& value) {
     if (value)
         insert(key, *value);

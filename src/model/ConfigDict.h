@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // An ordered dictionary of property-list values. Key order is data: it is what
 // the editor shows and what the writer writes, so every operation keeps it.
@@ -46,6 +47,12 @@ public:
     // A key given twice keeps its first position and its last value.
     ConfigDict(std::initializer_list<std::pair<QString, ConfigValue>> pairs);
     explicit ConfigDict(const QList<std::pair<QString, ConfigValue>>& pairs);
+    // What a reader read into a dictionary: the entries of `stack` from `base` on, moved in
+    // their order, a key read twice keeping its first place and its last value. The stack
+    // is cut back to `base`, where the entries of the dictionary around it go on. (The
+    // readers keep one stack for all open dictionaries, so that each is made once at its
+    // final size.)
+    static ConfigDict takeEntries(std::vector<std::pair<QString, ConfigValue>>& stack, size_t base);
 
     const QStringList& keys() const { return m_keys; }
     qsizetype size() const { return m_keys.size(); }

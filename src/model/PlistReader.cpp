@@ -1158,12 +1158,7 @@ void Reader::elementEnded(Slice n) {
         if (n.is("dict")) {
             if (!m_stack.empty()) {
                 const size_t base = m_stack.back().base;
-                ConfigDict d;
-                d.reserve(qsizetype(m_entries.size() - base));
-                for (auto it = m_entries.begin() + qsizetype(base); it != m_entries.end(); ++it)
-                    d.insert(std::move(it->first),
-                             std::move(it->second)); // a repeated key: first place, last value
-                m_entries.resize(base);
+                ConfigDict d = ConfigDict::takeEntries(m_entries, base);
                 m_stack.pop_back();
                 attach(ConfigValue(std::move(d)));
             }

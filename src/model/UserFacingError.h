@@ -20,3 +20,8 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The text to show for any failure caught as std::exception: message() of a
+// UserFacingError, anything else's what() read as UTF-8 (a library's own failure, a
+// failed allocation). One catch clause then reports both alike.
+QString userFacingText(const std::exception& failure);

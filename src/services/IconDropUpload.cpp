@@ -48,11 +48,8 @@ QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer
     UploadedIcon icon;
     try {
         icon = co_await client->uploadIcon(filePath, resize, false);
-    } catch (const UserFacingError& error) {
-        fail(name + QStringLiteral(": ") + error.message());
-        co_return std::nullopt;
     } catch (const std::exception& error) {
-        fail(name + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        fail(name + QStringLiteral(": ") + userFacingText(error));
         co_return std::nullopt;
     }
     if (model)

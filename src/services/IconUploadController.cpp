@@ -60,14 +60,10 @@ QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_pt
             else
                 m_library.insert(icon);
             setState(i, ItemState::done(icon));
-        } catch (const UserFacingError& e) {
-            if (!self)
-                co_return;
-            setState(i, ItemState::failed(e.message()));
         } catch (const std::exception& e) {
             if (!self)
                 co_return;
-            setState(i, ItemState::failed(QString::fromUtf8(e.what())));
+            setState(i, ItemState::failed(userFacingText(e)));
         }
     }
 

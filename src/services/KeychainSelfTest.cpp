@@ -20,10 +20,8 @@ QString shown(const std::optional<QString>& secret) {
 QString errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const UserFacingError& e) {
-        return QStringLiteral("error: ") + e.message();
     } catch (const std::exception& e) {
-        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
+        return QStringLiteral("error: ") + userFacingText(e);
     } catch (...) {
         return QStringLiteral("error: unknown failure");
     }

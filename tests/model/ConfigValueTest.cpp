@@ -20,6 +20,20 @@ TEST(ConfigDict, PairsKeepFirstPositionAndLastValue) {
     EXPECT_EQ(d.value("a"), ConfigValue(3));
 }
 
+TEST(ConfigDict, TakenEntriesKeepTheRepeatedKeyRuleAndLeaveTheStackBelow) {
+    // The stack of an outer dictionary's entries with an inner one's above `base`.
+    std::vector<std::pair<QString, ConfigValue>> stack{{"outer", 1}, {"b", 1}, {"a", 2},
+                                                       {"b", 3},     {"c", 4}, {"a", 5}};
+    const ConfigDict inner = ConfigDict::takeEntries(stack, 1);
+    EXPECT_EQ(keysOf(inner), (QStringList{"b", "a", "c"}));
+    EXPECT_EQ(inner.value("a"), ConfigValue(5));
+    EXPECT_EQ(inner.value("b"), ConfigValue(3));
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack.front().first, "outer");
+    EXPECT_TRUE(ConfigDict::takeEntries(stack, 1).isEmpty());
+    EXPECT_EQ(stack.size(), 1u);
+}
+
 TEST(ConfigDict, SetKeepsPlaceRemoveThenAddMovesLast) {
     ConfigDict d{{"a", 1}, {"b", 2}, {"c", 3}};
     d.set("a", ConfigValue(9));

@@ -5,6 +5,7 @@
 
 #include "look/Eyebrow.h"
 #include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 
@@ -17,10 +18,7 @@ ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, bool keep
     : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = plainScrollArea(this);
     outer->addWidget(scroll);
     m_content = new QWidget(scroll);
     m_content->setObjectName(prefix + QStringLiteral("Editor.content"));

@@ -117,12 +117,9 @@ void IconLibraryScan::start() {
             outcome = summaryLine(count(), int(found.size()), after);
         } catch (const IconDiscovery::Cancelled&) {
             outcome = stoppedLine(count());
-        } catch (const UserFacingError& error) {
-            // A request cut short by the stop counts as a stop, not as a failure.
-            outcome = stop.stop_requested() ? stoppedLine(count()) : failedLine(error.message());
         } catch (const std::exception& error) {
-            outcome =
-                stop.stop_requested() ? stoppedLine(count()) : failedLine(QString::fromUtf8(error.what()));
+            // A request cut short by the stop counts as a stop, not as a failure.
+            outcome = stop.stop_requested() ? stoppedLine(count()) : failedLine(userFacingText(error));
         }
         if (self)
             self->setStatus(outcome, false);

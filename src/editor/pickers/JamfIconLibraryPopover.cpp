@@ -598,11 +598,8 @@ void JamfIconLibraryPopover::removeBackground(const UploadedIcon& icon) {
         } else {
             try {
                 copy = co_await IconLibraryActions::transparentCopy(client, source);
-            } catch (const UserFacingError& error) {
-                failure = QStringLiteral("Could not remove the background: ") + error.message();
             } catch (const std::exception& error) {
-                failure =
-                    QStringLiteral("Could not remove the background: ") + QString::fromUtf8(error.what());
+                failure = QStringLiteral("Could not remove the background: ") + userFacingText(error);
             }
         }
         if (copy) {

@@ -24,9 +24,7 @@ QString JamfLookups::message(const std::exception& error, const QString& privile
                    QStringLiteral("). The API role needs ") + privilege + QLatin1Char('.');
         }
     }
-    if (const auto* shown = dynamic_cast<const UserFacingError*>(&error))
-        return shown->message();
-    return QString::fromUtf8(error.what());
+    return userFacingText(error);
 }
 
 template <typename T>

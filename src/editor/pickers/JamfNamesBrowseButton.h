@@ -1,19 +1,18 @@
 #pragma once
 
+#include "JamfBrowseButton.h"
+#include "LookupPopup.h"
 #include "LookupState.h"
 #include "PickerContext.h"
 
-#include "look/LookButton.h"
-
 #include "LookupPopup.h"
-
+#include "look/LookButton.h"
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 class LookButton;
 class QCheckBox;
-class QScrollArea;
 class QVBoxLayout;
 class ToneLabel;
 
@@ -21,13 +20,12 @@ class ToneLabel;
 // server's names with one checkbox each, from which the ticked ones are added in one
 // step to a list the owner keeps. Names already in that list show ticked and cannot
 // change. Ticks not yet added stay while the button lives.
-class JamfNamesBrowseButton : public LookButton {
+class JamfNamesBrowseButton : public JamfBrowseButton {
     Q_OBJECT
 public:
     enum class Kind { departments, buildings };
 
     JamfNamesBrowseButton(const PickerContext& context, Kind kind, QWidget* parent = nullptr);
-    ~JamfNamesBrowseButton() override;
 
     // "Departments" or "Buildings".
     static QString title(Kind kind);
@@ -36,9 +34,6 @@ public:
     const QStringList& existing() const { return m_existing; }
     const QSet<QString>& picked() const { return m_picked; }
 
-    // Opens the popover and asks for the list (fetched unless loaded or loading).
-    void open();
-    LookupPopup* popup() const { return m_popup; }
     // Ticks every loaded name that is not already in the owner's list.
     void selectAll();
     // Hands on the ticked names in list order, then empties the ticks and closes.
@@ -47,10 +42,15 @@ public:
 signals:
     void added(const QStringList& names);
 
+protected:
+    LookupKind listKind() const override { return list().kind; }
+    QString listFailure() const override { return list().message; }
+    void load(bool force) override;
+    void fillPopup(LookupPopup& popup) override;
+    void showRows() override;
+
 private:
     const LookupState<QStringList>& list() const;
-    void load(bool force);
-    void refreshPopup();
     void rebuildNames();
     void refreshTicks();
 
@@ -58,9 +58,7 @@ private:
     Kind m_kind;
     QStringList m_existing;
     QSet<QString> m_picked;
-    QPointer<LookupPopup> m_popup;
     ToneLabel* m_emptyText = nullptr;
-    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_names = nullptr;
     LookButton* m_add = nullptr;
     QStringList m_shown; // the names the checkboxes were built from

@@ -5,8 +5,10 @@
 // The state of one list that the Jamf Pro look-ups keep: nothing fetched for the
 // current server, a fetch under way, the list as fetched (possibly empty), or the
 // text to show in its place.
+enum class LookupKind { idle, loading, loaded, failed };
+
 template <typename T> struct LookupState {
-    enum class Kind { idle, loading, loaded, failed };
+    using Kind = LookupKind;
 
     Kind kind = Kind::idle;
     T value;         // loaded

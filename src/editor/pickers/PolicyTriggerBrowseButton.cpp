@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,20 +58,26 @@ protected:
 } // namespace
 
 PolicyTriggerBrowseButton::PolicyTriggerBrowseButton(const PickerContext& context, QWidget* parent)
-    : LookButton(QStringLiteral("Browse Jamf Pro…"), Style::bordered, Size::small, parent),
+    : JamfBrowseButton(QStringLiteral("Browse Jamf Pro…"),
+                       {QStringLiteral("Policy triggers in Jamf Pro"), QStringLiteral("policyTriggers"),
+                        QStringLiteral("policyTriggers.reload"), 320},
+                       parent),
       m_context(context) {
     setToolTip(QStringLiteral("Pick a custom trigger from the policies in Jamf Pro"));
     setObjectName(QStringLiteral("browse.policyTriggers"));
-    connect(this, &QAbstractButton::clicked, this, &PolicyTriggerBrowseButton::open);
-    connect(m_context.lookups, &JamfLookups::triggersChanged, this, [this] {
-        if (m_popup && m_popup->isVisible() && m_context.lookups->triggers().isIdle())
-            m_context.lookups->loadTriggers(false);
-        refreshPopup();
-    });
+    connect(m_context.lookups, &JamfLookups::triggersChanged, this, &PolicyTriggerBrowseButton::listChanged);
 }
 
-PolicyTriggerBrowseButton::~PolicyTriggerBrowseButton() {
-    delete m_popup;
+LookupKind PolicyTriggerBrowseButton::listKind() const {
+    return m_context.lookups->triggers().kind;
+}
+
+QString PolicyTriggerBrowseButton::listFailure() const {
+    return m_context.lookups->triggers().message;
+}
+
+void PolicyTriggerBrowseButton::load(bool force) {
+    m_context.lookups->loadTriggers(force);
 }
 
 QList<PolicyTrigger> PolicyTriggerBrowseButton::filtered(const QList<PolicyTrigger>& triggers,
@@ -95,61 +100,24 @@ QString PolicyTriggerBrowseButton::messageText() const {
     return m_message && !m_message->isHidden() ? m_message->text() : QString();
 }
 
-void PolicyTriggerBrowseButton::open() {
-    if (!m_popup) {
-        m_popup = new LookupPopup(QStringLiteral("Policy triggers in Jamf Pro"),
-                                  QStringLiteral("policyTriggers.reload"), 320);
-        m_popup->setObjectName(QStringLiteral("policyTriggers"));
-        connect(m_popup, &LookupPopup::reloadRequested, this,
-                [this] { m_context.lookups->loadTriggers(true); });
-        m_search = new FieldChrome(QStringLiteral("Search triggers or policies"), false);
-        m_search->setObjectName(QStringLiteral("policyTriggers.search"));
-        m_search->setText(m_query);
-        connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
-            m_query = text;
-            refreshRows();
-        });
-        m_popup->topColumn()->addWidget(m_search);
-        QVBoxLayout* column = m_popup->loadedColumn();
-        m_message = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
-        m_message->setObjectName(QStringLiteral("policyTriggers.message"));
-        column->addWidget(m_message);
-        m_scroll = new QScrollArea;
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setMaximumHeight(280);
-        auto* rows = new QWidget;
-        m_rows = new QVBoxLayout(rows);
-        m_rows->setContentsMargins(0, 0, 0, 0);
-        m_rows->setSpacing(2);
-        m_scroll->setWidget(rows);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        column->addWidget(m_scroll);
-    }
-    m_context.lookups->loadTriggers(false);
-    refreshPopup();
-    m_popup->openUnder(this);
-}
-
-void PolicyTriggerBrowseButton::refreshPopup() {
-    if (!m_popup)
-        return;
-    const auto& state = m_context.lookups->triggers();
-    if (state.isFailed()) {
-        m_popup->showFailure(state.message);
-        return;
-    }
-    if (!state.isLoaded()) {
-        m_popup->showSpinner();
-        return;
-    }
-    refreshRows();
-    m_popup->showLoaded();
+void PolicyTriggerBrowseButton::fillPopup(LookupPopup& popup) {
+    m_search = new FieldChrome(QStringLiteral("Search triggers or policies"), false);
+    m_search->setObjectName(QStringLiteral("policyTriggers.search"));
+    m_search->setText(m_query);
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_query = text;
+        refreshRows();
+    });
+    popup.topColumn()->addWidget(m_search);
+    QVBoxLayout* column = popup.loadedColumn();
+    m_message = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
+    m_message->setObjectName(QStringLiteral("policyTriggers.message"));
+    column->addWidget(m_message);
+    m_rows = addRows(column, 2, 280);
 }
 
 void PolicyTriggerBrowseButton::refreshRows() {
-    if (!m_popup || !m_context.lookups->triggers().isLoaded())
+    if (!popup() || !m_context.lookups->triggers().isLoaded())
         return;
     const QList<PolicyTrigger>& all = m_context.lookups->triggers().value;
     if (all != m_built || m_rowWidgets.size() != all.size()) {
@@ -163,8 +131,8 @@ void PolicyTriggerBrowseButton::refreshRows() {
             const QString text = trigger.trigger;
             connect(row, &QAbstractButton::clicked, this, [this, text] {
                 emit picked(text);
-                if (m_popup)
-                    m_popup->hide();
+                if (popup())
+                    popup()->hide();
             });
             m_rows->addWidget(row);
             m_rowWidgets.append(row);
@@ -182,6 +150,6 @@ void PolicyTriggerBrowseButton::refreshRows() {
     m_message->setVisible(shown.isEmpty());
     m_message->setText(all.isEmpty() ? QStringLiteral("No policies with a custom trigger.")
                                      : QStringLiteral("No match."));
-    m_scroll->setMinimumHeight(std::min(280, m_scroll->widget()->sizeHint().height()));
-    m_popup->adjustSize();
+    fitRows();
+    popup()->adjustSize();
 }

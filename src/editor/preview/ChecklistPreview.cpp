@@ -3,6 +3,7 @@
 #include "ChecklistScene.h"
 #include "FitToWidth.h"
 #include "MockToggle.h"
+#include "PreviewRunControls.h"
 #include "RemoteImageCache.h"
 #include "ScaledContent.h"
 #include "ScenePainter.h"
@@ -130,18 +131,11 @@ ChecklistPreview::ChecklistPreview(ProjectModel& model, EditorState& editor, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(14);
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(8);
-    m_walkThrough = new LookButton(QStringLiteral("▶ Walk through"), LookButton::Style::prominent);
-    m_walkThrough->setObjectName(QStringLiteral("checklistPreview.walkThrough"));
-    m_walkThrough->setTint(Tokens::success());
-    m_reset = new LookButton(QStringLiteral("Reset"), LookButton::Style::bordered);
-    m_reset->setObjectName(QStringLiteral("checklistPreview.reset"));
-    controls->addStretch();
-    controls->addWidget(m_walkThrough);
-    controls->addWidget(m_reset);
-    controls->addStretch();
-    column->addLayout(controls);
+    const PreviewRunControls controls = PreviewRunControls::make(
+        QStringLiteral("checklistPreview"), QStringLiteral("Walk through"), QStringLiteral("walkThrough"));
+    m_walkThrough = controls.start;
+    m_reset = controls.reset;
+    column->addLayout(controls.row);
     m_stage = new ChecklistStage(this);
     m_fit = new FitToWidth(ChecklistScene::stageWidth, m_stage);
     column->addWidget(m_fit);

@@ -1,6 +1,7 @@
 #include "SetupManagerPreview.h"
 
 #include "PreviewAnimations.h"
+#include "PreviewRunControls.h"
 #include "RemoteImageCache.h"
 #include "ScenePainter.h"
 #include "SetupManagerScene.h"
@@ -103,24 +104,16 @@ SetupManagerPreview::SetupManagerPreview(ProjectModel& model, EditorState& edito
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, padding, 0, 0); // the stage takes the rest itself
     column->setSpacing(14);
-    auto* controls = new QHBoxLayout;
-    controls->setContentsMargins(padding, 0, padding, 0);
-    controls->setSpacing(8);
-    m_testRun = new LookButton(QStringLiteral("▶ Test run"), LookButton::Style::prominent);
-    m_testRun->setObjectName(QStringLiteral("setupManagerPreview.testRun"));
-    m_testRun->setTint(Tokens::success());
-    m_reset = new LookButton(QStringLiteral("Reset"), LookButton::Style::bordered);
-    m_reset->setObjectName(QStringLiteral("setupManagerPreview.reset"));
     m_showUserEntry = new ToggleSwitch(QStringLiteral("Show user entry"));
     m_showUserEntry->setObjectName(QStringLiteral("setupManagerPreview.showUserEntry"));
     m_showUserEntry->setFont(Tokens::field());
-    controls->addStretch();
-    controls->addWidget(m_testRun);
-    controls->addWidget(m_reset);
-    controls->addSpacing(6);
-    controls->addWidget(m_showUserEntry);
-    controls->addStretch();
-    column->addLayout(controls);
+    const PreviewRunControls controls =
+        PreviewRunControls::make(QStringLiteral("setupManagerPreview"), QStringLiteral("Test run"),
+                                 QStringLiteral("testRun"), {m_showUserEntry});
+    controls.row->setContentsMargins(padding, 0, padding, 0);
+    m_testRun = controls.start;
+    m_reset = controls.reset;
+    column->addLayout(controls.row);
     m_caption = new ToneLabel(QStringLiteral("Preview — mirrors the Setup Manager window"), Tokens::help(),
                               ToneLabel::tertiary());
     m_caption->setObjectName(QStringLiteral("setupManagerPreview.caption"));

@@ -19,6 +19,7 @@
 #include "look/FieldChrome.h"
 #include "look/FieldHeader.h"
 #include "look/LayoutItems.h"
+#include "look/PlainScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
@@ -196,12 +197,9 @@ QWidget* ActionsSection::searchBlock() {
     m_search->setObjectName(QStringLiteral("actions.search"));
     m_search->setPlaceholderText(QStringLiteral("Search apps or labels — chrome, teams, jamf…"));
     column->addWidget(m_search);
-    auto* scroll = new QScrollArea(block);
+    auto* scroll = plainScrollArea(block);
     scroll->setObjectName(QStringLiteral("actions.results"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumHeight(220);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results = new QWidget(scroll);
     m_resultsLayout = new QVBoxLayout(m_results);
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);

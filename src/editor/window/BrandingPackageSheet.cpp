@@ -5,6 +5,7 @@
 #include "look/Eyebrow.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
@@ -185,11 +186,8 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     intro->setWordWrap(true);
     column->addWidget(intro);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = plainScrollArea(this);
     scroll->setObjectName(QStringLiteral("branding.list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = scroll;
     auto* rowsHolder = new QWidget(scroll);
     m_rows = new QVBoxLayout(rowsHolder);
@@ -407,10 +405,8 @@ void BrandingPackageSheet::build() {
         try {
             builder(request);
             return {};
-        } catch (const UserFacingError& e) {
-            return {true, e.message()};
         } catch (const std::exception& e) { // a worker thread must hand back every failure
-            return {true, QString::fromUtf8(e.what())};
+            return {true, userFacingText(e)};
         }
     }));
 }

@@ -593,10 +593,8 @@ void PreflightExportSheet::save() {
         }
         if (!m_saveResult)
             m_saveResult = SaveResult{false, written, folderPath, {}};
-    } catch (const UserFacingError& e) {
-        fail(e.message());
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        fail(userFacingText(e));
     }
     refresh();
 }

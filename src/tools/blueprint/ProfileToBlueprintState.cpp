@@ -4,6 +4,7 @@
 #include "model/Clock.h"
 #include "model/UserFacingError.h"
 #include "services/PlatformConnection.h"
+#include "tools/blueprint/DeviceGroupList.h"
 #include "tools/blueprint/MadeBlueprint.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 
@@ -348,20 +349,19 @@ void ProfileToBlueprintState::saveReport() {
 }
 
 QCoro::Task<> ProfileToBlueprintState::loadGroups() {
-    const std::shared_ptr<PlatformClient> client = co_await m_connection.client();
-    if (!client)
+    const std::optional<DeviceGroupList> list = co_await DeviceGroupList::load(m_connection);
+    if (!list)
         co_return;
-    try {
-        const QList<Group> computers = co_await client->computerGroups();
-        m_groups = computers;
-        // The ticks follow the profile shown when the answer comes, not the one asked for.
-        m_chosen.clear();
-        for (const Group& g : ProfileConverter::matchGroups(scopeGroups(m_profile), m_groups))
-            m_chosen.insert(g.id);
-        emit changed();
-    } catch (const UserFacingError& e) {
-        setStatus(QStringLiteral("Couldn't list device groups: ") + e.message());
+    if (list->failure) {
+        setStatus(QStringLiteral("Couldn't list device groups: ") + *list->failure);
+        co_return;
     }
+    m_groups = list->groups;
+    // The ticks follow the profile shown when the answer comes, not the one asked for.
+    m_chosen.clear();
+    for (const Group& g : ProfileConverter::matchGroups(scopeGroups(m_profile), m_groups))
+        m_chosen.insert(g.id);
+    emit changed();
 }
 
 QCoro::Task<> ProfileToBlueprintState::run() {

@@ -4,6 +4,7 @@
 #include "model/UserFacingError.h"
 #include "services/PlatformConnection.h"
 #include "tools/blueprint/CompatibilityChecker.h"
+#include "tools/blueprint/DeviceGroupList.h"
 #include "tools/blueprint/MadeBlueprint.h"
 #include "tools/profile_helpers/BlueprintBody.h"
 
@@ -171,18 +172,17 @@ QCoro::Task<> SendToJamfState::saveAndTest() {
 }
 
 QCoro::Task<> SendToJamfState::loadGroups() {
-    const std::shared_ptr<PlatformClient> client = co_await m_connection.client();
-    if (!client)
+    const std::optional<DeviceGroupList> list = co_await DeviceGroupList::load(m_connection);
+    if (!list)
         co_return;
-    try {
-        const QList<Group> computers = co_await client->computerGroups();
-        m_groups = computers;
-        setStatus(computers.isEmpty() ? std::optional<QString>(QStringLiteral("No device groups found."))
-                                      : std::nullopt);
-    } catch (const UserFacingError& e) {
-        setStatus(QStringLiteral("Couldn't list device groups (") + e.message() +
+    if (list->failure) {
+        setStatus(QStringLiteral("Couldn't list device groups (") + *list->failure +
                   QStringLiteral("). Paste the group IDs instead."));
+        co_return;
     }
+    m_groups = list->groups;
+    setStatus(m_groups.isEmpty() ? std::optional<QString>(QStringLiteral("No device groups found."))
+                                 : std::nullopt);
 }
 
 QCoro::Task<> SendToJamfState::send() {

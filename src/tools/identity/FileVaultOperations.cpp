@@ -196,18 +196,26 @@ QCoro::Task<void> FileVaultOperations::authRestart() {
     setBusy(false);
 }
 
-QCoro::Task<void> FileVaultOperations::addUser() {
+QCoro::Task<bool> FileVaultOperations::checkAuthAndTarget(QString samePerson) {
     // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
     const bool authorized = co_await checkAuth(true);
     if (!authorized)
-        co_return;
+        co_return false;
     const bool targetOk = co_await checkTarget();
     if (!targetOk)
-        co_return;
+        co_return false;
     if (m_authUser == m_targetUser) {
-        setOutput(QStringLiteral("The authorizing user and the target must be different people."));
-        co_return;
+        setOutput(samePerson);
+        co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<void> FileVaultOperations::addUser() {
+    const bool checked = co_await checkAuthAndTarget(
+        QStringLiteral("The authorizing user and the target must be different people."));
+    if (!checked)
+        co_return;
     setBusy(true);
     const QString target = m_targetUser;
     const ShellResult result = co_await FileVaultSupport::runRootPlist(
@@ -229,18 +237,10 @@ QCoro::Task<void> FileVaultOperations::removeUser() {
 }
 
 QCoro::Task<void> FileVaultOperations::resync() {
-    // Awaited one by one: g++ 12 mishandles a co_await inside a short-circuit condition.
-    const bool authorized = co_await checkAuth(true);
-    if (!authorized)
+    const bool checked = co_await checkAuthAndTarget(
+        QStringLiteral("Another FileVault user has to authorize this. Pick a different authorizing user."));
+    if (!checked)
         co_return;
-    const bool targetOk = co_await checkTarget();
-    if (!targetOk)
-        co_return;
-    if (m_authUser == m_targetUser) {
-        setOutput(QStringLiteral(
-            "Another FileVault user has to authorize this. Pick a different authorizing user."));
-        co_return;
-    }
     const QList<CryptoUser> logins = loginUsers();
     if (!std::any_of(logins.begin(), logins.end(),
                      [this](const CryptoUser& u) { return u.name == m_authUser; })) {

@@ -65,6 +65,9 @@ public:
     QCoro::Task<void> refresh();
     QCoro::Task<bool> checkAuth(bool strictPassword);
     QCoro::Task<bool> checkTarget();
+    // Both checks with their passwords, then that the two are different people; `samePerson`
+    // is the output when they are not.
+    QCoro::Task<bool> checkAuthAndTarget(QString samePerson);
     QCoro::Task<void> finish(QString title, ShellResult result, bool clearTarget);
 
     QCoro::Task<void> authRestart();

@@ -9,6 +9,7 @@
 #include "look/Eyebrow.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 
@@ -101,11 +102,7 @@ ScratchpadView::ScratchpadView(Scratchpad& pad, QWidget* parent) : QWidget(paren
     m_hint->setObjectName(QStringLiteral("scratch.hint"));
     m_hint->setWordWrap(true);
     recent->addWidget(m_hint);
-    m_list = new QScrollArea(this);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
+    m_list = plainScrollArea(this);
     auto* rows = new QWidget;
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 0, 0);

@@ -89,10 +89,8 @@ QCoro::Task<void> ToolAssistant::ask(QString text) {
             picks = ToolPicks::fromContent(content);
             if (!picks)
                 failure = QStringLiteral("The answer did not fit the expected form.");
-        } catch (const UserFacingError& error) {
-            failure = error.message();
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = userFacingText(error);
         }
     }
     if (!self)

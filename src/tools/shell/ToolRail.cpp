@@ -6,6 +6,7 @@
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
 #include "look/PlainScrollArea.h"
+#include "look/SelectionFill.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 
@@ -50,12 +51,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (!m_selected)
             return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
         const bool dark = Tokens::isDark(palette());
-        p.setBrush(Tokens::withOpacity(m_tinted ? Tokens::toolIcon(dark) : Tokens::ink(dark), 0.16));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        paintSelectionFill(*this, 10,
+                           Tokens::withOpacity(m_tinted ? Tokens::toolIcon(dark) : Tokens::ink(dark), 0.16));
     }
 
 private:

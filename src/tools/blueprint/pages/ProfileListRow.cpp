@@ -1,5 +1,6 @@
 #include "tools/blueprint/pages/ProfileListRow.h"
 
+#include "look/SelectionFill.h"
 #include "look/Tokens.h"
 
 #include <QFontMetrics>
@@ -26,13 +27,10 @@ QSize ProfileListRow::minimumSizeHint() const {
 
 void ProfileListRow::paintEvent(QPaintEvent*) {
     const bool dark = Tokens::isDark(palette());
+    if (m_selected)
+        paintSelectionFill(*this, 6);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_selected) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::selectionFill(dark));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
     p.setPen(Tokens::ink(dark));
     const QRect text = rect().adjusted(8, 4, -8, -4);
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,

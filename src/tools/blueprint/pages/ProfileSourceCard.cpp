@@ -3,6 +3,7 @@
 #include "look/GlassButton.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
+#include "look/PlainScrollArea.h"
 #include "look/SegmentedPicker.h"
 #include "toolkit/FilePanels.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
@@ -66,13 +67,10 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
     controls->addStretch(0);
     jamf->addLayout(controls);
 
-    m_scroll = new QScrollArea;
+    m_scroll = plainScrollArea(nullptr);
     m_scroll->setObjectName(QStringLiteral("blueprint.profileList"));
     m_scroll->setToolTip(QStringLiteral("Click a profile to see what will convert."));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setMaximumHeight(220);
     auto* rowsHost = new QWidget;
     rowsHost->setAutoFillBackground(false);

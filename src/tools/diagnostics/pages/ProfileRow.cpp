@@ -1,12 +1,12 @@
 #include "tools/diagnostics/pages/ProfileRow.h"
 
 #include "look/KindBadge.h"
+#include "look/SelectionFill.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 QString ProfileRow::capitalized(const QString& text) {
@@ -56,13 +56,8 @@ ProfileRow::ProfileRow(const InstalledProfile& profile, bool selected, std::func
 }
 
 void ProfileRow::paintEvent(QPaintEvent*) {
-    if (!m_selected)
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::selectionFill(Tokens::isDark(palette())));
-    p.drawRoundedRect(QRectF(rect()), 9, 9);
+    if (m_selected)
+        paintSelectionFill(*this, 9);
 }
 
 void ProfileRow::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include "look/KindBadge.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
+#include "look/SelectionFill.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 #include "toolkit/PageTask.h"
@@ -14,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +35,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Tokens::selectionFill(Tokens::isDark(palette())));
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
+        paintSelectionFill(*this, 6);
         ToneLabel::paintEvent(event);
     }
 };
