@@ -10,6 +10,7 @@
 #include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "services/JamfProTokenCheck.h"
 #include "services/KeychainStore.h"
 
 #include <QEvent>
@@ -435,44 +436,16 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     QPointer<JamfProConnectionEditor> self(this);
     const QString server = JamfProClient::normalize(m_server->text());
     const QString clientID = m_clientID->text();
-    QString secret = m_typedSecret;
     setTestState({TestState::Kind::testing, {}});
-
-    if (secret.isEmpty()) {
-        SecretVault& vault = m_vault;
-        const QString account = m_connection.id;
-        std::optional<QString> stored;
-        std::optional<QString> failure;
-        try {
-            stored = co_await vault.get(account);
-        } catch (const UserFacingError& error) {
-            failure = error.message();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            setTestState({TestState::Kind::failed, *failure});
-            co_return;
-        }
-        if (!stored) {
-            // The item went away since the editor opened: stop claiming it is stored.
-            m_hasSavedSecret = false;
-            m_replacingSecret = false;
-            setTestState({TestState::Kind::failed, QStringLiteral("No client secret saved.")});
-            co_return;
-        }
-        secret = *stored;
-    }
-
-    // A fresh client has no cached token, so the test always asks the server.
-    const std::shared_ptr<JamfProClient> client = JamfProClient::create(server, clientID, secret);
-    TestState outcome{TestState::Kind::connected, {}};
-    try {
-        co_await client->token();
-    } catch (const std::exception& error) {
-        outcome = {TestState::Kind::failed, userFacingText(error)};
-    }
+    const JamfProTokenCheck::Outcome outcome =
+        co_await JamfProTokenCheck::run(m_vault, m_connection.id, server, clientID, m_typedSecret);
     if (!self)
         co_return;
-    setTestState(outcome);
+    if (outcome.secretMissing) {
+        // The item went away since the editor opened: stop claiming it is stored.
+        m_hasSavedSecret = false;
+        m_replacingSecret = false;
+    }
+    setTestState(outcome.connected() ? TestState{TestState::Kind::connected, {}}
+                                     : TestState{TestState::Kind::failed, *outcome.failure});
 }

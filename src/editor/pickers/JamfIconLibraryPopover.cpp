@@ -1,13 +1,10 @@
 #include "JamfIconLibraryPopover.h"
 
-#include "AdaptiveTileGrid.h"
 #include "AppInstallerIconGrid.h"
-#include "IconLibraryActions.h"
 #include "IconLibraryScan.h"
 #include "IconTile.h"
-#include "JamfIconUpload.h"
-#include "RemoteImageView.h"
-#include "TileScrollArea.h"
+#include "JamfIconLibraryGrid.h"
+#include "JamfIconLibraryState.h"
 
 #include "look/ChipWell.h"
 #include "look/ElidedLabel.h"
@@ -20,8 +17,6 @@
 #include "look/ToneLabel.h"
 #include "model/MDMTarget.h"
 #include "model/ProjectModel.h"
-#include "model/TextTrim.h"
-#include "model/UserFacingError.h"
 #include "platform/Defaults.h"
 #include "services/IconLibraryStore.h"
 #include "services/IconUploadController.h"
@@ -35,8 +30,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
-#include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -85,30 +78,69 @@ QString stateText(const IconUploadController::ItemState& state) {
 JamfIconLibraryPopover::JamfIconLibraryPopover(const PickerContext& context,
                                                JamfIconLibrarySource initialSource, bool showsDone,
                                                QWidget* parent)
-    : QWidget(parent), m_context(context), m_initialSource(initialSource),
-      m_uploader(new IconUploadController(*context.library, this)),
-      m_scan(new IconLibraryScan(*context.connections, *context.library, this)) {
+    : QWidget(parent), m_state(new JamfIconLibraryState(context, this)), m_initialSource(initialSource) {
     setObjectName(QStringLiteral("jamfLibrary"));
     setFixedSize(sheetWidth, sheetHeight);
-    build(showsDone);
 
-    connect(m_context.library, &IconLibraryStore::iconsChanged, this, &JamfIconLibraryPopover::rebuildGrid);
-    connect(m_context.connections, &JamfProConnections::activeIDChanged, this, [this] {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    column->addLayout(buildHeader(showsDone));
+    column->addWidget(buildSourcePicker());
+    m_search = new FieldChrome(QString(), false);
+    m_search->setObjectName(QStringLiteral("jamfLibrary.search"));
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_grid->installers()->setQuery(text);
+        m_state->setQuery(text);
+    });
+    column->addWidget(m_search);
+    m_grid = new JamfIconLibraryGrid(context);
+    connect(m_grid, &JamfIconLibraryGrid::picked, this, &JamfIconLibraryPopover::picked);
+    connect(m_grid, &JamfIconLibraryGrid::menuRequested, this,
+            [this](const UploadedIcon& icon, const QPoint& at) {
+                QMenu* menu = thumbnailMenu(icon, this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(at);
+            });
+    column->addWidget(m_grid, 1);
+    column->addWidget(buildScanRow());
+    m_progress = new ChipWell(6); // the progress rows sit on it
+    m_progress->setObjectName(QStringLiteral("jamfLibrary.uploads"));
+    m_progressRows = new QVBoxLayout(m_progress);
+    m_progressRows->setContentsMargins(8, 8, 8, 8);
+    m_progressRows->setSpacing(3);
+    column->addWidget(m_progress);
+    // Why the last action failed.
+    m_note = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::error()));
+    m_note->setObjectName(QStringLiteral("jamfLibrary.note"));
+    m_note->setWordWrap(true);
+    column->addWidget(m_note);
+    column->addLayout(buildFooter());
+
+    connect(m_state, &JamfIconLibraryState::changed, this, [this] {
+        refreshSource();
+        m_grid->setBusy(m_state->busyIconID());
+        refreshFooter();
+    });
+    connect(m_state, &JamfIconLibraryState::picked, this, &JamfIconLibraryPopover::picked);
+    connect(context.library, &IconLibraryStore::iconsChanged, this, &JamfIconLibraryPopover::rebuildGrid);
+    connect(context.connections, &JamfProConnections::activeIDChanged, this, [this] {
         refreshHeader();
         rebuildGrid();
     });
-    connect(m_context.connections, &JamfProConnections::connectionsChanged, this, [this] {
+    connect(context.connections, &JamfProConnections::connectionsChanged, this, [this] {
         refreshHeader();
         rebuildGrid();
     });
-    if (m_context.project)
-        connect(m_context.project, &ProjectModel::targetChanged, this, [this] {
+    if (context.project)
+        connect(context.project, &ProjectModel::targetChanged, this, [this] {
             refreshHeader();
             refreshFooter();
         });
-    connect(m_scan, &IconLibraryScan::changed, this, &JamfIconLibraryPopover::refreshScan);
-    connect(m_uploader, &IconUploadController::itemsChanged, this, &JamfIconLibraryPopover::refreshUploads);
-    connect(m_uploader, &IconUploadController::isRunningChanged, this,
+    connect(&m_state->scan(), &IconLibraryScan::changed, this, &JamfIconLibraryPopover::refreshScan);
+    connect(&m_state->uploader(), &IconUploadController::itemsChanged, this,
+            &JamfIconLibraryPopover::refreshUploads);
+    connect(&m_state->uploader(), &IconUploadController::isRunningChanged, this,
             &JamfIconLibraryPopover::refreshFooter);
 
     refreshHeader();
@@ -125,12 +157,8 @@ QSize JamfIconLibraryPopover::sizeHint() const {
     return {sheetWidth, sheetHeight};
 }
 
-void JamfIconLibraryPopover::build(bool showsDone) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-
-    // 1. Header.
+// "Done", then the active server with "Load from Jamf Pro", or the way to Settings.
+QLayout* JamfIconLibraryPopover::buildHeader(bool showsDone) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     if (showsDone) {
@@ -186,9 +214,11 @@ void JamfIconLibraryPopover::build(bool showsDone) {
     connect(settings, &QAbstractButton::clicked, this, &JamfIconLibraryPopover::settingsRequested);
     disconnectedRow->addWidget(settings, 0, Qt::AlignVCenter);
     header->addWidget(m_disconnected, 1);
-    column->addLayout(header);
+    return header;
+}
 
-    // 2. Source picker.
+// Uploaded icons or App Installers.
+QWidget* JamfIconLibraryPopover::buildSourcePicker() {
     auto* sources = new QWidget;
     sources->setObjectName(QStringLiteral("jamfLibrary.source"));
     auto* sourceRow = new QHBoxLayout(sources);
@@ -204,41 +234,11 @@ void JamfIconLibraryPopover::build(bool showsDone) {
         sourceRow->addWidget(button);
     }
     sourceRow->addStretch(1);
-    column->addWidget(sources);
+    return sources;
+}
 
-    // 3. Search.
-    m_search = new FieldChrome(QString(), false);
-    m_search->setObjectName(QStringLiteral("jamfLibrary.search"));
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_query = text;
-        m_installers->setQuery(text);
-        applyFilter();
-    });
-    column->addWidget(m_search);
-
-    // 4. Grid area.
-    auto* areaHost = new QWidget;
-    m_area = new QStackedLayout(areaHost);
-    m_installers = new AppInstallerIconGrid(m_context);
-    connect(m_installers, &AppInstallerIconGrid::picked, this, &JamfIconLibraryPopover::picked);
-    m_area->addWidget(m_installers);
-    auto* emptyPage = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(emptyPage);
-    emptyColumn->setContentsMargins(0, 0, 0, 0);
-    m_empty = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
-    m_empty->setObjectName(QStringLiteral("jamfLibrary.empty"));
-    m_empty->setWordWrap(true);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(60);
-    emptyColumn->addWidget(m_empty);
-    emptyColumn->addStretch(1);
-    m_area->addWidget(emptyPage);
-    m_grid = new TileScrollArea;
-    m_grid->setObjectName(QStringLiteral("jamfLibrary.grid"));
-    m_area->addWidget(m_grid);
-    column->addWidget(areaHost, 1);
-
-    // 5. Scan status.
+// What the scan is doing, with Stop while it runs.
+QWidget* JamfIconLibraryPopover::buildScanRow() {
     m_scanRow = new QWidget;
     auto* scanRow = new QHBoxLayout(m_scanRow);
     scanRow->setContentsMargins(0, 0, 0, 0);
@@ -253,25 +253,13 @@ void JamfIconLibraryPopover::build(bool showsDone) {
     m_stop = new LookButton(QStringLiteral("Stop"), LookButton::Style::bordered, LookButton::Size::small);
     m_stop->setObjectName(QStringLiteral("jamfLibrary.stop"));
     m_stop->setToolTip(QStringLiteral("The icons found so far stay in the library"));
-    connect(m_stop, &QAbstractButton::clicked, m_scan, &IconLibraryScan::stop);
+    connect(m_stop, &QAbstractButton::clicked, &m_state->scan(), &IconLibraryScan::stop);
     scanRow->addWidget(m_stop, 0, Qt::AlignVCenter);
-    column->addWidget(m_scanRow);
+    return m_scanRow;
+}
 
-    // 6. Progress rows.
-    m_progress = new ChipWell(6); // the progress rows sit on it
-    m_progress->setObjectName(QStringLiteral("jamfLibrary.uploads"));
-    m_progressRows = new QVBoxLayout(m_progress);
-    m_progressRows->setContentsMargins(8, 8, 8, 8);
-    m_progressRows->setSpacing(3);
-    column->addWidget(m_progress);
-
-    // 7. Upload note.
-    m_note = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::error()));
-    m_note->setObjectName(QStringLiteral("jamfLibrary.note"));
-    m_note->setWordWrap(true);
-    column->addWidget(m_note);
-
-    // 8. Footer.
+// Upload, export, the count, the white-background choice and why upload is off.
+QLayout* JamfIconLibraryPopover::buildFooter() {
     auto* footer = new QVBoxLayout;
     footer->setSpacing(4);
     auto* buttons = new QHBoxLayout;
@@ -297,52 +285,66 @@ void JamfIconLibraryPopover::build(bool showsDone) {
     m_removeWhite->setToolTip(
         QStringLiteral("Makes the white area around the artwork transparent before upload. "
                        "Right-click an icon to do the same for one already in Jamf Pro."));
-    m_removeWhite->setChecked(Defaults::iconUploadRemoveWhiteBackground.value(*m_context.defaults));
-    connect(m_removeWhite, &QCheckBox::toggled, this,
-            [this](bool on) { Defaults::iconUploadRemoveWhiteBackground.set(on, *m_context.defaults); });
+    m_removeWhite->setChecked(Defaults::iconUploadRemoveWhiteBackground.value(*m_state->context().defaults));
+    connect(m_removeWhite, &QCheckBox::toggled, this, [this](bool on) {
+        Defaults::iconUploadRemoveWhiteBackground.set(on, *m_state->context().defaults);
+    });
     Defaults::iconUploadRemoveWhiteBackground.observe(
         this,
         [this] {
-            m_removeWhite->setChecked(Defaults::iconUploadRemoveWhiteBackground.value(*m_context.defaults));
+            m_removeWhite->setChecked(
+                Defaults::iconUploadRemoveWhiteBackground.value(*m_state->context().defaults));
         },
-        *m_context.defaults);
+        *m_state->context().defaults);
     footer->addWidget(m_removeWhite);
     m_disabledReason = new ToneLabel(QString(), Tokens::help(), ToneLabel::secondary());
     m_disabledReason->setObjectName(QStringLiteral("jamfLibrary.disabledReason"));
     footer->addWidget(m_disabledReason);
-    column->addLayout(footer);
+    return footer;
 }
 
-QList<UploadedIcon> JamfIconLibraryPopover::serverIcons() const {
-    std::optional<QString> server;
-    if (const auto active = m_context.connections->active())
-        server = active->serverURL;
-    return m_context.library->icons(server);
-}
-
-QList<UploadedIcon> JamfIconLibraryPopover::filtered(const QList<UploadedIcon>& icons, const QString& query) {
-    const QString needle = trimmedSpacesAndTabs(query);
-    if (needle.isEmpty())
-        return icons;
-    QList<UploadedIcon> out;
-    for (const UploadedIcon& icon : icons) {
-        if (icon.name.contains(needle, Qt::CaseInsensitive) ||
-            icon.originalFileName.contains(needle, Qt::CaseInsensitive))
-            out.append(icon);
-    }
-    return out;
-}
-
-std::optional<QString> JamfIconLibraryPopover::uploadDisabledReason() const {
-    if ((m_context.project && m_context.project->target() == MDMTarget::jamfSchool) ||
-        !m_context.connections->active())
-        return QStringLiteral("Icon upload needs a Jamf Pro connection");
-    return std::nullopt;
+JamfIconLibrarySource JamfIconLibraryPopover::source() const {
+    return m_state->source();
 }
 
 void JamfIconLibraryPopover::setSource(JamfIconLibrarySource source) {
-    m_source = source;
-    refreshSource();
+    m_state->setSource(source);
+}
+
+const QString& JamfIconLibraryPopover::query() const {
+    return m_state->query();
+}
+
+QList<UploadedIcon> JamfIconLibraryPopover::serverIcons() const {
+    return m_state->serverIcons();
+}
+
+QList<UploadedIcon> JamfIconLibraryPopover::filtered(const QList<UploadedIcon>& icons, const QString& query) {
+    return JamfIconLibraryState::filtered(icons, query);
+}
+
+std::optional<QString> JamfIconLibraryPopover::uploadDisabledReason() const {
+    return m_state->uploadDisabledReason();
+}
+
+const std::optional<QString>& JamfIconLibraryPopover::uploadNote() const {
+    return m_state->uploadNote();
+}
+
+const std::optional<QString>& JamfIconLibraryPopover::busyIconID() const {
+    return m_state->busyIconID();
+}
+
+IconLibraryScan& JamfIconLibraryPopover::scan() const {
+    return m_state->scan();
+}
+
+IconUploadController& JamfIconLibraryPopover::uploader() const {
+    return m_state->uploader();
+}
+
+AppInstallerIconGrid* JamfIconLibraryPopover::appInstallerGrid() const {
+    return m_grid->installers();
 }
 
 void JamfIconLibraryPopover::showEvent(QShowEvent* event) {
@@ -351,8 +353,9 @@ void JamfIconLibraryPopover::showEvent(QShowEvent* event) {
         m_didSetSource = true;
         setSource(m_initialSource);
     }
-    if (m_context.project)
-        m_context.library->merge(m_context.project->iconLibrary());
+    const PickerContext& context = m_state->context();
+    if (context.project)
+        context.library->merge(context.project->iconLibrary());
     if (serverIcons().isEmpty() && !uploadDisabledReason())
         scanJamfPro();
 }
@@ -364,7 +367,7 @@ void JamfIconLibraryPopover::changeEvent(QEvent* event) {
 }
 
 void JamfIconLibraryPopover::refreshHeader() {
-    const std::optional<JamfProConnection> active = m_context.connections->active();
+    const std::optional<JamfProConnection> active = m_state->context().connections->active();
     m_connected->setVisible(active.has_value());
     m_disconnected->setVisible(!active.has_value());
     if (active) {
@@ -373,95 +376,45 @@ void JamfIconLibraryPopover::refreshHeader() {
         m_serverHost->setText(host);
         m_serverHost->setVisible(!active->name.isEmpty());
     }
-    const bool school = m_context.project && m_context.project->target() == MDMTarget::jamfSchool;
-    m_load->setEnabled(!m_scan->isScanning() && !school);
+    m_load->setEnabled(!m_state->scan().isScanning() && !m_state->isJamfSchool());
 }
 
 void JamfIconLibraryPopover::refreshSource() {
+    const JamfIconLibrarySource shown = m_state->source();
     for (JamfIconLibrarySource source : JamfIconLibrarySources::allCases()) {
         LookButton* button = m_sourceButtons[int(source)];
-        button->setChecked(source == m_source);
-        button->setStyle(source == m_source ? LookButton::Style::prominent : LookButton::Style::bordered);
+        button->setChecked(source == shown);
+        button->setStyle(source == shown ? LookButton::Style::prominent : LookButton::Style::bordered);
     }
-    m_search->setPlaceholderText(m_source == JamfIconLibrarySource::appInstallers
+    m_search->setPlaceholderText(shown == JamfIconLibrarySource::appInstallers
                                      ? QStringLiteral("Search apps — Chrome, Zoom, 1Password…")
                                      : QStringLiteral("Search icons"));
     applyFilter();
 }
 
 void JamfIconLibraryPopover::rebuildGrid() {
-    const QList<UploadedIcon> icons = serverIcons();
-    if (icons != m_shownIcons) {
-        m_shownIcons = icons;
-        AdaptiveTileGrid* grid = m_grid->grid();
-        grid->clear();
-        for (const UploadedIcon& icon : icons) {
-            auto* tile = new IconTile(m_context.network, icon.url, icon.name);
-            tile->setObjectName(QStringLiteral("jamfIcon.") + icon.id);
-            tile->setToolTip(icon.url);
-            tile->setFailureSymbol(QStringLiteral("photo.badge.exclamationmark"));
-            tile->setContextMenuPolicy(Qt::CustomContextMenu);
-            const QString url = icon.url;
-            connect(tile, &IconTile::clicked, this, [this, url] { emit picked(url); });
-            connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, icon](const QPoint& at) {
-                QMenu* menu = thumbnailMenu(icon, this);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(tile->mapToGlobal(at));
-            });
-            grid->addTile(tile);
-        }
-        refreshBusy();
-    }
+    m_grid->setIcons(serverIcons());
+    m_grid->setBusy(m_state->busyIconID());
     applyFilter();
     refreshFooter();
 }
 
 void JamfIconLibraryPopover::applyFilter() {
-    const bool installers = m_source == JamfIconLibrarySource::appInstallers;
-    if (installers) {
-        m_area->setCurrentWidget(m_installers);
-        return;
-    }
-    const QList<UploadedIcon> shown = filtered(m_shownIcons, m_query);
-    const QList<IconTile*>& tiles = m_grid->grid()->tiles();
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < tiles.size() && i < m_shownIcons.size(); ++i) {
-        const bool keep = next < shown.size() && shown.at(next) == m_shownIcons.at(i);
-        if (keep)
-            ++next;
-        tiles.at(i)->setVisible(keep);
-    }
-    if (m_shownIcons.isEmpty()) {
-        m_empty->setText(m_scan->isScanning()
-                             ? IconLibraryScan::lookingLine()
-                             : QStringLiteral("No icons yet. Load them from Jamf Pro or upload some, "
-                                              "and they will show here for every action."));
-        m_area->setCurrentIndex(1);
-    } else if (shown.isEmpty()) {
-        m_empty->setText(QStringLiteral("No icon matches \"") + m_query + QLatin1Char('"'));
-        m_area->setCurrentIndex(1);
-    } else {
-        m_area->setCurrentWidget(m_grid);
-        m_grid->relayout();
-    }
+    m_grid->present(m_state->source(), m_state->query(), m_state->scan().isScanning());
 }
 
 QString JamfIconLibraryPopover::emptyText() const {
-    return m_area->currentIndex() == 1 ? m_empty->text() : QString();
+    return m_grid->emptyText();
 }
 
 IconTile* JamfIconLibraryPopover::thumbnail(const QString& id) const {
-    for (IconTile* tile : m_grid->grid()->tiles()) {
-        if (tile->objectName() == QStringLiteral("jamfIcon.") + id && !tile->isHidden())
-            return tile;
-    }
-    return nullptr;
+    return m_grid->thumbnail(id);
 }
 
 QMenu* JamfIconLibraryPopover::thumbnailMenu(const UploadedIcon& icon, QWidget* parent) {
     auto* menu = new QMenu(parent);
     QAction* clean = menu->addAction(QStringLiteral("Remove White Background (uploads a copy)"));
-    clean->setEnabled(!uploadDisabledReason() && !m_busyIconID);
+    clean->setEnabled(!uploadDisabledReason() && !m_state->busyIconID());
     connect(clean, &QAction::triggered, this, [this, icon] { removeBackground(icon); });
     menu->addSeparator();
     QAction* forget = menu->addAction(QStringLiteral("Remove from library"));
@@ -470,9 +423,10 @@ QMenu* JamfIconLibraryPopover::thumbnailMenu(const UploadedIcon& icon, QWidget* 
 }
 
 void JamfIconLibraryPopover::refreshScan() {
-    const bool scanning = m_scan->isScanning();
-    m_scanRow->setVisible(m_scan->status().has_value());
-    m_scanText->setText(m_scan->status().value_or(QString()));
+    const IconLibraryScan& scan = m_state->scan();
+    const bool scanning = scan.isScanning();
+    m_scanRow->setVisible(scan.status().has_value());
+    m_scanText->setText(scan.status().value_or(QString()));
     m_scanSpinner->setVisible(scanning);
     m_stop->setVisible(scanning);
     refreshHeader();
@@ -481,7 +435,7 @@ void JamfIconLibraryPopover::refreshScan() {
 
 void JamfIconLibraryPopover::refreshUploads() {
     LayoutItems::destroy(m_progressRows);
-    for (const IconUploadController::Item& item : m_uploader->items()) {
+    for (const IconUploadController::Item& item : m_state->uploader().items()) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -503,33 +457,23 @@ void JamfIconLibraryPopover::refreshUploads() {
         m_progressRows->addWidget(row);
         row->show();
     }
-    m_progress->setVisible(!m_uploader->items().isEmpty());
+    m_progress->setVisible(!m_state->uploader().items().isEmpty());
 }
 
 void JamfIconLibraryPopover::refreshFooter() {
     const std::optional<QString> reason = uploadDisabledReason();
-    m_upload->setEnabled(!reason && !m_uploader->isRunning());
+    m_upload->setEnabled(!reason && !m_state->uploader().isRunning());
     const qsizetype count = serverIcons().size();
     m_export->setEnabled(count > 0);
     m_count->setText(QStringLiteral("%1 in library").arg(count));
     m_disabledReason->setVisible(reason.has_value());
     m_disabledReason->setText(reason.value_or(QString()));
-    m_note->setVisible(m_uploadNote.has_value());
-    m_note->setText(m_uploadNote.value_or(QString()));
-}
-
-void JamfIconLibraryPopover::refreshBusy() {
-    for (IconTile* tile : m_grid->grid()->tiles())
-        tile->setBusy(m_busyIconID && tile->objectName() == QStringLiteral("jamfIcon.") + *m_busyIconID);
-}
-
-void JamfIconLibraryPopover::setUploadNote(const std::optional<QString>& note) {
-    m_uploadNote = note;
-    refreshFooter();
+    m_note->setVisible(m_state->uploadNote().has_value());
+    m_note->setText(m_state->uploadNote().value_or(QString()));
 }
 
 void JamfIconLibraryPopover::scanJamfPro() {
-    m_scan->start();
+    m_state->scanJamfPro();
 }
 
 void JamfIconLibraryPopover::chooseAndUpload() {
@@ -540,30 +484,8 @@ void JamfIconLibraryPopover::chooseAndUpload() {
         QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.heic *.heif *.tif *.tiff *.webp *.bmp)")};
     request.folders = true;
     request.multiple = true;
-    const std::optional<QStringList> chosen = m_context.panels->open(this, request);
-    if (!chosen)
-        return;
-    const QStringList files = JamfIconUpload::imageFiles(*chosen);
-    if (files.isEmpty()) {
-        setUploadNote(QStringLiteral("No png, jpg, gif or heic files in the selection."));
-        return;
-    }
-    [](QPointer<JamfIconLibraryPopover> self, QStringList files) -> QCoro::Task<> {
-        JamfProConnections& connections = *self->m_context.connections;
-        const std::shared_ptr<JamfProClient> client = co_await JamfIconUpload::activeClient(connections);
-        if (!self)
-            co_return;
-        if (!client) {
-            self->setUploadNote(
-                QStringLiteral("The active connection has no client secret. Enter it in Settings."));
-            co_return;
-        }
-        self->setUploadNote(std::nullopt);
-        const bool removeWhite = Defaults::iconUploadRemoveWhiteBackground.value(*self->m_context.defaults);
-        // The controller is the sheet's; it goes with the sheet, and the icons
-        // uploaded until then stay recorded.
-        co_await self->m_uploader->upload(files, client, self->m_context.project, true, removeWhite);
-    }(QPointer<JamfIconLibraryPopover>(this), files);
+    if (const std::optional<QStringList> chosen = m_state->context().panels->open(this, request))
+        m_state->upload(*chosen);
 }
 
 void JamfIconLibraryPopover::exportCSV() {
@@ -571,61 +493,16 @@ void JamfIconLibraryPopover::exportCSV() {
     request.title = QStringLiteral("Export icon library");
     request.proposedName = QStringLiteral("jamf-icons.csv");
     request.nameFilters = {QStringLiteral("Comma-separated values (*.csv)")};
-    const std::optional<QString> path = m_context.panels->save(this, request);
+    const std::optional<QString> path = m_state->context().panels->save(this, request);
     if (!path || path->isEmpty())
         return;
-    if (const auto failure = IconLibraryActions::exportCSV(*path, serverIcons()))
-        setUploadNote(QStringLiteral("Could not write CSV: ") + *failure);
+    m_state->exportCSV(*path);
 }
 
 void JamfIconLibraryPopover::removeBackground(const UploadedIcon& icon) {
-    if (!m_context.connections->active()) {
-        setUploadNote(QStringLiteral("Icon upload needs a Jamf Pro connection."));
-        return;
-    }
-    m_busyIconID = icon.id;
-    refreshBusy();
-    setUploadNote(std::nullopt);
-    [](QPointer<JamfIconLibraryPopover> self, UploadedIcon source) -> QCoro::Task<> {
-        PickerContext context = self->m_context;
-        const QPointer<ProjectModel> project(context.project);
-        const std::shared_ptr<JamfProClient> client =
-            co_await JamfIconUpload::activeClient(*context.connections);
-        std::optional<QString> failure;
-        std::optional<UploadedIcon> copy;
-        if (!client) {
-            failure = QStringLiteral("Icon upload needs a Jamf Pro connection.");
-        } else {
-            try {
-                copy = co_await IconLibraryActions::transparentCopy(client, source);
-            } catch (const std::exception& error) {
-                failure = QStringLiteral("Could not remove the background: ") + userFacingText(error);
-            }
-        }
-        if (copy) {
-            if (project)
-                IconUploadController::insert(*copy, *project, *context.library);
-            else
-                context.library->insert(*copy);
-        }
-        if (!self)
-            co_return;
-        self->m_busyIconID.reset();
-        self->refreshBusy();
-        if (failure)
-            self->setUploadNote(failure);
-        if (copy)
-            emit self->picked(copy->url);
-    }(QPointer<JamfIconLibraryPopover>(this), icon);
+    m_state->removeBackground(icon);
 }
 
 void JamfIconLibraryPopover::removeFromLibrary(const UploadedIcon& icon) {
-    m_context.library->remove(icon.id, icon.server);
-    if (m_context.project) {
-        // Icon numbers are per server: only this server's entry goes.
-        m_context.project->updateIconLibrary([&](IconLibrary& library) {
-            library.removeIf(
-                [&](const UploadedIcon& known) { return IconLibraryStore::sameIcon(known, icon); });
-        });
-    }
+    m_state->removeFromLibrary(icon);
 }

@@ -14,15 +14,16 @@
 class AppInstallerIconGrid;
 class FieldChrome;
 class IconLibraryScan;
+class JamfIconLibraryGrid;
+class JamfIconLibraryState;
+class QLayout;
 class IconTile;
 class IconUploadController;
 class LookButton;
 class ProgressSpinner;
 class QCheckBox;
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
-class TileScrollArea;
 class ToneLabel;
 
 // The icon library of the image-source picker, 720 by 640 points: the icons known for
@@ -43,10 +44,12 @@ public:
     static constexpr int sheetWidth = 720;
     static constexpr int sheetHeight = 640;
 
-    JamfIconLibrarySource source() const { return m_source; }
+    JamfIconLibrarySource source() const;
     void setSource(JamfIconLibrarySource source);
-    const QString& query() const { return m_query; }
+    const QString& query() const;
 
+    // What the sheet shows and does; the sheet only shows it and asks for files.
+    JamfIconLibraryState& state() const { return *m_state; }
     // The active server's icons, in the library's order.
     QList<UploadedIcon> serverIcons() const;
     // Those whose name or original file name contains the query (trimmed of spaces
@@ -56,10 +59,10 @@ public:
     // an active connection; none otherwise.
     std::optional<QString> uploadDisabledReason() const;
 
-    const std::optional<QString>& uploadNote() const { return m_uploadNote; }
-    const std::optional<QString>& busyIconID() const { return m_busyIconID; }
-    IconLibraryScan& scan() const { return *m_scan; }
-    IconUploadController& uploader() const { return *m_uploader; }
+    const std::optional<QString>& uploadNote() const;
+    const std::optional<QString>& busyIconID() const;
+    IconLibraryScan& scan() const;
+    IconUploadController& uploader() const;
 
     // The actions of the sheet.
     void scanJamfPro();
@@ -74,7 +77,7 @@ public:
     class QMenu* thumbnailMenu(const UploadedIcon& icon, QWidget* parent);
     // The text shown in place of the grid, when it is not shown.
     QString emptyText() const;
-    AppInstallerIconGrid* appInstallerGrid() const { return m_installers; }
+    AppInstallerIconGrid* appInstallerGrid() const;
 
     QSize sizeHint() const override;
 
@@ -88,7 +91,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void build(bool showsDone);
+    QLayout* buildHeader(bool showsDone);
+    QWidget* buildSourcePicker();
+    QWidget* buildScanRow();
+    QLayout* buildFooter();
     void refreshHeader();
     void refreshSource();
     void rebuildGrid();
@@ -96,19 +102,10 @@ private:
     void refreshScan();
     void refreshUploads();
     void refreshFooter();
-    void refreshBusy();
-    void setUploadNote(const std::optional<QString>& note);
 
-    PickerContext m_context;
+    JamfIconLibraryState* m_state;
     JamfIconLibrarySource m_initialSource;
-    JamfIconLibrarySource m_source = JamfIconLibrarySource::uploaded;
     bool m_didSetSource = false;
-    QString m_query;
-    std::optional<QString> m_uploadNote;
-    std::optional<QString> m_busyIconID;
-    IconUploadController* m_uploader;
-    IconLibraryScan* m_scan;
-    QList<UploadedIcon> m_shownIcons; // what the tiles were built from
 
     // Header.
     QWidget* m_connected = nullptr;
@@ -119,10 +116,7 @@ private:
     // Body.
     LookButton* m_sourceButtons[2] = {nullptr, nullptr};
     FieldChrome* m_search = nullptr;
-    QStackedLayout* m_area = nullptr;
-    AppInstallerIconGrid* m_installers = nullptr;
-    ToneLabel* m_empty = nullptr;
-    TileScrollArea* m_grid = nullptr;
+    JamfIconLibraryGrid* m_grid = nullptr;
     QWidget* m_scanRow = nullptr;
     ProgressSpinner* m_scanSpinner = nullptr;
     ToneLabel* m_scanText = nullptr;

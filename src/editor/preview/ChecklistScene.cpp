@@ -564,72 +564,111 @@ QString dockItemName(const QString& item) {
     return item;
 }
 
-Scene build(const Input& in) {
-    Builder b(in);
-    Scene scene;
-    const ConfigDict& config = in.config;
-    const QColor accentColor = accent(config);
-    const std::optional<int> shown = shownIndex(in);
-    const std::optional<ConfigDict> step = shown ? std::optional<ConfigDict>(in.steps[*shown]) : std::nullopt;
-    const QString position = windowPosition(step);
-    const bool sidebar = showSidebar(step);
-    const bool done = isDone(in);
-    const bool focus = position == QLatin1String("focus");
-    const qreal windowWidth = sidebar ? 760 : 560;
-    const qreal columnWidth = 560, inner = columnWidth - 44;
+namespace {
 
-    // The main column, laid out from its top.
-    Block column;
-    qreal y = 14;
-    if (!step) {
-        column.add(Builder::icon(QStringLiteral("hero"), QRectF(columnWidth / 2 - 42, y + 8, 84, 84),
-                                 QStringLiteral("name:Checklist"), accentColor));
-        y += 100;
-    } else if (const QString image = nonEmpty(*step, "image"); !image.isEmpty()) {
-        const QRectF frame(columnWidth / 2 - 100, y, 200, 112);
-        QPainterPath clip;
-        clip.addRoundedRect(frame, 10, 10);
-        const QImage picture = image.startsWith(u'/') ? ImageFileCache::load(image) : QImage();
-        if (!picture.isNull()) {
-            SceneItem hero;
-            hero.kind = SceneItem::Kind::image;
-            hero.role = QStringLiteral("hero");
-            hero.rect = frame;
-            hero.image = picture;
-            hero.aspect = Qt::KeepAspectRatioByExpanding;
-            hero.clip = clip;
-            column.add(hero);
-        } else {
-            column.add(
-                Builder::box(QStringLiteral("hero"), frame, Tokens::withOpacity(b.ink(), 0.08 / 0.85), 10));
-            SceneItem label = Builder::text(QStringLiteral("hero.placeholder"), QStringLiteral("image"),
-                                            Tokens::help(), b.secondary(), frame.left(), 0, frame.width(), 1);
-            label.rect.moveTop(frame.center().y() - label.rect.height() / 2);
-            column.add(label);
-        }
-        column.add(Builder::text(QStringLiteral("hero.caption"), image, Tokens::system(10),
-                                 Tokens::tertiaryText(in.dark), 0, y + 116, columnWidth, 1));
-        y += 116 + SceneText::lineHeight(Tokens::system(10));
-    } else if (const QString movie = nonEmpty(*step, "movie"); !movie.isEmpty()) {
-        const QRectF frame(columnWidth / 2 - 100, y, 200, 112);
-        column.add(Builder::box(QStringLiteral("hero"), frame, QColor(0x1d, 0x1d, 0x1f), 10));
-        SceneItem play;
-        play.kind = SceneItem::Kind::symbol;
-        play.role = QStringLiteral("hero.play");
-        play.symbol = QStringLiteral("play.fill");
-        play.color = Qt::white;
-        play.rect = QRectF(frame.center() - QPointF(11, 11), QSizeF(22, 22));
-        column.add(play);
-        column.add(Builder::text(QStringLiteral("hero.caption"), movie, Tokens::system(10),
-                                 Tokens::tertiaryText(in.dark), 0, y + 116, columnWidth, 1));
-        y += 116 + SceneText::lineHeight(Tokens::system(10));
+// What the window shows for the step on screen, decided once.
+struct Frame {
+    QColor accent;
+    std::optional<int> shown;
+    std::optional<ConfigDict> step;
+    QString position;
+    bool sidebar = false;
+    bool done = false;
+    qreal windowWidth = 560;
+};
+
+constexpr qreal columnWidth = 560;
+constexpr qreal inner = columnWidth - 44;
+
+// The footer's row: the identifier and the Continue pill.
+struct FooterMetrics {
+    QFont pillFont = Tokens::system(13, QFont::DemiBold);
+    qreal pillHeight = SceneText::lineHeight(pillFont) + 12;
+    qreal height = qMax(pillHeight, SceneText::lineHeight(Tokens::mono()));
+};
+
+Frame frameFor(const Input& in) {
+    Frame f;
+    f.accent = accent(in.config);
+    f.shown = shownIndex(in);
+    f.step = f.shown ? std::optional<ConfigDict>(in.steps[*f.shown]) : std::nullopt;
+    f.position = windowPosition(f.step);
+    f.sidebar = showSidebar(f.step);
+    f.done = isDone(in);
+    f.windowWidth = f.sidebar ? 760 : 560;
+    return f;
+}
+
+// A picture or a movie's place over its file name as the caption.
+qreal addMediaCaption(Block& column, const Input& in, const QString& caption, qreal y) {
+    column.add(Builder::text(QStringLiteral("hero.caption"), caption, Tokens::system(10),
+                             Tokens::tertiaryText(in.dark), 0, y + 116, columnWidth, 1));
+    return y + 116 + SceneText::lineHeight(Tokens::system(10));
+}
+
+qreal addImageHero(Block& column, const Builder& b, const Input& in, const QString& image, qreal y) {
+    const QRectF frame(columnWidth / 2 - 100, y, 200, 112);
+    QPainterPath clip;
+    clip.addRoundedRect(frame, 10, 10);
+    const QImage picture = image.startsWith(u'/') ? ImageFileCache::load(image) : QImage();
+    if (!picture.isNull()) {
+        SceneItem hero;
+        hero.kind = SceneItem::Kind::image;
+        hero.role = QStringLiteral("hero");
+        hero.rect = frame;
+        hero.image = picture;
+        hero.aspect = Qt::KeepAspectRatioByExpanding;
+        hero.clip = clip;
+        column.add(hero);
     } else {
-        const ConfigValue* iconValue = step->find(QStringLiteral("icon"));
-        column.add(Builder::icon(QStringLiteral("hero"), QRectF(columnWidth / 2 - 42, y + 8, 84, 84),
-                                 sourceOf(iconValue, kindSymbol(kindOf(*step))), stepTint(*step, config)));
-        y += 100;
+        column.add(
+            Builder::box(QStringLiteral("hero"), frame, Tokens::withOpacity(b.ink(), 0.08 / 0.85), 10));
+        SceneItem label = Builder::text(QStringLiteral("hero.placeholder"), QStringLiteral("image"),
+                                        Tokens::help(), b.secondary(), frame.left(), 0, frame.width(), 1);
+        label.rect.moveTop(frame.center().y() - label.rect.height() / 2);
+        column.add(label);
     }
+    return addMediaCaption(column, in, image, y);
+}
+
+qreal addMovieHero(Block& column, const Input& in, const QString& movie, qreal y) {
+    const QRectF frame(columnWidth / 2 - 100, y, 200, 112);
+    column.add(Builder::box(QStringLiteral("hero"), frame, QColor(0x1d, 0x1d, 0x1f), 10));
+    SceneItem play;
+    play.kind = SceneItem::Kind::symbol;
+    play.role = QStringLiteral("hero.play");
+    play.symbol = QStringLiteral("play.fill");
+    play.color = Qt::white;
+    play.rect = QRectF(frame.center() - QPointF(11, 11), QSizeF(22, 22));
+    column.add(play);
+    return addMediaCaption(column, in, movie, y);
+}
+
+// The column's top: the checklist's icon with no step, else the step's picture,
+// movie or icon. Returns where the column continues.
+qreal addHero(Block& column, const Builder& b, const Input& in, const Frame& f, qreal y) {
+    if (!f.step) {
+        column.add(Builder::icon(QStringLiteral("hero"), QRectF(columnWidth / 2 - 42, y + 8, 84, 84),
+                                 QStringLiteral("name:Checklist"), f.accent));
+        return y + 100;
+    }
+    const ConfigDict& step = *f.step;
+    if (const QString image = nonEmpty(step, "image"); !image.isEmpty())
+        return addImageHero(column, b, in, image, y);
+    if (const QString movie = nonEmpty(step, "movie"); !movie.isEmpty())
+        return addMovieHero(column, in, movie, y);
+    const ConfigValue* iconValue = step.find(QStringLiteral("icon"));
+    column.add(Builder::icon(QStringLiteral("hero"), QRectF(columnWidth / 2 - 42, y + 8, 84, 84),
+                             sourceOf(iconValue, kindSymbol(kindOf(step))), stepTint(step, in.config)));
+    return y + 100;
+}
+
+// The main column laid out from its top; its height is where the footer's row begins.
+Block mainColumn(const Builder& b, const Input& in, const Frame& f) {
+    Block column;
+    qreal y = addHero(column, b, in, f, 14);
     y += 8;
+    const std::optional<ConfigDict>& step = f.step;
     const QString titleText =
         !step ? QStringLiteral("No steps yet") : textOf(*step, "title").value_or(kindTitle(kindOf(*step)));
     SceneItem title = Builder::text(QStringLiteral("title"), titleText, Tokens::system(19, QFont::Bold),
@@ -644,7 +683,7 @@ Scene build(const Input& in) {
     column.add(message);
     y += message.rect.height();
     if (step) {
-        const Block mock = b.kindMock(*step, inner, accentColor, done);
+        const Block mock = b.kindMock(*step, inner, f.accent, f.done);
         y += 8 + 6;
         for (SceneItem item : mock.items) {
             item.rect.translate(22, y);
@@ -654,66 +693,47 @@ Scene build(const Input& in) {
         }
         y += mock.height;
     }
-    y += 8 + 8; // the flexible space's minimum, and the stack's spacing before the footer
-    const QFont pillFont = Tokens::system(13, QFont::DemiBold);
-    const qreal pillHeight = SceneText::lineHeight(pillFont) + 12;
-    const qreal footerHeight = qMax(pillHeight, SceneText::lineHeight(Tokens::mono()));
-    const qreal naturalColumn = y + footerHeight + 12;
+    column.height = y + 8 + 8; // the flexible space's minimum, and the stack's spacing before the footer
+    return column;
+}
 
-    Block side;
-    if (sidebar)
-        side = b.sidebar(accentColor, shown);
-    const qreal windowHeight =
-        qMax<qreal>(400, titleBarHeight + qMax(naturalColumn, sidebar ? side.height : 0));
+// Where the window stands on the stage as its position says.
+qreal windowX(const Frame& f) {
+    if (f.position == QLatin1String("left"))
+        return 0;
+    if (f.position == QLatin1String("right"))
+        return stageWidth - f.windowWidth;
+    return (stageWidth - f.windowWidth) / 2;
+}
 
-    // The stage: the window placed as its position says, with the backdrop in focus mode.
-    const qreal pad = focus ? 26 : 0;
-    qreal windowX = (stageWidth - windowWidth) / 2;
-    if (position == QLatin1String("left"))
-        windowX = 0;
-    else if (position == QLatin1String("right"))
-        windowX = stageWidth - windowWidth;
-    const QRectF window(windowX, pad, windowWidth, windowHeight);
-    scene.size = QSizeF(stageWidth, windowHeight + 2 * pad);
-    if (focus) {
-        const QRectF backdrop = window.adjusted(-26, -26, 26, 26);
-        const ConfigValue* own = step ? step->find(QStringLiteral("background")) : nullptr;
-        const ConfigValue* top = config.find(QStringLiteral("background"));
-        const std::optional<ConfigValue> source =
-            own   ? *own
-            : top ? *top
-                  : std::optional<ConfigValue>(ConfigValue(QStringLiteral("wallpaper")));
-        bool blur = false;
-        if (const ConfigValue* sb = step ? step->find(QStringLiteral("blur")) : nullptr; sb && sb->asBool())
-            blur = *sb->asBool();
-        else if (const ConfigValue* tb = config.find(QStringLiteral("blur")); tb && tb->asBool())
-            blur = *tb->asBool();
-        Scene back;
-        SpecBackground::add(back, QStringLiteral("backdrop"), backdrop, source, QColor(0x42, 0x46, 0x5a));
-        SceneItem layer = back.items.first();
-        QPainterPath clip;
-        clip.addRoundedRect(backdrop, 14, 14);
-        layer.clip = clip;
-        layer.blur = blur ? 10 : 0;
-        scene.add(layer);
-        scene.add(Builder::border(QStringLiteral("backdrop.border"), backdrop, QColor(0, 0, 0, 26), 14));
-    }
-    QPainterPath windowClip;
-    windowClip.addRoundedRect(window, 12, 12);
-    SceneItem frame = Builder::box(QStringLiteral("window"), window, Tokens::panelBackground(in.dark), 12);
-    frame.shadow = SceneItem::Shadow{QColor(0, 0, 0, 71), 25, {0, 18}};
-    frame.tooltip = QStringLiteral("checklistPreview.window");
-    scene.add(frame);
-    auto place = [&](const Block& block, QPointF at) {
-        for (SceneItem item : block.items) {
-            item.rect.translate(at);
-            if (item.clip)
-                item.clip->translate(at);
-            item.clip = item.clip ? item.clip->intersected(windowClip) : windowClip;
-            scene.add(std::move(item));
-        }
-    };
-    // Title bar: the regular material with a hairline, three window buttons.
+// Focus mode: the step's (or the checklist's) background, maybe blurred, behind the window.
+void addBackdrop(Scene& scene, const Input& in, const Frame& f, const QRectF& window) {
+    const QRectF backdrop = window.adjusted(-26, -26, 26, 26);
+    const std::optional<ConfigDict>& step = f.step;
+    const ConfigValue* own = step ? step->find(QStringLiteral("background")) : nullptr;
+    const ConfigValue* top = in.config.find(QStringLiteral("background"));
+    const std::optional<ConfigValue> source =
+        own   ? *own
+        : top ? *top
+              : std::optional<ConfigValue>(ConfigValue(QStringLiteral("wallpaper")));
+    bool blur = false;
+    if (const ConfigValue* sb = step ? step->find(QStringLiteral("blur")) : nullptr; sb && sb->asBool())
+        blur = *sb->asBool();
+    else if (const ConfigValue* tb = in.config.find(QStringLiteral("blur")); tb && tb->asBool())
+        blur = *tb->asBool();
+    Scene back;
+    SpecBackground::add(back, QStringLiteral("backdrop"), backdrop, source, QColor(0x42, 0x46, 0x5a));
+    SceneItem layer = back.items.first();
+    QPainterPath clip;
+    clip.addRoundedRect(backdrop, 14, 14);
+    layer.clip = clip;
+    layer.blur = blur ? 10 : 0;
+    scene.add(layer);
+    scene.add(Builder::border(QStringLiteral("backdrop.border"), backdrop, QColor(0, 0, 0, 26), 14));
+}
+
+// The regular material with a hairline, three window buttons.
+Block titleBar(const Builder& b, const Input& in, qreal windowWidth) {
     Block bar;
     SceneItem material = Builder::box(QStringLiteral("titlebar"), QRectF(0, 0, windowWidth, titleBarHeight),
                                       Tokens::regularMaterial(in.dark));
@@ -727,36 +747,83 @@ Scene build(const Input& in) {
     }
     bar.add(Builder::box(QStringLiteral("titlebar.edge"), QRectF(0, titleBarHeight - 0.5, windowWidth, 0.5),
                          Tokens::cardBorder(in.dark)));
-    place(bar, window.topLeft());
-    if (sidebar) {
+    return bar;
+}
+
+// At the column's bottom: the step's identifier (and position) and the Continue pill.
+Block footerRow(const Input& in, const Frame& f, const FooterMetrics& m, qreal windowHeight) {
+    const qreal footerTop = windowHeight - titleBarHeight - 12 - m.height;
+    Block footer;
+    QString identifier = f.step ? textOf(*f.step, "identifier").value_or(QString()) : QString();
+    if (f.position != QLatin1String("center"))
+        identifier += QStringLiteral(" · ") + f.position;
+    const qreal pillWidth = SceneText::idealWidth(QStringLiteral("Continue"), m.pillFont) + 36;
+    SceneItem id =
+        Builder::text(QStringLiteral("footer.identifier"), identifier, Tokens::mono(),
+                      Tokens::tertiaryText(in.dark), 22, footerTop, inner - pillWidth - 8, 1, Qt::AlignLeft);
+    id.rect.moveTop(footerTop + (m.height - SceneText::lineHeight(Tokens::mono())) / 2);
+    footer.add(id);
+    const QRectF pill(columnWidth - 22 - pillWidth, footerTop + (m.height - m.pillHeight) / 2, pillWidth,
+                      m.pillHeight);
+    footer.add(
+        Builder::box(QStringLiteral("continue"), pill, f.done ? f.accent : QColor(0xd2, 0xd2, 0xd7), 7));
+    footer.add(Builder::text(QStringLiteral("continue.label"), QStringLiteral("Continue"), m.pillFont,
+                             Qt::white, pill.left(), pill.top() + 6, pill.width(), 1));
+    return footer;
+}
+
+// Adds a block's items at `at`, clipped to the window.
+void place(Scene& scene, const Block& block, QPointF at, const QPainterPath& windowClip) {
+    for (SceneItem item : block.items) {
+        item.rect.translate(at);
+        if (item.clip)
+            item.clip->translate(at);
+        item.clip = item.clip ? item.clip->intersected(windowClip) : windowClip;
+        scene.add(std::move(item));
+    }
+}
+
+} // namespace
+
+Scene build(const Input& in) {
+    Builder b(in);
+    Scene scene;
+    const Frame f = frameFor(in);
+    const bool focus = f.position == QLatin1String("focus");
+
+    const Block column = mainColumn(b, in, f);
+    const FooterMetrics footer;
+    const qreal naturalColumn = column.height + footer.height + 12;
+    Block side;
+    if (f.sidebar)
+        side = b.sidebar(f.accent, f.shown);
+    const qreal windowHeight =
+        qMax<qreal>(400, titleBarHeight + qMax(naturalColumn, f.sidebar ? side.height : 0));
+
+    // The stage: the window placed as its position says, with the backdrop in focus mode.
+    const qreal pad = focus ? 26 : 0;
+    const QRectF window(windowX(f), pad, f.windowWidth, windowHeight);
+    scene.size = QSizeF(stageWidth, windowHeight + 2 * pad);
+    if (focus)
+        addBackdrop(scene, in, f, window);
+    QPainterPath windowClip;
+    windowClip.addRoundedRect(window, 12, 12);
+    SceneItem frame = Builder::box(QStringLiteral("window"), window, Tokens::panelBackground(in.dark), 12);
+    frame.shadow = SceneItem::Shadow{QColor(0, 0, 0, 71), 25, {0, 18}};
+    frame.tooltip = QStringLiteral("checklistPreview.window");
+    scene.add(frame);
+    place(scene, titleBar(b, in, f.windowWidth), window.topLeft(), windowClip);
+    if (f.sidebar) {
         Block sideBack;
         sideBack.add(Builder::box(QStringLiteral("sidebar"),
                                   QRectF(0, 0, sidebarWidth, windowHeight - titleBarHeight),
                                   Tokens::withOpacity(b.ink(), 0.03 / 0.85)));
-        place(sideBack, window.topLeft() + QPointF(0, titleBarHeight));
-        place(side, window.topLeft() + QPointF(0, titleBarHeight));
+        place(scene, sideBack, window.topLeft() + QPointF(0, titleBarHeight), windowClip);
+        place(scene, side, window.topLeft() + QPointF(0, titleBarHeight), windowClip);
     }
-    const QPointF columnOrigin = window.topLeft() + QPointF(sidebar ? sidebarWidth : 0, titleBarHeight);
-    place(column, columnOrigin);
-    // Footer at the column's bottom.
-    const qreal footerTop = windowHeight - titleBarHeight - 12 - footerHeight;
-    Block footer;
-    QString identifier = step ? textOf(*step, "identifier").value_or(QString()) : QString();
-    if (position != QLatin1String("center"))
-        identifier += QStringLiteral(" · ") + position;
-    const qreal pillWidth = SceneText::idealWidth(QStringLiteral("Continue"), pillFont) + 36;
-    SceneItem id =
-        Builder::text(QStringLiteral("footer.identifier"), identifier, Tokens::mono(),
-                      Tokens::tertiaryText(in.dark), 22, footerTop, inner - pillWidth - 8, 1, Qt::AlignLeft);
-    id.rect.moveTop(footerTop + (footerHeight - SceneText::lineHeight(Tokens::mono())) / 2);
-    footer.add(id);
-    const QRectF pill(columnWidth - 22 - pillWidth, footerTop + (footerHeight - pillHeight) / 2, pillWidth,
-                      pillHeight);
-    footer.add(
-        Builder::box(QStringLiteral("continue"), pill, done ? accentColor : QColor(0xd2, 0xd2, 0xd7), 7));
-    footer.add(Builder::text(QStringLiteral("continue.label"), QStringLiteral("Continue"), pillFont,
-                             Qt::white, pill.left(), pill.top() + 6, pill.width(), 1));
-    place(footer, columnOrigin);
+    const QPointF columnOrigin = window.topLeft() + QPointF(f.sidebar ? sidebarWidth : 0, titleBarHeight);
+    place(scene, column, columnOrigin, windowClip);
+    place(scene, footerRow(in, f, footer, windowHeight), columnOrigin, windowClip);
     scene.add(Builder::border(QStringLiteral("window.border"), window, QColor(0, 0, 0, 20), 12));
     return scene;
 }

@@ -13,28 +13,28 @@ void ProfileViewer::setSelected(const std::optional<InstalledProfile>& profile) 
     if (profile == m_selected)
         return;
     m_selected = profile;
-    emit selectedChanged();
+    emit changed();
 }
 
 void ProfileViewer::setSearch(const QString& text) {
     if (text == m_search)
         return;
     m_search = text;
-    emit searchChanged();
+    emit changed();
 }
 
 void ProfileViewer::setBusy(bool value) {
     if (value == m_busy)
         return;
     m_busy = value;
-    emit busyChanged();
+    emit changed();
 }
 
 void ProfileViewer::setNote(const std::optional<QString>& note) {
     if (note == m_note)
         return;
     m_note = note;
-    emit noteChanged();
+    emit changed();
 }
 
 bool ProfileViewer::matches(const InstalledProfile& profile, const QString& search) {
@@ -96,7 +96,7 @@ QCoro::Task<void> ProfileViewer::load(bool admin) {
     ProfileParser::Result parsed = ProfileParser::parse(bytes);
     m_profiles = std::move(parsed.profiles);
     m_raw = std::move(parsed.raw);
-    emit profilesChanged();
+    emit changed();
     setSelected(std::nullopt);
     if (m_profiles.isEmpty())
         setNote(admin ? QStringLiteral("No profiles installed.")

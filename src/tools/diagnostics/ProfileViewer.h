@@ -41,11 +41,8 @@ public:
     QCoro::Task<void> loadMine() { return load(false); }
 
 signals:
-    void profilesChanged();
-    void selectedChanged();
-    void searchChanged();
-    void busyChanged();
-    void noteChanged();
+    // After the profiles, the selection, the search, the busy flag or the note changed.
+    void changed();
     // After a readable load of every profile: the count for the tool's badge.
     void allLoaded(int count);
 

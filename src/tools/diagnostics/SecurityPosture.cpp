@@ -38,7 +38,7 @@ void SecurityPosture::setRunning(bool running) {
     if (running == m_running)
         return;
     m_running = running;
-    emit runningChanged();
+    emit changed();
 }
 
 bool SecurityPosture::sipEnabled(const QString& output) {
@@ -165,7 +165,7 @@ QCoro::Task<void> SecurityPosture::run() {
     QList<CheckRow> rows = co_await check(m_includeBootstrap, m_runner, LoginName::current(),
                                           [this](const QString& text) { emit bootstrapRead(text); });
     m_rows = std::move(rows);
-    emit rowsChanged();
+    emit changed();
     emit checked(m_rows);
     setRunning(false);
 }

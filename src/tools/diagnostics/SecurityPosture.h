@@ -32,8 +32,8 @@ public:
     QCoro::Task<void> run();
 
 signals:
-    void rowsChanged();
-    void runningChanged();
+    // After the rows or the running flag changed.
+    void changed();
     // After a run: the rows, for the tool's badge.
     void checked(const QList<CheckRow>& rows);
     void bootstrapRead(const QString& text);

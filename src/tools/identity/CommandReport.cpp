@@ -6,12 +6,12 @@ CommandReport::CommandReport(CommandRunner& runner, QObject* parent) : QObject(p
 
 void CommandReport::setText(const QString& text) {
     m_text = text;
-    emit textChanged();
+    emit changed();
 }
 
 void CommandReport::setRunning(bool running) {
     m_running = running;
-    emit runningChanged();
+    emit changed();
 }
 
 QString CommandReport::adminCommandLine(const Step& step) {

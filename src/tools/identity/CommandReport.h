@@ -31,8 +31,8 @@ public:
     static QString adminCommandLine(const Step& step);
 
 signals:
-    void textChanged();
-    void runningChanged();
+    // After the text or the running flag changed.
+    void changed();
 
 private:
     void setRunning(bool running);

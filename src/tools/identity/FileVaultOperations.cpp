@@ -48,63 +48,63 @@ void FileVaultOperations::setUsers(const QList<CryptoUser>& users) {
     if (users == m_users)
         return;
     m_users = users;
-    emit usersChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setStatusLine(const QString& line) {
     if (line == m_statusLine)
         return;
     m_statusLine = line;
-    emit statusLineChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setAuthUser(const QString& user) {
     if (user == m_authUser)
         return;
     m_authUser = user;
-    emit authUserChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setAuthPassword(const QString& password) {
     if (password == m_authPassword)
         return;
     m_authPassword = password;
-    emit authPasswordChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setTargetUser(const QString& user) {
     if (user == m_targetUser)
         return;
     m_targetUser = user;
-    emit targetUserChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setTargetPassword(const QString& password) {
     if (password == m_targetPassword)
         return;
     m_targetPassword = password;
-    emit targetPasswordChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setOutput(const QString& text) {
     if (text == m_output)
         return;
     m_output = text;
-    emit outputChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setBusy(bool value) {
     if (value == m_busy)
         return;
     m_busy = value;
-    emit busyChanged();
+    emit changed();
 }
 
 void FileVaultOperations::setRecoveryKey(const std::optional<QString>& key) {
     if (key == m_recoveryKey)
         return;
     m_recoveryKey = key;
-    emit recoveryKeyChanged();
+    emit changed();
 }
 
 QCoro::Task<void> FileVaultOperations::refresh() {

@@ -15,18 +15,6 @@
 // on a command line, and typed passwords are cleared after each command.
 class FileVaultOperations : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<CryptoUser> users READ users NOTIFY usersChanged)
-    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
-    Q_PROPERTY(QString authUser READ authUser WRITE setAuthUser NOTIFY authUserChanged)
-    Q_PROPERTY(QString authPassword READ authPassword WRITE setAuthPassword NOTIFY authPasswordChanged)
-    Q_PROPERTY(QString targetUser READ targetUser WRITE setTargetUser NOTIFY targetUserChanged)
-    Q_PROPERTY(
-        QString targetPassword READ targetPassword WRITE setTargetPassword NOTIFY targetPasswordChanged)
-    Q_PROPERTY(QString output READ output NOTIFY outputChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(
-        std::optional<QString> recoveryKey READ recoveryKey WRITE setRecoveryKey NOTIFY recoveryKeyChanged)
-    Q_PROPERTY(QString kickstart READ kickstart CONSTANT)
 
 public:
     using Opener = std::function<void(const QUrl&)>;
@@ -85,15 +73,8 @@ public:
     static QString currentUserName();
 
 signals:
-    void usersChanged();
-    void statusLineChanged();
-    void authUserChanged();
-    void authPasswordChanged();
-    void targetUserChanged();
-    void targetPasswordChanged();
-    void outputChanged();
-    void busyChanged();
-    void recoveryKeyChanged();
+    // After any of the values above changed; views read what they show again.
+    void changed();
 
 private:
     ConfigDict authorizingPlist() const;

@@ -38,28 +38,28 @@ void UsersActions::setUsers(const QList<LocalUser>& users) {
     if (users == m_users)
         return;
     m_users = users;
-    emit usersChanged();
+    emit changed();
 }
 
 void UsersActions::setSelected(const std::optional<QString>& name) {
     if (name == m_selected)
         return;
     m_selected = name;
-    emit selectedChanged();
+    emit changed();
 }
 
 void UsersActions::setAction(const std::optional<Action>& action) {
     if (action == m_action)
         return;
     m_action = action;
-    emit actionChanged();
+    emit changed();
 }
 
 void UsersActions::setLoading(bool value) {
     if (value == m_loading)
         return;
     m_loading = value;
-    emit loadingChanged();
+    emit changed();
 }
 
 QList<LocalUser> UsersActions::tokenAdmins() const {
@@ -84,77 +84,77 @@ void UsersActions::setBusy(bool value) {
     if (value == m_busy)
         return;
     m_busy = value;
-    emit busyChanged();
+    emit changed();
 }
 
 void UsersActions::setOutput(const QString& text) {
     if (text == m_output)
         return;
     m_output = text;
-    emit outputChanged();
+    emit changed();
 }
 
 void UsersActions::setAdminUser(const QString& user) {
     if (user == m_adminUser)
         return;
     m_adminUser = user;
-    emit adminUserChanged();
+    emit changed();
 }
 
 void UsersActions::setAdminPassword(const QString& password) {
     if (password == m_adminPassword)
         return;
     m_adminPassword = password;
-    emit adminPasswordChanged();
+    emit changed();
 }
 
 void UsersActions::setPassword(const QString& password) {
     if (password == m_password)
         return;
     m_password = password;
-    emit passwordChanged();
+    emit changed();
 }
 
 void UsersActions::setPasswordAgain(const QString& password) {
     if (password == m_passwordAgain)
         return;
     m_passwordAgain = password;
-    emit passwordAgainChanged();
+    emit changed();
 }
 
 void UsersActions::setNewShort(const QString& name) {
     if (name == m_newShort)
         return;
     m_newShort = name;
-    emit newShortChanged();
+    emit changed();
 }
 
 void UsersActions::setNewFull(const QString& name) {
     if (name == m_newFull)
         return;
     m_newFull = name;
-    emit newFullChanged();
+    emit changed();
 }
 
 void UsersActions::setNewIsAdmin(bool admin) {
     if (admin == m_newIsAdmin)
         return;
     m_newIsAdmin = admin;
-    emit newIsAdminChanged();
+    emit changed();
 }
 
 void UsersActions::setKeepHome(bool keep) {
     if (keep == m_keepHome)
         return;
     m_keepHome = keep;
-    emit keepHomeChanged();
+    emit changed();
 }
 
 void UsersActions::setSignedInUser(const QString& name) {
     if (name == m_signedInUser)
         return;
     m_signedInUser = name;
-    emit signedInUserChanged();
+    emit changed();
 }
 
 std::optional<LocalUser> UsersActions::current() const {

@@ -12,21 +12,6 @@
 // system again, never by the tool's exit status.
 class UsersActions : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<LocalUser> users READ users NOTIFY usersChanged)
-    Q_PROPERTY(std::optional<QString> selected READ selected WRITE setSelected NOTIFY selectedChanged)
-    Q_PROPERTY(std::optional<UsersActions::Action> action READ action WRITE setAction NOTIFY actionChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString output READ output WRITE setOutput NOTIFY outputChanged)
-    Q_PROPERTY(QString adminUser READ adminUser WRITE setAdminUser NOTIFY adminUserChanged)
-    Q_PROPERTY(QString adminPassword READ adminPassword WRITE setAdminPassword NOTIFY adminPasswordChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(QString passwordAgain READ passwordAgain WRITE setPasswordAgain NOTIFY passwordAgainChanged)
-    Q_PROPERTY(QString newShort READ newShort WRITE setNewShort NOTIFY newShortChanged)
-    Q_PROPERTY(QString newFull READ newFull WRITE setNewFull NOTIFY newFullChanged)
-    Q_PROPERTY(bool newIsAdmin READ newIsAdmin WRITE setNewIsAdmin NOTIFY newIsAdminChanged)
-    Q_PROPERTY(bool keepHome READ keepHome WRITE setKeepHome NOTIFY keepHomeChanged)
-    Q_PROPERTY(QString signedInUser READ signedInUser WRITE setSignedInUser NOTIFY signedInUserChanged)
 
 public:
     enum class Action { add, reset, token, admin, remove };
@@ -88,21 +73,8 @@ public:
     void report(const QString& title, const ShellResult& result, bool verified, const QString& detail);
 
 signals:
-    void usersChanged();
-    void selectedChanged();
-    void actionChanged();
-    void loadingChanged();
-    void busyChanged();
-    void outputChanged();
-    void adminUserChanged();
-    void adminPasswordChanged();
-    void passwordChanged();
-    void passwordAgainChanged();
-    void newShortChanged();
-    void newFullChanged();
-    void newIsAdminChanged();
-    void keepHomeChanged();
-    void signedInUserChanged();
+    // After any of the values above changed; views read what they show again.
+    void changed();
 
 private:
     // Each runs one change once run's checks passed; false when a guard of its own stopped

@@ -8,7 +8,7 @@ void VerifiedTokens::setRunning(bool running) {
     if (running == m_running)
         return;
     m_running = running;
-    emit runningChanged();
+    emit changed();
 }
 
 QCoro::Task<void> VerifiedTokens::check() {
@@ -23,7 +23,7 @@ QCoro::Task<void> VerifiedTokens::check() {
                                 : QStringLiteral("Cancelled or failed: ") + bootstrap.combined();
     m_output = QStringLiteral("== Bootstrap Token ==\n") + section +
                QStringLiteral("\n\n== Volume Ownership ==\n") + volume;
-    emit outputChanged();
+    emit changed();
     setRunning(false);
 }
 

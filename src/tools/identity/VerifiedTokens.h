@@ -20,8 +20,8 @@ public:
     QCoro::Task<QString> volumeOwners();
 
 signals:
-    void outputChanged();
-    void runningChanged();
+    // After the output or the running flag changed.
+    void changed();
     // The profiles tool's answer after a good read, for the tool's badge.
     void bootstrapRead(const QString& text);
 

@@ -155,7 +155,7 @@ void MacHealth::setRunning(bool running) {
     if (m_running == running)
         return;
     m_running = running;
-    emit runningChanged();
+    emit changed();
 }
 
 QCoro::Task<void> MacHealth::run() {
@@ -176,7 +176,7 @@ QCoro::Task<void> MacHealth::run() {
     const std::optional<DiskUsage> disk = m_sources.diskUsage();
     m_rows = rowsFrom(profilerResult.out, productResult.out, buildResult.out, m_sources.hostName(),
                       m_sources.uptimeSeconds(), disk);
-    emit rowsChanged();
+    emit changed();
     if (disk)
         emit diskMeasured(disk->free, disk->total);
     setRunning(false);

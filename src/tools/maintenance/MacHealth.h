@@ -49,8 +49,8 @@ public:
     static QString byteCount(qint64 bytes);
 
 signals:
-    void rowsChanged();
-    void runningChanged();
+    // After the rows, the report or the running flag changed.
+    void changed();
     // After a read that measured the disk; the tools window turns it into the tile's badge.
     void diskMeasured(qint64 free, qint64 total);
 

@@ -48,14 +48,14 @@ bool Resets::isUserCacheDir(const QString& dir, const QStringList& roots) {
 
 void Resets::setOutput(const QString& text) {
     m_output = text;
-    emit outputChanged();
+    emit changed();
 }
 
 void Resets::setBusy(bool busy) {
     if (m_busy == busy)
         return;
     m_busy = busy;
-    emit busyChanged();
+    emit changed();
 }
 
 QCoro::Task<void> Resets::admin(QString title, QString command) {

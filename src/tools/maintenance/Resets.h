@@ -35,8 +35,8 @@ public:
     static bool isUserCacheDir(const QString& dir, const QStringList& roots);
 
 signals:
-    void outputChanged();
-    void busyChanged();
+    // After the output or the busy flag changed.
+    void changed();
 
 private:
     QCoro::Task<void> admin(QString title, QString command);

@@ -1,5 +1,7 @@
 #include "ToolPalette.h"
 
+#include "PaletteAssistantHeader.h"
+#include "PaletteItem.h"
 #include "ToolAsk.h"
 #include "ToolAssistant.h"
 #include "ToolFinder.h"
@@ -9,6 +11,7 @@
 #include "look/PlainScrollArea.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
+#include "look/ToneLabel.h"
 #include "model/Scheduler.h"
 
 #include <QCursor>
@@ -25,20 +28,6 @@
 namespace {
 
 constexpr int cardTop = 72;
-
-QColor systemPurple(bool dark) {
-    return dark ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
-}
-
-QColor white(double opacity) {
-    return QColor(255, 255, 255, qRound(255 * opacity));
-}
-
-QFont eyebrowFont() {
-    QFont font = Tokens::eyebrow();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
-    return font;
-}
 
 // The floating card: the regular material in a rounded rectangle of radius 16
 // with a hairline of black at 15 %.
@@ -69,114 +58,6 @@ protected:
 };
 
 } // namespace
-
-// One tool of the list: its icon, title and blurb (or the assistant's reason),
-// and its group; the accent behind it while highlighted.
-class ToolPalette::Row : public QWidget {
-public:
-    Row(Tool tool, ToolPalette* palette, QWidget* parent)
-        : QWidget(parent), m_tool(tool), m_palette(palette) {
-        setObjectName(QStringLiteral("palette.") + tool.rawValue());
-        setAccessibleName(tool.title());
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setMouseTracking(true);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 7, 10, 7);
-        row->setSpacing(10);
-        m_icon = new SymbolView(tool.symbol(), 14, {}, this);
-        m_icon->setFixedSize(26, 26);
-        row->addWidget(m_icon);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        m_title = new ElidedLabel(tool.title(), Tokens::system(13, QFont::Medium), {}, Qt::ElideRight, this);
-        texts->addWidget(m_title);
-        m_blurb = new ElidedLabel(tool.blurb(), Tokens::system(11), {}, Qt::ElideRight, this);
-        texts->addWidget(m_blurb);
-        m_reason = new ToneLabel(QString(), Tokens::system(11), {}, this);
-        m_reason->setObjectName(QStringLiteral("palette.reason"));
-        m_reason->setWordWrap(true);
-        m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(m_reason);
-        row->addLayout(texts, 1);
-        row->addSpacing(8);
-        m_group = new ToneLabel(tool.group().title(), Tokens::system(11), {}, this);
-        m_group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        row->addWidget(m_group);
-        for (QWidget* child : findChildren<QWidget*>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        present(-1, false, QString());
-    }
-
-    Tool tool() const { return m_tool; }
-    bool isHighlighted() const { return m_highlighted; }
-    QString reason() const { return m_reason->isVisible() ? m_reason->text() : QString(); }
-
-    void present(int index, bool highlighted, const QString& reason) {
-        m_index = index;
-        m_highlighted = highlighted;
-        m_reason->setText(reason);
-        m_reason->setVisible(!reason.isEmpty());
-        m_blurb->setVisible(reason.isEmpty());
-        applyColors();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool dark = Tokens::isDark(palette());
-        p.setPen(Qt::NoPen);
-        if (m_highlighted) {
-            p.setBrush(Tokens::accent(dark));
-            p.drawRoundedRect(QRectF(rect()), 8, 8);
-        }
-        const QRectF icon = QRectF(m_icon->geometry());
-        p.setBrush(m_highlighted ? white(0.20) : Tokens::withOpacity(Tokens::toolIcon(dark), 0.14));
-        p.drawRoundedRect(icon, 7, 7);
-    }
-    void enterEvent(QEnterEvent* event) override {
-        m_palette->pointerOverRow(m_index, QCursor::pos());
-        QWidget::enterEvent(event);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        m_palette->pointerOverRow(m_index, QCursor::pos());
-        QWidget::mouseMoveEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            emit m_palette->openRequested(m_tool);
-        QWidget::mouseReleaseEvent(event);
-    }
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            applyColors();
-    }
-
-private:
-    void applyColors() {
-        const bool h = m_highlighted;
-        m_icon->setColor([h](bool dark) { return h ? QColor(Qt::white) : Tokens::toolIcon(dark); });
-        m_title->setColor([h](bool dark) { return h ? QColor(Qt::white) : Tokens::ink(dark); });
-        m_blurb->setColor(
-            [h](bool dark) { return Tokens::withOpacity(h ? QColor(Qt::white) : Tokens::ink(dark), 0.70); });
-        m_reason->setColor(
-            [h](bool dark) { return Tokens::withOpacity(h ? QColor(Qt::white) : Tokens::ink(dark), 0.80); });
-        m_group->setColor([h](bool dark) { return h ? white(0.80) : Tokens::secondaryText(dark); });
-    }
-
-    Tool m_tool;
-    ToolPalette* m_palette;
-    int m_index = -1;
-    bool m_highlighted = false;
-    SymbolView* m_icon;
-    ElidedLabel* m_title;
-    ElidedLabel* m_blurb;
-    ToneLabel* m_reason;
-    ToneLabel* m_group;
-};
 
 ToolPalette::ToolPalette(const QList<Tool>& favorites, LanguageModel& model, QWidget* parent)
     : QWidget(parent), m_favorites(favorites), m_model(model), m_assistant(new ToolAssistant(model, this)),
@@ -229,31 +110,24 @@ ToolPalette::ToolPalette(const QList<Tool>& favorites, LanguageModel& model, QWi
     content->setAutoFillBackground(false);
     column->addWidget(m_scroll);
 
-    m_header = new QWidget(content);
-    m_header->setObjectName(QStringLiteral("palette.assistant"));
-    auto* headerRow = new QHBoxLayout(m_header);
-    headerRow->setContentsMargins(10, 8, 10, 8);
-    headerRow->setSpacing(6);
-    headerRow->addWidget(new SymbolView(QStringLiteral("sparkles"), 12, &systemPurple, m_header));
-    m_headerText = new ToneLabel(QString(), Tokens::system(11), ToneLabel::secondary(), m_header);
-    m_headerText->setObjectName(QStringLiteral("palette.assistant.text"));
-    headerRow->addWidget(m_headerText);
-    m_headerSpinner = new BusySpinner(11, m_header);
-    headerRow->addWidget(m_headerSpinner);
-    headerRow->addStretch(1);
+    m_header = new PaletteAssistantHeader(content);
 
     m_empty =
         new ToneLabel(QStringLiteral("No tools match."), Tokens::field(), ToneLabel::secondary(), content);
     m_empty->setObjectName(QStringLiteral("palette.empty"));
     m_empty->setContentsMargins(14, 14, 14, 14);
 
-    m_otherMatches =
-        new ToneLabel(QStringLiteral("OTHER MATCHES"), eyebrowFont(), ToneLabel::secondary(), content);
+    m_otherMatches = new ToneLabel(QStringLiteral("OTHER MATCHES"), PaletteAssistantHeader::eyebrowFont(),
+                                   ToneLabel::secondary(), content);
     m_otherMatches->setObjectName(QStringLiteral("palette.otherMatches"));
     m_otherMatches->setContentsMargins(10, 8, 10, 4);
 
-    for (Tool tool : Tool::allCases())
-        m_rows.insert(tool, new Row(tool, this, content));
+    for (Tool tool : Tool::allCases()) {
+        auto* item = new PaletteItem(tool, content);
+        connect(item, &PaletteItem::pointerOver, this, &ToolPalette::pointerOverRow);
+        connect(item, &PaletteItem::clicked, this, &ToolPalette::openRequested);
+        m_rows.insert(tool, item);
+    }
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;
@@ -379,30 +253,7 @@ void ToolPalette::pointerOverRow(int index, const QPoint& position) {
 }
 
 void ToolPalette::refreshHeader() {
-    const ToolAssistant::State& state = m_assistant->state();
-    QString text;
-    QFont font = Tokens::system(11);
-    switch (state.kind) {
-    case ToolAssistant::State::thinking:
-        text = m_openWhenAnswered
-                   ? QStringLiteral("Asking Apple Intelligence… opening its top pick when it answers")
-                   : QStringLiteral("Asking Apple Intelligence… press Return to open its top pick");
-        break;
-    case ToolAssistant::State::answered:
-        text = QStringLiteral("SUGGESTED BY APPLE INTELLIGENCE");
-        font = eyebrowFont();
-        break;
-    case ToolAssistant::State::failed:
-        text = state.message;
-        break;
-    case ToolAssistant::State::idle:
-        text = m_assistant->unavailableReason().value_or(
-            QStringLiteral("Describe the problem; Apple Intelligence will suggest tools."));
-        break;
-    }
-    m_headerText->setFont(font);
-    m_headerText->setText(text);
-    m_headerSpinner->setVisible(state.kind == ToolAssistant::State::thinking);
+    m_header->present(*m_assistant, m_openWhenAnswered);
 }
 
 void ToolPalette::refresh() {
@@ -421,14 +272,14 @@ void ToolPalette::refresh() {
     if (rows.isEmpty())
         m_list->addWidget(m_empty);
     m_otherMatches->setVisible(false);
-    for (Row* row : std::as_const(m_rows))
+    for (PaletteItem* row : std::as_const(m_rows))
         row->setVisible(false);
     for (int i = 0; i < rows.size(); ++i) {
         if (!picks.isEmpty() && i == picks.size()) {
             m_otherMatches->setVisible(true);
             m_list->addWidget(m_otherMatches);
         }
-        Row* row = m_rows.value(rows[i]);
+        PaletteItem* row = m_rows.value(rows[i]);
         QString reason;
         for (const auto& [tool, why] : picks)
             if (tool == rows[i]) {

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class LanguageModel;
+class PaletteAssistantHeader;
+class PaletteItem;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -53,8 +55,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    class Row;
-
     void queryChanged();
     void askLater();
     void assistantChanged();
@@ -80,10 +80,8 @@ private:
     QLineEdit* m_field;
     QScrollArea* m_scroll;
     QVBoxLayout* m_list;
-    QWidget* m_header;
-    QLabel* m_headerText;
-    QWidget* m_headerSpinner;
+    PaletteAssistantHeader* m_header;
     QLabel* m_empty;
     QLabel* m_otherMatches;
-    QHash<Tool, Row*> m_rows;
+    QHash<Tool, PaletteItem*> m_rows;
 };

@@ -17,8 +17,11 @@ TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome) {
     runner.fallback = {{}, QStringLiteral("No such file or directory"), -1};
     runner.adminFallback = {{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128};
     CommandReport report(runner);
-    int runningChanges = 0;
-    QObject::connect(&report, &CommandReport::runningChanged, [&] { ++runningChanges; });
+    QList<bool> runningSeen;
+    QObject::connect(&report, &CommandReport::changed, [&] {
+        if (runningSeen.isEmpty() || runningSeen.last() != report.running())
+            runningSeen.append(report.running());
+    });
 
     QCoro::waitFor(report.run({
         {QStringLiteral("Kerberos tickets (klist)"), QStringLiteral("/usr/bin/klist"), {}, false},
@@ -38,7 +41,7 @@ TEST(CommandReportTest, EachStepGetsASectionInOrderWhateverItsOutcome) {
                              "== errs ==\nonly err\n\n"
                              "== profiles list -all ==\nCancelled: the admin helper isn't turned on.\n\n"));
     EXPECT_FALSE(report.running());
-    EXPECT_EQ(runningChanges, 2);
+    EXPECT_EQ(runningSeen, (QList<bool>{true, false}));
     ASSERT_EQ(runner.calls.size(), 5);
     EXPECT_EQ(runner.calls[1].args, QStringList{QStringLiteral("-x")});
     EXPECT_EQ(runner.calls[4].command, QStringLiteral("'/usr/bin/profiles' 'list' '-all' 2>&1"));

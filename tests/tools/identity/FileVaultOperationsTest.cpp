@@ -314,33 +314,27 @@ TEST_F(FileVaultOperationsTest, RemoteManagementRunsKickstartWithoutPasswords) {
     EXPECT_TRUE(ops->authPassword().isEmpty());
 }
 
-TEST_F(FileVaultOperationsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
+// One announcement per value that really changed, so a page re-reads only on a change.
+TEST_F(FileVaultOperationsTest, AnnouncesEveryChangeAndNothingElse) {
     typeCredentials("alex", "apw", "jo", "jpw");
-    QSignalSpy output(ops.get(), &FileVaultOperations::outputChanged);
-    QSignalSpy busy(ops.get(), &FileVaultOperations::busyChanged);
-    QSignalSpy authPassword(ops.get(), &FileVaultOperations::authPasswordChanged);
-    QSignalSpy targetPassword(ops.get(), &FileVaultOperations::targetPasswordChanged);
-    QSignalSpy authUser(ops.get(), &FileVaultOperations::authUserChanged);
-    QSignalSpy users(ops.get(), &FileVaultOperations::usersChanged);
-    QSignalSpy statusLine(ops.get(), &FileVaultOperations::statusLineChanged);
-    QSignalSpy recoveryKey(ops.get(), &FileVaultOperations::recoveryKeyChanged);
+    QSignalSpy changed(ops.get(), &FileVaultOperations::changed);
     QCoro::waitFor(ops->addUser());
+    // The report, busy on and off, and the two cleared passwords; the refresh afterwards
+    // read the same status and users again and said nothing.
+    EXPECT_EQ(changed.size(), 5);
+    EXPECT_TRUE(ops->authPassword().isEmpty());
+    EXPECT_TRUE(ops->targetPassword().isEmpty());
+    EXPECT_EQ(ops->authUser(), QStringLiteral("alex"));
 
-    EXPECT_EQ(output.size(), 1);
-    EXPECT_EQ(busy.size(), 2);
-    EXPECT_EQ(authPassword.size(), 1);
-    EXPECT_EQ(targetPassword.size(), 1);
-    // The refresh afterwards read the same status and users again.
-    EXPECT_EQ(authUser.size(), 0);
-    EXPECT_EQ(users.size(), 0);
-    EXPECT_EQ(statusLine.size(), 0);
-    EXPECT_EQ(recoveryKey.size(), 0);
-
+    changed.clear();
+    ops->setAuthUser(ops->authUser());
+    ops->setTargetUser(ops->targetUser());
+    ops->setRecoveryKey(std::nullopt);
+    EXPECT_EQ(changed.size(), 0) << "values that stay the same";
     ops->setRecoveryKey(QStringLiteral("KEY"));
     ops->setRecoveryKey(std::nullopt);
-    EXPECT_EQ(recoveryKey.size(), 2);
-    EXPECT_EQ(ops->property("output").toString(), ops->output());
-    EXPECT_EQ(ops->property("kickstart").toString(), kickstartPath);
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(ops->kickstart(), kickstartPath);
 }
 
 } // namespace

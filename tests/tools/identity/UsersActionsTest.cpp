@@ -290,9 +290,10 @@ TEST_F(UsersActionsTest, ResetChecksTheNewPasswordWithoutReloading) {
     EXPECT_EQ(runner.calls.size(), 1); // no reload after a reset
 }
 
-TEST_F(UsersActionsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
-    // A token change for bob that arrives: the list, the report, the busy flag, the form and
-    // the cleared passwords each say so once; the selection and the approver stay quiet.
+TEST_F(UsersActionsTest, AnnouncesEveryChangeAndNothingElse) {
+    // A token change for bob that arrives: busy on and off, loading on and off for the
+    // re-read, the list, the report, the closed form and the two cleared passwords each say
+    // so once; the selection, the approver and the already empty repetition stay quiet.
     onRoot = [this](const FakeCommandRunner::Call&) {
         accounts[1].hasToken = true;
         return ShellResult{};
@@ -300,30 +301,23 @@ TEST_F(UsersActionsTest, EachPropertyAnnouncesOnlyItsOwnChange) {
     actions->setSelected(QStringLiteral("bob"));
     actions->setAction(Action::token);
     fill("apw", "bpw", "");
-    QSignalSpy users(actions.get(), &UsersActions::usersChanged);
-    QSignalSpy output(actions.get(), &UsersActions::outputChanged);
-    QSignalSpy busy(actions.get(), &UsersActions::busyChanged);
-    QSignalSpy action(actions.get(), &UsersActions::actionChanged);
-    QSignalSpy password(actions.get(), &UsersActions::passwordChanged);
-    QSignalSpy adminPassword(actions.get(), &UsersActions::adminPasswordChanged);
-    QSignalSpy passwordAgain(actions.get(), &UsersActions::passwordAgainChanged);
-    QSignalSpy selected(actions.get(), &UsersActions::selectedChanged);
-    QSignalSpy adminUser(actions.get(), &UsersActions::adminUserChanged);
+    const QString approver = actions->adminUser();
+    QSignalSpy changed(actions.get(), &UsersActions::changed);
     QCoro::waitFor(actions->run(Action::token));
 
-    EXPECT_EQ(users.size(), 1);
-    EXPECT_EQ(output.size(), 1);
-    EXPECT_EQ(busy.size(), 2);
-    EXPECT_EQ(action.size(), 1);
-    EXPECT_EQ(password.size(), 1);
-    EXPECT_EQ(adminPassword.size(), 1);
-    EXPECT_EQ(passwordAgain.size(), 0) << "it was empty already";
-    EXPECT_EQ(selected.size(), 0);
-    EXPECT_EQ(adminUser.size(), 0);
-    // The same values through the property system, as a view binding reads them.
-    EXPECT_EQ(actions->property("output").toString(), actions->output());
-    EXPECT_EQ(actions->property("busy").toBool(), false);
-    EXPECT_EQ(actions->property("selected").value<std::optional<QString>>(), QStringLiteral("bob"));
+    EXPECT_EQ(changed.size(), 9);
+    EXPECT_FALSE(actions->busy());
+    EXPECT_FALSE(actions->action().has_value());
+    EXPECT_TRUE(actions->password().isEmpty());
+    EXPECT_TRUE(actions->adminPassword().isEmpty());
+    EXPECT_EQ(actions->selected(), QStringLiteral("bob"));
+    EXPECT_EQ(actions->adminUser(), approver);
+
+    changed.clear();
+    actions->setSelected(QStringLiteral("bob"));
+    actions->setOutput(actions->output());
+    actions->setKeepHome(actions->keepHome());
+    EXPECT_EQ(changed.size(), 0) << "values that stay the same";
 }
 
 // Two clicks before the first change's checks are done start only one change, and a

@@ -93,11 +93,8 @@ ProfileViewerPage::ProfileViewerPage(const ToolContext& context, QWidget* parent
     addContent(m_detail);
     contentLayout()->addStretch(1);
 
-    connect(m_viewer.get(), &ProfileViewer::busyChanged, this, [this] { sync(); });
-    connect(m_viewer.get(), &ProfileViewer::noteChanged, this, [this] { sync(); });
-    connect(m_viewer.get(), &ProfileViewer::profilesChanged, this, [this] { syncList(); });
-    connect(m_viewer.get(), &ProfileViewer::searchChanged, this, [this] { syncList(); });
-    connect(m_viewer.get(), &ProfileViewer::selectedChanged, this, [this] {
+    connect(m_viewer.get(), &ProfileViewer::changed, this, [this] {
+        sync();
         syncList();
         syncDetail();
     });
@@ -128,6 +125,13 @@ void ProfileViewerPage::syncList() {
     const QList<InstalledProfile> shown = m_viewer->shown();
     if (auto* title = m_listCard->findChild<Eyebrow*>())
         title->setText(ProfileViewer::countText(shown.size()).toUpper());
+    // The rows are built again only for another list or selection, so a busy flag or a
+    // note leaves them (and the focus in them) alone.
+    if (m_listBuilt && shown == m_listShown && m_viewer->selected() == m_listSelected)
+        return;
+    m_listBuilt = true;
+    m_listShown = shown;
+    m_listSelected = m_viewer->selected();
     // A row may be handling its own click; free it once that is done.
     LayoutItems::clear(m_rows);
     for (const InstalledProfile& profile : shown) {
@@ -139,6 +143,11 @@ void ProfileViewerPage::syncList() {
 
 void ProfileViewerPage::syncDetail() {
     const std::optional<InstalledProfile>& selected = m_viewer->selected();
+    // The payloads are read once per selection; a reload keeps what is shown.
+    if (m_detailBuilt && selected == m_detailShown)
+        return;
+    m_detailBuilt = true;
+    m_detailShown = selected;
     m_detail->setVisible(selected.has_value());
     if (!selected)
         return;

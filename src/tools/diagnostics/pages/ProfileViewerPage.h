@@ -44,4 +44,10 @@ private:
     QLabel* m_installed;
     QLabel* m_uuid;
     OutputBox* m_payloads;
+    // What the list and the detail were last built from.
+    bool m_listBuilt = false;
+    QList<InstalledProfile> m_listShown;
+    std::optional<InstalledProfile> m_listSelected;
+    bool m_detailBuilt = false;
+    std::optional<InstalledProfile> m_detailShown;
 };

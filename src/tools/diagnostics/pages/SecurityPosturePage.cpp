@@ -47,8 +47,7 @@ SecurityPosturePage::SecurityPosturePage(const ToolContext& context, QWidget* pa
     m_report->setObjectName(QStringLiteral("posture.report"));
     addContent(m_report);
     contentLayout()->addStretch(1);
-    connect(m_posture.get(), &SecurityPosture::rowsChanged, this, [this] { sync(); });
-    connect(m_posture.get(), &SecurityPosture::runningChanged, this, [this] { sync(); });
+    connect(m_posture.get(), &SecurityPosture::changed, this, [this] { sync(); });
     sync();
 }
 

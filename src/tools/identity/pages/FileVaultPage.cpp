@@ -56,7 +56,28 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
                   [](const std::optional<QString>& key) { return key.has_value(); }),
       m_outputReveal(context.reveal, QStringLiteral("filevault.result"), QString(),
                      [](const QString& text) { return !text.isEmpty(); }) {
-    // 1. Status
+    addContent(statusCard());
+    addContent(credentialsCard());
+    bindCredentials();
+    addContent(actionsCard());
+    addContent(newKeyCard());
+    // The last action's text.
+    m_output = new OutputBox(context, {QString(), outputFileName(), QStringLiteral("Nothing yet."),
+                                       QStringLiteral("Result"), false});
+    m_output->setObjectName(QStringLiteral("filevault.result"));
+    RevealOnPage::mark(m_output, QStringLiteral("filevault.result"));
+    addContent(m_output);
+    contentLayout()->addStretch(1);
+
+    connect(m_ops.get(), &FileVaultOperations::changed, this, [this] { sync(); });
+    sync();
+    refresh();
+}
+
+FileVaultPage::~FileVaultPage() = default;
+
+// Whether FileVault is on, and who can unlock the disk.
+Card* FileVaultPage::statusCard() {
     auto* status = new Card(QStringLiteral("FileVault status"));
     auto* statusRow = new QHBoxLayout;
     m_status = new ToneLabel(QString(), Tokens::rowTitle(), ToneLabel::primary());
@@ -77,9 +98,11 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     m_usersList->setContentsMargins(0, 0, 0, 0);
     m_usersList->setSpacing(4);
     status->addContent(m_usersView);
-    addContent(status);
+    return status;
+}
 
-    // 2. Credentials
+// The authorizing user and the target, with their passwords.
+Card* FileVaultPage::credentialsCard() {
     auto* credentials = new Card(QStringLiteral("Who is doing this"));
     auto* gridHost = new QWidget;
     gridHost->setMaximumWidth(560);
@@ -121,8 +144,11 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
         Tokens::help(), ToneLabel::secondary());
     note->setWordWrap(true);
     credentials->addContent(note);
-    addContent(credentials);
+    return credentials;
+}
 
+// What is picked or typed goes to the operations at once; sync() brings it back.
+void FileVaultPage::bindCredentials() {
     connect(m_authUser, &QComboBox::activated, this,
             [this](int index) { m_ops->setAuthUser(m_authUser->itemData(index).toString()); });
     connect(m_targetUser, &QComboBox::activated, this,
@@ -131,8 +157,10 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
             [this](const QString& text) { m_ops->setAuthPassword(text); });
     connect(m_targetPassword, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_ops->setTargetPassword(text); });
+}
 
-    // 3. Actions
+// The seven actions, each with the command it runs, and the progress while one runs.
+Card* FileVaultPage::actionsCard() {
     auto* actions = new Card(QStringLiteral("Actions"));
     m_rows = new QWidget;
     auto* rows = new QVBoxLayout(m_rows);
@@ -205,9 +233,11 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(120, 6);
     actions->body()->addWidget(m_progress, 0, Qt::AlignHCenter);
-    addContent(actions);
+    return actions;
+}
 
-    // 4. New key
+// The new personal recovery key, shown once with Copy and Dismiss.
+Card* FileVaultPage::newKeyCard() {
     m_keyCard = new Card(QStringLiteral("New personal recovery key"));
     m_keyCard->setObjectName(QStringLiteral("filevault.newKey"));
     RevealOnPage::mark(m_keyCard, QStringLiteral("filevault.newKey"));
@@ -235,27 +265,8 @@ FileVaultPage::FileVaultPage(const ToolContext& context, QWidget* parent)
     keyButtons->addWidget(dismiss);
     keyButtons->addStretch(1);
     m_keyCard->addContent(keyButtons);
-    addContent(m_keyCard);
-
-    // 5. Result
-    m_output = new OutputBox(context, {QString(), outputFileName(), QStringLiteral("Nothing yet."),
-                                       QStringLiteral("Result"), false});
-    m_output->setObjectName(QStringLiteral("filevault.result"));
-    RevealOnPage::mark(m_output, QStringLiteral("filevault.result"));
-    addContent(m_output);
-    contentLayout()->addStretch(1);
-
-    for (auto signal : {&FileVaultOperations::usersChanged, &FileVaultOperations::statusLineChanged,
-                        &FileVaultOperations::authUserChanged, &FileVaultOperations::authPasswordChanged,
-                        &FileVaultOperations::targetUserChanged, &FileVaultOperations::targetPasswordChanged,
-                        &FileVaultOperations::outputChanged, &FileVaultOperations::busyChanged,
-                        &FileVaultOperations::recoveryKeyChanged})
-        connect(m_ops.get(), signal, this, [this] { sync(); });
-    sync();
-    refresh();
+    return m_keyCard;
 }
-
-FileVaultPage::~FileVaultPage() = default;
 
 void FileVaultPage::refresh() {
     PageTask::run(m_ops, &FileVaultOperations::refresh);

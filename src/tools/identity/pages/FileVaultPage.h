@@ -40,6 +40,11 @@ public:
     static QString shownType(const QString& type);
 
 private:
+    Card* statusCard();
+    Card* credentialsCard();
+    void bindCredentials();
+    Card* actionsCard();
+    Card* newKeyCard();
     void sync();
     void syncUsers();
     void syncPickers();

@@ -20,8 +20,7 @@ ReportControls::ReportControls(const ToolContext& context, const QString& filePr
       m_reading(std::make_shared<StatusReading>()), m_filePrefix(filePrefix),
       m_output(new OutputBox(context, {QString(), fileName(filePrefix), QStringLiteral("Nothing yet."),
                                        QStringLiteral("Output"), false})) {
-    connect(m_report.get(), &CommandReport::textChanged, this, [this] { sync(); });
-    connect(m_report.get(), &CommandReport::runningChanged, this, [this] { sync(); });
+    connect(m_report.get(), &CommandReport::changed, this, [this] { sync(); });
 }
 
 LookButton* ReportControls::readButton(const QString& title, const QString& tip, bool tinted) {

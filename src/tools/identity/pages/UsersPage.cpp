@@ -39,6 +39,12 @@ QProgressBar* spinner(const QString& id) {
     return bar;
 }
 
+void addFormLabel(QGridLayout* grid, int row, const QString& text) {
+    auto* l = new ToneLabel(text, Tokens::field(), ToneLabel::primary());
+    l->setTextFormat(Qt::PlainText);
+    grid->addWidget(l, row, 0);
+}
+
 QString userKey(const std::optional<LocalUser>& user) {
     if (!user)
         return QStringLiteral("-");
@@ -178,14 +184,7 @@ UsersPage::UsersPage(const ToolContext& context, QWidget* parent)
     addContent(m_output);
     contentLayout()->addStretch(1);
 
-    for (auto signal :
-         {&UsersActions::usersChanged, &UsersActions::selectedChanged, &UsersActions::actionChanged,
-          &UsersActions::loadingChanged, &UsersActions::busyChanged, &UsersActions::outputChanged,
-          &UsersActions::adminUserChanged, &UsersActions::adminPasswordChanged,
-          &UsersActions::passwordChanged, &UsersActions::passwordAgainChanged, &UsersActions::newShortChanged,
-          &UsersActions::newFullChanged, &UsersActions::newIsAdminChanged, &UsersActions::keepHomeChanged,
-          &UsersActions::signedInUserChanged})
-        connect(m_state.get(), signal, this, [this] { sync(); });
+    connect(m_state.get(), &UsersActions::changed, this, [this] { sync(); });
     sync();
     refresh();
 }
@@ -295,23 +294,8 @@ void UsersPage::rebuildForm() {
             shown += QLatin1Char('|') + u.name;
     }
     if (shown == m_formShown) {
-        // Same form: only bring the fields in line with what the actions cleared.
-        if (m_form) {
-            for (const auto& [edit, bound] : m_boundFields)
-                if (edit->text() != (s.*bound.first)())
-                    edit->setText((s.*bound.first)());
-            for (const auto& [box, bound] : m_boundChecks)
-                if (box->isChecked() != (s.*bound.first)()) {
-                    const QSignalBlocker blocker(box);
-                    box->setChecked((s.*bound.first)());
-                }
-            if (auto* approver = m_form->findChild<QComboBox*>(QStringLiteral("users.approver"))) {
-                const QSignalBlocker blocker(approver);
-                approver->setCurrentIndex(approver->findData(s.adminUser()));
-            }
-            if (auto* busy = m_form->findChild<QWidget*>(QStringLiteral("users.busy")))
-                busy->setVisible(s.busy());
-        }
+        if (m_form)
+            syncOpenForm();
         return;
     }
     m_formShown = shown;
@@ -323,8 +307,29 @@ void UsersPage::rebuildForm() {
     }
     if (!s.action())
         return;
-    const Action action = *s.action();
-    const std::optional<LocalUser> user = s.current();
+    buildForm(*s.action(), s.current());
+}
+
+// Same form: only bring the fields in line with what the actions cleared.
+void UsersPage::syncOpenForm() {
+    const UsersActions& s = *m_state;
+    for (const auto& [edit, bound] : m_boundFields)
+        if (edit->text() != (s.*bound.first)())
+            edit->setText((s.*bound.first)());
+    for (const auto& [box, bound] : m_boundChecks)
+        if (box->isChecked() != (s.*bound.first)()) {
+            const QSignalBlocker blocker(box);
+            box->setChecked((s.*bound.first)());
+        }
+    if (auto* approver = m_form->findChild<QComboBox*>(QStringLiteral("users.approver"))) {
+        const QSignalBlocker blocker(approver);
+        approver->setCurrentIndex(approver->findData(s.adminUser()));
+    }
+    if (auto* busy = m_form->findChild<QWidget*>(QStringLiteral("users.busy")))
+        busy->setVisible(s.busy());
+}
+
+void UsersPage::buildForm(Action action, const std::optional<LocalUser>& user) {
     m_form = new Card(title(action, user));
     m_form->setObjectName(QStringLiteral("users.form"));
     RevealOnPage::mark(m_form, QStringLiteral("users.form"));
@@ -332,7 +337,41 @@ void UsersPage::rebuildForm() {
     text->setObjectName(QStringLiteral("users.explanation"));
     text->setWordWrap(true);
     m_form->addContent(text);
+    m_form->addContent(formFields(action, user));
+    addCommandDisclosure(action, user);
+    m_form->addContent(formButtons(action, user));
+    m_formSlot->addWidget(m_form);
+}
 
+void UsersPage::addFormField(QGridLayout* grid, int& row, const QString& labelText, TextField bound,
+                             bool secure, const QString& placeholder, const QString& id) {
+    addFormLabel(grid, row, labelText);
+    auto* edit = new QLineEdit((m_state.get()->*bound.first)());
+    if (!id.isEmpty())
+        edit->setObjectName(id);
+    if (secure)
+        edit->setEchoMode(QLineEdit::Password);
+    edit->setPlaceholderText(placeholder);
+    m_boundFields.append({edit, bound});
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, setter = bound.second](const QString& t) { (m_state.get()->*setter)(t); });
+    grid->addWidget(edit, row++, 1);
+}
+
+void UsersPage::addFormCheck(QGridLayout* grid, int& row, const QString& labelText, FlagField bound,
+                             const QString& id) {
+    auto* box = new QCheckBox(labelText);
+    box->setObjectName(id);
+    box->setChecked((m_state.get()->*bound.first)());
+    m_boundChecks.append({box, bound});
+    connect(box, &QCheckBox::toggled, this,
+            [this, setter = bound.second](bool on) { (m_state.get()->*setter)(on); });
+    grid->addWidget(box, row++, 1);
+}
+
+// The action's own fields, then the approver and their password.
+QWidget* UsersPage::formFields(Action action, const std::optional<LocalUser>& user) {
+    const UsersActions& s = *m_state;
     auto* gridHost = new QWidget;
     gridHost->setMaximumWidth(460);
     auto* grid = new QGridLayout(gridHost);
@@ -340,73 +379,49 @@ void UsersPage::rebuildForm() {
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
     int row = 0;
-    auto label = [&](const QString& t) {
-        auto* l = new ToneLabel(t, Tokens::field(), ToneLabel::primary());
-        l->setTextFormat(Qt::PlainText);
-        grid->addWidget(l, row, 0);
-    };
-    auto field = [&](const QString& labelText, TextField bound, bool secure, const QString& placeholder,
-                     const QString& id) {
-        label(labelText);
-        auto* edit = new QLineEdit((s.*bound.first)());
-        if (!id.isEmpty())
-            edit->setObjectName(id);
-        if (secure)
-            edit->setEchoMode(QLineEdit::Password);
-        edit->setPlaceholderText(placeholder);
-        m_boundFields.append({edit, bound});
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, setter = bound.second](const QString& t) { (m_state.get()->*setter)(t); });
-        grid->addWidget(edit, row++, 1);
-    };
-    auto check = [&](const QString& labelText, FlagField bound, const QString& id) {
-        auto* box = new QCheckBox(labelText);
-        box->setObjectName(id);
-        box->setChecked((s.*bound.first)());
-        m_boundChecks.append({box, bound});
-        connect(box, &QCheckBox::toggled, this,
-                [this, setter = bound.second](bool on) { (m_state.get()->*setter)(on); });
-        grid->addWidget(box, row++, 1);
-    };
     switch (action) {
     case Action::add:
-        field(QStringLiteral("Full name"), TextField{&UsersActions::newFull, &UsersActions::setNewFull},
-              false, QStringLiteral("Jane Smith"), QStringLiteral("users.add.fullName"));
-        field(QStringLiteral("Short name"), TextField{&UsersActions::newShort, &UsersActions::setNewShort},
-              false, QStringLiteral("jsmith"), QStringLiteral("users.add.shortName"));
-        field(QStringLiteral("Password"), TextField{&UsersActions::password, &UsersActions::setPassword},
-              true, QString(), QStringLiteral("users.add.password"));
-        field(QStringLiteral("Confirm"),
-              TextField{&UsersActions::passwordAgain, &UsersActions::setPasswordAgain}, true, QString(),
-              QStringLiteral("users.add.confirm"));
-        check(QStringLiteral("Administrator"),
-              FlagField{&UsersActions::newIsAdmin, &UsersActions::setNewIsAdmin},
-              QStringLiteral("users.add.admin"));
+        addFormField(grid, row, QStringLiteral("Full name"),
+                     TextField{&UsersActions::newFull, &UsersActions::setNewFull}, false,
+                     QStringLiteral("Jane Smith"), QStringLiteral("users.add.fullName"));
+        addFormField(grid, row, QStringLiteral("Short name"),
+                     TextField{&UsersActions::newShort, &UsersActions::setNewShort}, false,
+                     QStringLiteral("jsmith"), QStringLiteral("users.add.shortName"));
+        addFormField(grid, row, QStringLiteral("Password"),
+                     TextField{&UsersActions::password, &UsersActions::setPassword}, true, QString(),
+                     QStringLiteral("users.add.password"));
+        addFormField(grid, row, QStringLiteral("Confirm"),
+                     TextField{&UsersActions::passwordAgain, &UsersActions::setPasswordAgain}, true,
+                     QString(), QStringLiteral("users.add.confirm"));
+        addFormCheck(grid, row, QStringLiteral("Administrator"),
+                     FlagField{&UsersActions::newIsAdmin, &UsersActions::setNewIsAdmin},
+                     QStringLiteral("users.add.admin"));
         break;
     case Action::reset:
-        field(QStringLiteral("New password"), TextField{&UsersActions::password, &UsersActions::setPassword},
-              true, QString(), QStringLiteral("users.reset.password"));
-        field(QStringLiteral("Confirm"),
-              TextField{&UsersActions::passwordAgain, &UsersActions::setPasswordAgain}, true, QString(),
-              QStringLiteral("users.reset.confirm"));
+        addFormField(grid, row, QStringLiteral("New password"),
+                     TextField{&UsersActions::password, &UsersActions::setPassword}, true, QString(),
+                     QStringLiteral("users.reset.password"));
+        addFormField(grid, row, QStringLiteral("Confirm"),
+                     TextField{&UsersActions::passwordAgain, &UsersActions::setPasswordAgain}, true,
+                     QString(), QStringLiteral("users.reset.confirm"));
         break;
     case Action::token:
-        field((user ? user->name : QString()) + QStringLiteral("'s password"),
-              TextField{&UsersActions::password, &UsersActions::setPassword}, true,
-              QStringLiteral("Their current login password"), QStringLiteral("users.token.password"));
+        addFormField(grid, row, (user ? user->name : QString()) + QStringLiteral("'s password"),
+                     TextField{&UsersActions::password, &UsersActions::setPassword}, true,
+                     QStringLiteral("Their current login password"), QStringLiteral("users.token.password"));
         break;
     case Action::admin:
         break;
     case Action::remove:
-        check(QStringLiteral("Keep the home folder in /Users/Deleted Users"),
-              FlagField{&UsersActions::keepHome, &UsersActions::setKeepHome},
-              QStringLiteral("users.delete.keepHome"));
+        addFormCheck(grid, row, QStringLiteral("Keep the home folder in /Users/Deleted Users"),
+                     FlagField{&UsersActions::keepHome, &UsersActions::setKeepHome},
+                     QStringLiteral("users.delete.keepHome"));
         break;
     }
     // Every change is approved by a Secure Token admin, admin rights and deletion included.
     auto* divider = new Divider;
     grid->addWidget(divider, row++, 0, 1, 2);
-    label(QStringLiteral("Approved by"));
+    addFormLabel(grid, row, QStringLiteral("Approved by"));
     auto* approver = new QComboBox;
     approver->setObjectName(QStringLiteral("users.approver"));
     approver->setMaximumWidth(220);
@@ -416,17 +431,20 @@ void UsersPage::rebuildForm() {
     connect(approver, &QComboBox::activated, this,
             [this, approver](int index) { m_state->setAdminUser(approver->itemData(index).toString()); });
     grid->addWidget(approver, row++, 1, Qt::AlignLeft);
-    field(QStringLiteral("Their password"),
-          TextField{&UsersActions::adminPassword, &UsersActions::setAdminPassword}, true, QString(),
-          QStringLiteral("users.adminPassword"));
-    m_form->addContent(gridHost);
+    addFormField(grid, row, QStringLiteral("Their password"),
+                 TextField{&UsersActions::adminPassword, &UsersActions::setAdminPassword}, true, QString(),
+                 QStringLiteral("users.adminPassword"));
+    return gridHost;
+}
 
+// "Show command" and the command it opens, read again each time it opens.
+void UsersPage::addCommandDisclosure(Action action, const std::optional<LocalUser>& user) {
     auto* disclosure =
         new LookButton(QStringLiteral("Show command"), LookButton::Style::plain, LookButton::Size::small);
     disclosure->setObjectName(QStringLiteral("users.showCommand"));
     disclosure->setFont(Tokens::help());
     disclosure->setCheckable(true);
-    auto* command = new ToneLabel(s.command(action, user), Tokens::mono(), ToneLabel::secondary());
+    auto* command = new ToneLabel(m_state->command(action, user), Tokens::mono(), ToneLabel::secondary());
     command->setObjectName(QStringLiteral("users.command"));
     command->setTextFormat(Qt::PlainText);
     command->setWordWrap(true);
@@ -438,7 +456,10 @@ void UsersPage::rebuildForm() {
     });
     m_form->addContent(disclosure);
     m_form->addContent(command);
+}
 
+// Cancel, the action's button (two clicks where the change is hard to undo) and the busy bar.
+QHBoxLayout* UsersPage::formButtons(Action action, const std::optional<LocalUser>& user) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* cancel = glassButton(QStringLiteral("Cancel"), QString());
@@ -461,9 +482,8 @@ void UsersPage::rebuildForm() {
         buttons->addWidget(primary);
     }
     QProgressBar* busy = spinner(QStringLiteral("users.busy"));
-    busy->setVisible(s.busy());
+    busy->setVisible(m_state->busy());
     buttons->addWidget(busy);
     buttons->addStretch(1);
-    m_form->addContent(buttons);
-    m_formSlot->addWidget(m_form);
+    return buttons;
 }

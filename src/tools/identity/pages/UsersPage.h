@@ -9,6 +9,8 @@
 
 class Card;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class OutputBox;
 class QProgressBar;
@@ -58,6 +60,16 @@ private:
     using TextField =
         std::pair<const QString& (UsersActions::*)() const, void (UsersActions::*)(const QString&)>;
     using FlagField = std::pair<bool (UsersActions::*)() const, void (UsersActions::*)(bool)>;
+    void syncOpenForm();
+    void buildForm(Action action, const std::optional<LocalUser>& user);
+    QWidget* formFields(Action action, const std::optional<LocalUser>& user);
+    void addFormField(QGridLayout* grid, int& row, const QString& labelText, TextField bound, bool secure,
+                      const QString& placeholder, const QString& id);
+    void addFormCheck(QGridLayout* grid, int& row, const QString& labelText, FlagField bound,
+                      const QString& id);
+    void addCommandDisclosure(Action action, const std::optional<LocalUser>& user);
+    QHBoxLayout* formButtons(Action action, const std::optional<LocalUser>& user);
+
     QList<std::pair<QLineEdit*, TextField>> m_boundFields;
     QList<std::pair<QCheckBox*, FlagField>> m_boundChecks;
     RevealOnChange<std::optional<Action>> m_actionReveal;

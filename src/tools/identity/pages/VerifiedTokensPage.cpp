@@ -42,8 +42,7 @@ VerifiedTokensPage::VerifiedTokensPage(const ToolContext& context, QWidget* pare
     m_output->setObjectName(QStringLiteral("tokens.output"));
     addContent(m_output);
     contentLayout()->addStretch(1);
-    connect(m_tokens.get(), &VerifiedTokens::outputChanged, this, [this] { sync(); });
-    connect(m_tokens.get(), &VerifiedTokens::runningChanged, this, [this] { sync(); });
+    connect(m_tokens.get(), &VerifiedTokens::changed, this, [this] { sync(); });
     sync();
 }
 

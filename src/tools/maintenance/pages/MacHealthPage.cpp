@@ -56,8 +56,10 @@ MacHealthPage::MacHealthPage(const ToolContext& context, std::shared_ptr<MacHeal
     m_output->setObjectName(QStringLiteral("macHealth.report"));
     addContent(m_output);
 
-    connect(m_health.get(), &MacHealth::rowsChanged, this, &MacHealthPage::syncRows);
-    connect(m_health.get(), &MacHealth::runningChanged, this, &MacHealthPage::syncRunning);
+    connect(m_health.get(), &MacHealth::changed, this, [this] {
+        syncRows();
+        syncRunning();
+    });
     syncRows();
     syncRunning();
 }
@@ -78,8 +80,15 @@ void MacHealthPage::showEvent(QShowEvent* event) {
 }
 
 void MacHealthPage::syncRows() {
-    LayoutItems::destroy(m_grid);
     const QList<MacHealth::Row>& rows = m_health->rows();
+    // The values are selectable: the same rows again keep their labels and any selection.
+    if (m_rowsShown && m_shownRows == rows) {
+        m_output->setText(m_health->text());
+        return;
+    }
+    m_rowsShown = true;
+    m_shownRows = rows;
+    LayoutItems::destroy(m_grid);
     for (int i = 0; i < rows.size(); ++i) {
         auto* label = new ToneLabel(rows[i].first, Tokens::field(), ToneLabel::secondary());
         label->setTextFormat(Qt::PlainText);

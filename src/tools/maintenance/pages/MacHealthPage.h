@@ -2,6 +2,10 @@
 
 #include "toolkit/ToolPage.h"
 
+#include <QList>
+#include <QPair>
+#include <QString>
+
 #include <memory>
 
 class Card;
@@ -33,5 +37,8 @@ private:
     LookButton* m_read;
     Card* m_table;
     QGridLayout* m_grid;
+    // The rows the table was last built from.
+    bool m_rowsShown = false;
+    QList<QPair<QString, QString>> m_shownRows;
     OutputBox* m_output;
 };

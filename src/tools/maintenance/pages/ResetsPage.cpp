@@ -82,8 +82,10 @@ ResetsPage::ResetsPage(const ToolContext& context, QWidget* parent)
     m_output->setObjectName(QStringLiteral("reset.output"));
     addContent(m_output);
 
-    connect(m_resets.get(), &Resets::outputChanged, this, [this] { m_output->setText(m_resets->output()); });
-    connect(m_resets.get(), &Resets::busyChanged, this, [this] { m_rows->setEnabled(!m_resets->busy()); });
+    connect(m_resets.get(), &Resets::changed, this, [this] {
+        m_output->setText(m_resets->output());
+        m_rows->setEnabled(!m_resets->busy());
+    });
 }
 
 ResetsPage::~ResetsPage() = default;
