@@ -1,6 +1,7 @@
 // The identity tools: FileVault and Users.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GalleryTools.h"
 
 #include "tools/identity/FileVaultOperations.h"
 #include "tools/identity/FileVaultPage.h"
@@ -75,13 +76,12 @@ GalleryRunner* macRunner(QObject* owner) {
 
 ToolContext identityContext(const QString& id, const QString& title, const QString& blurb,
                             CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = id;
     c.tool.title = title;
     c.tool.blurb = blurb;
     c.tool.symbol = QStringLiteral("lock.shield");
     c.tool.groupTitle = QStringLiteral("FileVault and Users");
-    c.commandRunner = runner;
     return c;
 }
 

@@ -10,16 +10,20 @@
 #include "editor/sidebars/SidebarServices.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/ToolbarBar.h"
+#include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
 #include "platform/LanguageModel.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
+#include "services/PlatformConnection.h"
 #include "tools/maintenance/MacHealth.h"
 #include "tools/maintenance/NetworkCheck.h"
 #include "tools/shell/Scratchpad.h"
 #include "tools/shell/ToolStatus.h"
 #include "tools/shell/ToolkitView.h"
+#include "widgets/FilePanels.h"
+#include "widgets/ToolCatalogue.h"
 
 namespace Composition {
 
@@ -84,9 +88,19 @@ ToolStatus& toolStatus() {
 
 } // namespace
 
+ToolServices toolServices() {
+    return {UserDefaults::standard(),     ToolCatalogue::shared(), CommandRunner::shell(),
+            JamfProConnections::shared(), AdminHelper::shared(),   FilePanels::system(),
+            PlatformConnection::shared()};
+}
+
 QWidget* toolsContent(AppCommands& commands) {
-    auto* view = new ToolkitView({UserDefaults::standard(), toolStatus(), Scratchpad::shared(),
-                                  LanguageModel::system(), FullDiskAccess(), ToolContext{}});
+    return toolsContent(commands, toolServices());
+}
+
+QWidget* toolsContent(AppCommands& commands, const ToolServices& services) {
+    auto* view = new ToolkitView(
+        {services, toolStatus(), Scratchpad::shared(), LanguageModel::system(), FullDiskAccess()});
     commands.connectPathSwitcher(view->pathSwitcher());
     QObject::connect(view, &ToolkitView::openURLRequested, view, [](const QUrl& url) { StandIn::open(url); });
     return view;

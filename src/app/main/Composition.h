@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/sidebars/SidebarServices.h"
+#include "widgets/ToolContext.h"
 
 class AppCommands;
 class PlumoraDocument;
@@ -20,8 +21,15 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 // rule for the Edit menu's item commands, and the pickers' stores.
 SidebarServices editorServices();
 
+// What every tool page works with: the process's user defaults, tool catalogue,
+// command runner, Jamf Pro connections, helper client, file panels and Platform API
+// connection.
+ToolServices toolServices();
+
 // The content of the tools window: the gallery, the tool pages, the palette and
-// the scratchpad, on the application's stores; its path switcher goes to `commands`.
+// the scratchpad, its pages on toolServices(); its path switcher goes to `commands`.
 QWidget* toolsContent(AppCommands& commands);
+// The same on the services given (a test's stand-ins).
+QWidget* toolsContent(AppCommands& commands, const ToolServices& services);
 
 } // namespace Composition

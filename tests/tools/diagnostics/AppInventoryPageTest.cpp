@@ -73,7 +73,7 @@ protected:
             return {{}, QStringLiteral("not found"), -1};
         };
         page = std::make_unique<AppInventoryPage>(
-            PageTestKit::context(QStringLiteral("appInventory"), QStringLiteral("App Inventory"), &runner));
+            PageTestKit::context(QStringLiteral("appInventory"), QStringLiteral("App Inventory"), runner));
         page->scanner().setSourcesForTesting({apps}, home);
         page->setHomeForTesting(home);
     }

@@ -77,7 +77,7 @@ TEST_F(SecurityPostureTest, RowsFollowTheOutputsAndSipNeedsItsOwnStatusLine) {
 
 TEST_F(SecurityPostureTest, PageRunsWithTheBootstrapTokenAndShowsTheReport) {
     SecurityPosturePage page(
-        PageTestKit::context(QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), &runner));
+        PageTestKit::context(QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), runner));
     EXPECT_FALSE(page.findChild<CheckResults*>()->isVisibleTo(&page));
     EXPECT_FALSE(page.findChild<OutputBox*>(QStringLiteral("posture.report"))->isVisibleTo(&page));
     runner.adminResults = {{QStringLiteral("Cancelled: the admin helper isn't turned on."), {}, -128}};

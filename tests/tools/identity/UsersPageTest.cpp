@@ -39,7 +39,7 @@ protected:
             return user == "alice" && password == "apw";
         });
         page = std::make_unique<UsersPage>(
-            PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), &runner));
+            PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), runner));
         page->actions().setSignedInUser(QStringLiteral("alice"));
         ASSERT_TRUE(
             waitUntil([this] { return !page->actions().users().isEmpty() && !page->actions().loading(); }));
