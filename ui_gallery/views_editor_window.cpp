@@ -49,7 +49,8 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices()));
+    layout->addWidget(new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices(),
+                                      Composition::debugRunners()));
     return holder;
 }
 

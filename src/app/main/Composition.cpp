@@ -5,6 +5,8 @@
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 #include "editor/pickers/JamfLookups.h"
 #include "editor/pickers/PickerContext.h"
 #include "editor/sidebars/SidebarServices.h"
@@ -48,8 +50,12 @@ SidebarServices editorServices() {
     return services;
 }
 
+DebugRunners debugRunners() {
+    return {SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared()};
+}
+
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
-    auto* view = new ContentView(document->model(), editorServices());
+    auto* view = new ContentView(document->model(), editorServices(), debugRunners());
     if (!window)
         return view;
     if (AppCommands* commands = window->commands())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/sidebars/SidebarServices.h"
+#include "editor/window/ContentView.h"
 #include "widgets/ToolContext.h"
 
 class AppCommands;
@@ -20,6 +21,8 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 // connections (icon drops, look-ups), the App Installers titles, the front-window
 // rule for the Edit menu's item commands, and the pickers' stores.
 SidebarServices editorServices();
+// The runners that try a project in the real Setup Manager and Setup Checklist.
+DebugRunners debugRunners();
 
 // What every tool page works with: the process's user defaults, tool catalogue,
 // command runner, Jamf Pro connections, helper client, file panels and Platform API

@@ -11,7 +11,9 @@
 #include "app/ProjectWindow.h"
 #include "app/SettingsView.h"
 #include "exec/AdminHelperSelfTest.h"
+#include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
+#include "services/KeychainStore.h"
 #include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
 
     PlumoraApp app;
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
-    app.setContentFactory(WindowId::settings, [] { return new SettingsView; });
+    app.setContentFactory(WindowId::settings, [] {
+        return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
+    });
     // Every project window shows the Ondrel editor.
     app.documents().setWindowContent(&Composition::editorContent);
     // The helper's approval sheet comes up on the tools window (where root commands

@@ -9,6 +9,7 @@
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/IconDropStatus.h"
+#include "services/IconLibraryStore.h"
 #include "services/JamfProConnections.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
                        Domain::setupManager);
         SidebarServices services;
         services.connections = &connections;
+        services.pickers.library = &library;
         section = std::make_unique<ActionsSection>(model, editor, services);
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(qRgb(200, 40, 40));
@@ -46,6 +48,7 @@ protected:
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
     JamfProConnections connections{defaults, std::nullopt, vault};
+    IconLibraryStore library{dir.filePath("library.json")};
     ProjectModel model;
     EditorState editor;
     std::unique_ptr<ActionsSection> section;
