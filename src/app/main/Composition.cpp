@@ -4,6 +4,7 @@
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "catalog_io/InstallomatorCatalog.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/SetupChecklistDebugRunner.h"
 #include "editor/core/SetupManagerDebugRunner.h"
@@ -17,6 +18,8 @@
 #include "platform/LanguageModel.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
+#include "services/IconLibraryStore.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "services/PlatformConnection.h"
 #include "tools/maintenance/MacHealth.h"
@@ -29,8 +32,16 @@
 
 namespace Composition {
 
+PickerContext pickerContext() {
+    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), JamfLookups::shared(),
+                         InstallomatorCatalog::shared(), UserDefaults::standard(),
+                         *JamfProClient::defaultSession(), FilePanels::system());
+}
+
 SidebarServices editorServices() {
-    SidebarServices services;
+    // The pickers of every editor field work with the process-wide stores and the
+    // project of the window they sit in.
+    SidebarServices services(pickerContext());
     services.connections = &JamfProConnections::shared();
     services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
         const auto& titles = JamfLookups::shared().appInstallers();
@@ -40,9 +51,6 @@ SidebarServices editorServices() {
     services.isFrontWindow = [](const QWidget* widget) {
         return WindowOrder::shared().keyWindow() == widget->window();
     };
-    // The pickers of every editor field work with the process-wide stores and the
-    // project of the window they sit in.
-    services.pickers = PickerContext::shared(nullptr);
     services.pickers.projectOf = [](const QWidget* widget) -> ProjectModel* {
         auto* window = widget ? qobject_cast<ProjectWindow*>(widget->window()) : nullptr;
         return window && window->document() ? &window->document()->model() : nullptr;

@@ -21,6 +21,9 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 // connections (icon drops, look-ups), the App Installers titles, the front-window
 // rule for the Edit menu's item commands, and the pickers' stores.
 SidebarServices editorServices();
+// What the pickers work with: the process's stores, look-ups, catalogue, network
+// manager and panels, for no project in particular.
+PickerContext pickerContext();
 // The runners that try a project in the real Setup Manager and Setup Checklist.
 DebugRunners debugRunners();
 

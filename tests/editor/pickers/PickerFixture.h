@@ -42,16 +42,8 @@ protected:
     }
 
     PickerContext context() {
-        PickerContext c;
-        c.connections = connections.get();
-        c.library = library.get();
-        c.lookups = lookups.get();
-        c.catalogue = &catalogue;
-        c.defaults = defaults.get();
-        c.network = JamfProClient::defaultSession();
-        c.panels = &panels;
-        c.project = &project;
-        return c;
+        return PickerContext(*connections, *library, *lookups, catalogue, *defaults,
+                             *JamfProClient::defaultSession(), panels, &project);
     }
 
     // The "icon" of the project's Setup Checklist configuration, set to `initial`.

@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/EditorPickers.h"
 #include "support/IconTestImages.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
@@ -27,7 +28,7 @@ protected:
         vault.items.insert("AAAAAAAA-0000-4000-8000-000000000001", server.clientSecret);
         model.setItems({{{"label", "A"}, {"recon", ""}}, {{"label", "B"}, {"recon", ""}}},
                        Domain::setupManager);
-        SidebarServices services;
+        SidebarServices services(testPickers().context());
         services.connections = &connections;
         services.pickers.library = &library;
         section = std::make_unique<ActionsSection>(model, editor, services);
