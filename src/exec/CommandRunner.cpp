@@ -4,25 +4,33 @@
 
 namespace {
 
+// Programs as the user directly, root lines through `helper`.
 class ShellCommandRunner final : public CommandRunner {
+public:
+    explicit ShellCommandRunner(AdminHelper& helper) : m_helper(helper) {}
+
 protected:
     QCoro::Task<ShellResult> runAsUser(QString path, QStringList args) override {
         QCoro::Task<ShellResult> task = Shell::run(path, args);
         co_return co_await std::move(task);
     }
     QCoro::Task<ShellResult> runAsRoot(QString command, Shell::OutputHandler onOutput) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput);
+        QCoro::Task<ShellResult> task = Shell::runAsAdmin(m_helper, command, onOutput);
         co_return co_await std::move(task);
     }
     QCoro::Task<ShellResult> runAsRootNamed(QString command, Shell::OutputHandler onOutput, QString runId,
                                             StandardInput input) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId, std::move(input));
+        QCoro::Task<ShellResult> task =
+            Shell::runAsAdmin(m_helper, command, onOutput, runId, std::move(input));
         co_return co_await std::move(task);
     }
     QCoro::Task<bool> cancelRoot(QString runId) override {
-        QCoro::Task<bool> task = AdminHelper::shared().cancel(runId);
+        QCoro::Task<bool> task = m_helper.cancel(runId);
         co_return co_await std::move(task);
     }
+
+private:
+    AdminHelper& m_helper;
 };
 
 } // namespace
@@ -38,6 +46,6 @@ QCoro::Task<bool> CommandRunner::cancelRoot(QString) {
 }
 
 CommandRunner& CommandRunner::shell() {
-    static auto* runner = new ShellCommandRunner;
+    static auto* runner = new ShellCommandRunner(AdminHelper::shared());
     return *runner;
 }

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
     services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
-    services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
+    services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(AdminHelper::shared()); };
     // Starts only after the user's yes (Defaults::sendCrashReports).
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
