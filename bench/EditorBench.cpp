@@ -89,7 +89,8 @@ struct InspectorWindow {
 struct EditorWindow {
     explicit EditorWindow(int actions) {
         model.setSetupManager(configuration(actions));
-        view = std::make_unique<ContentView>(model, Composition::editorServices());
+        view =
+            std::make_unique<ContentView>(model, Composition::editorServices(), Composition::debugRunners());
         view->resize(1600, 960);
         view->show();
         frame(view.get());
@@ -153,7 +154,8 @@ void open(benchmark::State& state, bool filled) {
     const QByteArray file = ProjectDocument::save(source);
     for (auto _ : state) {
         std::unique_ptr<ProjectModel> document = ProjectDocument::open(file);
-        auto view = std::make_unique<ContentView>(*document, Composition::editorServices());
+        auto view = std::make_unique<ContentView>(*document, Composition::editorServices(),
+                                                  Composition::debugRunners());
         view->resize(1600, 960);
         view->show();
         frame(view.get());

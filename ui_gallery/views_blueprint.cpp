@@ -1,5 +1,6 @@
 // The blueprint tools: the Profile to Blueprint page and the Send to Jamf card in their main states.
 #include "Gallery.h"
+#include "GalleryTools.h"
 
 #include "model/ConfigDict.h"
 #include "platform/UserDefaults.h"
@@ -48,7 +49,7 @@ PlatformConnection& galleryConnection(QObject* owner, bool configured) {
 }
 
 ToolContext blueprintContext() {
-    ToolContext c;
+    ToolContext c(GalleryTools().services());
     c.tool.id = QStringLiteral("profileToBlueprint");
     c.tool.title = QStringLiteral("Profile to Blueprint");
     c.tool.blurb = QStringLiteral(
@@ -164,7 +165,7 @@ QWidget* sendCard(bool configured, bool filled) {
 
 // The payload builder with the card in its place below the output.
 QWidget* payloadBuilderWithSendCard() {
-    ToolContext c;
+    ToolContext c(GalleryTools().services());
     c.tool.id = QStringLiteral("payloadBuilder");
     c.tool.title = QStringLiteral("PPPC Payload Builder");
     auto* page = new PayloadBuilderPage(c);

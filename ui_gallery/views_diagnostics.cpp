@@ -2,6 +2,7 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 #include "GallerySettle.h"
+#include "GalleryTools.h"
 #include "NoVault.h"
 
 #include "look/GlassBackdrop.h"
@@ -31,13 +32,12 @@ namespace {
 
 ToolContext diagnosticsContext(const QString& id, const QString& title, const QString& blurb,
                                const QString& symbol, CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = id;
     c.tool.title = title;
     c.tool.blurb = blurb;
     c.tool.symbol = symbol;
     c.tool.groupTitle = QStringLiteral("Diagnostics");
-    c.commandRunner = runner;
     return c;
 }
 
@@ -128,8 +128,9 @@ QWidget* connectionsPage() {
                                           "and Ondrel use the active one."),
                            QStringLiteral("server.rack"), nullptr);
     c.tool.groupTitle = QStringLiteral("Jamf");
-    c.connectionsStore = &galleryConnections();
-    auto* page = new JamfConnectionsPage(c);
+    GalleryTools tools;
+    tools.connections = &galleryConnections();
+    auto* page = new JamfConnectionsPage(ToolContext(tools.services(), c.tool));
     page->setMinimumSize(1000, 860);
     return page;
 }
@@ -240,11 +241,14 @@ QWidget* wifiRoamTest(bool started) {
         QStringLiteral(
             "Walk a path with Wi-Fi 6E on, then off, with Wi-Fi logging, and zip it for the wireless team."),
         QStringLiteral("wifi.exclamationmark"), runner);
-    c.defaultsStore = defaults;
+    GalleryTools tools;
+    tools.runner = runner;
+    tools.defaults = defaults;
+    const ToolContext onDefaults(tools.services(), c.tool);
     WiFiRoamRun::Sources sources;
     sources.root = root;
     sources.userName = [] { return QStringLiteral("alex"); };
-    auto* page = new WiFiRoamTestPage(c, sources);
+    auto* page = new WiFiRoamTestPage(onDefaults, sources);
     if (started) {
         QDir().mkpath(root + QStringLiteral("/20260104-0705-6E-Automatic"));
         for (const auto& [label, text] : {std::pair{"Location / walking path", "Lobby to conference room B"},

@@ -1,6 +1,7 @@
 // The editor's inspector panel, the preflight and export sheet, the branding package sheet.
 #include "Gallery.h"
 
+#include "catalog_io/InstallomatorCatalog.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/InspectorFormat.h"
 #include "editor/window/BrandingPackageSheet.h"
@@ -79,7 +80,9 @@ template <typename Make> QWidget* sheet(const std::function<void(ProjectModel&)>
 
 const bool preflightClean = Gallery::add("preflight-clean", [] {
     return sheet([](ProjectModel&) {},
-                 [](ProjectModel& m, EditorState& e) { return new PreflightExportSheet(m, e); });
+                 [](ProjectModel& m, EditorState& e) {
+                     return new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
+                 });
 });
 const bool preflightIssues = Gallery::add("preflight-issues", [] {
     return sheet(
@@ -90,7 +93,7 @@ const bool preflightIssues = Gallery::add("preflight-issues", [] {
             m.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
         },
         [](ProjectModel& m, EditorState& e) {
-            auto* s = new PreflightExportSheet(m, e);
+            auto* s = new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
             s->setFormat(ExportFormat::jamfSchema, true);
             return s;
         });

@@ -124,7 +124,7 @@ QWidget* forms() {
             auto* page = new QWidget;
             auto* column = new QVBoxLayout(page);
             column->setContentsMargins(14, 14, 14, 14);
-            auto* form = new SpecFormView(Domain::setupManager, model, keys, PickerContext::shared(nullptr));
+            auto* form = new SpecFormView(Domain::setupManager, model, keys, Composition::pickerContext());
             column->addWidget(form);
             column->addStretch(1);
             for (SpecDisclosure* group : form->findChildren<SpecDisclosure*>())

@@ -50,7 +50,8 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices());
+    auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices(),
+                                 Composition::debugRunners());
     view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::ondrel));
     layout->addWidget(view);
     return holder;

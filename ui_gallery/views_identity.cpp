@@ -2,6 +2,7 @@
 #include "Gallery.h"
 #include "GalleryRunner.h"
 #include "GallerySettle.h"
+#include "GalleryTools.h"
 
 #include "toolkit/ToolContext.h"
 #include "tools/identity/FileVaultOperations.h"
@@ -76,13 +77,12 @@ GalleryRunner* macRunner(QObject* owner) {
 
 ToolContext identityContext(const QString& id, const QString& title, const QString& blurb,
                             CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = id;
     c.tool.title = title;
     c.tool.blurb = blurb;
     c.tool.symbol = QStringLiteral("lock.shield");
     c.tool.groupTitle = QStringLiteral("FileVault and Users");
-    c.commandRunner = runner;
     return c;
 }
 

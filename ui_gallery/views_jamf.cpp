@@ -3,6 +3,7 @@
 #include "GalleryJamfServer.h"
 #include "GalleryRunner.h"
 #include "GallerySettle.h"
+#include "GalleryTools.h"
 #include "NoVault.h"
 
 #include "platform/UserDefaults.h"
@@ -39,8 +40,9 @@ public:
 };
 
 // The context of one Jamf tool's page, as the tools window describes it.
-ToolContext jamfTool(const QString& id, const QString& title, const QString& blurb, const QString& symbol) {
-    ToolContext context;
+ToolContext jamfTool(const QString& id, const QString& title, const QString& blurb, const QString& symbol,
+                     const ToolServices& services = GalleryTools().services()) {
+    ToolContext context(services);
     context.tool.id = id;
     context.tool.title = title;
     context.tool.blurb = blurb;
@@ -92,11 +94,12 @@ QWidget* computerLookup(int stage) {
               lookupServer().baseURL(), QStringLiteral("client")}});
     store.setActiveID(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
     none.setConnections({});
+    GalleryTools tools;
+    tools.connections = stage == 0 ? &none : &store;
     ToolContext context =
         jamfTool(QStringLiteral("computerLookup"), QStringLiteral("Computer Lookup"),
                  QStringLiteral("Find a computer in Jamf Pro and see its inventory, passwords and keys."),
-                 QStringLiteral("magnifyingglass"));
-    context.connectionsStore = stage == 0 ? &none : &store;
+                 QStringLiteral("magnifyingglass"), tools.services());
     auto* page = new ComputerLookupPage(context);
     page->setMinimumSize(1000, stage == 2 ? 1400 : 700);
     page->show();
@@ -140,10 +143,11 @@ QWidget* iconUploader(int stage) {
                                QStringLiteral("Production"), server->baseURL(), QStringLiteral("client")}});
         store.setActiveID(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000002"));
     }
+    GalleryTools tools;
+    tools.connections = &store;
     ToolContext context = jamfTool(QStringLiteral("iconUploader"), QStringLiteral("Icon Uploader"),
                                    QStringLiteral("Upload a folder of icons to Jamf Pro and get their URLs."),
-                                   QStringLiteral("photo.on.rectangle"));
-    context.connectionsStore = &store;
+                                   QStringLiteral("photo.on.rectangle"), tools.services());
     auto* page = new IconUploaderPage(context);
     page->setMinimumSize(1000, 800);
     page->show();
@@ -187,8 +191,7 @@ QWidget* jamfProtect(bool checked) {
     ToolContext context =
         jamfTool(QStringLiteral("jamfProtect"), QStringLiteral("Jamf Protect"),
                  QStringLiteral("Is Jamf Protect installed, approved and protecting this Mac?"),
-                 QStringLiteral("shield.lefthalf.filled"));
-    context.commandRunner = runner;
+                 QStringLiteral("shield.lefthalf.filled"), GalleryTools::running(runner));
     auto check = std::make_shared<JamfProtectCheck>(*runner);
     if (checked)
         QCoro::waitFor(check->run(false));
@@ -217,8 +220,7 @@ QWidget* jamfConnect() {
     ToolContext context =
         jamfTool(QStringLiteral("jamfConnect"), QStringLiteral("Jamf Connect"),
                  QStringLiteral("Login window, settings, launch agents and the signed-in user."),
-                 QStringLiteral("person.badge.key"));
-    context.commandRunner = runner;
+                 QStringLiteral("person.badge.key"), GalleryTools::running(runner));
     auto check = std::make_shared<JamfConnectCheck>(
         *runner, JamfConnectCheck::Places{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"),
                                           QStringLiteral("alex"), 501});

@@ -1,6 +1,7 @@
 // The maintenance tools: Mac Health, Resets, Network Check, Log Collector and Script Runner.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GalleryTools.h"
 
 #include "toolkit/ToolContext.h"
 #include "tools/maintenance/LogCollector.h"
@@ -54,13 +55,12 @@ GalleryRunner* runnerFor(QObject* owner) {
 
 ToolContext maintenanceContext(const QString& id, const QString& title, const QString& blurb,
                                const QString& symbol, CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = id;
     c.tool.title = title;
     c.tool.blurb = blurb;
     c.tool.symbol = symbol;
     c.tool.groupTitle = QStringLiteral("Maintenance");
-    c.commandRunner = runner;
     return c;
 }
 

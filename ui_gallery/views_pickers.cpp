@@ -85,16 +85,8 @@ Stores& stores() {
 
 PickerContext context(ProjectModel* project) {
     Stores& s = stores();
-    PickerContext c;
-    c.connections = &s.connections;
-    c.library = &s.library;
-    c.lookups = &s.lookups;
-    c.catalogue = &InstallomatorCatalog::shared();
-    c.defaults = &s.defaults;
-    c.network = JamfProClient::defaultSession();
-    c.panels = &FilePanels::system();
-    c.project = project;
-    return c;
+    return PickerContext(s.connections, s.library, s.lookups, InstallomatorCatalog::shared(), s.defaults,
+                         *JamfProClient::defaultSession(), FilePanels::system(), project);
 }
 
 // A padded column on the window colour, owning the project its pickers use.

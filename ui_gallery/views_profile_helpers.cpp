@@ -1,6 +1,7 @@
 // Profile helper tool pages.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GalleryTools.h"
 
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
@@ -23,13 +24,12 @@
 namespace {
 
 ToolContext showMeYourIDContext(CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = QStringLiteral("showMeYourID");
     c.tool.title = QStringLiteral("Show Me Your ID");
     c.tool.blurb = QStringLiteral("Drop an app to get its bundle ID, Team ID, signature and icon.");
     c.tool.symbol = QStringLiteral("person.text.rectangle");
     c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    c.commandRunner = runner;
     return c;
 }
 
@@ -90,13 +90,12 @@ QWidget* showMeYourID(bool loaded) {
 }
 
 ToolContext payloadContext(CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = QStringLiteral("payloadBuilder");
     c.tool.title = QStringLiteral("Payload Builder");
     c.tool.blurb = QStringLiteral("Build PPPC, login item and notification payloads for apps.");
     c.tool.symbol = QStringLiteral("shippingbox");
     c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    c.commandRunner = runner;
     return c;
 }
 
@@ -174,13 +173,12 @@ QWidget* payloadBuilder(PayloadBuilder::Kind kind, PayloadBuilder::OutputFormat 
 
 ToolContext context(CommandRunner* runner, const char* id, const char* title, const char* blurb,
                     const char* symbol) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = QString::fromLatin1(id);
     c.tool.title = QString::fromLatin1(title);
     c.tool.blurb = QString::fromLatin1(blurb);
     c.tool.symbol = QString::fromLatin1(symbol);
     c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    c.commandRunner = runner;
     return c;
 }
 

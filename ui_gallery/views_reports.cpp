@@ -2,6 +2,7 @@
 // check results card.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GalleryTools.h"
 
 #include "look/GlassBackdrop.h"
 #include "toolkit/CheckResults.h"
@@ -68,13 +69,12 @@ const QString profilesXml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-
 
 ToolContext context(const QString& id, const QString& title, const QString& blurb, const QString& group,
                     CommandRunner* runner) {
-    ToolContext c;
+    ToolContext c(GalleryTools::running(runner));
     c.tool.id = id;
     c.tool.title = title;
     c.tool.blurb = blurb;
     c.tool.symbol = QStringLiteral("person.badge.key");
     c.tool.groupTitle = group;
-    c.commandRunner = runner;
     return c;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
+#include "services/KeychainStore.h"
 #include "services/SecretVault.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -116,7 +117,7 @@ const bool crashQuestion =
 
 const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
     Defaults::sendCrashReports.set(true);
-    return new SettingsView;
+    return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
 });
 
 bool& failingWrites() {

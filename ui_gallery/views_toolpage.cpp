@@ -1,5 +1,6 @@
 // The tool-page kit: cards, confirm buttons and the output box.
 #include "Gallery.h"
+#include "GalleryTools.h"
 
 #include "look/Card.h"
 #include "look/ConfirmButton.h"
@@ -115,10 +116,10 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
     row->addWidget(new ConfirmButton(QStringLiteral("Turn On Firewall"), Tokens::warning(), [] {}));
     row->addStretch(1);
     actions->addContent(row);
-    ToolContext context;
-    context.tool = tool;
-    context.defaultsStore = defaults;
-    context.catalogueSource = &catalogue;
+    GalleryTools tools;
+    tools.defaults = defaults;
+    tools.catalogue = &catalogue;
+    ToolContext context(tools.services(), tool);
     auto* p = new ToolPage(context, actions);
     defaults->setParent(p);
     p->addContent(box(sampleOutput));

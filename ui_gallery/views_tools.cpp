@@ -1,5 +1,6 @@
 // The tools window: gallery, tiles, rail, palette, scratchpad and welcome sheet.
 #include "Gallery.h"
+#include "GalleryTools.h"
 
 #include "app/PathSwitcher.h"
 #include "look/GlassBackdrop.h"
@@ -193,8 +194,9 @@ ToolkitView* toolkit(bool openTool, bool scratchpadOpen) {
     Defaults::scratchpadOpen.set(scratchpadOpen, *defaults);
     Defaults::recentTools.set(QStringLiteral("psso|users|networkCheck|resets"), *defaults);
     static GalleryModel model(true);
-    auto* view =
-        new ToolkitView({*defaults, checkedStatus(), *pad(true), model, FullDiskAccess(), ToolContext{}});
+    GalleryTools tools;
+    tools.defaults = defaults;
+    auto* view = new ToolkitView({tools.services(), checkedStatus(), *pad(true), model, FullDiskAccess()});
     view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::tools));
     defaults->setParent(view);
     if (openTool)

@@ -15,12 +15,13 @@ QIcon symbolIcon(const QString& name, bool dark) {
 
 } // namespace
 
-SettingsView::SettingsView(QWidget* parent) : QTabWidget(parent) {
+SettingsView::SettingsView(JamfProConnections& connections, SecretVault& vault, QWidget* parent)
+    : QTabWidget(parent) {
     setObjectName(QStringLiteral("settings.tabs"));
     setFixedSize(fixedSize);
     setDocumentMode(true);
     const bool dark = Tokens::isDark();
     addTab(new GeneralSettingsTab(this), symbolIcon(QStringLiteral("gear"), dark), QStringLiteral("General"));
-    addTab(new JamfProSettingsTab(this), symbolIcon(QStringLiteral("server.rack"), dark),
+    addTab(new JamfProSettingsTab(connections, vault, this), symbolIcon(QStringLiteral("server.rack"), dark),
            QStringLiteral("Jamf Pro"));
 }

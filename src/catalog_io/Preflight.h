@@ -56,11 +56,9 @@ private:
     quint64 m_generation = 0;
 };
 
-QList<PreflightIssue> run(const ProjectModel& model,
-                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+QList<PreflightIssue> run(const ProjectModel& model, const InstallomatorCatalog& installomator);
 QList<PreflightIssue> run(MDMTarget target, const ConfigDict& setupManager, const ConfigDict& setupChecklist,
-                          const ConfigDict& welcome,
-                          const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+                          const ConfigDict& welcome, const InstallomatorCatalog& installomator);
 // The profile fields (display name, organization, identifier prefix) holding a
 // character a property list cannot carry: an error for each configured domain.
 QList<PreflightIssue> metadataIssues(const ProjectModel& model);
@@ -69,13 +67,11 @@ QString summary(const QList<PreflightIssue>& issues);
 QString summary(const Counts& counts);
 Counts count(const QList<PreflightIssue>& issues);
 // The counts of run(model), from the kept counts of unchanged actions.
-Counts counts(const ProjectModel& model, KeptFindings& kept,
-              const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+Counts counts(const ProjectModel& model, KeptFindings& kept, const InstallomatorCatalog& installomator);
 
 // A catalogue without labels (not loaded) skips the Installomator label check.
-QList<PreflightIssue>
-validateSetupManager(const ConfigDict& config, MDMTarget target,
-                     const InstallomatorCatalog& installomator = InstallomatorCatalog::shared());
+QList<PreflightIssue> validateSetupManager(const ConfigDict& config, MDMTarget target,
+                                           const InstallomatorCatalog& installomator);
 QList<PreflightIssue> validateChecklist(const ConfigDict& checklist, const std::optional<ConfigDict>& welcome,
                                         MDMTarget target);
 // At most one note about files named by a local path.

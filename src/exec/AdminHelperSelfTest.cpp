@@ -48,9 +48,8 @@ QCoro::Task<void> sleepSeconds(int seconds) {
     co_await std::move(sleep);
 }
 
-QCoro::Task<void> run(const QString& reportPathRef) {
+QCoro::Task<void> run(AdminHelper& helper, const QString& reportPathRef) {
     const QString reportPath = reportPathRef;
-    AdminHelper& helper = AdminHelper::shared();
     Report report(reportPath);
     helper.registerHelper();
 
@@ -73,7 +72,7 @@ QCoro::Task<void> run(const QString& reportPathRef) {
 
     int chunks = 0;
     QCoro::Task<ShellResult> firstRun =
-        Shell::runAsAdmin(firstCommand, [&chunks](const QString&) { ++chunks; });
+        Shell::runAsAdmin(helper, firstCommand, [&chunks](const QString&) { ++chunks; });
     const ShellResult first = co_await std::move(firstRun);
     QCoro::Task<void> settle = sleepSeconds(1);
     co_await std::move(settle);
@@ -86,7 +85,7 @@ QCoro::Task<void> run(const QString& reportPathRef) {
 
     QElapsedTimer elapsed;
     elapsed.start();
-    QCoro::Task<ShellResult> longRun = Shell::runAsAdmin(longCommand);
+    QCoro::Task<ShellResult> longRun = Shell::runAsAdmin(helper, longCommand);
     QCoro::Task<void> beforeCancel = sleepSeconds(2);
     co_await std::move(beforeCancel);
     QCoro::Task<bool> cancel = helper.cancelAll();
@@ -99,7 +98,7 @@ QCoro::Task<void> run(const QString& reportPathRef) {
 
     QCoro::Task<void> beforeCheck = sleepSeconds(2);
     co_await std::move(beforeCheck);
-    QCoro::Task<ShellResult> survivorRun = Shell::runAsAdmin(survivorCheck);
+    QCoro::Task<ShellResult> survivorRun = Shell::runAsAdmin(helper, survivorCheck);
     const ShellResult survivors = co_await std::move(survivorRun);
     report.set(QStringLiteral("sleepsLeft"),
                survivors.out.isEmpty() ? QStringLiteral("none") : survivors.out);
@@ -113,12 +112,12 @@ QCoro::Task<void> run(const QString& reportPathRef) {
 
 namespace AdminHelperSelfTest {
 
-bool runIfRequested() {
+bool runIfRequested(AdminHelper& helper) {
     if (!qEnvironmentVariableIsSet("BRISVALE_HELPER_SELFTEST"))
         return false;
     const QString path = qEnvironmentVariable("BRISVALE_HELPER_SELFTEST");
     // Owns the rest of the process's life; never freed because it never returns.
-    new QCoro::Task<void>(run(path));
+    new QCoro::Task<void>(run(helper, path));
     return true;
 }
 

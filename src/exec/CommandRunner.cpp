@@ -4,8 +4,11 @@
 
 namespace {
 
+// Programs as the user directly, root lines through `helper`.
 class ShellCommandRunner final : public CommandRunner {
 public:
+    explicit ShellCommandRunner(AdminHelper& helper) : m_helper(helper) {}
+
     using CommandRunner::runAsAdmin;
 
     QCoro::Task<ShellResult> run(QString path, QStringList args) override {
@@ -14,13 +17,17 @@ public:
     }
     QCoro::Task<ShellResult> runAsAdmin(QString command, Shell::OutputHandler onOutput, QString runId,
                                         StandardInput input) override {
-        QCoro::Task<ShellResult> task = Shell::runAsAdmin(command, onOutput, runId, std::move(input));
+        QCoro::Task<ShellResult> task =
+            Shell::runAsAdmin(m_helper, command, onOutput, runId, std::move(input));
         co_return co_await std::move(task);
     }
     QCoro::Task<bool> cancelRun(QString runId) override {
-        QCoro::Task<bool> task = AdminHelper::shared().cancel(runId);
+        QCoro::Task<bool> task = m_helper.cancel(runId);
         co_return co_await std::move(task);
     }
+
+private:
+    AdminHelper& m_helper;
 };
 
 } // namespace
@@ -30,6 +37,6 @@ QCoro::Task<bool> CommandRunner::cancelRun(QString) {
 }
 
 CommandRunner& CommandRunner::shell() {
-    static auto* runner = new ShellCommandRunner;
+    static auto* runner = new ShellCommandRunner(AdminHelper::shared());
     return *runner;
 }

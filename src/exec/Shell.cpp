@@ -185,15 +185,6 @@ QCoro::Task<ShellResult> run(const QString& path, const QStringList& args) {
     co_return co_await future;
 }
 
-QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput,
-                                    const QString& runId, StandardInput input) {
-    const QString line = command;
-    const OutputHandler handler = onOutput;
-    const QString id = runId;
-    QCoro::Task<ShellResult> run = runAsAdmin(AdminHelper::shared(), line, handler, id, std::move(input));
-    co_return co_await std::move(run);
-}
-
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
                                     const OutputHandler& onOutput, const QString& runId,
                                     StandardInput input) {

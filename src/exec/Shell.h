@@ -30,8 +30,6 @@ ShellResult runSync(const QString& path, const QStringList& args);
 // A caller that may stop the command later names its run: AdminHelper::cancel(runId)
 // then stops this command alone. `input`, when given, is the command's standard input
 // (else it reads nothing); it is how a secret reaches root.
-QCoro::Task<ShellResult> runAsAdmin(const QString& command, const OutputHandler& onOutput = {},
-                                    const QString& runId = {}, StandardInput input = {});
 QCoro::Task<ShellResult> runAsAdmin(AdminHelper& helper, const QString& command,
                                     const OutputHandler& onOutput = {}, const QString& runId = {},
                                     StandardInput input = {});

@@ -101,10 +101,6 @@ QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const
 } // namespace
 
 JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
-                                                 const JamfProConnection& connection, QWidget* parent)
-    : JamfProConnectionEditor(store, connection, KeychainStore::shared(), parent) {}
-
-JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
                                                  const JamfProConnection& connection, SecretVault& vault,
                                                  QWidget* parent)
     : QWidget(parent), m_store(store), m_vault(vault), m_connection(connection) {

@@ -34,11 +34,9 @@ public:
         friend bool operator==(const TestState&, const TestState&) = default;
     };
 
-    // The vault is where the secret lives: the keychain, unless a test gives another.
+    // The vault is where the secret lives (the keychain in the program).
     JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
                             SecretVault& vault, QWidget* parent = nullptr);
-    JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
-                            QWidget* parent = nullptr);
     ~JamfProConnectionEditor() override;
 
     const QString& connectionID() const { return m_connection.id; }

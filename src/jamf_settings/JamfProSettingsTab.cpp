@@ -99,9 +99,6 @@ public:
 
 } // namespace
 
-JamfProSettingsTab::JamfProSettingsTab(QWidget* parent)
-    : JamfProSettingsTab(JamfProConnections::shared(), KeychainStore::shared(), parent) {}
-
 JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent)
     : QWidget(parent), m_store(store), m_vault(vault) {
     setObjectName(QStringLiteral("settings.jamfPro"));

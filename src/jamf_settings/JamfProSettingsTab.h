@@ -22,7 +22,6 @@ class JamfProSettingsTab : public QWidget {
     Q_OBJECT
 public:
     // The shared store and the keychain.
-    explicit JamfProSettingsTab(QWidget* parent = nullptr);
     JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent = nullptr);
 
     const std::optional<QString>& selectedID() const { return m_selectedID; }

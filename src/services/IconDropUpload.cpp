@@ -20,14 +20,6 @@ bool isImageFile(const QString& filePath) {
 
 QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
                                                       QPointer<IconDropStatus> status, bool resize,
-                                                      JamfProConnections& connections) {
-    QCoro::Task<std::optional<QString>> upload =
-        uploadDroppedIcon(filePath, model, status, resize, connections, IconLibraryStore::shared());
-    co_return co_await std::move(upload);
-}
-
-QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
-                                                      QPointer<IconDropStatus> status, bool resize,
                                                       JamfProConnections& connections,
                                                       IconLibraryStore& library) {
     auto fail = [&status](const QString& text) {

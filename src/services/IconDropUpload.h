@@ -20,10 +20,6 @@ namespace IconDropUpload {
 
 QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
                                                       QPointer<IconDropStatus> status, bool resize,
-                                                      JamfProConnections& connections);
-// The same, recording the icon in `library` instead of the process-wide one.
-QCoro::Task<std::optional<QString>> uploadDroppedIcon(QString filePath, QPointer<ProjectModel> model,
-                                                      QPointer<IconDropStatus> status, bool resize,
                                                       JamfProConnections& connections,
                                                       IconLibraryStore& library);
 

@@ -14,9 +14,6 @@
 #include <algorithm>
 #include <exception>
 
-IconUploadController::IconUploadController(QObject* parent)
-    : IconUploadController(IconLibraryStore::shared(), parent) {}
-
 IconUploadController::IconUploadController(IconLibraryStore& library, QObject* parent)
     : QObject(parent), m_library(library) {}
 
@@ -69,10 +66,6 @@ QCoro::Task<void> IconUploadController::upload(QStringList files, std::shared_pt
 
     m_running = false;
     emit isRunningChanged();
-}
-
-void IconUploadController::insert(const UploadedIcon& icon, ProjectModel& project) {
-    insert(icon, project, IconLibraryStore::shared());
 }
 
 void IconUploadController::insert(const UploadedIcon& icon, ProjectModel& project, IconLibraryStore& store) {

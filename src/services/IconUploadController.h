@@ -47,8 +47,7 @@ public:
         ItemState state;
     };
 
-    // Records into the process-wide library, or into `library`.
-    explicit IconUploadController(QObject* parent = nullptr);
+    // Records into `library`.
     explicit IconUploadController(IconLibraryStore& library, QObject* parent = nullptr);
 
     const QList<Item>& items() const { return m_items; }
@@ -60,10 +59,9 @@ public:
                              bool resize, bool removeWhiteBackground);
 
     // Records one uploaded icon at the end of the project's list and of the icon
-    // library (the process-wide one unless given), replacing the record of the same
+    // library, replacing the record of the same
     // icon. Icon identifiers are small numbers of each server, so a record is the
     // same icon only when its identifier and its server's host both match.
-    static void insert(const UploadedIcon& icon, ProjectModel& project);
     static void insert(const UploadedIcon& icon, ProjectModel& project, IconLibraryStore& library);
 
     // The records as CSV: a header line, every field quoted, lines ending in LF.

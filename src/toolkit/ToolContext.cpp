@@ -1,33 +1,35 @@
 #include "toolkit/ToolContext.h"
 
-#include "toolkit/FilePanels.h"
-#include "toolkit/ToolCatalogue.h"
-
 #include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
-
+#include "toolkit/FilePanels.h"
+#include "toolkit/ToolCatalogue.h"
 UserDefaults& ToolContext::defaults() const {
-    return defaultsStore ? *defaultsStore : UserDefaults::standard();
+    return m_services.defaults;
 }
 
 const ToolCatalogue& ToolContext::catalogue() const {
-    return catalogueSource ? *catalogueSource : ToolCatalogue::shared();
+    return m_services.catalogue;
 }
 
 CommandRunner& ToolContext::runner() const {
-    return commandRunner ? *commandRunner : CommandRunner::shell();
+    return m_services.runner;
 }
 
 JamfProConnections& ToolContext::connections() const {
-    return connectionsStore ? *connectionsStore : JamfProConnections::shared();
+    return m_services.connections;
 }
 
 AdminHelper& ToolContext::adminHelper() const {
-    return adminHelperClient ? *adminHelperClient : AdminHelper::shared();
+    return m_services.adminHelper;
 }
 
 FilePanels& ToolContext::panels() const {
-    return filePanels ? *filePanels : FilePanels::system();
+    return m_services.panels;
+}
+
+PlatformConnection& ToolContext::platform() const {
+    return m_services.platform;
 }

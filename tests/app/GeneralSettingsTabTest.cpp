@@ -9,9 +9,12 @@
 #include "platform/CrashBackend.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +83,11 @@ TEST_F(GeneralFixture, VersionLineFallsBackToZeroPerMissingValue) {
 }
 
 TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab) {
-    SettingsView view;
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
+    InMemoryVault vault;
+    JamfProConnections connections(defaults, std::nullopt, vault);
+    SettingsView view(connections, vault);
     view.show();
     ASSERT_EQ(view.count(), 2);
     EXPECT_EQ(view.tabText(0), QStringLiteral("General"));

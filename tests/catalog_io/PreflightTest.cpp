@@ -59,7 +59,7 @@ TEST(Preflight, SummaryCountsEveryLevelWithPluralWords) {
                                  {QUuid(), Level::error, "b", Domain::welcome, {}},
                                  {QUuid(), Level::info, "c", Domain::welcome, {}}};
     EXPECT_EQ(summary(issues), QStringLiteral("1 errors · 0 warnings · 2 notes"));
-    EXPECT_TRUE(run(MDMTarget::jamfPro, {}, {}, {}).isEmpty());
+    EXPECT_TRUE(run(MDMTarget::jamfPro, {}, {}, {}, InstallomatorCatalog::shared()).isEmpty());
 }
 
 TEST(Preflight, LevelsOrderAndRawValues) {
@@ -85,8 +85,10 @@ TEST(Preflight, IssueIdsAreDistinctRandomUuids) {
     }
     EXPECT_EQ(seen.size(), 2000);
     // Issues made in one run, and the same issue in two runs, are told apart.
-    const auto first = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {});
-    const auto second = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {});
+    const auto first = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {},
+                           InstallomatorCatalog::shared());
+    const auto second = run(MDMTarget::jamfPro, ConfigDict{{"enrollmentActions", ConfigArray{}}}, {}, {},
+                            InstallomatorCatalog::shared());
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.first().message, second.first().message);
     EXPECT_NE(first.first().id, second.first().id);
@@ -201,8 +203,13 @@ TEST(Preflight, SetupManagerNumericThresholds) {
         {{{"label", "a"}, {"wait", 300.9}}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(validateSetupManager(manager({c.action}), MDMTarget::jamfPro).size(), c.warns ? 1 : 0)
-            << lines(validateSetupManager(manager({c.action}), MDMTarget::jamfPro)).size();
+        EXPECT_EQ(
+            validateSetupManager(manager({c.action}), MDMTarget::jamfPro, InstallomatorCatalog::shared())
+                .size(),
+            c.warns ? 1 : 0)
+            << lines(validateSetupManager(manager({c.action}), MDMTarget::jamfPro,
+                                          InstallomatorCatalog::shared()))
+                   .size();
 }
 
 TEST(Preflight, SetupManagerWholeConfigurationChecks) {
@@ -224,7 +231,7 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks) {
         {"userID", "x"},
         {"message", ConfigDict{{"fr", "Bonjour"}}},
     };
-    EXPECT_EQ(lines(validateSetupManager(config, MDMTarget::jamfPro)),
+    EXPECT_EQ(lines(validateSetupManager(config, MDMTarget::jamfPro, InstallomatorCatalog::shared())),
               (Lines{
                   "W - User entry field \"department\" has no default, placeholder, or options.",
                   "W - User entry field \"assetTag\" has no default, placeholder, or options.",
@@ -245,7 +252,7 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks) {
               }));
 
     ConfigDict school{{"enrollmentActions", "not a list"}, {"computerID", "$JSSID"}, {"finalCountdown", 9.5}};
-    EXPECT_EQ(lines(validateSetupManager(school, MDMTarget::jamfSchool)),
+    EXPECT_EQ(lines(validateSetupManager(school, MDMTarget::jamfSchool, InstallomatorCatalog::shared())),
               (Lines{"E - No enrollment actions — the profile does nothing.",
                      "W - computerID for Jamf School should be %udid%, not $JSSID."}));
 }
@@ -253,10 +260,15 @@ TEST(Preflight, SetupManagerWholeConfigurationChecks) {
 TEST(Preflight, WatchPathOrderWarning) {
     const ConfigDict installomator{{"label", "i"}, {"installomator", "googlechromepkg"}};
     const ConfigDict watch{{"label", "w"}, {"watchPath", "/x"}};
-    EXPECT_EQ(validateSetupManager(manager({installomator, watch, installomator}), MDMTarget::jamfPro).size(),
+    EXPECT_EQ(validateSetupManager(manager({installomator, watch, installomator}), MDMTarget::jamfPro,
+                                   InstallomatorCatalog::shared())
+                  .size(),
               1);
-    EXPECT_TRUE(validateSetupManager(manager({installomator, watch}), MDMTarget::jamfPro).isEmpty());
-    EXPECT_TRUE(validateSetupManager(manager({watch}), MDMTarget::jamfPro).isEmpty());
+    EXPECT_TRUE(validateSetupManager(manager({installomator, watch}), MDMTarget::jamfPro,
+                                     InstallomatorCatalog::shared())
+                    .isEmpty());
+    EXPECT_TRUE(
+        validateSetupManager(manager({watch}), MDMTarget::jamfPro, InstallomatorCatalog::shared()).isEmpty());
 }
 
 TEST(Preflight, ChecklistStepChecksInOrder) {
@@ -356,7 +368,8 @@ TEST(Preflight, RunOrderAndLocalAssets) {
     const ConfigDict sc =
         checklist({step("x", "message", {{"image", "/b"}, {"icon", "/c"}, {"movie", "/d"}})});
 
-    const auto issues = run(MDMTarget::jamfPro, sm, {}, {{"showWelcome", true}, {"background", "/a"}});
+    const auto issues = run(MDMTarget::jamfPro, sm, {}, {{"showWelcome", true}, {"background", "/a"}},
+                            InstallomatorCatalog::shared());
     EXPECT_EQ(
         lines(issues),
         (Lines{
@@ -390,7 +403,7 @@ TEST(Preflight, SampleProjectsListTheirExactIssues) {
     model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
     model.setSetupChecklist(Templates::sampleChecklist());
     model.setWelcome(Templates::sampleWelcome());
-    const auto pro = run(model);
+    const auto pro = run(model, InstallomatorCatalog::shared());
     EXPECT_EQ(lines(pro), (Lines{fullDiskAccess, localFiles}));
     EXPECT_EQ(summary(pro), QStringLiteral("0 errors · 0 warnings · 2 notes"));
     EXPECT_EQ(pro.last().domain, Domain::setupChecklist);
@@ -432,7 +445,7 @@ TEST(Preflight, ProfileFieldsAPropertyListCannotCarryAreErrorsOfEveryConfiguredD
         QStringLiteral("“Organization” holds the control character U+0007, which a property list cannot "
                        "carry."));
     bool inRun = false;
-    for (const PreflightIssue& issue : Preflight::run(model))
+    for (const PreflightIssue& issue : Preflight::run(model, InstallomatorCatalog::shared()))
         inRun = inRun || (issue.message == issues[0].message && issue.level == PreflightIssue::Level::error);
     EXPECT_TRUE(inRun);
 

@@ -2,7 +2,9 @@
 // BRISVALE_HELPER_SELFTEST set, against the real helper. The report's keys are judged.
 
 #include "exec/AdminHelperSelfTest.h"
+#include "exec/AdminHelper.h"
 #include "support/ExecPrinters.h"
+#include "support/FakeServiceRegistrar.h"
 #include "support/HelperLauncher.h"
 
 #include <QDir>
@@ -111,7 +113,9 @@ void expectCompleteReport(const QJsonObject& report) {
 
 TEST(AdminHelperSelfTest, DoesNothingWithoutItsVariable) {
     ASSERT_FALSE(qEnvironmentVariableIsSet("BRISVALE_HELPER_SELFTEST"));
-    EXPECT_FALSE(AdminHelperSelfTest::runIfRequested());
+    QTemporaryDir dir;
+    AdminHelper helper(std::make_unique<FakeServiceRegistrar>(), dir.filePath(QStringLiteral("helper.sock")));
+    EXPECT_FALSE(AdminHelperSelfTest::runIfRequested(helper));
 }
 
 // One test for both starts: each run's survivor check looks for the long command's

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "services/IconDropStatus.h"
 #include "services/IconDropUpload.h"
+#include "services/IconLibraryStore.h"
 #include "services/JamfProConnections.h"
 #include "support/IconTestImages.h"
 #include "support/InMemoryVault.h"
@@ -33,7 +34,7 @@ protected:
         return path;
     }
     std::optional<QString> upload(const QString& path, bool resize = true) {
-        return await(IconDropUpload::uploadDroppedIcon(path, &model, &status, resize, connections));
+        return await(IconDropUpload::uploadDroppedIcon(path, &model, &status, resize, connections, library));
     }
 
     QTemporaryDir dir;
@@ -41,6 +42,7 @@ protected:
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
     JamfProConnections connections{defaults, std::nullopt, vault};
+    IconLibraryStore library{dir.filePath("library.json")};
     ProjectModel model;
     IconDropStatus status;
 };

@@ -52,7 +52,8 @@ protected:
     QTemporaryDir dir;
     JamfProStubServer server;
     ProjectModel project;
-    IconUploadController controller;
+    IconLibraryStore library{dir.filePath(QStringLiteral("shared-library.json"))};
+    IconUploadController controller{library};
 };
 
 UploadedIcon record(const QString& id, const QString& server, const QString& name) {
@@ -99,8 +100,7 @@ TEST_F(IconUploadControllerTest, UploadsInNameOrderOneAtATimeAndRecordsEachIcon)
     }
     EXPECT_EQ(controller.items().at(2).state.icon.originalFileName, "b.png");
     EXPECT_EQ(project.iconLibrary().size(), 3);
-    EXPECT_TRUE(
-        IconLibraryStore::shared().icons(server.baseURL()).contains(controller.items().at(1).state.icon));
+    EXPECT_TRUE(library.icons(server.baseURL()).contains(controller.items().at(1).state.icon));
 }
 
 TEST_F(IconUploadControllerTest, AFailedFileDoesNotStopTheBatch) {
@@ -151,20 +151,16 @@ TEST_F(IconUploadControllerTest, InsertMatchesIdentifierAndServerHostInTheProjec
     // Icon 9 of one server is not icon 9 of another: both stay in the project.
     project.setIconLibrary(
         {record("9", "a.example.com", "old.png"), record("1", "a.example.com", "keep.png")});
-    IconUploadController::insert(record("9", "A.example.com", "again.png"), project);
-    IconUploadController::insert(record("9", "b.example.com", "new.png"), project);
+    IconUploadController::insert(record("9", "A.example.com", "again.png"), project, library);
+    IconUploadController::insert(record("9", "b.example.com", "new.png"), project, library);
     ASSERT_EQ(project.iconLibrary().size(), 3);
     EXPECT_EQ(project.iconLibrary().at(0).name, "keep.png");
     EXPECT_EQ(project.iconLibrary().at(1).name, "again.png");
     EXPECT_EQ(project.iconLibrary().at(2).name, "new.png");
     // The library tells the two servers apart and keeps both.
-    EXPECT_EQ(IconLibraryStore::shared()
-                  .icons(QStringLiteral("a.example.com"))
-                  .count(record("9", "A.example.com", "again.png")),
+    EXPECT_EQ(library.icons(QStringLiteral("a.example.com")).count(record("9", "A.example.com", "again.png")),
               1);
-    EXPECT_EQ(IconLibraryStore::shared()
-                  .icons(QStringLiteral("b.example.com"))
-                  .count(record("9", "b.example.com", "new.png")),
+    EXPECT_EQ(library.icons(QStringLiteral("b.example.com")).count(record("9", "b.example.com", "new.png")),
               1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestToolContext.h"
 #include "toolkit/ToolContext.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,20 @@
 // wait that turns the event loop until a page's work has come back.
 namespace PageTestKit {
 
-inline ToolContext context(const QString& id, const QString& title, CommandRunner* runner) {
-    ToolContext c;
+// The fakes behind context(), one set for the test process (made on first use and
+// kept to its end, as the pages a test leaves behind may still hold them).
+inline TestToolContext& fakes() {
+    static auto* services = new TestToolContext;
+    return *services;
+}
+
+// A context for one tool whose commands go to `runner`; every other service is a fake.
+inline ToolContext context(const QString& id, const QString& title, CommandRunner& runner) {
+    TestToolContext& f = fakes();
+    ToolContext c(
+        {*f.defaults, *f.catalogue, runner, *f.connections, *f.adminHelper, *f.panels, *f.platform});
     c.tool.id = id;
     c.tool.title = title;
-    c.commandRunner = runner;
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "model/Clock.h"
 #include "model/Uuid.h"
 #include "support/Contrast.h"
+#include "support/TestToolContext.h"
 #include "toolkit/ScratchpadSink.h"
 #include "toolkit/ToolContext.h"
 
@@ -99,7 +100,8 @@ protected:
     }
 
     RecordingSink sink;
-    ToolContext context;
+    TestToolContext services;
+    ToolContext context = services.context(QString());
     std::unique_ptr<OutputBox> box;
 };
 

@@ -3,6 +3,7 @@
 #include "model/Scheduler.h"
 #include "platform/UserDefaults.h"
 #include "support/ManualScheduler.h"
+#include "support/TestToolContext.h"
 #include "toolkit/RevealOnPage.h"
 #include "toolkit/ToolContext.h"
 #include "toolkit/ToolList.h"
@@ -51,10 +52,10 @@ public:
 class ToolPageTest : public ::testing::Test {
 protected:
     ToolContext context(const QString& id) {
-        ToolContext c;
+        services.defaults = &defaults;
+        services.catalogue = &catalogue;
+        ToolContext c = services.context(id);
         c.tool = catalogue.tools.value(id, info(id, id));
-        c.defaultsStore = &defaults;
-        c.catalogueSource = &catalogue;
         return c;
     }
     std::unique_ptr<ToolPage> page(const QString& id, QWidget* content = nullptr) {
@@ -74,6 +75,7 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.plist"))};
     FakeCatalogue catalogue;
+    TestToolContext services;
     ManualScheduler scheduler;
 };
 
@@ -255,7 +257,8 @@ TEST_F(ToolPageTest, ARevealScrollsOnlyForALaterChangeThatShowsSomething) {
 
 TEST(RevealOnPage, OutsideAToolPageNothingIsScheduled) {
     ManualScheduler scheduler;
-    ToolContext loose; // no page was built with it
+    TestToolContext services;
+    ToolContext loose = services.context(QStringLiteral("psso")); // no page was built with it
     RevealOnChange<bool> watch(loose.reveal, QStringLiteral("result"), false,
                                [](const bool& b) { return b; });
     watch.update(true);

@@ -5,18 +5,27 @@
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
+#include "catalog_io/InstallomatorCatalog.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/SetupChecklistDebugRunner.h"
+#include "editor/core/SetupManagerDebugRunner.h"
 #include "editor/pickers/JamfLookups.h"
 #include "editor/pickers/PickerContext.h"
 #include "editor/sidebars/SidebarServices.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/ToolbarBar.h"
+#include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
 #include "platform/LanguageModel.h"
 #include "platform/LoginName.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
+#include "services/IconLibraryStore.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "services/PlatformConnection.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/ToolCatalogue.h"
 #include "tools/diagnostics/SecurityPosture.h"
 #include "tools/maintenance/MacHealth.h"
 #include "tools/maintenance/NetworkCheck.h"
@@ -27,8 +36,16 @@
 
 namespace Composition {
 
+PickerContext pickerContext() {
+    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), JamfLookups::shared(),
+                         InstallomatorCatalog::shared(), UserDefaults::standard(),
+                         *JamfProClient::defaultSession(), FilePanels::system());
+}
+
 SidebarServices editorServices() {
-    SidebarServices services;
+    // The pickers of every editor field work with the process-wide stores and the
+    // project of the window they sit in.
+    SidebarServices services(pickerContext());
     services.connections = &JamfProConnections::shared();
     services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
         const auto& titles = JamfLookups::shared().appInstallers();
@@ -38,9 +55,6 @@ SidebarServices editorServices() {
     services.isFrontWindow = [](const QWidget* widget) {
         return WindowOrder::shared().keyWindow() == widget->window();
     };
-    // The pickers of every editor field work with the process-wide stores and the
-    // project of the window they sit in.
-    services.pickers = PickerContext::shared(nullptr);
     services.pickers.projectOf = [](const QWidget* widget) -> ProjectModel* {
         auto* window = widget ? qobject_cast<ProjectWindow*>(widget->window()) : nullptr;
         return window && window->document() ? &window->document()->model() : nullptr;
@@ -48,8 +62,12 @@ SidebarServices editorServices() {
     return services;
 }
 
+DebugRunners debugRunners() {
+    return {SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared()};
+}
+
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
-    auto* view = new ContentView(document->model(), editorServices());
+    auto* view = new ContentView(document->model(), editorServices(), debugRunners());
     auto* switcher = new PathSwitcher(AppPath::ondrel);
     view->toolbar()->setPathSwitcher(switcher);
     if (!window)
@@ -95,9 +113,19 @@ ToolStatus& toolStatus() {
 
 } // namespace
 
+ToolServices toolServices() {
+    return {UserDefaults::standard(),     ToolCatalogue::shared(), CommandRunner::shell(),
+            JamfProConnections::shared(), AdminHelper::shared(),   FilePanels::system(),
+            PlatformConnection::shared()};
+}
+
 QWidget* toolsContent(AppCommands& commands) {
-    auto* view = new ToolkitView({UserDefaults::standard(), toolStatus(), Scratchpad::shared(),
-                                  LanguageModel::system(), FullDiskAccess(), ToolContext{}});
+    return toolsContent(commands, toolServices());
+}
+
+QWidget* toolsContent(AppCommands& commands, const ToolServices& services) {
+    auto* view = new ToolkitView(
+        {services, toolStatus(), Scratchpad::shared(), LanguageModel::system(), FullDiskAccess()});
     auto* switcher = new PathSwitcher(AppPath::tools);
     view->toolbar()->setPathSwitcher(switcher);
     commands.connectPathSwitcher(switcher);

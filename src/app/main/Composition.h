@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/sidebars/SidebarServices.h"
+#include "editor/window/ContentView.h"
+#include "toolkit/ToolContext.h"
 
 class AppCommands;
 class PlumoraDocument;
@@ -19,9 +21,21 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
 // connections (icon drops, look-ups), the App Installers titles, the front-window
 // rule for the Edit menu's item commands, and the pickers' stores.
 SidebarServices editorServices();
+// What the pickers work with: the process's stores, look-ups, catalogue, network
+// manager and panels, for no project in particular.
+PickerContext pickerContext();
+// The runners that try a project in the real Setup Manager and Setup Checklist.
+DebugRunners debugRunners();
+
+// What every tool page works with: the process's user defaults, tool catalogue,
+// command runner, Jamf Pro connections, helper client, file panels and Platform API
+// connection.
+ToolServices toolServices();
 
 // The content of the tools window: the gallery, the tool pages, the palette and
-// the scratchpad, on the application's stores; its path switcher goes to `commands`.
+// the scratchpad, its pages on toolServices(); its path switcher goes to `commands`.
 QWidget* toolsContent(AppCommands& commands);
+// The same on the services given (a test's stand-ins).
+QWidget* toolsContent(AppCommands& commands, const ToolServices& services);
 
 } // namespace Composition

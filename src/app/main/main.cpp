@@ -15,7 +15,9 @@
 #include "look/AppPalette.h"
 #include "look/AppResources.h"
 #include "look/AppStyle.h"
+#include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
+#include "services/KeychainStore.h"
 #include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
     services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
-    services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(); };
+    services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(AdminHelper::shared()); };
     // Starts only after the user's yes (Defaults::sendCrashReports).
     services.crashReporting = [] { CrashReporting::start(); };
     AppDelegate::setLaunchServices(services);
@@ -72,7 +74,9 @@ int main(int argc, char** argv) {
 
     PlumoraApp app;
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
-    app.setContentFactory(WindowId::settings, [] { return new SettingsView; });
+    app.setContentFactory(WindowId::settings, [] {
+        return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
+    });
     // Every project window shows the Ondrel editor.
     app.documents().setWindowContent(&Composition::editorContent);
     // The helper's approval sheet comes up on the tools window (where root commands

@@ -143,7 +143,8 @@ StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pick
                        StepFieldSets::DocumentChooser chooseDocument)
     : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), true, parent), m_model(model),
       m_index(index), m_pickers(pickers),
-      m_chooseDocument(chooseDocument ? std::move(chooseDocument) : StepFieldSets::systemDocumentChooser()) {
+      m_chooseDocument(chooseDocument ? std::move(chooseDocument)
+                                      : StepFieldSets::panelDocumentChooser(*pickers.panels)) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {

@@ -255,12 +255,12 @@ QWidget* fields(std::optional<StepKind> kind, const DictBinding& step, const Doc
     return nullptr;
 }
 
-DocumentChooser systemDocumentChooser() {
-    return [](QWidget* parent) -> std::optional<QString> {
+DocumentChooser panelDocumentChooser(FilePanels& panels) {
+    return [&panels](QWidget* parent) -> std::optional<QString> {
         FilePanels::OpenRequest request;
         // An RTFD is a folder; the panel offers files, so one is typed as a path.
         request.nameFilters = {QStringLiteral("Documents (*.md *.txt *.text *.rtf *.rtfd *.pdf)")};
-        const std::optional<QStringList> chosen = FilePanels::system().open(parent, request);
+        const std::optional<QStringList> chosen = panels.open(parent, request);
         if (!chosen || chosen->isEmpty())
             return std::nullopt;
         return chosen->first();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class FilePanels;
 class QWidget;
 
 // The fields a Setup Checklist step has beyond the common ones, one set per
@@ -32,8 +33,8 @@ QWidget* screensharingFields(const DictBinding& step, QWidget* parent);
 QWidget* dockFields(const DictBinding& step, QWidget* parent);
 QWidget* wallpaperFields(const DictBinding& step, QWidget* parent);
 
-// The document chooser of the platform's open panel: one file of the types an
+// The document chooser of `panels`' open panel: one file of the types an
 // agreement shows (text, Markdown, RTF, RTFD, PDF).
-DocumentChooser systemDocumentChooser();
+DocumentChooser panelDocumentChooser(FilePanels& panels);
 
 } // namespace StepFieldSets

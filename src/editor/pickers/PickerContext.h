@@ -18,16 +18,22 @@ class UserDefaults;
 // connections, the icon library, the look-up cache, the Installomator catalogue,
 // the user defaults store (Defaults::iconUploadRemoveWhiteBackground), the network manager
 // that loads images, the file panels, and the open project (none outside a
-// document window). Nothing here is owned; everything outlives the pickers.
+// document window). Nothing here is owned; everything outlives the pickers. Every
+// store is given at construction (the composition root, or a test), so none is
+// ever null and none is the process's by default.
 struct PickerContext {
-    JamfProConnections* connections = nullptr;
-    IconLibraryStore* library = nullptr;
-    JamfLookups* lookups = nullptr;
-    const InstallomatorCatalog* catalogue = nullptr;
-    UserDefaults* defaults = nullptr;
-    QNetworkAccessManager* network = nullptr;
-    FilePanels* panels = nullptr;
-    ProjectModel* project = nullptr;
+    PickerContext(JamfProConnections& connections, IconLibraryStore& library, JamfLookups& lookups,
+                  const InstallomatorCatalog& catalogue, UserDefaults& defaults,
+                  QNetworkAccessManager& network, FilePanels& panels, ProjectModel* project = nullptr);
+
+    JamfProConnections* connections;
+    IconLibraryStore* library;
+    JamfLookups* lookups;
+    const InstallomatorCatalog* catalogue;
+    UserDefaults* defaults;
+    QNetworkAccessManager* network;
+    FilePanels* panels;
+    ProjectModel* project;
     // Where no project was given: the project of the window a widget sits in, asked
     // when it is needed (a field made before it has a window finds it later).
     std::function<ProjectModel*(const QWidget*)> projectOf;
@@ -38,7 +44,4 @@ struct PickerContext {
 
     // `project`, else what projectOf says for `widget`.
     ProjectModel* projectFor(const QWidget* widget) const;
-
-    // The process-wide stores and the platform's panels, for the given project.
-    static PickerContext shared(ProjectModel* project);
 };

@@ -81,7 +81,7 @@ QCoro::Task<> ItemSection::dropIcon(QString filePath, int index) {
         co_return;
     }
     const std::optional<QString> url = co_await IconDropUpload::uploadDroppedIcon(
-        filePath, &m_model, m_status, true, *m_services.connections);
+        filePath, &m_model, m_status, true, *m_services.connections, *m_services.pickers.library);
     if (!self || !url)
         co_return;
     QList<ConfigDict> now = items();

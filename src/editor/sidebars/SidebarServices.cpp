@@ -11,5 +11,5 @@ bool SidebarServices::front(const QWidget* widget) const {
 }
 
 const InstallomatorCatalog& SidebarServices::catalogue() const {
-    return installomator ? *installomator : InstallomatorCatalog::shared();
+    return *pickers.catalogue;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class InstallomatorCatalog;
 class JamfProConnections;
@@ -17,7 +18,6 @@ class QWidget;
 // whoever builds them (the composition root, or a test):
 // - `connections`: the saved Jamf Pro connections, for icon uploads; none
 //   means every upload reports that it needs a connection;
-// - `installomator`: the label catalogue the search reads;
 // - `isFrontWindow`: whether a widget's window is the front project window,
 //   the only one that carries out the Edit menu's item commands (default:
 //   the window is the active one);
@@ -28,16 +28,18 @@ class QWidget;
 //   cancelled; default: the system save dialog);
 // - `chooseDocument`: asks for an agreement step's document (none when
 //   cancelled; default: the system open panel);
-// - `pickers`: what the picker controls of the sections and editors work with.
+// - `pickers`: what the picker controls of the sections and editors work with,
+//   given at construction; its Installomator catalogue is the one the search reads.
 struct SidebarServices {
+    explicit SidebarServices(PickerContext pickerContext) : pickers(std::move(pickerContext)) {}
+
     JamfProConnections* connections = nullptr;
-    const InstallomatorCatalog* installomator = nullptr;
     std::function<bool(const QWidget*)> isFrontWindow{};
     std::function<std::optional<QList<AppInstallerTitle>>()> appInstallerTitles{};
     std::function<void()> loadAppInstallerTitles{};
     std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)> chooseSaveFile{};
     std::function<std::optional<QString>(QWidget* parent)> chooseDocument{};
-    PickerContext pickers{};
+    PickerContext pickers;
 
     bool front(const QWidget* widget) const;
     const InstallomatorCatalog& catalogue() const;

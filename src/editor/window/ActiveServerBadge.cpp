@@ -13,9 +13,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-ActiveServerBadge::ActiveServerBadge(QWidget* parent)
-    : ActiveServerBadge(JamfProConnections::shared(), parent) {}
-
 ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
     : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("activeServer.badge"));
@@ -122,14 +119,14 @@ void ActiveServerBadge::changeEvent(QEvent* event) {
         refresh();
 }
 
-QWidget* activeServerToolbarItem(QWidget* parent) {
+QWidget* activeServerToolbarItem(JamfProConnections& store, QWidget* parent) {
     auto* strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("activeServer.item"));
     strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 4, 8, 4);
     row->addStretch();
-    row->addWidget(new ActiveServerBadge(strip));
+    row->addWidget(new ActiveServerBadge(store, strip));
     row->addStretch();
     return strip;
 }

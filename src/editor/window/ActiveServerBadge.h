@@ -16,7 +16,6 @@ class QToolButton;
 class ActiveServerBadge : public QWidget {
     Q_OBJECT
 public:
-    explicit ActiveServerBadge(QWidget* parent = nullptr);
     explicit ActiveServerBadge(JamfProConnections& store, QWidget* parent = nullptr);
 
     // "No Jamf Pro server" or "Connected to: " and the normalised address.
@@ -40,4 +39,4 @@ private:
 };
 
 // The title-bar strip that carries the badge in its centre.
-QWidget* activeServerToolbarItem(QWidget* parent = nullptr);
+QWidget* activeServerToolbarItem(JamfProConnections& store, QWidget* parent = nullptr);

@@ -50,14 +50,17 @@ QWidget* hosted(QWidget* host) {
 
 } // namespace
 
-ContentView::ContentView(ProjectModel& project, SidebarServices services, QWidget* parent)
-    : QWidget(parent), m_model(project), m_services(std::move(services)), m_editor(new EditorState(this)) {
+ContentView::ContentView(ProjectModel& project, SidebarServices services, DebugRunners runners,
+                         QWidget* parent)
+    : QWidget(parent), m_model(project), m_services(std::move(services)), m_runners(runners),
+      m_editor(new EditorState(this)) {
     setObjectName(QStringLiteral("editor"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    m_toolbar = new ToolbarBar(model(), *m_editor, this);
+    m_toolbar = new ToolbarBar(model(), *m_editor, m_runners.manager, m_runners.checklist,
+                               m_services.catalogue(), this);
     m_column->addWidget(m_toolbar);
     m_column->addWidget(divider(Qt::Horizontal, this));
 
@@ -93,7 +96,8 @@ void ContentView::addTitleBar(QMainWindow* window) {
     titleBar->setObjectName(QStringLiteral("activeServer.toolbar"));
     titleBar->setMovable(false);
     titleBar->setFloatable(false);
-    titleBar->addWidget(activeServerToolbarItem(titleBar));
+    if (m_services.connections)
+        titleBar->addWidget(activeServerToolbarItem(*m_services.connections, titleBar));
     window->addToolBar(Qt::TopToolBarArea, titleBar);
     connect(this, &QObject::destroyed, titleBar, &QObject::deleteLater);
 }
@@ -158,7 +162,7 @@ void ContentView::showSheet() {
     }
     if (m_sheet)
         return;
-    m_sheet = new PreflightExportSheet(model(), *m_editor, this);
+    m_sheet = new PreflightExportSheet(model(), *m_editor, m_services.catalogue(), this);
     m_sheet->setWindowModality(Qt::WindowModal);
     // Every way the sheet ends (a button, Escape, closing) clears the flag.
     connect(m_sheet, &QDialog::finished, this, [this] { m_editor->setShowPreflight(false); });

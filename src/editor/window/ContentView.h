@@ -15,7 +15,15 @@ class ProjectModel;
 class QMainWindow;
 class QHBoxLayout;
 class QVBoxLayout;
+class SetupChecklistDebugRunner;
+class SetupManagerDebugRunner;
 class ToolbarBar;
+
+// The runners the toolbar's test-run menus try a configuration in, one of each product.
+struct DebugRunners {
+    SetupManagerDebugRunner& manager;
+    SetupChecklistDebugRunner& checklist;
+};
 
 // The content of one Ondrel project window: the toolbar bar, the import
 // banner while there is one, and the three columns (sidebar, live preview,
@@ -33,7 +41,8 @@ public:
     // Which mock-up the preview column shows.
     enum class Preview { setupManager, checklist, welcome };
 
-    ContentView(ProjectModel& model, SidebarServices services, QWidget* parent = nullptr);
+    ContentView(ProjectModel& model, SidebarServices services, DebugRunners runners,
+                QWidget* parent = nullptr);
 
     // The title bar's one item, the active Jamf Pro server, centred in the
     // window's top tool bar area; goes when the view goes.
@@ -61,6 +70,7 @@ private:
 
     ProjectModel& m_model;
     SidebarServices m_services;
+    DebugRunners m_runners;
     EditorState* m_editor;
     ToolbarBar* m_toolbar = nullptr;
     QVBoxLayout* m_column = nullptr;

@@ -173,8 +173,9 @@ void PreflightExportSheet::setFolderChooser(FolderChooser chooser) {
     folderChooser() = std::move(chooser);
 }
 
-PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& editor, QWidget* parent)
-    : QDialog(parent), m_model(model), m_editor(editor) {
+PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& editor,
+                                           const InstallomatorCatalog& installomator, QWidget* parent)
+    : QDialog(parent), m_model(model), m_editor(editor), m_installomator(installomator) {
     setObjectName(QStringLiteral("preflightExport"));
     setWindowTitle(QStringLiteral("Preflight & Export"));
     setWindowModality(Qt::WindowModal);
@@ -406,7 +407,7 @@ void PreflightExportSheet::setFormat(ExportFormat format, bool on) {
 }
 
 bool PreflightExportSheet::blockingErrors() const {
-    for (const PreflightIssue& issue : Preflight::run(m_model))
+    for (const PreflightIssue& issue : Preflight::run(m_model, m_installomator))
         if (issue.level == PreflightIssue::Level::error && m_domains.contains(issue.domain))
             return true;
     return false;
@@ -427,7 +428,7 @@ QList<Domain> PreflightExportSheet::localizedDomains() const {
 }
 
 void PreflightExportSheet::refresh() {
-    const QList<PreflightIssue> issues = Preflight::run(m_model);
+    const QList<PreflightIssue> issues = Preflight::run(m_model, m_installomator);
     m_summary->setText(Preflight::summary(issues));
     showIssues(issues);
 

@@ -16,6 +16,7 @@
 
 class BrandingPackageSheet;
 class EditorState;
+class InstallomatorCatalog;
 class LookButton;
 class ProjectModel;
 class QCheckBox;
@@ -32,7 +33,9 @@ class ToneLabel;
 class PreflightExportSheet : public QDialog {
     Q_OBJECT
 public:
-    PreflightExportSheet(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
+    // `installomator`: the label catalogue the checks read.
+    PreflightExportSheet(ProjectModel& model, EditorState& editor, const InstallomatorCatalog& installomator,
+                         QWidget* parent = nullptr);
 
     struct SaveResult {
         bool failed = false;
@@ -77,6 +80,7 @@ private:
 
     ProjectModel& m_model;
     EditorState& m_editor;
+    const InstallomatorCatalog& m_installomator;
     QSet<Domain> m_domains;
     QSet<ExportFormat> m_formats{ExportFormat::plist, ExportFormat::mobileconfig};
     bool m_copied = false;

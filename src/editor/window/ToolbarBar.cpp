@@ -41,14 +41,11 @@ QPixmap appIcon(qreal dpr) {
 }
 } // namespace
 
-ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, QWidget* parent)
-    : ToolbarBar(model, editor, SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared(),
-                 parent) {}
-
 ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDebugRunner& managerRunner,
-                       SetupChecklistDebugRunner& checklistRunner, QWidget* parent)
-    : QWidget(parent), m_model(model), m_editor(editor), m_managerRunner(managerRunner),
-      m_checklistRunner(checklistRunner) {
+                       SetupChecklistDebugRunner& checklistRunner, const InstallomatorCatalog& installomator,
+                       QWidget* parent)
+    : QWidget(parent), m_model(model), m_editor(editor), m_installomator(installomator),
+      m_managerRunner(managerRunner), m_checklistRunner(checklistRunner) {
     setObjectName(QStringLiteral("toolbar"));
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -169,7 +166,7 @@ void ToolbarBar::applyBlank() {
 }
 
 void ToolbarBar::updateSummary() {
-    const Preflight::Counts counts = Preflight::counts(m_model, m_preflight);
+    const Preflight::Counts counts = Preflight::counts(m_model, m_preflight, m_installomator);
     const bool any = counts != Preflight::Counts();
     m_summary->setVisible(any);
     m_summary->setText(any ? Preflight::summary(counts) : QString());

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EditorState;
+class InstallomatorCatalog;
 class ProjectModel;
 class QHBoxLayout;
 class QLabel;
@@ -22,9 +23,10 @@ class SetupManagerDebugRunner;
 class ToolbarBar : public QWidget {
     Q_OBJECT
 public:
-    ToolbarBar(ProjectModel& model, EditorState& editor, QWidget* parent = nullptr);
+    // `installomator`: the label catalogue the preflight summary reads.
     ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDebugRunner& managerRunner,
-               SetupChecklistDebugRunner& checklistRunner, QWidget* parent = nullptr);
+               SetupChecklistDebugRunner& checklistRunner, const InstallomatorCatalog& installomator,
+               QWidget* parent = nullptr);
 
     static constexpr int barHeight = 52;
 
@@ -46,6 +48,7 @@ private:
 
     ProjectModel& m_model;
     EditorState& m_editor;
+    const InstallomatorCatalog& m_installomator;
     SetupManagerDebugRunner& m_managerRunner;
     SetupChecklistDebugRunner& m_checklistRunner;
     SegmentedPicker* m_product = nullptr;

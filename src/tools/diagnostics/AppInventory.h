@@ -28,16 +28,14 @@ QStringList standardFolders(const QString& home = homePath());
 QStringList appBundles(const QStringList& folders);
 // Spotlight's bundles (/usr/bin/mdfind) in the home folder and /Users/Shared outside the
 // standard folders.
-QCoro::Task<QStringList> appsElsewhere(const QString& home = homePath(),
-                                       CommandRunner& runner = CommandRunner::shell());
+QCoro::Task<QStringList> appsElsewhere(const QString& home, CommandRunner& runner);
 QStringList filterSpotlight(const QString& output, const QString& home);
 bool isOutsideApplications(const QString& path, const QString& home);
 QString location(const QString& path, const QString& home);
 
 // Reads /usr/bin/codesign, /usr/sbin/spctl and /usr/bin/lipo. None when the path is no
 // bundle folder; no command runs then.
-QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath,
-                                                 CommandRunner& runner = CommandRunner::shell());
+QCoro::Task<std::optional<InventoryApp>> inspect(const QString& bundlePath, CommandRunner& runner);
 SpctlVerdict parseSpctl(const QString& text);
 QStringList parseArchs(const QString& text);
 

@@ -15,7 +15,7 @@ class AppInventoryScan : public QObject {
 public:
     static constexpr int maxInFlight = 12;
 
-    explicit AppInventoryScan(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit AppInventoryScan(CommandRunner& runner, QObject* parent = nullptr);
 
     const QList<InventoryApp>& apps() const { return m_apps; }
     bool scanning() const { return m_scanning; }

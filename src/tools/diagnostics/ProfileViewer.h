@@ -16,7 +16,7 @@
 class ProfileViewer : public QObject {
     Q_OBJECT
 public:
-    explicit ProfileViewer(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit ProfileViewer(CommandRunner& runner, QObject* parent = nullptr);
 
     const QList<InstalledProfile>& profiles() const { return m_profiles; }
     // The items of a profile as read (never masked); empty when the map has none.

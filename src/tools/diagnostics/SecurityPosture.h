@@ -12,7 +12,7 @@
 class SecurityPosture : public QObject {
     Q_OBJECT
 public:
-    explicit SecurityPosture(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit SecurityPosture(CommandRunner& runner, QObject* parent = nullptr);
 
     const QList<CheckRow>& rows() const { return m_rows; }
     bool running() const { return m_running; }

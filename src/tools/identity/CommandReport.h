@@ -18,7 +18,7 @@ public:
         bool admin = false; // run as root through the admin helper
     };
 
-    explicit CommandReport(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit CommandReport(CommandRunner& runner, QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);

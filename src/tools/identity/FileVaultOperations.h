@@ -19,8 +19,8 @@ class FileVaultOperations : public QObject {
 public:
     using Opener = std::function<void(const QUrl&)>;
 
-    explicit FileVaultOperations(QString kickstart, CommandRunner& runner = CommandRunner::shell(),
-                                 Opener opener = {}, QObject* parent = nullptr);
+    explicit FileVaultOperations(QString kickstart, CommandRunner& runner, Opener opener = {},
+                                 QObject* parent = nullptr);
 
     // Written by refresh.
     const QList<CryptoUser>& users() const { return m_users; }

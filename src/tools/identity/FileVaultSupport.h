@@ -18,14 +18,13 @@
 // tools in it that take the secret read their standard input ("-inputplist", "-password -").
 namespace FileVaultSupport {
 
-QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner = CommandRunner::shell());
+QCoro::Task<QList<CryptoUser>> loadUsers(CommandRunner& runner);
 
 QCoro::Task<ShellResult> runRoot(QString command, std::optional<QByteArray> stdinBytes,
-                                 CommandRunner& runner = CommandRunner::shell());
+                                 CommandRunner& runner);
 QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict> plist,
-                                      CommandRunner& runner = CommandRunner::shell());
-QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines,
-                                      CommandRunner& runner = CommandRunner::shell());
+                                      CommandRunner& runner);
+QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, CommandRunner& runner);
 
 // True only when `password` is the login password of the local account `user`. Blocks
 // while the directory service checks it; every failure answers false.

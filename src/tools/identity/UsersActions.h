@@ -17,7 +17,7 @@ public:
     enum class Action { add, reset, token, admin, remove };
     Q_ENUM(Action)
 
-    explicit UsersActions(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit UsersActions(CommandRunner& runner, QObject* parent = nullptr);
 
     // The accounts as last loaded by refresh.
     const QList<LocalUser>& users() const { return m_users; }

@@ -13,7 +13,7 @@
 // group, each account's Secure Token status and the Data volume's owners.
 namespace UsersSupport {
 
-QCoro::Task<QList<LocalUser>> load(CommandRunner& runner = CommandRunner::shell());
+QCoro::Task<QList<LocalUser>> load(CommandRunner& runner);
 
 // "name   value with spaces" lines: first column to the rest of the line, trimmed.
 QHash<QString, QString> pairs(const QString& text);

@@ -11,7 +11,7 @@
 class VerifiedTokens : public QObject {
     Q_OBJECT
 public:
-    explicit VerifiedTokens(CommandRunner& runner = CommandRunner::shell(), QObject* parent = nullptr);
+    explicit VerifiedTokens(CommandRunner& runner, QObject* parent = nullptr);
 
     const QString& output() const { return m_output; }
     bool running() const { return m_running; }

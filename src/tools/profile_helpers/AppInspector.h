@@ -13,8 +13,7 @@ namespace AppInspector {
 
 // None when the bundle cannot be read or has no bundle identifier; a missing or
 // failing signature (/usr/bin/codesign) only leaves the team empty and the requirement absent.
-QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath,
-                                             CommandRunner& runner = CommandRunner::shell());
+QCoro::Task<std::optional<AppEntry>> inspect(QString bundlePath, CommandRunner& runner);
 
 // From `codesign -dvv` output: the value of the first "TeamIdentifier=" line, or
 // empty when there is none or it is "not set".

@@ -126,14 +126,14 @@ QWidget* profileViewerPage(const ToolContext& context, ToolStatus& status, QWidg
 // the Send to Jamf card saves applies to the Profile to Blueprint page at once.
 QWidget* payloadBuilderPage(const ToolContext& context, ToolStatus&, QWidget* parent) {
     auto* page = new PayloadBuilderPage(context, parent);
-    auto* send = new SendToJamfCard(PlatformConnection::shared());
+    auto* send = new SendToJamfCard(context.platform());
     QObject::connect(page, &PayloadBuilderPage::sendInputsChanged, send, &SendToJamfCard::setInputs);
     page->setSendCard(send);
     return page;
 }
 
 QWidget* profileToBlueprintPage(const ToolContext& context, ToolStatus&, QWidget* parent) {
-    return new ProfileToBlueprintPage(context, PlatformConnection::shared(), FilePanels::system(), parent);
+    return new ProfileToBlueprintPage(context, context.platform(), context.panels(), parent);
 }
 
 struct Entry {

@@ -41,7 +41,7 @@ ToolkitView::ToolkitView(Inputs inputs, QWidget* parent)
     : QWidget(parent), m_inputs(std::move(inputs)),
       m_fullDiskAccessGranted(m_inputs.fullDiskAccess.nothingToAsk()) {
     setObjectName(QStringLiteral("toolkit"));
-    UserDefaults& defaults = m_inputs.defaults;
+    UserDefaults& defaults = m_inputs.services.defaults;
     if (Defaults::resetToolPrefs.value(defaults)) {
         // The defaults apply again; whether the welcome was seen is kept.
         Defaults::favoriteTools.remove(defaults);
@@ -72,7 +72,7 @@ ToolkitView::ToolkitView(Inputs inputs, QWidget* parent)
     connect(m_gallery, &ToolGallery::welcomeRequested, this, &ToolkitView::showWelcome);
     connect(m_toolbar, &ToolkitToolbar::searchRequested, this, &ToolkitView::openPalette);
     connect(m_toolbar, &ToolkitToolbar::scratchpadToggled, this,
-            [this] { setScratchpadOpen(!Defaults::scratchpadOpen.value(m_inputs.defaults)); });
+            [this] { setScratchpadOpen(!Defaults::scratchpadOpen.value(m_inputs.services.defaults)); });
     Defaults::favoriteTools.observe(
         this, [this] { refreshLists(); }, defaults);
     Defaults::recentTools.observe(
@@ -100,24 +100,22 @@ WelcomeView* ToolkitView::welcome() const {
 }
 
 QList<Tool> ToolkitView::favorites() const {
-    return ToolPrefs::favorites(m_inputs.defaults);
+    return ToolPrefs::favorites(m_inputs.services.defaults);
 }
 
 QList<Tool> ToolkitView::railRecents() const {
-    return ToolPrefs::railRecents(ToolPrefs::recents(m_inputs.defaults), favorites(),
+    return ToolPrefs::railRecents(ToolPrefs::recents(m_inputs.services.defaults), favorites(),
                                   ToolPrefs::railRecentsLimit);
 }
 
 ToolContext ToolkitView::contextFor(Tool tool) {
-    ToolContext context = m_inputs.pages;
-    context.tool = tool.info();
+    ToolContext context(m_inputs.services, tool.info());
     context.navigator = ToolNavigator([this] { showGallery(); },
                                       [this](const QString& id) {
                                           if (const std::optional<Tool> other = Tool::fromRawValue(id))
                                               open(*other);
                                       });
     context.scratchpad = &m_inputs.scratchpad;
-    context.defaultsStore = &m_inputs.defaults;
     return context;
 }
 
@@ -133,7 +131,7 @@ void ToolkitView::open(Tool tool) {
         m_mainLayout->addWidget(m_page);
         m_page->show();
     }
-    ToolPrefs::recordOpened(tool, m_inputs.defaults);
+    ToolPrefs::recordOpened(tool, m_inputs.services.defaults);
     if (!m_rail) {
         m_rail = new ToolRail(tool, favorites(), railRecents(), this);
         connect(m_rail, &ToolRail::galleryRequested, this, &ToolkitView::showGallery);
@@ -185,7 +183,7 @@ void ToolkitView::closePalette() {
 }
 
 void ToolkitView::setScratchpadOpen(bool open) {
-    Defaults::scratchpadOpen.set(open, m_inputs.defaults);
+    Defaults::scratchpadOpen.set(open, m_inputs.services.defaults);
     if (open == (m_scratchPanel != nullptr))
         return;
     if (open) {
@@ -219,7 +217,7 @@ void ToolkitView::showEvent(QShowEvent* event) {
         return;
     if (QWidget* top = window(); top != this)
         top->setWindowTitle(QStringLiteral("Tessellon"));
-    UserDefaults& defaults = m_inputs.defaults;
+    UserDefaults& defaults = m_inputs.services.defaults;
     if (!Defaults::welcomeSeen.value(defaults)) {
         Defaults::welcomeSeen.set(true, defaults);
         // Once the window is on screen, so the sheet comes up over it.

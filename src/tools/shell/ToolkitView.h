@@ -34,13 +34,13 @@ class ToolkitView : public QWidget {
     Q_OBJECT
 public:
     struct Inputs {
-        UserDefaults& defaults;
+        // The services every page is given; the window keeps its favourites, recents
+        // and open panel in their defaults.
+        ToolServices services;
         ToolStatus& status;
         Scratchpad& scratchpad;
         LanguageModel& model;
         FullDiskAccess fullDiskAccess;
-        // The services every page is given; the tool, navigator and scratchpad are set here.
-        ToolContext pages;
     };
 
     explicit ToolkitView(Inputs inputs, QWidget* parent = nullptr);

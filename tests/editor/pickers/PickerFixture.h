@@ -43,15 +43,8 @@ protected:
     }
 
     PickerContext context() {
-        PickerContext c;
-        c.connections = connections.get();
-        c.library = library.get();
-        c.lookups = lookups.get();
-        c.catalogue = &catalogue;
-        c.defaults = defaults.get();
-        c.network = JamfProClient::defaultSession();
-        c.panels = &panels;
-        c.project = &project;
+        PickerContext c(*connections, *library, *lookups, catalogue, *defaults,
+                        *JamfProClient::defaultSession(), panels, &project);
         c.appIsInstalled = [this](const QString& path) { return installedApps.contains(path); };
         return c;
     }

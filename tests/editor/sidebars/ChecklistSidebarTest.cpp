@@ -56,8 +56,7 @@ protected:
     void SetUp() override { model.setActiveTab(ProductTab::setupChecklist); }
     void TearDown() override { flush(); }
     ChecklistSidebar* make() {
-        SidebarServices s;
-        s.pickers = pickers();
+        SidebarServices s(pickers());
         s.isFrontWindow = [this](const QWidget*) { return front; };
         sidebar = std::make_unique<ChecklistSidebar>(model, editor, s);
         sidebar->resize(370, 900);

@@ -10,6 +10,7 @@
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/IconDropStatus.h"
+#include "services/IconLibraryStore.h"
 #include "services/JamfProConnections.h"
 
 #include <QFile>
@@ -27,9 +28,9 @@ protected:
         vault.items.insert("AAAAAAAA-0000-4000-8000-000000000001", server.clientSecret);
         model.setItems({{{"label", "A"}, {"recon", ""}}, {{"label", "B"}, {"recon", ""}}},
                        Domain::setupManager);
-        SidebarServices services;
-        services.pickers = pickers();
+        SidebarServices services(testPickers().context());
         services.connections = &connections;
+        services.pickers.library = &library;
         section = std::make_unique<ActionsSection>(model, editor, services);
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(qRgb(200, 40, 40));
@@ -48,6 +49,7 @@ protected:
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
     JamfProConnections connections{defaults, std::nullopt, vault};
+    IconLibraryStore library{dir.filePath("library.json")};
     ProjectModel model;
     EditorState editor;
     std::unique_ptr<ActionsSection> section;

@@ -47,9 +47,8 @@ class SetupManagerSidebarTest : public ::testing::Test {
 protected:
     void TearDown() override { flush(); }
     SidebarServices services() {
-        SidebarServices s;
-        s.pickers = pickers();
-        s.installomator = &catalogue;
+        SidebarServices s(pickers());
+        s.pickers.catalogue = &catalogue;
         s.isFrontWindow = [this](const QWidget*) { return front; };
         return s;
     }

@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumns) {
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     view.resize(1600, 960);
     view.show();
     EXPECT_EQ(view.toolbar()->height(), 52);
@@ -85,7 +85,7 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumns) {
 }
 
 TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     EditorState& editor = view.editor();
     editor.setSelectedAction(1);
     editor.setXmlDomain(Domain::welcome);
@@ -112,7 +112,7 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
 
 TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNoStep) {
     model().setActiveTab(ProductTab::setupChecklist);
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     EditorState& editor = view.editor();
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
     editor.setOpenChecklistSection(QStringLiteral("welcome"));
@@ -125,7 +125,7 @@ TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNo
 }
 
 TEST_F(EditorWindowTest, BuildsTheSidebarAndPreviewOfTheActiveTabInTheirColumns) {
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     view.resize(1600, 960);
     view.show();
     EXPECT_NE(qobject_cast<SetupManagerSidebar*>(view.sidebar()), nullptr);
@@ -225,7 +225,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
         m.setWelcome(edited);
         m.setTarget(MDMTarget::jamfSchool);
         m.setActiveTab(c.tab);
-        ContentView view(doc.model(), Composition::editorServices());
+        ContentView view(doc.model(), Composition::editorServices(), Composition::debugRunners());
         view.editor().setSelectedAction(0);
         view.editor().setSelectedStep(0);
         click(&view, c.button);
@@ -248,7 +248,7 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
 
 TEST_F(EditorWindowTest, TargetPickerWritesTheComputerIdentifierVariable) {
     model().setSetupManager(ConfigDict{{"title", "No identifier yet"}});
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     chooseSegment(&view, "toolbar.target", 1);
     EXPECT_EQ(model().target(), MDMTarget::jamfSchool);
     EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("%udid%"));
@@ -261,7 +261,7 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     model().setSetupManager(ConfigDict());
     model().setSetupChecklist(ConfigDict());
     model().setWelcome(ConfigDict());
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     view.show();
     auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
     ASSERT_NE(summary, nullptr);

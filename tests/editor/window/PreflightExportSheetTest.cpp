@@ -1,6 +1,7 @@
 #include "editor/window/PreflightExportSheet.h"
 #include "app/PlumoraDocument.h"
 #include "app/main/Composition.h"
+#include "catalog_io/InstallomatorCatalog.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
 #include "editor/core/EditorState.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     PreflightExportSheet& open() {
-        sheet = std::make_unique<PreflightExportSheet>(model, editor);
+        sheet = std::make_unique<PreflightExportSheet>(model, editor, InstallomatorCatalog::shared());
         return *sheet;
     }
     template <typename T = QWidget> T* child(const QString& name) const { return sheet->findChild<T*>(name); }
@@ -223,7 +224,7 @@ TEST_F(PreflightExportSheetTest, IssueCardsFollowTheModelInPreflightOrder) {
     open();
     model.setSetupManager(ConfigDict{
         {QStringLiteral("enrollmentActions"), ConfigValue(ConfigArray{ConfigValue(unlabelledAction)})}});
-    const QList<PreflightIssue> issues = Preflight::run(model);
+    const QList<PreflightIssue> issues = Preflight::run(model, InstallomatorCatalog::shared());
     ASSERT_FALSE(issues.isEmpty());
     const QList<QAbstractButton*> cards =
         sheet->findChildren<QAbstractButton*>(QStringLiteral("preflight.issue"));
@@ -313,7 +314,7 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
     for (const char* how : {"escape", "close", "branding then escape"}) {
         SCOPED_TRACE(how);
         editor.setShowPreflight(true);
-        auto* shown = new PreflightExportSheet(model, editor, &window);
+        auto* shown = new PreflightExportSheet(model, editor, InstallomatorCatalog::shared(), &window);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->open();
         EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
@@ -340,7 +341,7 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
 // selection has to land after that, and the sheet the window opened goes.
 TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSelection) {
     PlumoraDocument document;
-    ContentView view(document.model(), Composition::editorServices());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
     view.show();
     ProjectModel& project = document.model();
     project.setSetupManager(ConfigDict{

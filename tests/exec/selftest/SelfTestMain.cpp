@@ -1,5 +1,5 @@
 // Stands in for the application's start in the self-test's end-to-end test: it calls
-// AdminHelperSelfTest::runIfRequested() exactly as the application's main does, after
+// AdminHelperSelfTest::runIfRequested(AdminHelper::shared()) exactly as the application's main does, after
 // pointing the shared helper client at the test's helper socket and service-manager
 // folder (variables of this test program only; the application has no such switch).
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
             root, QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), enable}),
         qEnvironmentVariable("TESSELLON_TEST_HELPER_SOCKET"));
 
-    if (!AdminHelperSelfTest::runIfRequested())
+    if (!AdminHelperSelfTest::runIfRequested(AdminHelper::shared()))
         return 3; // the application would go on with its normal launch here
     return app.exec();
 }

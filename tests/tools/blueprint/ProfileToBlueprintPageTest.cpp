@@ -25,7 +25,9 @@ class ProfileToBlueprintPageTest : public BlueprintPageFixture {
 protected:
     std::unique_ptr<ProfileToBlueprintPage> makePage() {
         auto page = std::make_unique<ProfileToBlueprintPage>(
-            PageTestKit::context("profileToBlueprint", "Profile to Blueprint", nullptr), connection, panels);
+            PageTestKit::context("profileToBlueprint", "Profile to Blueprint",
+                                 PageTestKit::fakes().fakeRunner),
+            connection, panels);
         page->resize(900, 1400);
         page->show();
         return page;

@@ -73,7 +73,7 @@ protected:
             return {{}, QStringLiteral("not found"), -1};
         };
         page = std::make_unique<AppInventoryPage>(
-            PageTestKit::context(QStringLiteral("appInventory"), QStringLiteral("App Inventory"), &runner));
+            PageTestKit::context(QStringLiteral("appInventory"), QStringLiteral("App Inventory"), runner));
         page->scanner().setSourcesForTesting({apps}, home);
         page->setHomeForTesting(home);
     }
@@ -177,7 +177,7 @@ TEST(AppInventoryPageEmpty, WithTheRealRunnerAScanThatFindsNothingSaysSo) {
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home + QStringLiteral("/Applications"));
     AppInventoryPage page(PageTestKit::context(QStringLiteral("appInventory"),
-                                               QStringLiteral("App Inventory"), &CommandRunner::shell()));
+                                               QStringLiteral("App Inventory"), CommandRunner::shell()));
     page.scanner().setSourcesForTesting({home + QStringLiteral("/Applications")}, home);
     page.setHomeForTesting(home);
     page.resize(900, 700);

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "support/TestToolContext.h"
 #include "toolkit/ToolContext.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,7 @@ namespace {
 class JamfConnectionsPageTest : public ::testing::Test {
 protected:
     JamfConnectionsPageTest()
-        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {
-        context.tool.id = QStringLiteral("jamfConnections");
-        context.tool.title = QStringLiteral("Jamf Pro Connections");
-        context.defaultsStore = &defaults;
-        context.connectionsStore = &store;
-    }
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
 
     JamfProConnection saved(const QString& id, const QString& name, const QString& url) {
         JamfProConnection c;
@@ -45,7 +41,15 @@ protected:
     InMemoryVault vault;
     UserDefaults defaults;
     JamfProConnections store;
-    ToolContext context;
+    TestToolContext tools;
+    const ToolContext context = makeContext();
+
+private:
+    ToolContext makeContext() {
+        tools.defaults = &defaults;
+        tools.connections = &store;
+        return tools.context(QStringLiteral("jamfConnections"), QStringLiteral("Jamf Pro Connections"));
+    }
 };
 
 TEST_F(JamfConnectionsPageTest, ShowsTheSettingsEditorOnTheContextsStoreAndWhereSecretsLive) {

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         runner.adminResults = {{diagnosticsFixture("profiles-show.xml"), {}, 0}};
         page = std::make_unique<ProfileViewerPage>(
-            PageTestKit::context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"), &runner));
+            PageTestKit::context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"), runner));
     }
     void loadAll() {
         page->findChild<LookButton*>(QStringLiteral("profileViewer.loadAll"))->click();

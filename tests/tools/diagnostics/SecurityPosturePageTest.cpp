@@ -132,7 +132,7 @@ TEST(SecurityPostureRealRunner, CommandsThatCannotStartAreNotChecked) {
         QFileInfo::exists(QStringLiteral("/usr/bin/csrutil")))
         GTEST_SKIP() << "this system has the macOS tools";
     SecurityPosturePage page(PageTestKit::context(
-        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), &CommandRunner::shell()));
+        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), CommandRunner::shell()));
     page.resize(900, 900);
     page.show();
     QSignalSpy checked(&page.posture(), &SecurityPosture::checked);
@@ -175,7 +175,7 @@ TEST(SecurityPostureRealRunner, CommandsThatCannotStartAreNotChecked) {
 
 TEST_F(SecurityPostureTest, PageRunsWithTheBootstrapTokenAndShowsTheReport) {
     SecurityPosturePage page(
-        PageTestKit::context(QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), &runner));
+        PageTestKit::context(QStringLiteral("securityPosture"), QStringLiteral("Security Posture"), runner));
     EXPECT_FALSE(page.findChild<CheckResults*>()->isVisibleTo(&page));
     EXPECT_FALSE(page.findChild<OutputBox*>(QStringLiteral("posture.report"))->isVisibleTo(&page));
     runner.adminResults = {{QStringLiteral("Cancelled: the admin helper isn't turned on."), {}, -128}};

@@ -31,9 +31,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         root = dir.filePath(QStringLiteral("Desktop/WiFi6E-Test"));
         defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.plist")));
-        context =
-            PageTestKit::context(QStringLiteral("wifiRoamTest"), QStringLiteral("Wi-Fi Debug Test"), &runner);
-        context.defaultsStore = defaults.get();
+        tools.runner = &runner;
+        tools.defaults = defaults.get();
         now = startTime;
         Clock::setSource([this] { return now; });
     }
@@ -44,7 +43,8 @@ protected:
         s.root = root;
         s.userName = [] { return QStringLiteral("alex"); };
         s.reveal = [this](const QList<QUrl>& files) { revealed = files; };
-        auto page = std::make_unique<WiFiRoamTestPage>(context, s);
+        auto page = std::make_unique<WiFiRoamTestPage>(
+            tools.context(QStringLiteral("wifiRoamTest"), QStringLiteral("Wi-Fi Debug Test")), s);
         page->resize(1000, 1200);
         page->show();
         QCoreApplication::processEvents();
@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<UserDefaults> defaults;
     QDateTime now;
     FakeCommandRunner runner;
-    ToolContext context;
+    TestToolContext tools;
     QList<QUrl> revealed;
 };
 
@@ -158,7 +158,7 @@ TEST_F(WiFiRoamTestPageTest, AStoredTestIsTakenUpByANewPage) {
 
 TEST_F(WiFiRoamTestPageTest, StartThenCollectWhileCancelStaysUsable) {
     HeldRunner held(runner);
-    context.commandRunner = &held;
+    tools.runner = &held;
     makeRun("20260103-0900-6E-Automatic");
     runner.adminHandler = [this](const FakeCommandRunner::Call& call) {
         if (call.command.contains(QStringLiteral("echo \"STARTED\""))) {

@@ -37,7 +37,7 @@ protected:
         FileVaultSupport::setPasswordVerifier(
             [](const QString& user, const QString& password) { return user == "alex" && password == "apw"; });
         page = std::make_unique<FileVaultPage>(
-            PageTestKit::context(QStringLiteral("fileVault"), QStringLiteral("FileVault Tools"), &held));
+            PageTestKit::context(QStringLiteral("fileVault"), QStringLiteral("FileVault Tools"), held));
         ASSERT_TRUE(waitUntil([this] { return !page->operations().users().isEmpty(); }));
     }
     void TearDown() override {

@@ -30,7 +30,7 @@ protected:
 TEST_F(ReportPagesTest, PssoStatusReportsAndPostsTheReadingForTheBadge) {
     runner.userResults[QStringLiteral("/usr/bin/app-sso")] = {
         fixture(QStringLiteral("app-sso-platform-null.txt")), {}, 0};
-    PssoPage page(PageTestKit::context(QStringLiteral("psso"), QStringLiteral("Platform SSO"), &runner));
+    PssoPage page(PageTestKit::context(QStringLiteral("psso"), QStringLiteral("Platform SSO"), runner));
     EXPECT_EQ(shown(page, "psso.output"), QStringLiteral("Nothing yet."));
     QSignalSpy read(&page.controls().statusReading(), &StatusReading::read);
     page.findChild<LookButton*>(QStringLiteral("psso.status"))->click();
@@ -50,7 +50,7 @@ TEST_F(ReportPagesTest, PssoStatusReportsAndPostsTheReadingForTheBadge) {
 
 TEST_F(ReportPagesTest, PssoDebugLoggingShowsItsResult) {
     QList<QUrl> opened;
-    PssoPage page(PageTestKit::context(QStringLiteral("psso"), QStringLiteral("Platform SSO"), &runner),
+    PssoPage page(PageTestKit::context(QStringLiteral("psso"), QStringLiteral("Platform SSO"), runner),
                   nullptr, [&](const QUrl& url) { opened << url; });
     runner.adminResults = {{}, {QStringLiteral("Cancelled: the admin helper isn't turned on."), {}, -128}};
     page.findChild<LookButton*>(QStringLiteral("psso.debugReset"))->click();
@@ -94,7 +94,7 @@ TEST_F(ReportPagesTest, TicketsListThreeSectionsAndRealmDetails) {
         return {{}, {}, 0};
     };
     TicketsPage page(
-        PageTestKit::context(QStringLiteral("tickets"), QStringLiteral("SSO and Kerberos Tickets"), &runner));
+        PageTestKit::context(QStringLiteral("tickets"), QStringLiteral("SSO and Kerberos Tickets"), runner));
     page.findChild<LookButton*>(QStringLiteral("tickets.check"))->click();
     ASSERT_TRUE(
         waitUntil([&] { return runner.userCalls().size() == 3 && !page.controls().report().running(); }));
@@ -118,7 +118,7 @@ TEST_F(ReportPagesTest, EnrollmentStatusPostsAndProfilesRunAsRootQuoted) {
     runner.userResults[QStringLiteral("/usr/bin/profiles")] = {
         fixture(QStringLiteral("profiles-enrollment-ade.txt")), {}, 0};
     EnrollmentPage page(
-        PageTestKit::context(QStringLiteral("enrollment"), QStringLiteral("Enrollment"), &runner));
+        PageTestKit::context(QStringLiteral("enrollment"), QStringLiteral("Enrollment"), runner));
     QSignalSpy read(&page.controls().statusReading(), &StatusReading::read);
     auto* status = page.findChild<LookButton*>(QStringLiteral("enrollment.status"));
     status->click();

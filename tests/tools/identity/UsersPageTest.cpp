@@ -41,7 +41,7 @@ protected:
             return user == "alice" && password == "apw";
         });
         page = std::make_unique<UsersPage>(
-            PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), &runner));
+            PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), runner));
         page->actions().setSignedInUser(QStringLiteral("alice"));
         ASSERT_TRUE(
             waitUntil([this] { return !page->actions().users().isEmpty() && !page->actions().loading(); }));
@@ -215,7 +215,7 @@ TEST(UsersPageEmpty, WithTheRealRunnerARefreshThatFindsNoOneSaysSo) {
     if (QFileInfo::exists(QStringLiteral("/usr/bin/dscl")))
         GTEST_SKIP() << "this system has dscl";
     UsersPage page(
-        PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), &CommandRunner::shell()));
+        PageTestKit::context(QStringLiteral("users"), QStringLiteral("Users"), CommandRunner::shell()));
     page.resize(900, 700);
     page.show();
     auto* note = page.findChild<QLabel*>(QStringLiteral("users.loadNote"));

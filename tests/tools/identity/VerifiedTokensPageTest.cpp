@@ -20,7 +20,7 @@ protected:
         runner.userResults[QStringLiteral("/usr/bin/dscl")] = {
             fixture(QStringLiteral("dscl-GeneratedUID.txt")), {}, 0};
         page = std::make_unique<VerifiedTokensPage>(PageTestKit::context(
-            QStringLiteral("verifiedTokens"), QStringLiteral("Verified Tokens"), &runner));
+            QStringLiteral("verifiedTokens"), QStringLiteral("Verified Tokens"), runner));
     }
     void check() {
         page->findChild<LookButton*>(QStringLiteral("tokens.check"))->click();

@@ -92,7 +92,7 @@ TEST_F(JamfConnectTest, InstalledWithAgentsSettingsAndState) {
 
 TEST_F(JamfConnectTest, PageShowsReportAndSearchableLogs) {
     auto check = std::make_shared<JamfConnectCheck>(runner, places);
-    JamfConnectPage page(PageTestKit::context("jamfConnect", "Jamf Connect", &runner), check);
+    JamfConnectPage page(PageTestKit::context("jamfConnect", "Jamf Connect", runner), check);
     EXPECT_TRUE(page.findChild<OutputBox*>("jamfConnect.report")->isHidden());
     page.findChild<LookButton*>("jamfConnect.run")->click();
     ASSERT_TRUE(PageTestKit::waitUntil([&] { return !check->running() && !check->rows().isEmpty(); }));

@@ -24,10 +24,10 @@ protected:
     }
 
     ToolContext context(const QString& id, const QString& title) {
-        ToolContext c = PageTestKit::context(id, title, &runner);
-        c.connectionsStore = &store;
-        c.defaultsStore = &defaults;
-        return c;
+        tools.runner = &runner;
+        tools.connections = &store;
+        tools.defaults = &defaults;
+        return tools.context(id, title);
     }
 
     static QByteArray json(const QJsonObject& object) {
@@ -48,4 +48,5 @@ protected:
     JamfProStubServer server;
     JamfProConnection connection;
     FakeCommandRunner runner;
+    TestToolContext tools;
 };

@@ -114,7 +114,7 @@ TEST_F(JamfProtectTest, NoAnswerOffersTheAdminReadWhichRunsOnlyASafeTool) {
     install();
     agentAnswer = "<plist version=\"1.0\"><dict/></plist>";
     auto check = std::make_shared<JamfProtectCheck>(runner, paths);
-    JamfProtectPage page(PageTestKit::context("jamfProtect", "Jamf Protect", &runner), check);
+    JamfProtectPage page(PageTestKit::context("jamfProtect", "Jamf Protect", runner), check);
     auto* admin = page.findChild<LookButton*>("jamfProtect.admin");
     EXPECT_TRUE(admin->isHidden());
     page.findChild<LookButton*>("jamfProtect.run")->click();

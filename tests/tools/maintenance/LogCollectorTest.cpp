@@ -384,8 +384,8 @@ protected:
             held, LogCollector::Sources{[this] { return desktop; }, [] { return QStringLiteral("alex"); },
                                         [this] { return clock; },
                                         [present](const QString& p) { return present.contains(p); }});
-        return std::make_unique<LogCollectorPage>(
-            PageTestKit::context("logCollector", "Log Collector", &held), collector);
+        return std::make_unique<LogCollectorPage>(PageTestKit::context("logCollector", "Log Collector", held),
+                                                  collector);
     }
 
     QTemporaryDir dir;

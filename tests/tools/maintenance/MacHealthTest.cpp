@@ -152,7 +152,7 @@ protected:
             held, MacHealth::Sources{[] { return QStringLiteral("Alex's Mac"); },
                                      [] { return qint64(90000); }, [] { return std::optional(disk); }});
         return std::make_unique<MacHealthPage>(
-            PageTestKit::context(QStringLiteral("macHealth"), QStringLiteral("Mac Health"), &held), health);
+            PageTestKit::context(QStringLiteral("macHealth"), QStringLiteral("Mac Health"), held), health);
     }
 
     QString profiler = maintenanceFixture("system_profiler-hardware-power.json");

@@ -92,7 +92,7 @@ protected:
         auto check = std::make_shared<NetworkCheck>(
             runner, [this] { return active; }, hosts);
         return std::make_unique<NetworkCheckPage>(
-            PageTestKit::context("networkCheck", "Network Check", &runner), check);
+            PageTestKit::context("networkCheck", "Network Check", runner), check);
     }
 
     QTcpServer listener;

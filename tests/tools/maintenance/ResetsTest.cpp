@@ -165,7 +165,7 @@ TEST_F(ClearIconsTest, AnUnexpectedFolderLeavesEverythingInPlace) {
 TEST(ResetsPageTest, RowsCommandsAndOneActionAtATime) {
     FakeCommandRunner runner;
     HeldRunner held{runner};
-    ResetsPage page(PageTestKit::context("resets", "Resets", &held));
+    ResetsPage page(PageTestKit::context("resets", "Resets", held));
     const auto rows = page.findChildren<ActionRow*>();
     ASSERT_EQ(rows.size(), 5);
     EXPECT_FALSE(rows[4]->hasDivider());

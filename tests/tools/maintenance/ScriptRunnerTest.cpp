@@ -391,7 +391,7 @@ TEST(ScriptRunnerPageTest, StartsFreshAndRunsOnlyWhatThereIsToRun) {
     fake.userHandler = [](const QString&, const QStringList&) { return ShellResult{"done", {}, 0}; };
     auto f = std::make_unique<RunnerFixture>(held);
     std::shared_ptr<ScriptRunner> runner(std::move(f->runner));
-    ScriptRunnerPage page(PageTestKit::context("scriptRunner", "Script Runner", &held), runner);
+    ScriptRunnerPage page(PageTestKit::context("scriptRunner", "Script Runner", held), runner);
     page.show();
     EXPECT_EQ(find<QLineEdit>(page, "scriptRunner.name")->text(), "Untitled.sh");
     EXPECT_EQ(find<QPlainTextEdit>(page, "scriptRunner.editor")->toPlainText(),

@@ -84,7 +84,8 @@ TEST_F(ApprovedNotificationsTest, OnlyTheFirstFileThatExistsIsRead) {
 }
 
 TEST_F(ApprovedNotificationsTest, PageReadsWhenAskedAndShowsTheOneFailureLine) {
-    ApprovedNotificationsPage page(PageTestKit::context("notifications", "Approved Notifications", nullptr));
+    ApprovedNotificationsPage page(
+        PageTestKit::context("notifications", "Approved Notifications", PageTestKit::fakes().fakeRunner));
     page.setAppLookupForTesting([](const QString&) { return std::nullopt; });
     auto* box = page.findChild<OutputBox*>("notifications.output");
     auto* error = page.findChild<QLabel*>("notifications.error");

@@ -139,7 +139,7 @@ class BackgroundItemsPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page = std::make_unique<BackgroundItemsPage>(
-            PageTestKit::context("backgroundItems", "Approved Background Items", &held));
+            PageTestKit::context("backgroundItems", "Approved Background Items", held));
         page->setUserIDForTesting(501);
     }
     void run(const ShellResult& result) {

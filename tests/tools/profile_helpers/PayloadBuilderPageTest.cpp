@@ -66,9 +66,10 @@ protected:
                 {},
                 0};
         };
-        ToolContext context = PageTestKit::context(QStringLiteral("payloadBuilder"),
-                                                   QStringLiteral("Payload Builder"), &runner);
-        context.filePanels = &panels;
+        tools.runner = &runner;
+        tools.panels = &panels;
+        const ToolContext context =
+            tools.context(QStringLiteral("payloadBuilder"), QStringLiteral("Payload Builder"));
         page = std::make_unique<PayloadBuilderPage>(context);
     }
     void TearDown() override { Uuid::setSource({}); }
@@ -111,6 +112,7 @@ protected:
     QTemporaryDir dir;
     FakeCommandRunner runner;
     ScriptedPanels panels;
+    TestToolContext tools;
     std::unique_ptr<PayloadBuilderPage> page;
 
 private:

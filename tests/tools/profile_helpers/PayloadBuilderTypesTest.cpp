@@ -122,7 +122,7 @@ TEST(AppInspector, InspectsBundleNames) {
     };
     for (const auto& c : cases) {
         const QString path = makeBundle(root, c.folder, c.info);
-        const auto entry = await(AppInspector::inspect(path));
+        const auto entry = await(AppInspector::inspect(path, CommandRunner::shell()));
         ASSERT_TRUE(entry) << c.folder;
         EXPECT_EQ(entry->name, c.name);
         EXPECT_EQ(entry->bundleID, "com.example.app");
@@ -130,8 +130,8 @@ TEST(AppInspector, InspectsBundleNames) {
         EXPECT_FALSE(entry->id.isEmpty());
     }
     const QString same = makeBundle(root, "Same.app", id);
-    const auto first = await(AppInspector::inspect(same));
-    const auto second = await(AppInspector::inspect(same));
+    const auto first = await(AppInspector::inspect(same, CommandRunner::shell()));
+    const auto second = await(AppInspector::inspect(same, CommandRunner::shell()));
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     AppEntry copy = *second;
@@ -173,10 +173,12 @@ TEST(AppInspector, ReadsTeamAndRequirementFromCodesign) {
 
 TEST(AppInspector, RefusesWhatIsNoBundle) {
     QTemporaryDir root;
-    EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, ".app", QByteArray()))));
-    EXPECT_FALSE(await(
-        AppInspector::inspect(makeBundle(root, "NoID.app", "<key>CFBundleName</key><string>X</string>"))));
-    EXPECT_FALSE(await(AppInspector::inspect(root.filePath("Missing.app"))));
+    FakeCommandRunner runner;
+    EXPECT_FALSE(await(AppInspector::inspect(makeBundle(root, ".app", QByteArray()), runner)));
+    EXPECT_FALSE(await(AppInspector::inspect(
+        makeBundle(root, "NoID.app", "<key>CFBundleName</key><string>X</string>"), runner)));
+    EXPECT_FALSE(await(AppInspector::inspect(root.filePath("Missing.app"), runner)));
+    EXPECT_TRUE(runner.calls.isEmpty());
 }
 
 TEST(AppEntry, TypedInEntryIsNamedByItsIdentifier) {

@@ -49,9 +49,10 @@ protected:
             return unsigned_ ? ShellResult{{}, args.last() + ": code object is not signed at all", 1}
                              : ShellResult{fixture("codesign-d-r.txt"), {}, 0};
         };
-        ToolContext context =
-            PageTestKit::context(QStringLiteral("showMeYourID"), QStringLiteral("Show Me Your ID"), &runner);
-        context.filePanels = &panels;
+        tools.runner = &runner;
+        tools.panels = &panels;
+        const ToolContext context =
+            tools.context(QStringLiteral("showMeYourID"), QStringLiteral("Show Me Your ID"));
         page = std::make_unique<ShowMeYourIDPage>(context);
         page->setDesktopForTesting(dir.filePath("Desktop"));
         QDir().mkpath(dir.filePath("Desktop"));
@@ -70,6 +71,7 @@ protected:
     QTemporaryDir dir;
     FakeCommandRunner runner;
     ScriptedPanels panels;
+    TestToolContext tools;
     std::unique_ptr<ShowMeYourIDPage> page;
 };
 

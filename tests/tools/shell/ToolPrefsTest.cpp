@@ -1,6 +1,7 @@
 #include "tools/shell/ToolPrefs.h"
 
 #include "platform/UserDefaults.h"
+#include "support/TestToolContext.h"
 #include "toolkit/ToolContext.h"
 #include "toolkit/ToolList.h"
 #include "toolkit/ToolPage.h"
@@ -116,7 +117,8 @@ TEST(ToolNavigatorTest, AGivenNavigatorOpensToolsAndTheDefaultDoesNothing) {
 
     QStringList opened;
     int galleries = 0;
-    ToolContext page;
+    TestToolContext services;
+    ToolContext page = services.context(QStringLiteral("psso"));
     page.navigator = ToolNavigator{[&] { ++galleries; }, [&](const QString& id) { opened << id; }};
     page.navigator.openTool(Tool(Tool::resets).id());
     page.navigator.goToGallery();

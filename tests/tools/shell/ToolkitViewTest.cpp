@@ -343,10 +343,10 @@ TEST_F(ToolkitViewTest, FullDiskAccessIsReadAgainWhenTheApplicationComesBack) {
 
 TEST_F(ToolkitViewTest, WithoutThePermissionOnThisSystemTheFooterAsksForNothing) {
     Defaults::welcomeSeen.set(true, *defaults);
-    ToolContext pages;
-    pages.commandRunner = &runner;
-    ToolkitView view(ToolkitView::Inputs{*defaults, status, *scratchpad, model,
-                                         FullDiskAccess(dir.filePath(QStringLiteral("none/TCC.db"))), pages});
+    services.runner = &runner;
+    services.defaults = defaults.get();
+    ToolkitView view(ToolkitView::Inputs{services.services(), status, *scratchpad, model,
+                                         FullDiskAccess(dir.filePath(QStringLiteral("none/TCC.db")))});
     auto* footer = find<QAbstractButton>(view.gallery(), QStringLiteral("gallery.gettingStarted"));
     EXPECT_EQ(footer->text(), QStringLiteral("Getting Started"));
 }

@@ -10,6 +10,7 @@
 
 #include "../../support/FakeCommandRunner.h"
 #include "../../support/ScriptedLanguageModel.h"
+#include "../../support/TestToolContext.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -34,10 +35,10 @@ protected:
 
     std::unique_ptr<ToolkitView> makeView() {
         // The pages run their commands through a runner that answers as told.
-        ToolContext pages;
-        pages.commandRunner = &runner;
-        auto view = std::make_unique<ToolkitView>(
-            ToolkitView::Inputs{*defaults, status, *scratchpad, model, FullDiskAccess(probePath()), pages});
+        services.runner = &runner;
+        services.defaults = defaults.get();
+        auto view = std::make_unique<ToolkitView>(ToolkitView::Inputs{
+            services.services(), status, *scratchpad, model, FullDiskAccess(probePath())});
         view->resize(1120, 760);
         return view;
     }
@@ -58,4 +59,5 @@ protected:
     ToolStatus status;
     ScriptedLanguageModel model;
     FakeCommandRunner runner;
+    TestToolContext services;
 };

@@ -49,11 +49,11 @@ IconUploaderPage::IconUploaderPage(const ToolContext& context, QWidget* parent)
     auto* choose = new LookButton(QStringLiteral("Choose Folder…"), LookButton::Style::bordered);
     choose->setObjectName(QStringLiteral("icons.chooseFolder"));
     choose->setToolTip(QStringLiteral("Pick the folder that holds your PNG, JPG or GIF icons."));
-    connect(choose, &QPushButton::clicked, this, [this] {
+    connect(choose, &QPushButton::clicked, this, [this, &panels = context.panels()] {
         FilePanels::OpenRequest request;
         request.title = QStringLiteral("Choose Folder");
         request.folders = true;
-        const std::optional<QStringList> chosen = FilePanels::system().open(this, request);
+        const std::optional<QStringList> chosen = panels.open(this, request);
         if (chosen && !chosen->isEmpty())
             m_batch->setFolder(chosen->first());
     });

@@ -96,10 +96,10 @@ ScriptRunnerPage::ScriptRunnerPage(const ToolContext& context, std::shared_ptr<S
     auto* open =
         bordered(QStringLiteral("Open File…"), QStringLiteral("Load a script file into the editor."));
     open->setObjectName(QStringLiteral("scriptRunner.open"));
-    connect(open, &QPushButton::clicked, this, [this] {
+    connect(open, &QPushButton::clicked, this, [this, &panels = context.panels()] {
         FilePanels::OpenRequest request;
         request.title = QStringLiteral("Open Script");
-        const std::optional<QStringList> chosen = FilePanels::system().open(this, request);
+        const std::optional<QStringList> chosen = panels.open(this, request);
         if (chosen && !chosen->isEmpty())
             m_runner->load(chosen->first());
     });

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "exec/AdminHelper.h"
+#include "exec/CommandRunner.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "services/PlatformConnection.h"
+#include "toolkit/FilePanels.h"
+#include "toolkit/ToolCatalogue.h"
+#include "toolkit/ToolContext.h"
+
+// The services the gallery's tool pages are given: the process's own, as the program
+// gives them, except those a view points at a stand-in of its own.
+struct GalleryTools {
+    UserDefaults* defaults = &UserDefaults::standard();
+    const ToolCatalogue* catalogue = &ToolCatalogue::shared();
+    CommandRunner* runner = &CommandRunner::shell();
+    JamfProConnections* connections = &JamfProConnections::shared();
+    AdminHelper* adminHelper = &AdminHelper::shared();
+    FilePanels* panels = &FilePanels::system();
+    PlatformConnection* platform = &PlatformConnection::shared();
+
+    ToolServices services() const {
+        return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform};
+    }
+    // The process's services with `scripted` as the runner, where one is given.
+    static ToolServices running(CommandRunner* scripted) {
+        GalleryTools tools;
+        if (scripted)
+            tools.runner = scripted;
+        return tools.services();
+    }
+};
