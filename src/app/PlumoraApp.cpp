@@ -192,11 +192,12 @@ void PlumoraApp::dismissWindow(const QString& identifier) {
 }
 
 void PlumoraApp::launch(const QStringList& files) {
-    openWindow(WindowId::home);
+    // The files are read while the home window is made; their windows come after its first frame.
+    m_documents->openInBackground(files);
+    QWidget* home = openWindow(WindowId::home);
+    m_documents->openAfterFirstFrame(home);
     if (files.isEmpty() && AppDelegate::shouldOpenUntitledFile())
         m_documents->newDocument();
-    for (const QString& file : files)
-        m_documents->openDocument(file, true);
     m_delegate->applicationDidFinishLaunching();
 }
 

@@ -51,7 +51,8 @@ public:
     void connectPathSwitcher(PathSwitcher* switcher) override;
 
     // Launch: the home window, an untitled project when the delegate asks for
-    // one, the given project files, then the delegate's launch steps.
+    // one, then the delegate's launch steps; the given project files are read
+    // meanwhile off the GUI thread and open after the home window's first frame.
     void launch(const QStringList& files = {});
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
     bool quit() override;
