@@ -192,10 +192,12 @@ void PlumoraApp::dismissWindow(const QString& identifier) {
 }
 
 void PlumoraApp::launch(const QStringList& files) {
-    // The files are read while the home window is made; their windows come after its first frame.
+    // The files are read while the first window is made; their windows come after its first frame.
     m_documents->openInBackground(files);
-    QWidget* home = openWindow(WindowId::home);
-    m_documents->openAfterFirstFrame(home);
+    // Set to start in the tools, the home window would only ask for them and close
+    // before drawing anything: the tools window is the first one made instead.
+    const bool inTools = Defaults::startIn.value() == QLatin1String("tools");
+    m_documents->openAfterFirstFrame(openWindow(inTools ? WindowId::tools : WindowId::home));
     if (files.isEmpty() && AppDelegate::shouldOpenUntitledFile())
         m_documents->newDocument();
     m_delegate->applicationDidFinishLaunching();

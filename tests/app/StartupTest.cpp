@@ -192,9 +192,12 @@ TEST_F(Startup, AFileGivenAtLaunchThatFailsReportsItsError) {
     EXPECT_EQ(visibleWindows("home").size(), 1);
 }
 
-TEST_F(Startup, StartInToolsMakesHomeOpenToolsAndCloseItself) {
+// The home window would only open the tools and close before drawing: it is never made.
+TEST_F(Startup, StartInToolsOpensToolsWithoutMakingHome) {
     setStartIn("tools");
     startApp().launch();
+    EXPECT_EQ(app->window(QStringLiteral("home")), nullptr);
+    EXPECT_EQ(visibleWindows("tools").size(), 1);
     flush();
     EXPECT_TRUE(visibleWindows("home").isEmpty());
     EXPECT_EQ(visibleWindows("tools").size(), 1);
