@@ -20,6 +20,10 @@
 #include <QThread>
 #include <QtConcurrentRun>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int recentsKept = 10;
@@ -211,6 +215,11 @@ void DocumentController::openInBackground(const QStringList& paths) {
             try {
                 read->document = PlumoraDocument::read(wanted);
                 read->document->moveToThreadWithModel(gui);
+#ifdef __GLIBC__
+                // What the decode freed lies in this worker's own allocation arena, which
+                // the GUI thread never reuses: handed back, it adds nothing to the peak.
+                malloc_trim(0);
+#endif
             } catch (const UserFacingError& e) {
                 read->error = e.message();
             } catch (const std::exception& e) {
