@@ -4,6 +4,7 @@
 #include "PlumoraDocument.h"
 #include "ProjectWindow.h"
 #include "WindowOrder.h"
+#include "widgets/Scheduler.h"
 #include "widgets/WindowId.h"
 
 #include "model/UserFacingError.h"
@@ -233,11 +234,23 @@ void DocumentController::openInBackground(const QStringList& paths) {
 
 void DocumentController::openAfterFirstFrame(QWidget* window) {
     m_firstFrameOf = window;
-    if (window && window->isVisible() && !m_background.isEmpty())
+    if (window && window->isVisible() && !m_background.isEmpty()) {
         qApp->installEventFilter(this);
-    else
+        // A window the desktop never lets draw (started minimised, say) holds no project back for long.
+        Scheduler::after(firstFrameWaitMs, this, [this] { firstFrameCame(); });
+    } else {
         m_waitingForFrame = false;
+    }
     openFinishedInBackground();
+}
+
+void DocumentController::firstFrameCame() {
+    if (!m_waitingForFrame)
+        return;
+    m_waitingForFrame = false;
+    qApp->removeEventFilter(this);
+    // Queued, so the frame being painted is handed to the window system first.
+    QMetaObject::invokeMethod(this, &DocumentController::openFinishedInBackground, Qt::QueuedConnection);
 }
 
 bool DocumentController::eventFilter(QObject* watched, QEvent* event) {
@@ -245,13 +258,8 @@ bool DocumentController::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = static_cast<QWidget*>(watched);
         const bool painted = event->type() == QEvent::Paint && widget->window() == m_firstFrameOf;
         const bool gone = event->type() == QEvent::Hide && widget == m_firstFrameOf;
-        if (painted || gone || !m_firstFrameOf) {
-            m_waitingForFrame = false;
-            qApp->removeEventFilter(this);
-            // Queued, so the frame being painted is handed to the window system first.
-            QMetaObject::invokeMethod(this, &DocumentController::openFinishedInBackground,
-                                      Qt::QueuedConnection);
-        }
+        if (painted || gone || !m_firstFrameOf)
+            firstFrameCame();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -51,7 +51,9 @@ public:
     // the given order, once openAfterFirstFrame has named the window to wait for.
     void openInBackground(const QStringList& paths);
     // The background opens wait until `window` (the home window) has drawn its
-    // first frame or gone, so no project holds that window back.
+    // first frame or gone, so no project holds that window back; at most
+    // firstFrameWaitMs.
+    static constexpr int firstFrameWaitMs = 1000;
     void openAfterFirstFrame(QWidget* window);
     // True while a background open has not yet ended in a document or an error.
     bool isOpening() const { return !m_background.isEmpty(); }
@@ -89,6 +91,7 @@ private:
     PlumoraDocument* alreadyOpen(const QString& canonicalPath, bool display);
     PlumoraDocument* adoptRead(std::unique_ptr<PlumoraDocument> document, const QString& canonicalPath,
                                bool display);
+    void firstFrameCame();
     void openFinishedInBackground();
     void discard(PlumoraDocument* document);
     bool writeTo(PlumoraDocument* document, const QString& path);

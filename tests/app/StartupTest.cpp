@@ -174,6 +174,24 @@ TEST_F(Startup, ProjectsGivenAtLaunchOpenAfterHomeHasPaintedInTheirOrder) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A first window the desktop never lets draw holds the projects back only until the wait ends.
+TEST_F(Startup, AWindowThatNeverDrawsHoldsLaunchFilesBackOnlyForAWhile) {
+    startApp();
+    writeProject(file(QStringLiteral("Given.plumora")), PlumoraDocument().fileData());
+    QWidget undrawn;
+    undrawn.setAttribute(Qt::WA_DontShowOnScreen);
+    undrawn.show();
+    app->documents().openInBackground({file(QStringLiteral("Given.plumora"))});
+    app->documents().openAfterFirstFrame(&undrawn);
+    EXPECT_EQ(scheduler->delays(), QList<int>{DocumentController::firstFrameWaitMs});
+    EXPECT_TRUE(app->documents().isOpening());
+
+    scheduler->runAll();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Given"));
+}
+
 // A file given at launch that cannot be opened reports the same error as opening it
 // later does, opens nothing, and leaves the home window; the files after it still open.
 TEST_F(Startup, AFileGivenAtLaunchThatFailsReportsItsError) {
