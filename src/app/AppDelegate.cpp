@@ -48,7 +48,7 @@ void AppDelegate::settle(int attempts) {
             panel->reject();
     }
     if (startsInOndrel()) {
-        if (m_app.documents().documents().isEmpty())
+        if (m_app.documents().documents().isEmpty() && !m_app.documents().isOpening())
             m_app.documents().newDocument();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName().startsWith(WindowId::home))

@@ -30,7 +30,7 @@ public:
     // crash reporting, then 13 settling passes 250 ms apart.
     void applicationDidFinishLaunching();
     // One pass: cancels visible open panels; with "ondrel", opens a project when
-    // none is open and closes the home window. Then `attempts` more, 250 ms apart.
+    // none is open or opening and closes the home window. Then `attempts` more, 250 ms apart.
     void settle(int attempts);
 
 private:

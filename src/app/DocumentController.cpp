@@ -5,6 +5,7 @@
 #include "ProjectWindow.h"
 #include "WindowOrder.h"
 #include "app/WindowId.h"
+#include "model/Scheduler.h"
 
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"
@@ -13,9 +14,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThread>
+#include <QtConcurrentRun>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -41,6 +50,17 @@ QString canonical(const QString& path) {
 struct DocumentController::Open {
     std::unique_ptr<PlumoraDocument> document;
     QPointer<ProjectWindow> window;
+};
+
+// One project file read and decoded off the GUI thread: the document, handed to
+// the GUI thread, or the message of the failure.
+struct DocumentController::Background {
+    struct Read {
+        std::unique_ptr<PlumoraDocument> document;
+        QString error;
+    };
+    QString path;
+    QFutureWatcher<std::shared_ptr<Read>> watcher;
 };
 
 DocumentController::DocumentController(AppCommands* commands, QObject* parent)
@@ -107,6 +127,9 @@ DocumentController::DocumentController(AppCommands* commands, QObject* parent)
 }
 
 DocumentController::~DocumentController() {
+    // A read still running would otherwise end a document on its worker thread.
+    for (const std::shared_ptr<Background>& background : std::as_const(m_background))
+        background->watcher.waitForFinished();
     for (Open* o : std::as_const(m_open)) {
         delete o->window.data();
         delete o;
@@ -164,15 +187,31 @@ PlumoraDocument* DocumentController::newDocument() {
     return d;
 }
 
-PlumoraDocument* DocumentController::openDocument(const QString& path, bool display) {
-    const QString wanted = canonical(path);
+PlumoraDocument* DocumentController::alreadyOpen(const QString& canonicalPath, bool display) {
     for (Open* o : std::as_const(m_open)) {
-        if (!o->document->filePath().isEmpty() && canonical(o->document->filePath()) == wanted) {
+        if (!o->document->filePath().isEmpty() && canonical(o->document->filePath()) == canonicalPath) {
             if (display && o->window)
                 WindowOrder::shared().bringToFront(o->window);
             return o->document.get();
         }
     }
+    return nullptr;
+}
+
+PlumoraDocument* DocumentController::adoptRead(std::unique_ptr<PlumoraDocument> document,
+                                               const QString& canonicalPath, bool display) {
+    document->setModified(false);
+    PlumoraDocument* d = adopt(std::move(document));
+    noteRecent(canonicalPath);
+    if (display)
+        WindowOrder::shared().bringToFront(windowFor(d));
+    return d;
+}
+
+PlumoraDocument* DocumentController::openDocument(const QString& path, bool display) {
+    const QString wanted = canonical(path);
+    if (PlumoraDocument* open = alreadyOpen(wanted, display))
+        return open;
     std::unique_ptr<PlumoraDocument> document;
     try {
         document = PlumoraDocument::read(wanted);
@@ -180,12 +219,81 @@ PlumoraDocument* DocumentController::openDocument(const QString& path, bool disp
         reportError(userFacingText(e));
         return nullptr;
     }
-    document->setModified(false);
-    PlumoraDocument* d = adopt(std::move(document));
-    noteRecent(wanted);
-    if (display)
-        WindowOrder::shared().bringToFront(windowFor(d));
-    return d;
+    return adoptRead(std::move(document), wanted, display);
+}
+
+void DocumentController::openInBackground(const QStringList& paths) {
+    QThread* gui = thread();
+    for (const QString& path : paths) {
+        auto background = std::make_shared<Background>();
+        background->path = canonical(path);
+        connect(&background->watcher, &QFutureWatcherBase::finished, this,
+                &DocumentController::openFinishedInBackground);
+        background->watcher.setFuture(QtConcurrent::run([wanted = background->path, gui] {
+            auto read = std::make_shared<Background::Read>();
+            try {
+                read->document = PlumoraDocument::read(wanted);
+                read->document->moveToThreadWithModel(gui);
+#ifdef __GLIBC__
+                // What the decode freed lies in this worker's own allocation arena, which
+                // the GUI thread never reuses: handed back, it adds nothing to the peak.
+                malloc_trim(0);
+#endif
+            } catch (const std::exception& e) {
+                read->error = userFacingText(e);
+            }
+            return read;
+        }));
+        m_background.append(std::move(background));
+    }
+}
+
+void DocumentController::openAfterFirstFrame(QWidget* window) {
+    m_firstFrameOf = window;
+    if (window && window->isVisible() && !m_background.isEmpty()) {
+        qApp->installEventFilter(this);
+        // A window the desktop never lets draw (started minimised, say) holds no project back for long.
+        Scheduler::after(firstFrameWaitMs, this, [this] { firstFrameCame(); });
+    } else {
+        m_waitingForFrame = false;
+    }
+    openFinishedInBackground();
+}
+
+void DocumentController::firstFrameCame() {
+    if (!m_waitingForFrame)
+        return;
+    m_waitingForFrame = false;
+    qApp->removeEventFilter(this);
+    // Queued, so the frame being painted is handed to the window system first.
+    QMetaObject::invokeMethod(this, &DocumentController::openFinishedInBackground, Qt::QueuedConnection);
+}
+
+bool DocumentController::eventFilter(QObject* watched, QEvent* event) {
+    if (m_waitingForFrame && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool painted = event->type() == QEvent::Paint && widget->window() == m_firstFrameOf;
+        const bool gone = event->type() == QEvent::Hide && widget == m_firstFrameOf;
+        if (painted || gone || !m_firstFrameOf)
+            firstFrameCame();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentController::openFinishedInBackground() {
+    if (m_waitingForFrame && m_firstFrameOf)
+        return;
+    // In the given order: a later file that is ready waits for the ones before it.
+    while (!m_background.isEmpty() && m_background.first()->watcher.isFinished()) {
+        const std::shared_ptr<Background> done = m_background.takeFirst();
+        const std::shared_ptr<Background::Read> read = done->watcher.result();
+        if (!read->document) {
+            reportError(read->error);
+            continue;
+        }
+        if (!alreadyOpen(done->path, true))
+            adoptRead(std::move(read->document), done->path, true);
+    }
 }
 
 void DocumentController::openWithPanel() {

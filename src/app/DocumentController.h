@@ -49,6 +49,17 @@ public:
     PlumoraDocument* openDocument(const QString& path, bool display = true);
     // The open-document request: asks for a file, then opens it.
     void openWithPanel();
+    // Project files given at launch: each is read and decoded off the GUI thread at
+    // once, and opened as openDocument opens it (errors reported the same way), in
+    // the given order, once openAfterFirstFrame has named the window to wait for.
+    void openInBackground(const QStringList& paths);
+    // The background opens wait until `window` (the home window) has drawn its
+    // first frame or gone, so no project holds that window back; at most
+    // firstFrameWaitMs.
+    static constexpr int firstFrameWaitMs = 1000;
+    void openAfterFirstFrame(QWidget* window);
+    // True while a background open has not yet ended in a document or an error.
+    bool isOpening() const { return !m_background.isEmpty(); }
 
     // Asks before overwriting a project file that changed on disk since it
     // was opened or last saved; false when nothing was written.
@@ -75,10 +86,19 @@ signals:
     void documentsChanged();
     void recentsChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class ProjectWindow;
     struct Open;
+    struct Background;
     PlumoraDocument* adopt(std::unique_ptr<PlumoraDocument> document);
+    PlumoraDocument* alreadyOpen(const QString& canonicalPath, bool display);
+    PlumoraDocument* adoptRead(std::unique_ptr<PlumoraDocument> document, const QString& canonicalPath,
+                               bool display);
+    void firstFrameCame();
+    void openFinishedInBackground();
     void discard(PlumoraDocument* document);
     bool writeTo(PlumoraDocument* document, const QString& path);
     QString untitledName();
@@ -87,5 +107,9 @@ private:
     AppCommands* m_commands;
     ProjectWindow::ContentFactory m_windowContent;
     QList<Open*> m_open;
+    QList<std::shared_ptr<Background>> m_background;
+    // The window whose first frame the background opens wait for, while they wait.
+    QPointer<QWidget> m_firstFrameOf;
+    bool m_waitingForFrame = true;
     int m_untitledCount = 0;
 };

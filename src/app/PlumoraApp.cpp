@@ -192,11 +192,14 @@ void PlumoraApp::dismissWindow(const QString& identifier) {
 }
 
 void PlumoraApp::launch(const QStringList& files) {
-    openWindow(WindowId::home);
+    // The files are read while the first window is made; their windows come after its first frame.
+    m_documents->openInBackground(files);
+    // Set to start in the tools, the home window would only ask for them and close
+    // before drawing anything: the tools window is the first one made instead.
+    const bool inTools = Defaults::startIn.value() == QLatin1String("tools");
+    m_documents->openAfterFirstFrame(openWindow(inTools ? WindowId::tools : WindowId::home));
     if (files.isEmpty() && AppDelegate::shouldOpenUntitledFile())
         m_documents->newDocument();
-    for (const QString& file : files)
-        m_documents->openDocument(file, true);
     m_delegate->applicationDidFinishLaunching();
 }
 

@@ -50,8 +50,10 @@ public:
     void decorateWindow(QWidget* window) override;
     void connectPathSwitcher(PathSwitcher* switcher) override;
 
-    // Launch: the home window, an untitled project when the delegate asks for
-    // one, the given project files, then the delegate's launch steps.
+    // Launch: the home window (the tools window when set to start in the tools),
+    // an untitled project when the delegate asks for one, then the delegate's
+    // launch steps; the given project files are read meanwhile off the GUI
+    // thread and open after that first window's first frame.
     void launch(const QStringList& files = {});
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
     bool quit() override;

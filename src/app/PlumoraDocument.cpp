@@ -78,6 +78,11 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::fromData(const QByteArray& byt
     return std::unique_ptr<PlumoraDocument>(new PlumoraDocument(std::move(model)));
 }
 
+void PlumoraDocument::moveToThreadWithModel(QThread* thread) {
+    QObject::moveToThread(thread);
+    m_model->moveToThread(thread);
+}
+
 QByteArray PlumoraDocument::fileData() const {
     return ProjectDocument::encode(m_model->snapshot());
 }

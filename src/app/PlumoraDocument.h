@@ -9,6 +9,7 @@
 #include <optional>
 
 class ProjectModel;
+class QThread;
 
 // One Ondrel project: owns its ProjectModel, fills it from a project file and
 // turns it into the file's bytes. Any change of the model marks the document
@@ -32,6 +33,8 @@ public:
     static std::unique_ptr<PlumoraDocument> fromData(const QByteArray& bytes, const QString& fileName);
 
     ProjectModel& model() const { return *m_model; }
+    // Hands the document and its model to that thread (a document read off the GUI thread).
+    void moveToThreadWithModel(QThread* thread);
     // The bytes of the file to save; throws ProjectDocumentError.
     QByteArray fileData() const;
 

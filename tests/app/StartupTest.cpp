@@ -5,8 +5,13 @@
 #include "app/AppDelegate.h"
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
+#include "app/WindowOrder.h"
+#include "model/ProjectDocument.h"
+#include "model/ProjectModel.h"
+#include "support/LargeConfiguration.h"
 
 #include <QFileDialog>
+#include <QTest>
 
 namespace {
 
@@ -103,15 +108,114 @@ TEST_F(Startup, OndrelWithAFileGivenAtLaunchAddsNoUntitledProject) {
     f.close();
 
     app->launch({path});
+    // Every settling pass runs while the file is still being read: none may add a project.
     scheduler->runAll();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
     ASSERT_EQ(app->documents().documents().size(), 1);
     EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Given"));
     EXPECT_TRUE(visibleWindows("home").isEmpty());
 }
 
-TEST_F(Startup, StartInToolsMakesHomeOpenToolsAndCloseItself) {
+void writeProject(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Records, in order, the home window's first paint and each project window made.
+struct LaunchOrder : QObject {
+    explicit LaunchOrder(DocumentController& documents) {
+        qApp->installEventFilter(this);
+        connect(&documents, &DocumentController::documentsChanged, this, [this, &documents] {
+            for (PlumoraDocument* d : documents.documents())
+                if (!events.contains(d->displayName()))
+                    events.append(d->displayName());
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget &&
+            widget->window()->objectName() == QLatin1String("home") &&
+            !events.contains(QLatin1String("home painted")))
+            events.append(QStringLiteral("home painted"));
+        return false;
+    }
+    QStringList events;
+};
+
+// The projects given at launch are read off the GUI thread; their windows come after
+// the home window's first frame, in the order given (a large file first still opens
+// first), each in front, with the home window kept; one given twice opens once.
+TEST_F(Startup, ProjectsGivenAtLaunchOpenAfterHomeHasPaintedInTheirOrder) {
+    startApp();
+    ProjectModel large;
+    large.setSetupManager(largeConfiguration(2000));
+    writeProject(file(QStringLiteral("Large.plumora")), ProjectDocument::save(large));
+    writeProject(file(QStringLiteral("Small.plumora")), PlumoraDocument().fileData());
+    LaunchOrder order(app->documents());
+
+    app->launch({file(QStringLiteral("Large.plumora")), file(QStringLiteral("Small.plumora")),
+                 dir.path() + QStringLiteral("/./Small.plumora")});
+    EXPECT_TRUE(app->documents().documents().isEmpty());
+    EXPECT_TRUE(app->documents().isOpening());
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
+    EXPECT_EQ(order.events, (QStringList{"home painted", "Large", "Small"}));
+    ASSERT_EQ(app->documents().documents().size(), 2);
+    EXPECT_EQ(app->documents().documents().first()->model().items(Domain::setupManager).size(), 2000);
+    EXPECT_FALSE(app->documents().documents().first()->isModified());
+    ProjectWindow* small = app->documents().windowFor(app->documents().documents().last());
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(small->isVisible());
+    EXPECT_EQ(WindowOrder::shared().keyWindow(), small);
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+    EXPECT_EQ(app->documents().recentDocumentPaths().first(), file(QStringLiteral("Small.plumora")));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A first window the desktop never lets draw holds the projects back only until the wait ends.
+TEST_F(Startup, AWindowThatNeverDrawsHoldsLaunchFilesBackOnlyForAWhile) {
+    startApp();
+    writeProject(file(QStringLiteral("Given.plumora")), PlumoraDocument().fileData());
+    QWidget undrawn;
+    undrawn.setAttribute(Qt::WA_DontShowOnScreen);
+    undrawn.show();
+    app->documents().openInBackground({file(QStringLiteral("Given.plumora"))});
+    app->documents().openAfterFirstFrame(&undrawn);
+    EXPECT_EQ(scheduler->delays(), QList<int>{DocumentController::firstFrameWaitMs});
+    EXPECT_TRUE(app->documents().isOpening());
+
+    scheduler->runAll();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Given"));
+}
+
+// A file given at launch that cannot be opened reports the same error as opening it
+// later does, opens nothing, and leaves the home window; the files after it still open.
+TEST_F(Startup, AFileGivenAtLaunchThatFailsReportsItsError) {
+    startApp();
+    writeProject(file(QStringLiteral("Text.plumora")), "not json");
+    writeProject(file(QStringLiteral("Good.plumora")), PlumoraDocument().fileData());
+    app->documents().openDocument(file(QStringLiteral("Text.plumora")));
+    ASSERT_EQ(errors.size(), 1);
+    const QString expected = errors.takeFirst();
+
+    app->launch({file(QStringLiteral("Text.plumora")), file(QStringLiteral("Good.plumora"))});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
+    EXPECT_EQ(errors, QStringList{expected});
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->displayName(), QStringLiteral("Good"));
+    EXPECT_EQ(visibleWindows("home").size(), 1);
+}
+
+// The home window would only open the tools and close before drawing: it is never made.
+TEST_F(Startup, StartInToolsOpensToolsWithoutMakingHome) {
     setStartIn("tools");
     startApp().launch();
+    EXPECT_EQ(app->window(QStringLiteral("home")), nullptr);
+    EXPECT_EQ(visibleWindows("tools").size(), 1);
     flush();
     EXPECT_TRUE(visibleWindows("home").isEmpty());
     EXPECT_EQ(visibleWindows("tools").size(), 1);

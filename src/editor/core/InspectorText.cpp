@@ -76,8 +76,10 @@ QStringList InspectorText::elementTexts(QHash<QString, List<QString>>& lists, co
         it->used = m_generation;
         texts.append(it->text);
     }
-    // Texts of elements that left the list go once they outnumber those in it.
-    if (list.pieces.size() > 2 * elements.size() + 64)
+    // Texts of elements that left the list go once there are more than a few of them:
+    // an edit that gave every element new storage must not leave a whole list's texts,
+    // and the elements they hold, behind for the next edits.
+    if (list.pieces.size() > elements.size() + 64)
         list.pieces.removeIf(
             [this](QHash<const void*, Piece<QString>>::iterator it) { return it->used != m_generation; });
     return texts;
@@ -157,6 +159,13 @@ void InspectorText::take(QStringList pieces) {
     for (const QString& piece : pieces)
         m_text.append(piece);
     m_pieces = std::move(pieces);
+}
+
+qsizetype InspectorText::keptTexts() const {
+    qsizetype kept = 0;
+    for (const List<QString>& list : m_lists)
+        kept += list.pieces.size();
+    return kept;
 }
 
 QString InspectorText::make(const ConfigDict& configuration, Domain domain, InspectorFormat format) {

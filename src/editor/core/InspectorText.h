@@ -33,6 +33,8 @@ public:
         bool same = false;
     };
     const std::optional<Change>& lastChange() const { return m_change; }
+    // How many element texts are kept, over every list.
+    qsizetype keptTexts() const;
 
 private:
     template <typename Text> struct Piece {

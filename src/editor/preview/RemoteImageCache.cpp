@@ -17,6 +17,8 @@ RemoteImageCache::RemoteImageCache(QObject* parent)
 
 RemoteImageCache::~RemoteImageCache() {
     for (QNetworkReply* reply : std::as_const(m_replies)) {
+        if (!reply)
+            continue; // not sent yet
         reply->disconnect(this);
         reply->abort();
     }
@@ -34,6 +36,15 @@ RemoteImageCache::Entry RemoteImageCache::request(const QString& address) {
         store(address, {Phase::failed, {}});
         return m_entries.value(address);
     }
+    // Sent on the next turn of the event loop: the frame being painted shows the address
+    // loading either way, and need not wait for the network's first set-up (proxies, TLS).
+    m_replies.insert(address, nullptr);
+    QMetaObject::invokeMethod(
+        this, [this, url, address] { start(url, address); }, Qt::QueuedConnection);
+    return {};
+}
+
+void RemoteImageCache::start(const QUrl& url, const QString& address) {
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -45,7 +56,6 @@ RemoteImageCache::Entry RemoteImageCache::request(const QString& address) {
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, address, reply] { complete(address, reply); });
-    return {};
 }
 
 void RemoteImageCache::complete(const QString& address, QNetworkReply* reply) {

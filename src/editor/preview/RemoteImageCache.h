@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
 
 // Pictures that configurations name by web address, fetched for the previews:
 // http and https only, one request in flight per address, a time-out and a
@@ -42,11 +43,12 @@ signals:
     void finished(const QString& address);
 
 private:
+    void start(const QUrl& url, const QString& address);
     void complete(const QString& address, QNetworkReply* reply);
     void store(const QString& address, Entry entry);
 
     QNetworkAccessManager* m_network;
     QHash<QString, Entry> m_entries;
-    QStringList m_order; // least recently stored first
-    QHash<QString, QNetworkReply*> m_replies;
+    QStringList m_order;                      // least recently stored first
+    QHash<QString, QNetworkReply*> m_replies; // null until sent
 };

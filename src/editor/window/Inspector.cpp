@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 
 #include <QBoxLayout>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -183,9 +184,6 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     connect(m_revertButton, &QAbstractButton::clicked, this, &XMLInspector::revert);
     connect(m_copyButton, &QAbstractButton::clicked, this, &XMLInspector::copyXML);
     connect(m_findButton, &QAbstractButton::clicked, this, &XMLInspector::find);
-    // The magnifying glass shows the accent for as long as the editor's find bar is up.
-    connect(XMLFindBar::of(m_text), &XMLFindBar::presentedChanged, m_findButton,
-            &InspectorFindButton::setActive);
     connect(m_domainPicker, &InspectorSegments::chosen, this,
             [this](int i) { m_editor.setXmlDomain(i == 0 ? Domain::setupChecklist : Domain::welcome); });
     connect(m_formatSwitch, &InspectorSegments::chosen, this,
@@ -560,6 +558,15 @@ void XMLInspector::fillAll() {
 }
 
 bool XMLInspector::eventFilter(QObject* watched, QEvent* event) {
+    // The editor's find bar is made the first time anyone asks for it (the find button,
+    // Edit > Find); it is polished before it first shows, and from then on the magnifying
+    // glass shows the accent for as long as the bar is up.
+    if (event->type() == QEvent::ChildPolished && watched == m_text && !m_findBarWatched) {
+        if (auto* bar = qobject_cast<XMLFindBar*>(static_cast<QChildEvent*>(event)->child())) {
+            m_findBarWatched = true;
+            connect(bar, &XMLFindBar::presentedChanged, m_findButton, &InspectorFindButton::setActive);
+        }
+    }
     // Whatever the user does to the text acts on all of it; the menu's text commands
     // reach the editor only once it has the focus.
     switch (event->type()) {

@@ -101,6 +101,7 @@ private:
     bool m_copied = false;
     quint64 m_copyGeneration = 0;
     bool m_showFind = false;
+    bool m_findBarWatched = false;
     bool m_settingText = false;
     bool m_twoRowHeader = false;
 

@@ -92,6 +92,28 @@ private:
     int m_count = 0;
 };
 
+// A write that gives every element new storage (the whole list written back) leaves
+// at most a few texts of the elements that went: a large list's texts, and the
+// elements they hold, are not kept for edits to come.
+TEST(InspectorTextTest, TextsOfElementsThatWentAreNotKeptBeyondAFew) {
+    const int actions = 300;
+    ConfigDict config = largeConfiguration(actions);
+    for (const InspectorFormat format : {InspectorFormat::xml, InspectorFormat::json}) {
+        InspectorText maker;
+        maker.make(config, Domain::setupManager, format);
+        EXPECT_EQ(maker.keptTexts(), actions);
+        for (int edit = 0; edit < 3; ++edit) {
+            ConfigArray list = config.value(QStringLiteral("enrollmentActions"))->array();
+            for (ConfigValue& element : list)
+                element = ConfigValue(element.dict());
+            config.insert(QStringLiteral("enrollmentActions"), ConfigValue(std::move(list)));
+            EXPECT_EQ(maker.make(config, Domain::setupManager, format),
+                      written(config, Domain::setupManager, format));
+            EXPECT_LE(maker.keptTexts(), actions + 64) << "edit " << edit;
+        }
+    }
+}
+
 TEST(InspectorTextTest, KeptPiecesGiveTheTextWrittenWholeThroughRandomEdits) {
     const struct {
         Domain domain;

@@ -213,6 +213,27 @@ TEST(IconSourceTest, RemoteImagesLoadOnceFailCleanlyAndHonourTheCap) {
     EXPECT_EQ(cache.inFlight(), 0);
 }
 
+// A request is sent on the next turn of the event loop, not while the preview paints;
+// a cache that goes before then sends nothing and leaves nothing behind.
+TEST(IconSourceTest, ACacheGoneBeforeItsRequestWasSentSendsNothing) {
+    StubHttpServer server;
+    int served = 0;
+    server.route("GET", "/logo.png", [&](const StubRequest&) {
+        ++served;
+        return StubResponse::text("late", 404);
+    });
+    auto cache = std::make_unique<RemoteImageCache>();
+    EXPECT_EQ(cache->request(server.baseURL() + "/logo.png").phase, RemoteImageCache::Phase::loading);
+    EXPECT_EQ(cache->inFlight(), 1);
+    cache.reset();
+    // A request sent anyway would be served well within these turns of the event loop.
+    RemoteImageCache witness;
+    QSignalSpy finished(&witness, &RemoteImageCache::finished);
+    witness.request(server.baseURL() + "/logo.png");
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(served, 1);
+}
+
 } // namespace
 
 #include "look/Symbols.h"

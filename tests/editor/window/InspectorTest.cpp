@@ -345,6 +345,28 @@ TEST_F(InspectorTest, TheFindBarSitsAboveTheFirstLineAndLightsTheFindButtonWhile
     EXPECT_FALSE(find->isActive());
 }
 
+// The find bar is made only when first asked for; made by Edit > Find rather than the
+// find button, it lights the button all the same.
+TEST_F(InspectorTest, TheFindBarIsMadeWhenAskedForAndLightsTheButtonByEitherRoute) {
+    auto* panel = inspector.get();
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_EQ(text()->findChild<XMLFindBar*>(), nullptr);
+    auto* find = child<InspectorFindButton>(QStringLiteral("inspector.find"));
+
+    XMLFindBar::showLegacyFindBar();
+    XMLFindBar* bar = text()->findChild<XMLFindBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(find->isActive());
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    EXPECT_FALSE(find->isActive());
+    find->click();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(find->isActive());
+}
+
 TEST_F(InspectorTest, ThePanelsScrollBarsAndFindFieldAreDarkInTheLightAppearance) {
     const QPalette original = QApplication::palette();
     QApplication::setPalette(AppPalette::forAppearance(false));
