@@ -204,7 +204,8 @@ void registerAll() {
             ->Apply(sizes);
         benchmark::RegisterBenchmark((std::string("Editor/editShown/") + name).c_str(), edit, format, true)
             ->Apply(sizes);
-        benchmark::RegisterBenchmark((std::string("Editor/field/") + name).c_str(), field, format)->Apply(sizes);
+        benchmark::RegisterBenchmark((std::string("Editor/field/") + name).c_str(), field, format)
+            ->Apply(sizes);
         benchmark::RegisterBenchmark((std::string("Editor/keystroke/") + name).c_str(), keystroke, format)
             ->Apply(sizes);
     }
