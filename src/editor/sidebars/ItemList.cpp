@@ -112,6 +112,15 @@ void ItemList::placeRows() {
         return;
     m_placing = true;
     QRect area = shownArea();
+    if (!isVisible() && m_shownOnce) {
+        // Hidden for a while (an item's editor in its place, a closed section):
+        // the rows made for where the list stood stay for its return.
+        for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it)
+            if (const QRect place = rowRect(it.value()); place != m_rows.at(it.value())->geometry())
+                m_rows.at(it.value())->setGeometry(place);
+        m_placing = false;
+        return;
+    }
     if (area.isEmpty() && !isVisible()) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         area = QRect(0, 0, std::max(width(), 1), screen ? screen->availableGeometry().height() : 1000);
@@ -188,6 +197,7 @@ void ItemList::resizeEvent(QResizeEvent* event) {
 
 void ItemList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_shownOnce = true;
     watchAncestors();
     placeRows();
 }

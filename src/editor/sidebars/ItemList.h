@@ -117,6 +117,7 @@ private:
     QList<QPointer<QWidget>> m_watched;
     QSize m_widthHints; // the widest made row's hint and minimum
     bool m_placing = false;
+    bool m_shownOnce = false;
     std::optional<int> m_dropIndex;
     std::optional<QPoint> m_pressAt;
     int m_pressRow = -1;
