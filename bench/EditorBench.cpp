@@ -1,32 +1,37 @@
-// What a user of the editor waits for, measured on the real widgets offscreen:
+// What a user of the editor waits for, measured offscreen on the window content the program builds for
+// a project window (Composition::editorContent: toolbar, sidebar with its sections, fields and pickers,
+// the live preview, the inspector):
 //   Editor/edit/<xml|json>/<actions>       one change of an action's label in the model, through the
 //                                           model's signal, to the next frame of the whole window
-//                                           content: the refreshed inspector and the preview's new scene
+//                                           content: the refreshed sidebar, inspector and preview
 //   Editor/editShown/<xml|json>/<actions>  the same with the second action, whose tile the preview
 //                                           shows: its label is drawn again too
-//   Editor/inspectorEdit/<xml|json>/<actions>  the same change to the inspector's next frame alone
+//   Editor/field/<xml|json>/<actions>      one key typed into the Label field of the selected action
+//                                           (the action editor the sidebar shows), to the next frame
 //   Editor/keystroke/<xml|json>/<actions>  one character typed into the inspector's text, to the
 //                                           window content's next frame
 //   Editor/open/<actions>                  a saved project's bytes to the first frame of its window's
-//                                           content (model, toolbar, columns, inspector)
+//                                           content (document, toolbar, sidebar, preview, inspector)
 //   Editor/openFilled/<actions>            the same to the inspector's whole text laid in, which
 //                                           follows the first frame piece by piece
 // The user defaults live in a temporary folder for the run.
 // Inputs are the generated configurations of BenchInputs with that many enrollment actions.
 #include "BenchInputs.h"
 
+#include "app/PlumoraDocument.h"
 #include "app/main/Composition.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/InspectorFormat.h"
 #include "editor/window/ContentView.h"
 #include "editor/window/Inspector.h"
 #include "model/ConfigDict.h"
-#include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -70,34 +75,24 @@ ConfigDict relabelled(const ConfigDict& config, int action, const QString& label
     return out;
 }
 
-struct InspectorWindow {
-    explicit InspectorWindow(int actions) {
-        model.setSetupManager(configuration(actions));
-        panel = std::make_unique<XMLInspector>(model, editor);
-        panel->resize(ContentView::inspectorWidth, 900);
-        panel->show();
-        frame(panel.get());
-        settle(panel.get());
-    }
-    XMLInspector* inspector() const { return panel.get(); }
-    ProjectModel model;
-    EditorState editor;
-    std::unique_ptr<XMLInspector> panel;
-};
+// The window's content as a project window shows it, made by the program's own composition.
+ContentView* editorContent(PlumoraDocument& document) {
+    auto* view = static_cast<ContentView*>(Composition::editorContent(&document, nullptr));
+    view->resize(1600, 960);
+    view->show();
+    frame(view);
+    return view;
+}
 
-// The window's content as a project window shows it, with the live preview.
 struct EditorWindow {
     explicit EditorWindow(int actions) {
-        model.setSetupManager(configuration(actions));
-        view =
-            std::make_unique<ContentView>(model, Composition::editorServices(), Composition::debugRunners());
-        view->resize(1600, 960);
-        view->show();
-        frame(view.get());
+        document.model().setSetupManager(configuration(actions));
+        view.reset(editorContent(document));
         settle(inspector());
     }
+    ProjectModel& model() const { return document.model(); }
     XMLInspector* inspector() const { return static_cast<XMLInspector*>(view->inspector()); }
-    ProjectModel model;
+    PlumoraDocument document;
     std::unique_ptr<ContentView> view;
 };
 
@@ -107,20 +102,50 @@ void setFormat(InspectorFormat format) {
 
 // The action in the middle of the list lies far off the preview's strip; the
 // second one shows on it (`shown`).
-template <typename Window> void edit(benchmark::State& state, InspectorFormat format, bool shown) {
+void edit(benchmark::State& state, InspectorFormat format, bool shown) {
     setFormat(format);
     const int actions = int(state.range(0));
-    Window window(actions);
+    EditorWindow window(actions);
     QWidget* painted = window.inspector()->window();
     int n = 0;
     for (auto _ : state) {
-        const ConfigDict next = relabelled(window.model.setupManager(), shown ? 1 : actions / 2,
+        const ConfigDict next = relabelled(window.model().setupManager(), shown ? 1 : actions / 2,
                                            QStringLiteral("Install Application ") + QString::number(++n));
-        window.model.setSetupManager(next);
+        window.model().setSetupManager(next);
         frame(painted);
     }
     if (window.inspector()->isEdited())
         state.SkipWithError("the inspector took the model's change as a draft");
+}
+
+// The action in the middle of the list selected, its editor in the sidebar.
+void field(benchmark::State& state, InspectorFormat format) {
+    setFormat(format);
+    const int actions = int(state.range(0));
+    EditorWindow window(actions);
+    const int selected = actions / 2;
+    window.view->editor().setSelectedAction(selected);
+    frame(window.view.get());
+    QWidget* editor = window.view->findChild<QWidget*>(QStringLiteral("actionEditor"));
+    auto* label = editor ? editor->findChild<QLineEdit*>(QStringLiteral("localized.Label")) : nullptr;
+    if (!label || !label->isVisible()) {
+        state.SkipWithError("no Label field shows for the selected action");
+        return;
+    }
+    const QString before = label->text();
+    label->setFocus();
+    label->end(false);
+    int n = 0;
+    for (auto _ : state) {
+        // Type and delete in turn, so the label keeps its length.
+        QTest::keyClick(label, n++ % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
+        frame(window.view.get());
+    }
+    const ConfigDict action = window.model().items(Domain::setupManager).value(selected);
+    const ConfigValue* text = action.find(QStringLiteral("label"));
+    const QString written = text ? text->displayString().value_or(QString()) : QString();
+    if (written != before + (n % 2 == 1 ? QStringLiteral("x") : QString()))
+        state.SkipWithError("the typed key did not reach the action's label");
 }
 
 void keystroke(benchmark::State& state, InspectorFormat format) {
@@ -149,16 +174,13 @@ void keystroke(benchmark::State& state, InspectorFormat format) {
 void open(benchmark::State& state, bool filled) {
     setFormat(InspectorFormat::xml);
     const int actions = int(state.range(0));
-    ProjectModel source;
-    source.setSetupManager(configuration(actions));
-    const QByteArray file = ProjectDocument::save(source);
+    PlumoraDocument source;
+    source.model().setSetupManager(configuration(actions));
+    const QByteArray file = source.fileData();
     for (auto _ : state) {
-        std::unique_ptr<ProjectModel> document = ProjectDocument::open(file);
-        auto view = std::make_unique<ContentView>(*document, Composition::editorServices(),
-                                                  Composition::debugRunners());
-        view->resize(1600, 960);
-        view->show();
-        frame(view.get());
+        std::unique_ptr<PlumoraDocument> document =
+            PlumoraDocument::fromData(file, QStringLiteral("Bench.plumora"));
+        std::unique_ptr<ContentView> view(editorContent(*document));
         if (filled)
             settle(static_cast<XMLInspector*>(view->inspector()));
         state.PauseTiming();
@@ -171,34 +193,29 @@ void open(benchmark::State& state, bool filled) {
 }
 
 void registerAll() {
+    const auto sizes = [](benchmark::internal::Benchmark* b) {
+        for (int actions : {50, 500, 5000, 20000})
+            b->Arg(actions);
+        b->Unit(benchmark::kMillisecond);
+    };
     for (const auto& [name, format] :
          {std::pair{"xml", InspectorFormat::xml}, std::pair{"json", InspectorFormat::json}}) {
-        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit<EditorWindow>, format,
-                                     false)
-            ->Arg(50)
-            ->Arg(500)
-            ->Arg(5000)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Editor/editShown/") + name).c_str(), edit<EditorWindow>,
-                                     format, true)
-            ->Arg(50)
-            ->Arg(500)
-            ->Arg(5000)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Editor/inspectorEdit/") + name).c_str(),
-                                     edit<InspectorWindow>, format, false)
-            ->Arg(50)
-            ->Arg(500)
-            ->Arg(5000)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Editor/edit/") + name).c_str(), edit, format, false)
+            ->Apply(sizes);
+        benchmark::RegisterBenchmark((std::string("Editor/editShown/") + name).c_str(), edit, format, true)
+            ->Apply(sizes);
+        benchmark::RegisterBenchmark((std::string("Editor/field/") + name).c_str(), field, format)
+            ->Apply(sizes);
         benchmark::RegisterBenchmark((std::string("Editor/keystroke/") + name).c_str(), keystroke, format)
+            ->Apply(sizes);
+    }
+    for (const char* name : {"Editor/open", "Editor/openFilled"})
+        benchmark::RegisterBenchmark(name, open, std::string_view(name) == "Editor/openFilled")
             ->Arg(50)
             ->Arg(500)
             ->Arg(5000)
+            ->Arg(20000)
             ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark("Editor/open", open, false)->Arg(5000)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Editor/openFilled", open, true)->Arg(5000)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

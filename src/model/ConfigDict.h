@@ -96,6 +96,13 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, m_keys.size()); }
 
+    // Whether the two are copies of one dictionary that neither changed since:
+    // then they are the same value, down to each real's sign and each date's zone.
+    bool sharesStorageWith(const ConfigDict& other) const {
+        return m_keys.constData() == other.m_keys.constData() &&
+               m_values.constData() == other.m_values.constData() && size() == other.size();
+    }
+
     friend bool operator==(const ConfigDict& a, const ConfigDict& b);
     friend bool operator!=(const ConfigDict& a, const ConfigDict& b) { return !(a == b); }
 

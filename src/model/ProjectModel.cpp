@@ -3,6 +3,8 @@
 #include "PlistCodec.h"
 #include "ProjectDocumentError.h"
 
+#include <algorithm>
+
 ProjectModel::ProjectModel(QObject* parent) : QObject(parent) {}
 
 namespace {
@@ -86,15 +88,33 @@ std::optional<QString> ProjectModel::listKey(Domain domain) {
     return std::nullopt;
 }
 
+namespace {
+
+const ConfigArray* itemList(const ConfigDict& configuration, Domain domain) {
+    const std::optional<QString> key = ProjectModel::listKey(domain);
+    const ConfigValue* list = key ? configuration.find(*key) : nullptr;
+    return list ? list->asArray() : nullptr;
+}
+
+// Where the item `index` (counting dictionaries only) stands in the list, or -1.
+qsizetype positionOf(const ConfigArray& list, qsizetype index) {
+    if (index < 0)
+        return -1;
+    for (qsizetype at = 0, seen = 0; at < list.size(); ++at)
+        if (list.at(at).isDict() && seen++ == index)
+            return at;
+    return -1;
+}
+
+} // namespace
+
 QList<ConfigDict> ProjectModel::items(Domain domain) const {
     QList<ConfigDict> out;
-    const auto key = listKey(domain);
-    if (!key)
+    const ConfigArray* list = itemList(configuration(domain), domain);
+    if (!list)
         return out;
-    const ConfigValue* list = configuration(domain).find(*key);
-    if (!list || !list->isArray())
-        return out;
-    for (const ConfigValue& element : list->array())
+    out.reserve(list->size());
+    for (const ConfigValue& element : *list)
         if (const ConfigDict* d = element.asDict())
             out.append(*d);
     return out;
@@ -104,8 +124,70 @@ void ProjectModel::setItems(const QList<ConfigDict>& items, Domain domain) {
     const auto key = listKey(domain);
     if (!key)
         return;
+    const ConfigArray* before = itemList(configuration(domain), domain);
+    const qsizetype count = before ? before->size() : 0;
+    // An item handed back unchanged keeps its element's storage: walking both
+    // lists, the element a list edit leaves next (an edited or inserted item
+    // does not move on, a removed one is stepped over, a duplicate stands just
+    // behind its original).
+    const auto shared = [&](qsizetype at, const ConfigDict& item) -> const ConfigValue* {
+        if (at < 0 || at >= count)
+            return nullptr;
+        const ConfigDict* old = before->at(at).asDict();
+        return old && old->sharesStorageWith(item) ? &before->at(at) : nullptr;
+    };
+    ConfigArray list;
+    list.reserve(items.size());
+    qsizetype next = 0;
+    for (const ConfigDict& item : items) {
+        if (const ConfigValue* kept = shared(next, item)) {
+            list.append(*kept);
+            ++next;
+        } else if (const ConfigValue* after = shared(next + 1, item)) {
+            list.append(*after);
+            next += 2;
+        } else if (const ConfigValue* behind = shared(next - 1, item)) {
+            list.append(*behind);
+        } else {
+            list.append(ConfigValue(item));
+        }
+    }
     ConfigDict config = configuration(domain);
-    config.insert(*key, ConfigValue::dicts(items));
+    config.insert(*key, ConfigValue(std::move(list)));
+    setConfiguration(domain, config);
+}
+
+qsizetype ProjectModel::itemCount(Domain domain) const {
+    const ConfigArray* list = itemList(configuration(domain), domain);
+    if (!list)
+        return 0;
+    return std::count_if(list->begin(), list->end(), [](const ConfigValue& v) { return v.isDict(); });
+}
+
+const ConfigDict* ProjectModel::item(Domain domain, qsizetype index) const {
+    const ConfigArray* list = itemList(configuration(domain), domain);
+    const qsizetype at = list ? positionOf(*list, index) : -1;
+    return at < 0 ? nullptr : list->at(at).asDict();
+}
+
+void ProjectModel::setItem(Domain domain, qsizetype index, const ConfigDict& item) {
+    const ConfigArray* before = itemList(configuration(domain), domain);
+    const qsizetype at = before ? positionOf(*before, index) : -1;
+    if (at < 0)
+        return;
+    if (!std::all_of(before->begin(), before->end(), [](const ConfigValue& v) { return v.isDict(); })) {
+        // A whole write drops the elements of other kinds.
+        QList<ConfigDict> list = items(domain);
+        list[index] = item;
+        setItems(list, domain);
+        return;
+    }
+    if (before->at(at).asDict()->sharesStorageWith(item))
+        return;
+    ConfigArray list = *before;
+    list[at] = ConfigValue(item);
+    ConfigDict config = configuration(domain);
+    config.insert(*listKey(domain), ConfigValue(std::move(list)));
     setConfiguration(domain, config);
 }
 

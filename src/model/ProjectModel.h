@@ -71,8 +71,19 @@ public:
     static std::optional<QString> listKey(Domain domain);
     // The dictionaries of the domain's item list, skipping elements of other kinds.
     QList<ConfigDict> items(Domain domain) const;
-    // Writes the list back under the list key (in place, or appended last).
+    // Writes the list back under the list key (in place, or appended last). An
+    // item handed back unchanged from items() keeps its element's storage, so
+    // what is kept per element (the inspector's texts, the preflight's
+    // findings) still holds for it.
     void setItems(const QList<ConfigDict>& items, Domain domain);
+    // How many items items(domain) gives, and the one at `index` as it counts
+    // them (nullptr past the end), read in place: valid until the domain changes.
+    qsizetype itemCount(Domain domain) const;
+    const ConfigDict* item(Domain domain, qsizetype index) const;
+    // What writing items(domain) back with the one at `index` replaced does,
+    // without making the list again: every other element keeps its storage. An
+    // index past the end changes nothing.
+    void setItem(Domain domain, qsizetype index, const ConfigDict& item);
 
     // Throws ProjectDocumentError when a configuration holds text that a
     // property list cannot carry, naming the key, so no unreadable file is written.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -159,4 +160,95 @@ TEST(ProjectModel, ItemLists) {
     EXPECT_EQ(s.fired(), QStringList{});
     EXPECT_TRUE(m.welcome().isEmpty());
     EXPECT_TRUE(m.items(Domain::welcome).isEmpty());
+}
+
+// A one-item write (and a whole write of items handed back unchanged) must
+// give the same model, bytes and signals as the whole-list write, and leave
+// every other element's storage where it was.
+TEST(ProjectModel, OneItemWritesMatchWholeListWrites) {
+    std::mt19937 random(23);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto dict = [&] {
+        ConfigDict d{{"label", QString::number(pick(4))}};
+        if (pick(3) == 0)
+            d.insert("wait", pick(2) == 0 ? ConfigValue(pick(9)) : ConfigValue(-0.0));
+        return d;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const Domain domain = pick(2) == 0 ? Domain::setupManager : Domain::setupChecklist;
+        ConfigArray list;
+        for (int n = pick(6); n > 0; --n)
+            list.append(pick(8) == 0 ? ConfigValue("stray") : ConfigValue(dict()));
+        ConfigDict config{{"title", "t"}};
+        config.insert(*ProjectModel::listKey(domain), ConfigValue(list));
+        ProjectModel one, whole;
+        one.setConfiguration(domain, config);
+        whole.setConfiguration(domain, config);
+
+        const QList<ConfigDict> items = one.items(domain);
+        ASSERT_EQ(one.itemCount(domain), items.size());
+        for (int i = -1; i <= items.size(); ++i) {
+            const ConfigDict* read = one.item(domain, i);
+            ASSERT_EQ(read != nullptr, i >= 0 && i < items.size()) << round << " " << i;
+            if (read) {
+                EXPECT_EQ(*read, items.at(i));
+            }
+        }
+        const int index = pick(int(items.size()) + 2) - 1;
+        ConfigDict replacement =
+            index >= 0 && index < items.size() && pick(3) == 0 ? items.at(index) : dict();
+        if (pick(4) == 0 && index >= 0 && index < items.size())
+            replacement = ConfigDict(items.at(index)); // the same storage handed back
+        std::vector<const ConfigDict*> before;
+        for (int i = 0; i < items.size(); ++i)
+            before.push_back(one.item(domain, i));
+
+        Signals oneSignals(one), wholeSignals(whole);
+        one.setItem(domain, index, replacement);
+        QList<ConfigDict> written = whole.items(domain);
+        if (index >= 0 && index < written.size()) {
+            written[index] = replacement;
+            whole.setItems(written, domain);
+        }
+        ASSERT_EQ(one.configuration(domain), whole.configuration(domain)) << round;
+        EXPECT_EQ(one.snapshot().domains, whole.snapshot().domains) << round;
+        EXPECT_EQ(oneSignals.fired(), wholeSignals.fired()) << round;
+        for (int i = 0; i < items.size(); ++i) {
+            if (i == index)
+                continue;
+            // Stray elements make any write a whole one, which drops them.
+            if (items.size() == list.size()) {
+                EXPECT_EQ(one.item(domain, i), before[size_t(i)]) << round << " " << i;
+            }
+            EXPECT_TRUE(one.item(domain, i)->sharesStorageWith(*before[size_t(i)])) << round << " " << i;
+            EXPECT_TRUE(whole.item(domain, i)->sharesStorageWith(*before[size_t(i)])) << round << " " << i;
+        }
+    }
+}
+
+// List edits hand most items back as they were: those keep their storage.
+TEST(ProjectModel, UnchangedItemsKeepTheirStorage) {
+    ProjectModel m;
+    m.setItems({{{"label", "A"}}, {{"label", "B"}}, {{"label", "C"}}, {{"label", "D"}}},
+               Domain::setupManager);
+    const auto storage = [&] {
+        std::vector<const ConfigDict*> out;
+        for (int i = 0; i < m.itemCount(Domain::setupManager); ++i)
+            out.push_back(m.item(Domain::setupManager, i));
+        return out;
+    };
+    const std::vector<const ConfigDict*> abcd = storage();
+    QList<ConfigDict> items = m.items(Domain::setupManager);
+    items.removeAt(1);
+    m.setItems(items, Domain::setupManager);
+    EXPECT_EQ(storage(), (std::vector{abcd[0], abcd[2], abcd[3]}));
+    items.insert(1, items.at(0)); // a duplicate of A behind it
+    items[3] = ConfigDict{{"label", "D2"}};
+    m.setItems(items, Domain::setupManager);
+    const std::vector<const ConfigDict*> now = storage();
+    EXPECT_EQ(now[0], abcd[0]);
+    EXPECT_EQ(now[1], abcd[0]);
+    EXPECT_EQ(now[2], abcd[2]);
+    EXPECT_EQ(*now[3], (ConfigDict{{"label", "D2"}}));
+    EXPECT_EQ(m.items(Domain::setupManager).at(1), (ConfigDict{{"label", "A"}}));
 }

@@ -139,14 +139,22 @@ void InspectorText::take(QStringList pieces) {
         while (last < common - first &&
                samePiece(old.at(old.size() - 1 - last), pieces.at(pieces.size() - 1 - last)))
             change.suffix += pieces.at(pieces.size() - 1 - last++).size();
-        QString middle;
         qsizetype size = 0;
         for (qsizetype i = first; i < pieces.size() - last; ++i)
             size += pieces.at(i).size();
-        middle.reserve(size);
+        // The text handed out last time is still held by whoever asked for it,
+        // so it is not changed in place: the new one is put together in the
+        // buffer of the one before, which nobody holds by now. Two buffers
+        // taking turns, rather than a new one each time, spare the allocator
+        // and the page faults of a text of tens of megabytes per change.
+        const QStringView kept(m_text);
+        m_spare.truncate(0);
+        m_spare.reserve(change.prefix + size + change.suffix);
+        m_spare.append(kept.first(change.prefix));
         for (qsizetype i = first; i < pieces.size() - last; ++i)
-            middle.append(pieces.at(i));
-        m_text.replace(change.prefix, m_text.size() - change.prefix - change.suffix, middle);
+            m_spare.append(pieces.at(i));
+        m_spare.append(kept.last(change.suffix));
+        std::swap(m_text, m_spare);
         m_change = change;
         m_pieces = std::move(pieces);
         return;

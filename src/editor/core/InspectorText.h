@@ -62,5 +62,6 @@ private:
     QHash<QString, List<QString>> m_lists; // by the list's key
     QStringList m_pieces;
     QString m_text;
+    QString m_spare; // the text before m_text, its buffer reused for the next one
     std::optional<Change> m_change;
 };

@@ -74,17 +74,13 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, const PickerContext& 
     setObjectName(QStringLiteral("actionEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {
-        const QList<ConfigDict> items = project ? project->items(Domain::setupManager) : QList<ConfigDict>();
-        return index >= 0 && index < items.size() ? items.at(index) : ConfigDict();
+        const ConfigDict* action = project ? project->item(Domain::setupManager, index) : nullptr;
+        return action ? *action : ConfigDict();
     };
     auto write = [project, index](const ConfigDict& dict) {
-        if (!project)
-            return;
-        QList<ConfigDict> items = project->items(Domain::setupManager);
-        if (index < 0 || index >= items.size())
-            return; // the action went away: nothing is created
-        items[index] = dict;
-        project->setItems(items, Domain::setupManager);
+        // An action that went away is not made again.
+        if (project)
+            project->setItem(Domain::setupManager, index, dict);
     };
     m_action = DictBinding(read, write, DictBinding::domain(model, Domain::setupManager).observer());
 

@@ -148,9 +148,8 @@ StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pick
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {
-        const QList<ConfigDict> items =
-            project ? project->items(Domain::setupChecklist) : QList<ConfigDict>();
-        return index >= 0 && index < items.size() ? items.at(index) : ConfigDict();
+        const ConfigDict* step = project ? project->item(Domain::setupChecklist, index) : nullptr;
+        return step ? *step : ConfigDict();
     };
     auto write = [project, index](const ConfigDict& dict) {
         if (!project)
@@ -302,14 +301,19 @@ std::optional<StepKind> StepEditor::kind() const {
 }
 
 bool StepEditor::isDuplicateIdentifier() const {
-    const QList<ConfigDict> steps = m_model.items(Domain::setupChecklist);
-    if (m_index < 0 || m_index >= steps.size())
+    const ConfigDict* step = m_model.item(Domain::setupChecklist, m_index);
+    if (!step)
         return false;
-    const QString id = textOf(steps.at(m_index), QStringLiteral("identifier"));
+    const QString id = textOf(*step, QStringLiteral("identifier"));
     if (id.isEmpty())
         return false;
-    for (int i = 0; i < steps.size(); ++i) {
-        const ConfigValue* other = steps.at(i).find(QStringLiteral("identifier"));
+    const ConfigValue* steps = m_model.setupChecklist().find(stepsKey);
+    int i = -1;
+    for (const ConfigValue& element : steps ? steps->array() : ConfigArray()) {
+        if (!element.isDict())
+            continue;
+        ++i;
+        const ConfigValue* other = element.dict().find(QStringLiteral("identifier"));
         if (i != m_index && other && other->isString() && other->string() == id)
             return true;
     }

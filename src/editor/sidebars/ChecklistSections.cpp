@@ -128,6 +128,6 @@ ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, S
 }
 
 void ChecklistSections::updateTitles() {
-    m_steps->setTitle(QStringLiteral("Steps (") +
-                      QString::number(m_model.items(Domain::setupChecklist).size()) + QLatin1Char(')'));
+    m_steps->setTitle(QStringLiteral("Steps (") + QString::number(m_model.itemCount(Domain::setupChecklist)) +
+                      QLatin1Char(')'));
 }

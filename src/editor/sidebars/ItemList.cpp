@@ -6,62 +6,212 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWidgetItem>
 
 #include <algorithm>
 
 ItemList::ItemList(Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_callbacks(std::move(callbacks)), m_token(Uuid::make()),
-      m_layout(new QVBoxLayout(this)) {
+    : QWidget(parent), m_callbacks(std::move(callbacks)), m_token(Uuid::make()) {
     setObjectName(QStringLiteral("itemList"));
-    m_layout->setContentsMargins(0, topDropZone, 0, gap);
-    m_layout->setSpacing(gap);
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ItemList::setItems(const QList<ConfigDict>& items) {
-    while (m_rows.size() > items.size()) {
-        QWidget* gone = m_rows.takeLast();
-        m_layout->removeWidget(gone);
-        // A row may be the one whose button asked for this change: it goes later.
-        gone->hide();
-        gone->deleteLater();
-    }
-    for (int i = 0; i < items.size(); ++i) {
-        QWidget* old = m_rows.value(i);
-        QWidget* row = m_callbacks.row ? m_callbacks.row(i, items.at(i), old) : nullptr;
-        if (!row)
-            row = new QWidget(this);
-        if (row == old)
-            continue;
+    for (int i = int(m_rows.size()) - 1; i >= int(items.size()); --i)
+        release(i);
+    m_items = items;
+    const int n = int(items.size());
+    m_rows.resize(n, nullptr);
+    m_shapes.resize(n);
+    for (int i = 0; i < n; ++i)
+        m_shapes[i] = m_callbacks.shape ? m_callbacks.shape(i, items.at(i)) : 0;
+    for (int i = 0; i < n; ++i)
+        if (QWidget* row = m_rows.at(i))
+            make(i, row);
+    relayout();
+}
+
+QWidget* ItemList::make(int index, QWidget* reuse) {
+    QWidget* row = m_callbacks.row ? m_callbacks.row(index, m_items.at(index), reuse) : nullptr;
+    if (!row)
+        row = reuse ? reuse : new QWidget(this);
+    if (row != reuse) {
         row->setParent(this);
         row->installEventFilter(this);
-        if (old) {
-            // The layout hands back the old row's item, which is ours to free.
-            delete m_layout->replaceWidget(old, row);
-            old->hide();
-            old->deleteLater();
-            m_rows[i] = row;
-        } else {
-            m_layout->addWidget(row);
-            m_rows.append(row);
+        if (reuse) {
+            // A row may be the one whose button asked for this change: it goes later.
+            m_rowIndex.remove(reuse);
+            reuse->hide();
+            reuse->deleteLater();
         }
+        m_rows[index] = row;
+        m_rowIndex.insert(row, index);
         row->show();
     }
+    const QWidgetItem measure(row);
+    const int height = measure.sizeHint().height();
+    m_widthHints = m_widthHints.expandedTo({measure.sizeHint().width(), measure.minimumSize().width()});
+    m_shapeHeights.insert(m_shapes.at(index), height);
+    if (index < m_heights.size())
+        m_heights[index] = height;
+    return row;
+}
+
+void ItemList::release(int index) {
+    QWidget* row = m_rows.value(index);
+    if (!row)
+        return;
+    m_rows[index] = nullptr;
+    m_rowIndex.remove(row);
+    row->hide();
+    row->deleteLater();
+}
+
+void ItemList::relayout() {
+    const int n = int(m_items.size());
+    m_heights.resize(n);
+    m_tops.resize(n);
+    for (int i = 0; i < n; ++i) {
+        if (!m_rows.at(i) && !m_shapeHeights.contains(m_shapes.at(i)))
+            make(i, nullptr); // the first of its shape: its height is measured on it
+        m_heights[i] = m_rows.at(i) ? QWidgetItem(m_rows.at(i)).sizeHint().height()
+                                    : m_shapeHeights.value(m_shapes.at(i));
+    }
+    int top = topDropZone;
+    for (int i = 0; i < n; ++i) {
+        m_tops[i] = top;
+        top += m_heights.at(i) + gap;
+    }
     updateGeometry();
+    placeRows();
+}
+
+QRect ItemList::shownArea() const {
+    if (!isVisible())
+        return {};
+    QRect area = rect();
+    QPoint offset;
+    for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        area &= w->parentWidget()->rect().translated(-offset);
+    }
+    return area;
+}
+
+void ItemList::placeRows() {
+    if (m_placing)
+        return;
+    m_placing = true;
+    QRect area = shownArea();
+    if (!isVisible() && m_shownOnce) {
+        // Hidden for a while (an item's editor in its place, a closed section):
+        // the rows made for where the list stood stay for its return.
+        for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it)
+            if (const QRect place = rowRect(it.value()); place != m_rows.at(it.value())->geometry())
+                m_rows.at(it.value())->setGeometry(place);
+        m_placing = false;
+        return;
+    }
+    if (area.isEmpty() && !isVisible()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        area = QRect(0, 0, std::max(width(), 1), screen ? screen->availableGeometry().height() : 1000);
+    }
+    // A screen's height beyond either edge is made too, so a scroll of a few
+    // rows finds them there.
+    const int margin = std::max(area.height(), 200);
+    const int from = area.top() - margin;
+    const int to = area.bottom() + margin;
+    const auto near = [&](int i) {
+        return !area.isEmpty() && m_tops.at(i) <= to && m_tops.at(i) + m_heights.at(i) >= from;
+    };
+    QList<int> far;
+    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it)
+        if (!near(it.value()))
+            far.append(it.value());
+    for (int i : far)
+        release(i);
+    bool moved = false;
+    const int n = int(m_items.size());
+    const int first =
+        std::max(0, int(std::upper_bound(m_tops.begin(), m_tops.end(), from) - m_tops.begin()) - 1);
+    for (int i = first; i < n && !area.isEmpty() && m_tops.at(i) <= to; ++i) {
+        if (!near(i))
+            continue;
+        QWidget* row = m_rows.at(i);
+        if (!row) {
+            const int expected = m_heights.at(i);
+            row = make(i, nullptr);
+            moved = moved || m_heights.at(i) != expected;
+        }
+        if (row->geometry() != rowRect(i))
+            row->setGeometry(rowRect(i));
+    }
+    m_placing = false;
+    if (moved)
+        relayout(); // a row came out of another height than its shape's: the places below move
+}
+
+QRect ItemList::rowRect(int index) const {
+    return QRect(0, m_tops.value(index), width(), m_heights.value(index));
+}
+
+QWidget* ItemList::rowAt(int index) const {
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    if (QWidget* row = m_rows.at(index))
+        return row;
+    auto* self = const_cast<ItemList*>(this);
+    QWidget* row = self->make(index, nullptr);
+    row->setGeometry(rowRect(index));
+    return row;
 }
 
 int ItemList::totalHeight() const {
     int height = topDropZone;
-    for (QWidget* row : m_rows)
-        height += std::max(row->sizeHint().height(), row->minimumHeight()) + gap;
+    for (int h : m_heights)
+        height += h + gap;
     return height;
+}
+
+QSize ItemList::sizeHint() const {
+    return {m_widthHints.width(), m_items.isEmpty() ? topDropZone + gap : totalHeight()};
+}
+
+QSize ItemList::minimumSizeHint() const {
+    return {m_widthHints.height(), sizeHint().height()};
+}
+
+void ItemList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRows();
+}
+
+void ItemList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_shownOnce = true;
+    watchAncestors();
+    placeRows();
+}
+
+void ItemList::watchAncestors() {
+    for (const QPointer<QWidget>& w : std::as_const(m_watched))
+        if (w)
+            w->removeEventFilter(this);
+    m_watched.clear();
+    // A scroll moves the sidebar's content, an ancestor: what is on screen changes with it.
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
 }
 
 QMenu* ItemList::contextMenuFor(int index, QWidget* parent) {
@@ -83,8 +233,8 @@ QMenu* ItemList::contextMenuFor(int index, QWidget* parent) {
 }
 
 void ItemList::contextMenuEvent(QContextMenuEvent* event) {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i)->geometry().contains(event->pos())) {
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (rowRect(i).contains(event->pos())) {
             QMenu* menu = contextMenuFor(i, this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(event->globalPos());
@@ -94,10 +244,10 @@ void ItemList::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 int ItemList::destinationAt(const QPoint& pos) const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (pos.y() < m_rows.at(i)->geometry().center().y())
+    for (int i = 0; i < m_items.size(); ++i)
+        if (pos.y() < rowRect(i).center().y())
             return i;
-    return int(m_rows.size());
+    return int(m_items.size());
 }
 
 QList<ConfigDict> ItemList::applyMove(const QList<ConfigDict>& items, const QList<int>& sources,
@@ -126,16 +276,16 @@ QList<ConfigDict> ItemList::applyMove(const QList<ConfigDict>& items, const QLis
 }
 
 int ItemList::indexOfRow(const QObject* row) const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i) == row)
-            return i;
-    return -1;
+    return m_rowIndex.value(row, -1);
 }
 
 bool ItemList::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOfRow(watched);
-    if (index < 0)
+    if (index < 0) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            placeRows();
         return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -225,8 +375,8 @@ void ItemList::paintEvent(QPaintEvent*) {
         return;
     // The insertion marker, in the gap the rows would open.
     int y = topDropZone - gap / 2;
-    if (*m_dropIndex > 0 && *m_dropIndex <= m_rows.size())
-        y = m_rows.at(*m_dropIndex - 1)->geometry().bottom() + gap / 2 + 1;
+    if (*m_dropIndex > 0 && *m_dropIndex <= m_items.size())
+        y = rowRect(*m_dropIndex - 1).bottom() + gap / 2 + 1;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Tokens::accent(Tokens::isDark(palette())), 2, Qt::SolidLine, Qt::RoundCap));

@@ -26,6 +26,7 @@ ItemSection::ItemSection(ProjectModel& model, EditorState& editor, SidebarServic
     m_column->setSpacing(8);
     m_list = new ItemList(
         {.row = [this](int i, const ConfigDict& item, QWidget* reuse) { return row(i, item, reuse); },
+         .shape = [this](int i, const ConfigDict& item) { return shape(i, item); },
          .onMove = [this](const QList<int>& from, int to) { write(ItemList::applyMove(items(), from, to)); },
          .onDelete = [this](int i) { remove(i); },
          .onDuplicate = [this](int i) { duplicate(i); }},
@@ -110,15 +111,30 @@ QWidget* ItemSection::row(int index, const ConfigDict& item, QWidget* reuse) {
     data.onDropImage = [this, index](const QString& file) { dropIcon(file, index); };
     data.onMoveUp = index >= 1 ? std::function<void()>([this, index] { move(index, -1); }) : nullptr;
     data.onMoveDown = index < count - 1 ? std::function<void()>([this, index] { move(index, 1); }) : nullptr;
-    return SectionBlocks::row(reuse, std::move(data), m_list);
+    QWidget* made = SectionBlocks::row(reuse, std::move(data), m_list);
+    made->setObjectName(m_name + QStringLiteral(".row.") + QString::number(index));
+    return made;
+}
+
+int ItemSection::shape(int index, const ConfigDict& item) {
+    if (m_shapes.size() <= index)
+        m_shapes.resize(index + 1);
+    Shape& known = m_shapes[index];
+    if (!known.shape || known.target != m_model.target() || known.item != item) {
+        const ItemRow::Data data = look(item);
+        known = {item, m_model.target(),
+                 int(data.subtitle.isEmpty()) | int(data.proOnlyWarning) << 1 |
+                     int(data.title.isEmpty()) << 2 | int(data.badgeText.isEmpty()) << 3};
+    }
+    return *known.shape;
 }
 
 void ItemSection::refresh() {
     const QList<ConfigDict> list = items();
     m_rowCount = int(list.size());
     m_shown.resize(std::min(m_shown.size(), list.size()));
+    m_shapes.resize(std::min(m_shapes.size(), list.size()));
     m_list->setItems(list);
-    SectionBlocks::nameRows(m_list, m_name + QStringLiteral(".row."));
 }
 
 void ItemSection::updateStatus() {

@@ -67,6 +67,8 @@ protected:
 
 private:
     QWidget* row(int index, const ConfigDict& item, QWidget* reuse);
+    // Rows of one shape are of one height: which lines of the card show.
+    int shape(int index, const ConfigDict& item);
     void updateStatus();
 
     // What a row was last built from, besides its position: a row whose item,
@@ -87,6 +89,14 @@ private:
     ItemList* m_list;
     IconDropStatus* m_status;
     ToneLabel* m_statusLine;
+    // What an item's shape was worked out from.
+    struct Shape {
+        ConfigDict item;
+        MDMTarget target = MDMTarget::jamfPro;
+        std::optional<int> shape;
+    };
+
     int m_rowCount = 0;
     QList<Shown> m_shown;
+    QList<Shape> m_shapes;
 };

@@ -44,7 +44,7 @@ bool ItemSidebar::onOwnTab() const {
 
 std::optional<int> ItemSidebar::validSelection() const {
     const std::optional<int> selected = DomainSelection::selected(m_editor, m_domain);
-    if (!selected || *selected < 0 || *selected >= m_model.items(m_domain).size())
+    if (!selected || *selected < 0 || *selected >= m_model.itemCount(m_domain))
         return std::nullopt;
     return selected;
 }

@@ -1,7 +1,6 @@
 #include "SectionBlocks.h"
 
 #include "Capsule.h"
-#include "ItemList.h"
 
 #include "editor/pickers/WrapLayout.h"
 #include "look/Eyebrow.h"
@@ -66,11 +65,6 @@ QWidget* row(QWidget* reuse, ItemRow::Data data, QWidget* parent) {
         return existing;
     }
     return new ItemRow(std::move(data), parent);
-}
-
-void nameRows(ItemList* list, const QString& prefix) {
-    for (int i = 0; i < list->count(); ++i)
-        list->rowAt(i)->setObjectName(prefix + QString::number(i));
 }
 
 } // namespace SectionBlocks

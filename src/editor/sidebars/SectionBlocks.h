@@ -10,7 +10,6 @@
 #include <functional>
 
 class IconDropStatus;
-class ItemList;
 class QLayout;
 class QWidget;
 class ToneLabel;
@@ -34,7 +33,5 @@ QWidget* libraryBlock(const QString& eyebrow, const QList<LibraryCategory>& cate
 void showDropStatus(ToneLabel* line, const IconDropStatus& status);
 // The row `reuse` updated with `data`, or a new one.
 QWidget* row(QWidget* reuse, ItemRow::Data data, QWidget* parent);
-// Names every row of the list "<prefix><index>".
-void nameRows(ItemList* list, const QString& prefix);
 
 } // namespace SectionBlocks

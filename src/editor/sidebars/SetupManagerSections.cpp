@@ -138,7 +138,7 @@ SetupManagerSections::SetupManagerSections(ProjectModel& model, EditorState& edi
 
 void SetupManagerSections::updateTitles() {
     m_actions->setTitle(QStringLiteral("Actions (") +
-                        QString::number(m_model.items(Domain::setupManager).size()) + QLatin1Char(')'));
+                        QString::number(m_model.itemCount(Domain::setupManager)) + QLatin1Char(')'));
     m_userEntry->setTitle(QStringLiteral("User Entry (") + QString::number(UserEntrySection::count(m_model)) +
                           QLatin1Char(')'));
 }

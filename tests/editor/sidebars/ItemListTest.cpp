@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -93,6 +95,62 @@ TEST(ItemList, DestinationFollowsThePointer) {
     EXPECT_EQ(list.destinationAt({10, list.rowAt(1)->geometry().bottom() - 5}), 2); // lower half of B
     EXPECT_EQ(list.destinationAt({10, list.height() - 1}), 3);
     EXPECT_EQ(list.totalHeight(), ItemList::topDropZone + 3 * (40 + ItemList::gap));
+}
+
+// A list of thousands makes rows only near what is on screen, and makes the
+// others, in their places, as a scroll brings them there.
+TEST(ItemList, MakesOnlyTheRowsNearTheScreen) {
+    const auto height = [](int i) { return i % 3 == 0 ? 60 : 40; };
+    ItemList* list = nullptr;
+    auto made = [&] { return list->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly); };
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(300, 400);
+    list = new ItemList({.row = [&](int i, const ConfigDict& item, QWidget* reuse) -> QWidget* {
+                             auto* row = qobject_cast<QPushButton*>(reuse);
+                             if (!row)
+                                 row = new QPushButton;
+                             row->setFixedHeight(height(i));
+                             row->setText(item.value("label")->string());
+                             return row;
+                         },
+                         .shape = [&](int i, const ConfigDict&) { return height(i); }});
+    QList<ConfigDict> items;
+    for (int i = 0; i < 3000; ++i)
+        items.append(ConfigDict{{"label", QString::number(i)}});
+    list->setItems(items);
+    area.setWidget(list);
+    area.show();
+    QApplication::processEvents();
+
+    int expected = ItemList::topDropZone;
+    QList<int> tops;
+    for (int i = 0; i < items.size(); ++i) {
+        tops.append(expected);
+        expected += height(i) + ItemList::gap;
+    }
+    EXPECT_EQ(list->height(), expected);
+    EXPECT_EQ(list->count(), 3000);
+    EXPECT_LT(made().size(), 100);
+    EXPECT_GT(made().size(), 0);
+
+    area.verticalScrollBar()->setValue(tops.at(2000));
+    QApplication::processEvents();
+    for (int i : {2000, 2001, 2005}) {
+        auto* row = qobject_cast<QPushButton*>(list->rowAt(i));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->text(), QString::number(i));
+        EXPECT_EQ(row->geometry(), QRect(0, tops.at(i), list->width(), height(i))) << i;
+        EXPECT_TRUE(row->isVisible()) << i;
+    }
+    EXPECT_LT(made().size(), 100);
+    EXPECT_EQ(list->destinationAt({10, tops.at(2002) + 5}), 2002);
+
+    // A row asked for far off is made in its place; a change reaches the made rows.
+    EXPECT_EQ(list->rowAt(10)->geometry(), QRect(0, tops.at(10), list->width(), height(10)));
+    items[2001] = ConfigDict{{"label", "changed"}};
+    list->setItems(items);
+    EXPECT_EQ(static_cast<QPushButton*>(list->rowAt(2001))->text(), "changed");
 }
 
 ItemRow::Data rowData() {

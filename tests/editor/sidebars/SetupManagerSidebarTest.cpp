@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,43 @@ TEST_F(SetupManagerSidebarTest, BrandingAndFinishFieldsWriteTheirKeys) {
     QTest::keyClicks(find<FieldChrome>("color.Accent color"), "#abc");
     EXPECT_EQ(model.setupManager().value("title"), ConfigValue("Welcome"));
     EXPECT_EQ(model.setupManager().value("accentColor"), ConfigValue("#abc"));
+}
+
+// A long list has rows only where the sidebar is scrolled to; a row picked
+// there and left with "‹ All sections" is found where it was.
+TEST_F(SetupManagerSidebarTest, LongListsHaveRowsWhereTheSidebarIsScrolled) {
+    QList<ConfigDict> actions;
+    for (int i = 0; i < 400; ++i)
+        actions.append(labelled("Action " + QString::number(i)));
+    setActions(actions);
+    make();
+    sidebar->show();
+    flush();
+    const auto rows = [&] { return sidebar->findChildren<ItemRow*>().size(); };
+    EXPECT_GT(rows(), 0);
+    EXPECT_LT(rows(), 100);
+    const ItemRow* first = find<ItemRow>("actions.row.0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(sidebar->findChild<ItemRow*>("actions.row.300"), nullptr);
+
+    QWidget* content = sidebar->sections()->widget();
+    const int rowTop = first->mapTo(content, QPoint(0, 0)).y() + 300 * (first->height() + ItemList::gap);
+    sidebar->sections()->verticalScrollBar()->setValue(rowTop);
+    flush();
+    auto* row = find<ItemRow>("actions.row.300");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(row->mapTo(content, QPoint(0, 0)).y(), rowTop);
+    EXPECT_EQ(row->data().title, "Action 300");
+    EXPECT_LT(rows(), 100);
+
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 4));
+    EXPECT_EQ(editor.selectedAction(), 300);
+    find<QAbstractButton>("action.back")->click();
+    flush();
+    ASSERT_EQ(find<ItemRow>("actions.row.300"), row);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(row->mapTo(content, QPoint(0, 0)).y(), rowTop);
 }
 
 TEST_F(SetupManagerSidebarTest, SelectedActionShowsTheEditorAndBackReturns) {
