@@ -36,8 +36,18 @@
 
 namespace Composition {
 
+namespace {
+
+// The lists the pickers read from the active server, one cache for every window of the process.
+JamfLookups& jamfLookups() {
+    static JamfLookups* const lookups = new JamfLookups(JamfProConnections::shared());
+    return *lookups;
+}
+
+} // namespace
+
 PickerContext pickerContext() {
-    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), JamfLookups::shared(),
+    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), jamfLookups(),
                          InstallomatorCatalog::shared(), UserDefaults::standard(),
                          *JamfProClient::defaultSession(), FilePanels::system());
 }
@@ -48,10 +58,10 @@ SidebarServices editorServices() {
     SidebarServices services(pickerContext());
     services.connections = &JamfProConnections::shared();
     services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
-        const auto& titles = JamfLookups::shared().appInstallers();
+        const auto& titles = jamfLookups().appInstallers();
         return titles.isLoaded() ? std::optional(titles.value) : std::nullopt;
     };
-    services.loadAppInstallerTitles = [] { JamfLookups::shared().loadAppInstallers(false); };
+    services.loadAppInstallerTitles = [] { jamfLookups().loadAppInstallers(false); };
     services.isFrontWindow = [](const QWidget* widget) {
         return WindowOrder::shared().keyWindow() == widget->window();
     };
