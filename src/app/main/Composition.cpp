@@ -16,8 +16,10 @@
 #include "editor/window/ToolbarBar.h"
 #include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
+#include "platform/AppControl.h"
 #include "platform/LanguageModel.h"
 #include "platform/LoginName.h"
+#include "platform/PreferenceDomainWriter.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "services/IconLibraryStore.h"
@@ -73,7 +75,13 @@ SidebarServices editorServices() {
 }
 
 DebugRunners debugRunners() {
-    return {SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared()};
+    // One of each for the process, on this machine's applications, each writing the
+    // preference files of its own domains.
+    static auto* const managerPrefs = new PreferenceDomainWriter;
+    static auto* const manager = new SetupManagerDebugRunner(AppControl::system(), *managerPrefs);
+    static auto* const checklistPrefs = new PreferenceDomainWriter;
+    static auto* const checklist = new SetupChecklistDebugRunner(AppControl::system(), *checklistPrefs);
+    return {*manager, *checklist};
 }
 
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
