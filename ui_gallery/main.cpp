@@ -2,8 +2,10 @@
 // dark, to <folder>/<name>-light.png and <folder>/<name>-dark.png.
 #include "Gallery.h"
 
+#include "app/AppUpdater.h"
 #include "app/PlumoraApp.h"
 #include "look/AppPalette.h"
+#include "services/JamfProConnections.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out.absolutePath());
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    PlumoraApp app;
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared()});
     Gallery::setApp(&app);
     int written = 0;
     for (const Gallery::Entry& entry : Gallery::entries()) {

@@ -16,6 +16,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "services/JamfProConnections.h"
 
 #include <QGridLayout>
 
@@ -33,12 +34,12 @@ QWidget* homeWithRecents() {
           "/tmp/Test.plumora", "/home/admin/Staff.plumora", "/home/admin/Students.plumora",
           "/home/admin/Kiosk.plumora"})
         docs.noteRecent(QString::fromLatin1(path));
-    return new HomeView(Gallery::app().documents());
+    return new HomeView(Gallery::app().documents(), JamfProConnections::shared());
 }
 
 QWidget* homeEmpty() {
     Gallery::app().documents().clearRecents();
-    return new HomeView(Gallery::app().documents());
+    return new HomeView(Gallery::app().documents(), JamfProConnections::shared());
 }
 
 ImportProfileResult warningsResult() {

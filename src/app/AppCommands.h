@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class AppUpdater;
 class DocumentController;
 class PathSwitcher;
 class QWidget;
@@ -18,6 +19,8 @@ public:
     // Closes the window with that identifier, when open.
     virtual void dismissWindow(const QString& identifier) = 0;
     virtual DocumentController& documents() const = 0;
+    // What the Help menu's "Check for Updates…" asks.
+    virtual AppUpdater& updater() const = 0;
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
     virtual bool quit() = 0;
     // The mascot, on every home, tools and project window when it is created.

@@ -157,7 +157,7 @@ void install(QMainWindow* window, AppCommands& app) {
                      });
     // Enabled only while an updater says a check may start; on Linux there is
     // none (updates come from the package manager), so it stays disabled.
-    help->addAction(UpdateCommands::makeAction(help));
+    help->addAction(UpdateCommands::makeAction(commands->updater(), help));
     QAction* about = add(help, QStringLiteral("About Tessellon"), {}, QStringLiteral("menu.about"));
     about->setMenuRole(QAction::AboutRole);
     QObject::connect(about, &QAction::triggered, window, [w] {

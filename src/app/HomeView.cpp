@@ -119,7 +119,8 @@ void HomeView::setSheetOnAppear(SheetFactory factory) {
     sheetOnAppear() = std::move(factory);
 }
 
-HomeView::HomeView(DocumentController& documents, QWidget* parent) : QWidget(parent), m_documents(documents) {
+HomeView::HomeView(DocumentController& documents, JamfProConnections& connections, QWidget* parent)
+    : QWidget(parent), m_documents(documents), m_connections(connections) {
     AppResources::init();
     setObjectName(QStringLiteral("home.view"));
     setMinimumWidth(fixedWidth);
@@ -335,7 +336,8 @@ void HomeView::rebuildRecents() {
 }
 
 void HomeView::openRecent(const QString& path) {
-    ProjectServerFlow::openRecent(this, path, [this](const QString& p) { emit openProjectRequested(p); });
+    ProjectServerFlow::openRecent(this, m_connections, path,
+                                  [this](const QString& p) { emit openProjectRequested(p); });
 }
 
 void HomeView::paintEvent(QPaintEvent*) {

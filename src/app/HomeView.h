@@ -8,6 +8,7 @@
 #include <optional>
 
 class DocumentController;
+class JamfProConnections;
 class QDialog;
 
 class LookButton;
@@ -16,7 +17,8 @@ class QVBoxLayout;
 // The first window: the product header, the two path cards (Tools, Ondrel),
 // up to five recent Ondrel projects, the link to the Jamf Pro connections and
 // the version line. It reads the open projects and recents from the document
-// controller it is given, and asks its owner for everything it opens.
+// controller it is given, asks which of the saved connections it is given a
+// recent project works against, and asks its owner for everything it opens.
 class HomeView : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
     static constexpr int minimumHeight = 560;
     static constexpr int recentsShown = 5;
 
-    explicit HomeView(DocumentController& documents, QWidget* parent = nullptr);
+    HomeView(DocumentController& documents, JamfProConnections& connections, QWidget* parent = nullptr);
 
     // "Version " + short version + " (" + build + ")" of the application's
     // information dictionary; a missing or non-text value is "0".
@@ -71,6 +73,7 @@ private:
     void showSheet();
 
     DocumentController& m_documents;
+    JamfProConnections& m_connections;
     QStringList m_recents;
     QPointer<QWidget> m_resumable;
     QWidget* m_recentSection = nullptr;

@@ -64,8 +64,8 @@ void centre(QWidget* window) {
 
 } // namespace
 
-PlumoraApp::PlumoraApp(QObject* parent)
-    : QObject(parent), m_documents(std::make_unique<DocumentController>(this)),
+PlumoraApp::PlumoraApp(Inputs inputs, QObject* parent)
+    : QObject(parent), m_inputs(inputs), m_documents(std::make_unique<DocumentController>(this)),
       m_delegate(std::make_unique<AppDelegate>(*this)) {
     // No window state is saved at quit or restored at launch: which windows
     // appear is decided by the delegate alone.
@@ -116,7 +116,7 @@ QWidget* PlumoraApp::window(const QString& identifier) const {
 }
 
 QWidget* PlumoraApp::homeView() {
-    auto* home = new HomeView(*m_documents);
+    auto* home = new HomeView(*m_documents, m_inputs.connections);
     const auto leaveHome = [this] { dismissWindow(WindowId::home); };
     connect(home, &HomeView::toolsRequested, this, [this, leaveHome] {
         openWindow(WindowId::tools);

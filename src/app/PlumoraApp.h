@@ -12,7 +12,9 @@
 #include <memory>
 
 class AppDelegate;
+class AppUpdater;
 class DocumentController;
+class JamfProConnections;
 struct ImportProfileResult;
 
 // The application object: switches window restoration off, owns the delegate
@@ -25,10 +27,20 @@ public:
     static constexpr QSize toolsDefaultSize{1120, 760};
     static constexpr QSize toolsMinimumSize{820, 560};
 
-    explicit PlumoraApp(QObject* parent = nullptr);
+    // What the application's own windows work with, made by the composition root
+    // and outliving the application object.
+    struct Inputs {
+        // The saved Jamf Pro connections the home window picks a recent project's server from.
+        JamfProConnections& connections;
+        // The updater behind every window's "Check for Updates…".
+        AppUpdater& updater;
+    };
+
+    explicit PlumoraApp(Inputs inputs, QObject* parent = nullptr);
     ~PlumoraApp() override;
 
     DocumentController& documents() const override { return *m_documents; }
+    AppUpdater& updater() const override { return m_inputs.updater; }
     AppDelegate& delegate() const { return *m_delegate; }
 
     // Opens the window with that identifier ("home", "tools", "settings"), or
@@ -71,6 +83,7 @@ private:
     QWidget* createWindow(const QString& identifier);
     QWidget* homeView();
 
+    Inputs m_inputs;
     std::unique_ptr<DocumentController> m_documents;
     QHash<QString, ContentFactory> m_contents;
     std::unique_ptr<AppDelegate> m_delegate;

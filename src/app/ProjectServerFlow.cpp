@@ -13,23 +13,8 @@
 
 namespace ProjectServerFlow {
 
-namespace {
-JamfProConnections*& override() {
-    static JamfProConnections* s = nullptr;
-    return s;
-}
-} // namespace
-
-JamfProConnections& store() {
-    return override() ? *override() : JamfProConnections::shared();
-}
-
-void setStore(JamfProConnections* s) {
-    override() = s;
-}
-
-void openRecent(QWidget* parent, const QString& path, const std::function<void(const QString&)>& open) {
-    JamfProConnections& connections = store();
+void openRecent(QWidget* parent, JamfProConnections& connections, const QString& path,
+                const std::function<void(const QString&)>& open) {
     if (connections.connections().size() < 2) {
         open(path);
         return;
@@ -39,10 +24,9 @@ void openRecent(QWidget* parent, const QString& path, const std::function<void(c
         path, recent.suggestion(path, connections.connections(), connections.activeID())};
     // The answers close the sheet, so they reach it through this holder.
     auto sheet = std::make_shared<QPointer<ProjectServerPicker>>();
-    auto onOpen = [sheet, path, open](const QString& id) {
-        JamfProConnections& s = store();
-        s.setActiveID(id);
-        if (const auto active = s.active())
+    auto onOpen = [sheet, &connections, path, open](const QString& id) {
+        connections.setActiveID(id);
+        if (const auto active = connections.active())
             RecentProjectServer().record(active->serverURL, path, Clock::now());
         if (*sheet)
             (*sheet)->finish();

@@ -13,10 +13,7 @@ class JamfProConnections;
 // for that file.
 namespace ProjectServerFlow {
 
-void openRecent(QWidget* parent, const QString& path, const std::function<void(const QString&)>& open);
-
-// The connection store the flow works on; JamfProConnections::shared() unless set (tests).
-JamfProConnections& store();
-void setStore(JamfProConnections* store);
+void openRecent(QWidget* parent, JamfProConnections& connections, const QString& path,
+                const std::function<void(const QString&)>& open);
 
 } // namespace ProjectServerFlow

@@ -8,10 +8,6 @@
 
 namespace UpdateCommands {
 
-QAction* makeAction(QObject* parent) {
-    return makeAction(AppUpdater::shared(), parent);
-}
-
 QAction* makeAction(AppUpdater& updater, QObject* parent) {
     auto* action = new QAction(QStringLiteral("Check for Updates…"), parent);
     action->setObjectName(QStringLiteral("menu.checkForUpdates"));

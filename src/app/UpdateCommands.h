@@ -9,7 +9,6 @@ class QObject;
 // user-initiated check. The action owns its model.
 namespace UpdateCommands {
 
-QAction* makeAction(QObject* parent);
 QAction* makeAction(AppUpdater& updater, QObject* parent);
 
 } // namespace UpdateCommands

@@ -79,12 +79,12 @@ QCoro::Task<QByteArray> KeychainSelfTest::report(SecretVault& store) {
     co_return QJsonDocument(out).toJson(QJsonDocument::Indented);
 }
 
-void KeychainSelfTest::runIfAsked() {
+void KeychainSelfTest::runIfAsked(SecretVault& store) {
     if (!qEnvironmentVariableIsSet(environmentVariable))
         return;
     const QString path = qEnvironmentVariable(environmentVariable);
     // report() never throws, so waiting for it on a nested event loop is safe.
-    const QByteArray bytes = QCoro::waitFor(report(KeychainStore::shared()));
+    const QByteArray bytes = QCoro::waitFor(report(store));
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();

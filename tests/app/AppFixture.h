@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/AppUpdater.h"
 #include "app/DocumentController.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
 #include "model/Scheduler.h"
+#include "platform/Updater.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
 #include "support/ManualScheduler.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
@@ -17,7 +22,9 @@
 #include <optional>
 
 // A fresh application object per test, on emptied standard defaults, with
-// delayed work run by hand and every dialog answered by the test.
+// delayed work run by hand and every dialog answered by the test. Its Jamf Pro
+// connections are the fixture's own (in its temporary folder, secrets in memory),
+// and, as on Linux, its updater has no controller.
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +34,7 @@ protected:
 
     // Defaults a test wants in place before the application object exists go first.
     PlumoraApp& startApp() {
-        app = std::make_unique<PlumoraApp>();
+        app = std::make_unique<PlumoraApp>(PlumoraApp::Inputs{connections, updater});
         DocumentController& docs = app->documents();
         docs.errorReporter = [this](const QString& m) { errors.append(m); };
         docs.savePrompt = [this](PlumoraDocument*) {
@@ -57,6 +64,10 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
+    InMemoryVault vault;
+    UserDefaults connectionDefaults{dir.filePath(QStringLiteral("connections.plist"))};
+    JamfProConnections connections{connectionDefaults, std::nullopt, vault};
+    AppUpdater updater{[] { return std::unique_ptr<Updater>(); }};
     std::unique_ptr<ManualScheduler> scheduler;
     std::unique_ptr<PlumoraApp> app;
     QStringList errors;

@@ -24,6 +24,7 @@ public:
     QWidget* openWindow(const QString&) override { return nullptr; }
     void dismissWindow(const QString&) override {}
     DocumentController& documents() const override { std::abort(); }
+    AppUpdater& updater() const override { std::abort(); }
     bool quit() override { return true; }
     void decorateWindow(QWidget*) override {}
     void connectPathSwitcher(PathSwitcher*) override {}

@@ -8,9 +8,12 @@
 #include "platform/CrashBackend.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
+#include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,10 +73,14 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     DocumentController documents;
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
+    InMemoryVault vault;
+    JamfProConnections connections(defaults, std::nullopt, vault);
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("yes")));
     {
-        HomeView home(documents);
+        HomeView home(documents, connections);
         home.show();
         // The question follows the window's first frame.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
@@ -85,7 +92,7 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
         EXPECT_FALSE(question->isVisible());
         EXPECT_EQ(stored(), true);
     }
-    HomeView again(documents);
+    HomeView again(documents, connections);
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     QCoreApplication::processEvents();

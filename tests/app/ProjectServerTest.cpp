@@ -2,7 +2,6 @@
 
 #include "app/HomeView.h"
 #include "app/PendingProjectOpen.h"
-#include "app/ProjectServerFlow.h"
 #include "app/ProjectServerPicker.h"
 #include "app/RecentProjectServer.h"
 
@@ -11,7 +10,6 @@
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
-#include "support/InMemoryVault.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -168,28 +166,24 @@ TEST_F(RecentServers, DamagedMemoryReadsEmptyAndIsReplacedByOneEntry) {
     EXPECT_EQ(recent.remembered().size(), 1);
 }
 
-// The picker and the home window's recent-project flow over a private store.
+// The picker and the home window's recent-project flow over the fixture's private store,
+// the one the application object is given.
 class ServerPicking : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        defaults = std::make_unique<UserDefaults>(file(QStringLiteral("defaults.plist")));
-        store = std::make_unique<JamfProConnections>(*defaults, std::nullopt, vault);
-        ProjectServerFlow::setStore(store.get());
         Clock::setSource([] { return at(3600); });
     }
     void TearDown() override {
         Clock::setSource({});
-        ProjectServerFlow::setStore(nullptr);
         AppFixture::TearDown();
-        store.reset();
     }
     void save(int count) {
         const QList<JamfProConnection> all = {connection(idA, "Production", "https://prod.example.com"),
                                               connection(idB, "", "sandbox.example.com//"),
                                               connection(idC, "Lab", "lab.example.com")};
         for (int i = 0; i < count; ++i)
-            store->add(all.at(i));
+            connections.add(all.at(i));
     }
     QString project() {
         const QString path = file(QStringLiteral("Spring Rollout.plumora"));
@@ -211,26 +205,22 @@ protected:
         home()->findChildren<QAbstractButton*>(QStringLiteral("home.recent")).first()->click();
         flush();
     }
-
-    InMemoryVault vault;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<JamfProConnections> store;
 };
 
 TEST_F(ServerPicking, WithFewerThanTwoConnectionsTheProjectOpensDirectly) {
     for (int count : {0, 1}) {
         startApp();
         save(count);
-        const auto activeBefore = store->activeID();
+        const auto activeBefore = connections.activeID();
         clickRecent();
         EXPECT_EQ(picker(), nullptr) << count;
         EXPECT_EQ(app->documents().documents().size(), 1) << count;
         EXPECT_TRUE(visibleWindows("home").isEmpty()) << count;
-        EXPECT_EQ(store->activeID(), activeBefore);
+        EXPECT_EQ(connections.activeID(), activeBefore);
         EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("recentProjectServers")));
         app.reset();
         flush();
-        store->setConnections({});
+        connections.setConnections({});
     }
 }
 
@@ -238,7 +228,7 @@ TEST_F(ServerPicking, TwoConnectionsAskFirstAndCancelChangesNothing) {
     startApp();
     save(2);
     RecentProjectServer().record(QStringLiteral("https://sandbox.example.com"), project(), at(0));
-    const auto activeBefore = store->activeID();
+    const auto activeBefore = connections.activeID();
     clickRecent();
     ProjectServerPicker* sheet = picker();
     ASSERT_NE(sheet, nullptr);
@@ -255,7 +245,7 @@ TEST_F(ServerPicking, TwoConnectionsAskFirstAndCancelChangesNothing) {
     flush();
     EXPECT_EQ(picker(), nullptr);
     EXPECT_TRUE(app->documents().documents().isEmpty());
-    EXPECT_EQ(store->activeID(), activeBefore);
+    EXPECT_EQ(connections.activeID(), activeBefore);
     EXPECT_EQ(RecentProjectServer().remembered().value(RecentProjectServer::projectKey(project())).server,
               QStringLiteral("https://sandbox.example.com"));
     EXPECT_EQ(visibleWindows("home").size(), 1);
@@ -275,7 +265,7 @@ TEST_F(ServerPicking, ChoosingAServerMakesItActiveRemembersItAndOpens) {
     findIn<QAbstractButton>(sheet, QStringLiteral("projectServer.open"))->click();
     flush();
 
-    EXPECT_EQ(store->activeID(), idC);
+    EXPECT_EQ(connections.activeID(), idC);
     EXPECT_EQ(RecentProjectServer().remembered().value(RecentProjectServer::projectKey(project())),
               (RecentProjectServer::Entry{QStringLiteral("lab.example.com"), at(3600)}));
     EXPECT_EQ(app->documents().documents().size(), 1);
@@ -289,7 +279,7 @@ TEST_F(ServerPicking, OpenWaitsForASelectionAndRowsFollowTheStore) {
     int opened = 0;
     int cancelled = 0;
     ProjectServerPicker sheet(
-        {project(), std::nullopt}, *store, [&](const QString&) { ++opened; }, [&] { ++cancelled; });
+        {project(), std::nullopt}, connections, [&](const QString&) { ++opened; }, [&] { ++cancelled; });
     sheet.show();
     auto* open = findIn<QAbstractButton>(&sheet, QStringLiteral("projectServer.open"));
     EXPECT_FALSE(open->isEnabled());
@@ -297,7 +287,7 @@ TEST_F(ServerPicking, OpenWaitsForASelectionAndRowsFollowTheStore) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(sheet.findChildren<QWidget*>(QStringLiteral("projectServer.lastUsed")).isEmpty());
 
-    store->add(connection(idC, "Lab", "lab.example.com"));
+    connections.add(connection(idC, "Lab", "lab.example.com"));
     EXPECT_EQ(sheet.findChildren<QAbstractButton*>(QStringLiteral("projectServer.option")).size(), 3);
     sheet.findChildren<QAbstractButton*>(QStringLiteral("projectServer.option")).first()->click();
     EXPECT_TRUE(findIn<QAbstractButton>(&sheet, QStringLiteral("projectServer.open"))->isEnabled());

@@ -1,6 +1,11 @@
 #include "app/UpdateCommands.h"
+
+#include "AppFixture.h"
+
 #include "app/AppUpdater.h"
 #include "app/CheckForUpdatesModel.h"
+#include "app/ProjectWindow.h"
+#include "app/WindowId.h"
 #include "platform/Updater.h"
 
 #include <QAction>
@@ -109,6 +114,30 @@ TEST(CheckForUpdatesModel, NotifiesOnlyOnChangeAndDropsValuesAfterItIsGone) {
     EXPECT_EQ(changes, 1);
     CheckForUpdatesModel none(nullptr);
     EXPECT_FALSE(none.canCheck());
+}
+
+using MenuUpdates = AppFixture;
+
+// The menu bar of every kind of window reaches the updater the application object was
+// given, not one of its own choosing.
+TEST_F(MenuUpdates, EveryWindowsCommandAsksTheUpdaterTheApplicationWasGiven) {
+    ScopedTestRunner runner(false);
+    Made made;
+    AppUpdater given(fakeFactory(made, true));
+    PlumoraApp application({connections, given});
+    QList<QWidget*> windows = {application.openWindow(WindowId::home),
+                               application.openWindow(WindowId::tools),
+                               application.openWindow(WindowId::settings)};
+    windows.append(application.documents().windowFor(application.documents().newDocument()));
+    for (QWidget* window : windows) {
+        ASSERT_NE(window, nullptr);
+        auto* action = window->findChild<QAction*>(QStringLiteral("menu.checkForUpdates"));
+        ASSERT_NE(action, nullptr) << window->objectName().toStdString();
+        EXPECT_TRUE(action->isEnabled()) << window->objectName().toStdString();
+        action->trigger();
+    }
+    EXPECT_EQ(made.count, 1);
+    EXPECT_EQ(made.last->checks, windows.size());
 }
 
 TEST(AppUpdater, TheSharedOneOnLinuxHasNoController) {

@@ -225,7 +225,8 @@ TEST(KeychainSelfTest, AFailingStepIsRecordedAndTheNextStepsStillRun) {
 TEST(KeychainSelfTest, DoesNothingUnlessAsked) {
     const QByteArray saved = qgetenv(KeychainSelfTest::environmentVariable);
     qunsetenv(KeychainSelfTest::environmentVariable);
-    KeychainSelfTest::runIfAsked(); // returns: nothing asked
+    InMemoryVault vault;
+    KeychainSelfTest::runIfAsked(vault); // returns: nothing asked
     if (!saved.isNull())
         qputenv(KeychainSelfTest::environmentVariable, saved);
     SUCCEED();
@@ -244,7 +245,7 @@ TEST(KeychainSelfTest, WritesItsReportAndEndsTheProcess) {
         qputenv(KeychainSelfTest::environmentVariable, path.toUtf8());
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(KeychainSelfTest::runIfAsked(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(KeychainSelfTest::runIfAsked(KeychainStore::shared()), ::testing::ExitedWithCode(0), "");
     qunsetenv(KeychainSelfTest::environmentVariable);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -16,8 +16,10 @@
 #include "editor/window/ToolbarBar.h"
 #include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
+#include "platform/AppControl.h"
 #include "platform/LanguageModel.h"
 #include "platform/LoginName.h"
+#include "platform/PreferenceDomainWriter.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
 #include "services/IconLibraryStore.h"
@@ -36,8 +38,18 @@
 
 namespace Composition {
 
+namespace {
+
+// The lists the pickers read from the active server, one cache for every window of the process.
+JamfLookups& jamfLookups() {
+    static JamfLookups* const lookups = new JamfLookups(JamfProConnections::shared());
+    return *lookups;
+}
+
+} // namespace
+
 PickerContext pickerContext() {
-    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), JamfLookups::shared(),
+    return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), jamfLookups(),
                          InstallomatorCatalog::shared(), UserDefaults::standard(),
                          *JamfProClient::defaultSession(), FilePanels::system());
 }
@@ -48,10 +60,10 @@ SidebarServices editorServices() {
     SidebarServices services(pickerContext());
     services.connections = &JamfProConnections::shared();
     services.appInstallerTitles = []() -> std::optional<QList<AppInstallerTitle>> {
-        const auto& titles = JamfLookups::shared().appInstallers();
+        const auto& titles = jamfLookups().appInstallers();
         return titles.isLoaded() ? std::optional(titles.value) : std::nullopt;
     };
-    services.loadAppInstallerTitles = [] { JamfLookups::shared().loadAppInstallers(false); };
+    services.loadAppInstallerTitles = [] { jamfLookups().loadAppInstallers(false); };
     services.isFrontWindow = [](const QWidget* widget) {
         return WindowOrder::shared().keyWindow() == widget->window();
     };
@@ -63,7 +75,13 @@ SidebarServices editorServices() {
 }
 
 DebugRunners debugRunners() {
-    return {SetupManagerDebugRunner::shared(), SetupChecklistDebugRunner::shared()};
+    // One of each for the process, on this machine's applications, each writing the
+    // preference files of its own domains.
+    static auto* const managerPrefs = new PreferenceDomainWriter;
+    static auto* const manager = new SetupManagerDebugRunner(AppControl::system(), *managerPrefs);
+    static auto* const checklistPrefs = new PreferenceDomainWriter;
+    static auto* const checklist = new SetupChecklistDebugRunner(AppControl::system(), *checklistPrefs);
+    return {*manager, *checklist};
 }
 
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {

@@ -1,6 +1,7 @@
 #include "Composition.h"
 #include "app/AdminHelperSheet.h"
 #include "app/AppDelegate.h"
+#include "app/AppUpdater.h"
 #include "app/CrashReporting.h"
 #include "app/CrashReportsQuestion.h"
 #include "app/DocumentController.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
 
     // Launch services of the other layers, run by the delegate in this order.
     AppDelegate::LaunchServices services;
-    services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(); };
+    services.keychainSelfTest = [] { KeychainSelfTest::runIfAsked(KeychainStore::shared()); };
     services.helperSelfTest = [] { AdminHelperSelfTest::runIfRequested(AdminHelper::shared()); };
     // Starts only after the user's yes (Defaults::sendCrashReports).
     services.crashReporting = [] { CrashReporting::start(); };
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 
-    PlumoraApp app;
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared()});
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
     app.setContentFactory(WindowId::settings, [] {
         return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());

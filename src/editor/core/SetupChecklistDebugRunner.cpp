@@ -26,12 +26,6 @@ QString SetupChecklistDebugRunner::downloadURL() {
     return DebugRunSupport::releasesURL(QStringLiteral("/Jamf-Concepts/setup-checklist/releases/latest"));
 }
 
-SetupChecklistDebugRunner& SetupChecklistDebugRunner::shared() {
-    static auto* prefs = new PreferenceDomainWriter;
-    static auto* runner = new SetupChecklistDebugRunner(AppControl::system(), *prefs);
-    return *runner;
-}
-
 SetupChecklistDebugRunner::SetupChecklistDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs,
                                                      QObject* parent)
     : DebugRunner(QString::fromUtf8(appPath), {rawValue(Domain::setupChecklist), rawValue(Domain::welcome)},

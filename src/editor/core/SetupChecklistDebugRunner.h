@@ -11,7 +11,7 @@
 // Tries a project's Setup Checklist and Welcome configuration in the real
 // tools on this Mac, in their DEBUG mode: writes both preference domains,
 // stops running instances, launches one of them. Setup Checklist or Welcome
-// running counts as running. One process-wide instance.
+// running counts as running. The composition root makes the process's one.
 class SetupChecklistDebugRunner : public DebugRunner {
     Q_OBJECT
 public:
@@ -19,8 +19,6 @@ public:
     static constexpr const char* welcomeAppPath =
         "/Applications/Setup Checklist.app/Contents/Resources/Welcome.app";
     static QString downloadURL();
-
-    static SetupChecklistDebugRunner& shared();
 
     SetupChecklistDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs, QObject* parent = nullptr);
 

@@ -19,12 +19,6 @@ QString SetupManagerDebugRunner::downloadURL() {
     return DebugRunSupport::releasesURL(QStringLiteral("/jamf/Setup-Manager/releases/latest"));
 }
 
-SetupManagerDebugRunner& SetupManagerDebugRunner::shared() {
-    static auto* prefs = new PreferenceDomainWriter;
-    static auto* runner = new SetupManagerDebugRunner(AppControl::system(), *prefs);
-    return *runner;
-}
-
 SetupManagerDebugRunner::SetupManagerDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs,
                                                  QObject* parent)
     : DebugRunner(QString::fromUtf8(appPath), {bundleID()}, apps, prefs, parent) {}

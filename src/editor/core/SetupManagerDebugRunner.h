@@ -8,15 +8,13 @@
 #include <QString>
 
 // Tries a project's Setup Manager configuration in the real Setup Manager on
-// this Mac, in its DEBUG mode with a simulated management server. One
-// process-wide instance.
+// this Mac, in its DEBUG mode with a simulated management server. The
+// composition root makes the process's one.
 class SetupManagerDebugRunner : public DebugRunner {
     Q_OBJECT
 public:
     static constexpr const char* appPath = "/Applications/Utilities/Setup Manager.app";
     static QString downloadURL();
-
-    static SetupManagerDebugRunner& shared();
 
     SetupManagerDebugRunner(AppControl& apps, PreferenceDomainWriter& prefs, QObject* parent = nullptr);
 

@@ -12,11 +12,6 @@
 JamfLookups::JamfLookups(JamfProConnections& connections, QObject* parent)
     : QObject(parent), m_connections(connections) {}
 
-JamfLookups& JamfLookups::shared() {
-    static JamfLookups* lookups = new JamfLookups(JamfProConnections::shared());
-    return *lookups;
-}
-
 QString JamfLookups::message(const std::exception& error, const QString& privilege) {
     if (const auto* jamf = dynamic_cast<const JamfProError*>(&error)) {
         if (jamf->kind() == JamfProError::Kind::http && (jamf->status() == 401 || jamf->status() == 403)) {

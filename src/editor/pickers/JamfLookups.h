@@ -33,9 +33,6 @@ class JamfLookups : public QObject {
 public:
     explicit JamfLookups(JamfProConnections& connections, QObject* parent = nullptr);
 
-    // The process-wide cache over JamfProConnections::shared(), made on first use.
-    static JamfLookups& shared();
-
     const LookupState<QStringList>& departments() const { return m_departments.state; }
     const LookupState<QStringList>& buildings() const { return m_buildings.state; }
     const LookupState<QList<PolicyTrigger>>& triggers() const { return m_triggers.state; }

@@ -5,6 +5,7 @@
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
 #include "model/Scheduler.h"
+#include "platform/AppControl.h"
 #include "platform/PreferenceDomainWriter.h"
 #include "support/AwaitTask.h"
 #include "support/FakeAppControl.h"
@@ -250,8 +251,9 @@ TEST_F(DebugRunnerTest, AutoReloadNotifiesOnlyOnChange) {
 }
 
 TEST(DebugRunnerLinux, TheToolsAreAbsentHere) {
-    EXPECT_FALSE(SetupManagerDebugRunner::shared().isInstalled());
-    EXPECT_FALSE(SetupChecklistDebugRunner::shared().isInstalled());
+    PreferenceDomainWriter prefs;
+    EXPECT_FALSE(SetupManagerDebugRunner(AppControl::system(), prefs).isInstalled());
+    EXPECT_FALSE(SetupChecklistDebugRunner(AppControl::system(), prefs).isInstalled());
     EXPECT_EQ(SetupChecklistDebugRunner::downloadURL(),
               "https://github.com/Jamf-Concepts/setup-checklist/releases/latest");
     EXPECT_EQ(SetupManagerDebugRunner::downloadURL(),
