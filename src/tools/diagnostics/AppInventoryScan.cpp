@@ -27,13 +27,13 @@ QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next
         ++m_done;
         if (app)
             results->append(*app);
-        emit progressChanged(m_done, m_totalCount);
+        emit changed();
     }
 }
 
 QCoro::Task<> AppInventoryScan::scan() {
     m_scanning = true;
-    emit scanningChanged(true);
+    emit changed();
 
     QCoro::Task<QStringList> spotlight = AppInventory::appsElsewhere(m_home, m_runner);
     QStringList folders = AppInventory::standardFolders(m_home);
@@ -58,7 +58,7 @@ QCoro::Task<> AppInventoryScan::scan() {
     }
     m_totalCount = int(unique.size());
     m_done = 0;
-    emit progressChanged(m_done, m_totalCount);
+    emit changed();
 
     QList<InventoryApp> results;
     qsizetype next = 0;
@@ -74,12 +74,12 @@ QCoro::Task<> AppInventoryScan::scan() {
         return collator.compare(a.name, b.name) < 0;
     });
     m_apps = std::move(results);
-    emit appsChanged();
+    emit changed();
 
     const int rejected =
         int(std::count_if(m_apps.begin(), m_apps.end(), [](const InventoryApp& a) { return !a.accepted; }));
     emit finished(rejected, int(m_apps.size()));
 
     m_scanning = false;
-    emit scanningChanged(false);
+    emit changed();
 }

@@ -29,9 +29,8 @@ public:
     QCoro::Task<> scan();
 
 signals:
-    void scanningChanged(bool scanning);
-    void progressChanged(int done, int total);
-    void appsChanged();
+    // Scanning, the progress or the apps.
+    void changed();
     // The numbers of the tool's badge: apps Gatekeeper rejects, of all the apps listed.
     void finished(int rejected, int total);
 

@@ -16,7 +16,7 @@ ComputerLookup::ComputerLookup(JamfProConnections& store, QObject* parent)
 
 void ComputerLookup::setMessage(const std::optional<QString>& message) {
     m_message = message;
-    emit statusChanged();
+    emit changed();
 }
 
 QCoro::Task<std::shared_ptr<JamfProClient>> ComputerLookup::client() {
@@ -77,8 +77,7 @@ QCoro::Task<void> ComputerLookup::search() {
     m_selected.reset();
     m_detail = {};
     ++m_opening; // a detail still on its way belongs to the old list
-    emit hitsChanged();
-    emit detailChanged();
+    emit changed();
     if (m_hits.isEmpty())
         setMessage(QStringLiteral("No computers matched."));
     else if (m_hits.size() < m_total)
@@ -96,7 +95,7 @@ QCoro::Task<void> ComputerLookup::open(ComputerHit hit) {
     const quint64 opening = ++m_opening;
     m_selected = hit;
     m_detail = {};
-    emit detailChanged();
+    emit changed();
     QJsonObject reply;
     std::optional<QString> failure;
     try {
@@ -114,7 +113,7 @@ QCoro::Task<void> ComputerLookup::open(ComputerHit hit) {
         co_return;
     }
     m_detail = reply;
-    emit detailChanged();
+    emit changed();
 }
 
 QCoro::Task<void> ComputerLookup::post(std::function<QString()> path, std::optional<QJsonObject> body,

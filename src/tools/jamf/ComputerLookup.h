@@ -53,9 +53,8 @@ public:
     static QString noSecretMessage() { return QStringLiteral("The active connection has no saved secret."); }
 
 signals:
-    void hitsChanged();
-    void detailChanged(); // the selection or its detail
-    void statusChanged(); // busy or the message
+    // The hits, the selection or its detail, busy or the message.
+    void changed();
 
 private:
     void setMessage(const std::optional<QString>& message);

@@ -38,19 +38,19 @@ void NetworkCheck::setServerURL(const QString& text) {
     if (m_serverURL == text)
         return;
     m_serverURL = text;
-    emit serverURLChanged();
+    emit changed();
 }
 
 void NetworkCheck::setTargets(const QList<Target>& targets) {
     m_targets = targets;
-    emit targetsChanged();
+    emit changed();
 }
 
 void NetworkCheck::setRunning(bool running) {
     if (m_running == running)
         return;
     m_running = running;
-    emit runningChanged();
+    emit changed();
 }
 
 QString NetworkCheck::milliseconds(double seconds) {
@@ -145,7 +145,7 @@ QCoro::Task<void> NetworkCheck::run() {
                 ++*failed;
             if (generation == self->m_generation && index < self->m_targets.size()) {
                 self->m_targets[index].result = outcome;
-                emit self->targetSettled(index);
+                emit self->changed();
             }
         }(this, std::move(probes[i]), i, generation, &failed));
     for (QCoro::Task<void>& settle : settles)

@@ -29,6 +29,7 @@ public:
         std::optional<NetworkProbe::Outcome> result; // none while pending
 
         QString id() const { return host + QLatin1Char(':') + QString::number(port); }
+        friend bool operator==(const Target&, const Target&) = default;
     };
     struct Tally {
         int failed = 0;
@@ -71,10 +72,8 @@ public:
     static QCoro::Task<Tally> quickCheck(CommandRunner& runner, QList<Host> hosts = appleHosts());
 
 signals:
-    void targetsChanged();
-    void targetSettled(int index);
-    void runningChanged();
-    void serverURLChanged();
+    // The targets, a target's result, running or the server field.
+    void changed();
     // After every check, for the tools window's badge.
     void checked(int failed, int total);
 

@@ -27,7 +27,6 @@ void PayloadBuilderModel::setKind(Kind kind) {
     if (m_state.kind == kind)
         return;
     m_state.kind = kind;
-    emit kindChanged();
     emit changed();
 }
 
@@ -35,7 +34,6 @@ void PayloadBuilderModel::setFormat(OutputFormat format) {
     if (m_state.format == format)
         return;
     m_state.format = format;
-    emit formatChanged();
     emit changed();
 }
 
@@ -43,7 +41,6 @@ void PayloadBuilderModel::setSelected(const QString& id) {
     if (m_selected == id)
         return;
     m_selected = id;
-    emit selectedChanged();
     emit changed();
 }
 
@@ -87,12 +84,8 @@ void PayloadBuilderModel::appsDidChange() {
     const bool valid =
         m_selected && std::any_of(m_state.apps.cbegin(), m_state.apps.cend(),
                                   [this](const AppEntry& app) { return app.id == *m_selected; });
-    const std::optional<QString> before = m_selected;
     if (!valid)
         m_selected = m_state.apps.isEmpty() ? std::nullopt : std::optional(m_state.apps.first().id);
-    emit appsChanged();
-    if (m_selected != before)
-        emit selectedChanged();
     emit changed();
 }
 
@@ -135,7 +128,6 @@ void PayloadBuilderModel::setPrivacyValue(const QString& appID, const QString& p
 
 void PayloadBuilderModel::addManualRule() {
     m_state.manualRules.append(ManualLoginRule::fresh());
-    emit manualRulesChanged();
     emit changed();
 }
 
@@ -148,7 +140,6 @@ void PayloadBuilderModel::updateManualRule(const ManualLoginRule& rule) {
 
 void PayloadBuilderModel::removeManualRule(const QString& id) {
     m_state.manualRules.removeIf([&](const ManualLoginRule& rule) { return rule.id == id; });
-    emit manualRulesChanged();
     emit changed();
 }
 

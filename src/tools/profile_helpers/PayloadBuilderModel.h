@@ -11,10 +11,9 @@
 
 class CommandRunner;
 
-// The payload builder page's state and the edits its cards make, with a signal
-// for each part that changed. Per-app values are read through functions that
-// give an untouched app its defaults, the same ones the generation applies; a
-// write stores the whole value and never removes an entry.
+// The payload builder page's state and the edits its cards make. Per-app values are read through functions
+// that give an untouched app its defaults, the same ones the generation applies; a write stores the whole
+// value and never removes an entry.
 class PayloadBuilderModel : public QObject {
     Q_OBJECT
 public:
@@ -66,12 +65,8 @@ public:
     QString proposedBlueprintName() const;
 
 signals:
-    void appsChanged();
-    void kindChanged();
-    void formatChanged();
-    void selectedChanged();
-    void manualRulesChanged();
-    // Any change to what is generated (also sent after each signal above).
+    // Any change: to what is generated, the apps, the kind, the format, the selection or the
+    // manual rules.
     void changed();
 
 private:

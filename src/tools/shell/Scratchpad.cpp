@@ -99,14 +99,14 @@ QString Scratchpad::defaultPath() {
 
 void Scratchpad::setOutputs(const QList<ScratchOutput>& outputs) {
     m_outputs = outputs;
-    emit outputsChanged();
+    emit changed();
 }
 
 void Scratchpad::setNotes(const QString& notes) {
     if (notes == m_notes)
         return;
     m_notes = notes;
-    emit notesChanged();
+    emit changed();
     save();
 }
 
@@ -116,19 +116,19 @@ void Scratchpad::add(const QString& name, const QString& from, const QString& te
 
 void Scratchpad::keep(const ScratchOutput& output) {
     m_outputs.prepend(output);
-    emit outputsChanged();
+    emit changed();
     save();
 }
 
 void Scratchpad::remove(const QString& id) {
     m_outputs.removeIf([&](const ScratchOutput& output) { return output.id == id; });
-    emit outputsChanged();
+    emit changed();
     save();
 }
 
 void Scratchpad::clear() {
     m_outputs.clear();
-    emit outputsChanged();
+    emit changed();
     setNotes(QString());
     save();
 }
@@ -217,5 +217,5 @@ void Scratchpad::setSaveProblem(const QString& problem) {
     if (problem == m_saveProblem)
         return;
     m_saveProblem = problem;
-    emit saveProblemChanged();
+    emit changed();
 }

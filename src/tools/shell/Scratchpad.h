@@ -51,9 +51,8 @@ public:
     const QString& saveProblem() const { return m_saveProblem; }
 
 signals:
-    void outputsChanged();
-    void notesChanged();
-    void saveProblemChanged();
+    // The outputs, the notes or the save problem.
+    void changed();
 
 private:
     void load();

@@ -131,19 +131,22 @@ ScratchpadView::ScratchpadView(Scratchpad& pad, QWidget* parent) : QWidget(paren
     root->addLayout(notes, 1);
 
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_pad.setNotes(m_notes->toPlainText()); });
-    connect(&m_pad, &Scratchpad::notesChanged, this, [this] {
+    connect(&m_pad, &Scratchpad::changed, this, [this] {
         // Only a change made elsewhere (Clear) is copied in, so typing keeps its cursor.
         if (m_notes->toPlainText() != m_pad.notes())
             m_notes->setPlainText(m_pad.notes());
+        // Typing in the notes leaves the rows as they are.
+        if (m_pad.outputs() != m_shownOutputs)
+            rebuildRows();
         refreshClear();
+        refreshProblem();
     });
-    connect(&m_pad, &Scratchpad::outputsChanged, this, &ScratchpadView::rebuildRows);
-    connect(&m_pad, &Scratchpad::saveProblemChanged, this, &ScratchpadView::refreshProblem);
     rebuildRows();
     refreshProblem();
 }
 
 void ScratchpadView::rebuildRows() {
+    m_shownOutputs = m_pad.outputs();
     // A row may be the one whose button is being clicked: it leaves the panel
     // now and is deleted once that click is over.
     LayoutItems::clear(m_rows);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "toolkit/ScratchOutput.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -40,4 +43,5 @@ private:
     QScrollArea* m_list;
     QVBoxLayout* m_rows;
     QPlainTextEdit* m_notes;
+    QList<ScratchOutput> m_shownOutputs; // what the rows show
 };

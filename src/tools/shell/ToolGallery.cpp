@@ -152,8 +152,10 @@ ToolGallery::ToolGallery(ToolStatus& status, const QList<Tool>& favorites, bool 
     m_scroll->setWidget(page);
     page->setAutoFillBackground(false);
 
-    connect(&m_status, &ToolStatus::quickChanged, this, &ToolGallery::refreshQuick);
-    connect(&m_status, &ToolStatus::badgesChanged, this, &ToolGallery::refreshBadges);
+    connect(&m_status, &ToolStatus::changed, this, [this] {
+        refreshQuick();
+        refreshBadges();
+    });
     refreshQuick();
     refreshBadges();
     refreshFooter();

@@ -37,12 +37,12 @@ void ToolStatus::setBadges(const QHash<Tool, ToolBadge>& badges) {
     if (badges == m_badges)
         return;
     m_badges = badges;
-    emit badgesChanged();
+    emit changed();
 }
 
 void ToolStatus::setBadge(Tool tool, const ToolBadge& badge) {
     m_badges.insert(tool, badge);
-    emit badgesChanged();
+    emit changed();
 }
 
 void ToolStatus::post(Tool tool, const std::optional<ToolBadge>& badge) {
@@ -54,7 +54,7 @@ void ToolStatus::setQuick(const QuickState& state) {
     if (state == m_quick)
         return;
     m_quick = state;
-    emit quickChanged();
+    emit changed();
 }
 
 QCoro::Task<void> ToolStatus::runQuickChecks() {

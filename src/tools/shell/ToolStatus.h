@@ -48,8 +48,8 @@ public:
     QCoro::Task<void> runQuickChecks();
 
 signals:
-    void badgesChanged();
-    void quickChanged();
+    // The badges or the quick checks' state.
+    void changed();
 
 private:
     QuickCheckSources m_sources;

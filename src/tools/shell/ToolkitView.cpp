@@ -77,7 +77,7 @@ ToolkitView::ToolkitView(Inputs inputs, QWidget* parent)
         this, [this] { refreshLists(); }, defaults);
     Defaults::recentTools.observe(
         this, [this] { refreshLists(); }, defaults);
-    connect(&m_inputs.scratchpad, &Scratchpad::outputsChanged, this,
+    connect(&m_inputs.scratchpad, &Scratchpad::changed, this,
             [this] { m_toolbar->setScratchCount(int(m_inputs.scratchpad.outputs().size())); });
     m_toolbar->setScratchCount(int(m_inputs.scratchpad.outputs().size()));
     connect(&NotificationBus::shared(), &NotificationBus::showWelcome, this, &ToolkitView::showWelcome);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -245,6 +246,16 @@ TEST_F(ComputerLookupTest, OpeningAHitShowsItsDetailAndALateAnswerForAnotherHitI
     EXPECT_EQ(find<Card>(*page, "lookup.groups")->findChild<QLabel*>()->text(), "GROUPS (2)");
     ASSERT_NE(page->secretsCard(), nullptr);
     EXPECT_EQ(page->secretsCard()->secrets().computerId(), "7");
+
+    // A status line after an action leaves the detail and its secrets card as they are.
+    const QPointer<QWidget> secrets = page->secretsCard();
+    answer("POST", "/api/v2/mdm/blank-push", StubResponse::text("", 200));
+    await(page->lookup().blankPush(*page->lookup().selected()));
+    ASSERT_FALSE(message().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(secrets.isNull());
+    EXPECT_EQ(page->secretsCard(), secrets.data());
+    EXPECT_EQ(value("Serial"), "FAST");
 }
 
 TEST_F(ComputerLookupTest, AFailedLoadKeepsTheRowSelectedWithTheReason) {

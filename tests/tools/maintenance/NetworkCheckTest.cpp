@@ -11,6 +11,7 @@
 #include "tools/maintenance/pages/NetworkCheckPage.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -165,6 +166,46 @@ TEST_F(NetworkCheckPageTest, ACheckProbesEveryHostWithTheServerFirstAndKeepsRowO
     EXPECT_EQ(checked[0][1].toInt(), 4);
     EXPECT_GE(checked[0][0].toInt(), 1);
     EXPECT_EQ(page->findChild<LookButton*>("network.run")->text(), "Run Check");
+}
+
+TEST_F(NetworkCheckPageTest, RowsAreRebuiltOnlyWhenTheHostsListedChange) {
+    auto page = makePage();
+    page->show();
+    NetworkCheck& check = page->check();
+    QList<NetworkCheck::Target> targets{{"Enrollment", "a.example", 443, std::nullopt},
+                                        {"Push notifications", "b.example", 5223, std::nullopt}};
+    check.setTargets(targets);
+    const QList<QWidget*> rows = page->findChildren<QWidget*>("network.row");
+    ASSERT_EQ(rows.size(), 2);
+    const QPointer<QWidget> firstRow = rows[0];
+    const auto visibleMarks = [&](const char* name) {
+        int n = 0;
+        for (QWidget* mark : page->findChildren<QWidget*>(name))
+            n += mark->isVisible() && mark->width() > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(visibleMarks("network.pending"), 2);
+
+    // The field and a settled probe leave the rows in place; the settled row shows its time.
+    QSignalSpy changed(&check, &NetworkCheck::changed);
+    check.setServerURL("mdm.example");
+    targets[1].result = NetworkProbe::Outcome{true, 0.012, {}};
+    check.setTargets(targets);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(page->findChildren<QWidget*>("network.row"), rows);
+    EXPECT_EQ(page->findChild<QLineEdit*>("network.server")->text(), "mdm.example");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleMarks("network.pending"), 1);
+    ASSERT_EQ(visibleMarks("network.badge"), 1);
+    EXPECT_EQ(page->findChild<KindBadge*>("network.badge")->text(), "12 ms");
+    EXPECT_TRUE(page->findChild<OutputBox*>("network.report")->text().contains("b.example:5223  OK 12 ms"));
+
+    // Another host list is laid out anew.
+    targets.removeFirst();
+    check.setTargets(targets);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstRow.isNull());
+    EXPECT_EQ(page->findChildren<QWidget*>("network.row").size(), 1);
 }
 
 TEST_F(NetworkCheckPageTest, BlankFieldChecksTheTableAloneAndQuickCheckCountsTheServer) {

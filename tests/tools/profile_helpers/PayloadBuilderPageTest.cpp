@@ -284,9 +284,14 @@ TEST_F(PayloadBuilderPageTest, LoginItemRowsStartFromTheDefaultsAndEditOneFieldA
     ASSERT_EQ(kinds.size(), 2);
     EXPECT_EQ(kinds[0]->currentText(), "Label");
     EXPECT_EQ(kinds[0]->count(), 5);
-    QLineEdit* second = page->findChildren<QLineEdit*>("payload.rule.value")[1];
+    const QList<QLineEdit*> values = page->findChildren<QLineEdit*>("payload.rule.value");
+    ASSERT_EQ(values.size(), 2);
+    QLineEdit* second = values[1];
     second->setText("com.example.agent");
     emit second->textEdited("com.example.agent");
+    // Typing changes the rule, not which rules there are: the rows stay, the field with them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->findChildren<QLineEdit*>("payload.rule.value"), values);
     page->findChildren<QPushButton*>("payload.rule.remove")[0]->click();
     ASSERT_EQ(model().state().manualRules.size(), 1);
     EXPECT_EQ(model().state().manualRules[0].value, "com.example.agent");

@@ -187,15 +187,17 @@ TEST_F(ScratchpadTest, AFileThatDoesNotDecodeStartsEmptyAndIsMovedAsideNotOverwr
 
 TEST_F(ScratchpadTest, NotesWriteOnlyWhenTheyChange) {
     Scratchpad pad(path);
-    QSignalSpy changed(&pad, &Scratchpad::notesChanged);
+    QSignalSpy changed(&pad, &Scratchpad::changed);
     pad.setNotes(QString());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(changed.count(), 0);
 
     pad.setNotes(QStringLiteral("a"));
+    EXPECT_EQ(changed.count(), 1);
     ASSERT_TRUE(QFile::remove(path));
     pad.setNotes(QStringLiteral("a"));
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(changed.count(), 1);
     pad.setNotes(QStringLiteral("ab"));
     EXPECT_EQ(fileObject().value(QStringLiteral("notes")).toString(), QStringLiteral("ab"));
     EXPECT_EQ(changed.count(), 2);
@@ -253,18 +255,20 @@ TEST_F(ScratchpadTest, AFailedWriteIsReportedUntilAWriteSucceeds) {
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     Scratchpad pad(path);
-    QSignalSpy problem(&pad, &Scratchpad::saveProblemChanged);
+    // Whether a problem is shown, at each notification.
+    QList<bool> problemShown;
+    QObject::connect(&pad, &Scratchpad::changed, [&] { problemShown.append(!pad.saveProblem().isEmpty()); });
     EXPECT_TRUE(pad.saveProblem().isEmpty());
 
     pad.setNotes(QStringLiteral("serial C02XYZ"));
     EXPECT_FALSE(pad.saveProblem().isEmpty());
-    EXPECT_EQ(problem.count(), 1);
+    EXPECT_EQ(problemShown, (QList<bool>{false, true}));     // the notes, then the failed write
     EXPECT_EQ(pad.notes(), QStringLiteral("serial C02XYZ")); // kept in memory
 
     ASSERT_TRUE(QFile::remove(folder));
     pad.add(QStringLiteral("a.txt"), QStringLiteral("Mac Health"), QStringLiteral("text"));
     EXPECT_TRUE(pad.saveProblem().isEmpty());
-    EXPECT_EQ(problem.count(), 2);
+    EXPECT_EQ(problemShown, (QList<bool>{false, true, true, false})); // the output, then the write
     EXPECT_EQ(fileObject().value(QStringLiteral("notes")).toString(), QStringLiteral("serial C02XYZ"));
 }
 

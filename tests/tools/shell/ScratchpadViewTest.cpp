@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,27 @@ TEST_F(ScratchpadViewTest, AnEmptyScratchpadShowsTheHintAndCannotBeCleared) {
     EXPECT_EQ(pad->notes(), QStringLiteral("C02"));
     EXPECT_TRUE(view->findChild<ConfirmButton*>(QStringLiteral("scratch.clear"))->isEnabled());
     EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("scratch.hint"))->isHidden());
+}
+
+TEST_F(ScratchpadViewTest, TypingNotesLeavesTheRowsInPlace) {
+    pad->add(QStringLiteral("a.txt"), QStringLiteral("Resets"), QStringLiteral("text of A"));
+    auto view = panel();
+    view->show();
+    ASSERT_EQ(rows(*view).size(), 1);
+    const QPointer<QWidget> row = rows(*view)[0];
+    auto* notes = view->findChild<QPlainTextEdit*>(QStringLiteral("scratch.notes"));
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("C02"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pad->notes(), QStringLiteral("C02"));
+    ASSERT_FALSE(row.isNull());
+    EXPECT_EQ(rows(*view), QList<QWidget*>{row.data()});
+    EXPECT_TRUE(row->isVisible());
+
+    // A new output lays the rows out again, newest first.
+    pad->add(QStringLiteral("b.txt"), QStringLiteral("Mac Health"), QStringLiteral("text of B"));
+    ASSERT_EQ(rows(*view).size(), 2);
+    EXPECT_EQ(rows(*view)[0]->accessibleName(), QStringLiteral("b.txt"));
 }
 
 TEST_F(ScratchpadViewTest, CopyMarksOnlyTheLastCopiedRowAndRemoveTakesARow) {

@@ -61,13 +61,14 @@ protected:
 TEST_F(ToolStatusTest, QuickChecksPostSixBadgesInOrderAndEndDone) {
     ToolStatus status(sources());
     QList<Tool> order;
-    QObject::connect(&status, &ToolStatus::badgesChanged, [&] {
+    QList<ToolStatus::QuickState> states;
+    QObject::connect(&status, &ToolStatus::changed, [&] {
         for (auto it = status.badges().begin(); it != status.badges().end(); ++it)
             if (!order.contains(it.key()))
                 order.append(it.key());
+        if (states.isEmpty() || states.last() != status.quick())
+            states.append(status.quick());
     });
-    QList<ToolStatus::QuickState> states;
-    QObject::connect(&status, &ToolStatus::quickChanged, [&] { states.append(status.quick()); });
 
     await(status.runQuickChecks());
 
@@ -137,7 +138,7 @@ TEST_F(ToolStatusTest, AFailingCommandThatRanStillPostsItsNegativeBadge) {
 
 TEST_F(ToolStatusTest, PostingNothingKeepsABadgeAndEqualMapsAreSilent) {
     ToolStatus status;
-    QSignalSpy changed(&status, &ToolStatus::badgesChanged);
+    QSignalSpy changed(&status, &ToolStatus::changed);
     status.post(Tool::psso, ToolBadge{QStringLiteral("Registered"), Tone::ok});
     status.post(Tool::psso, std::nullopt);
     EXPECT_EQ(status.badge(Tool::psso), (ToolBadge{QStringLiteral("Registered"), Tone::ok}));
@@ -154,10 +155,16 @@ TEST_F(ToolStatusTest, RunAgainGoesBackToRunningAndEndsWithTheNewTime) {
     const QDateTime later(QDate(2026, 3, 4), QTime(10, 5), QTimeZone::utc());
     Clock::setSource([later] { return later; });
     QList<ToolStatus::QuickState::Kind> kinds;
-    QObject::connect(&status, &ToolStatus::quickChanged, [&] { kinds.append(status.quick().kind); });
+    QSignalSpy changed(&status, &ToolStatus::changed);
+    QObject::connect(&status, &ToolStatus::changed, [&] {
+        if (kinds.isEmpty() || kinds.last() != status.quick().kind)
+            kinds.append(status.quick().kind);
+    });
     await(status.runQuickChecks());
     EXPECT_EQ(kinds, (QList<ToolStatus::QuickState::Kind>{ToolStatus::QuickState::running,
                                                           ToolStatus::QuickState::done}));
+    // Each of the six badges and the two states of the run notify once.
+    EXPECT_EQ(changed.count(), 8);
     EXPECT_EQ(status.quick().finishedAt, later);
 }
 

@@ -158,11 +158,11 @@ AppInventoryPage::AppInventoryPage(const ToolContext& context, QWidget* parent)
     addContent(m_listCard);
     contentLayout()->addStretch(1);
 
-    connect(m_scan.get(), &AppInventoryScan::scanningChanged, this, [this] { syncScan(); });
-    connect(m_scan.get(), &AppInventoryScan::progressChanged, this, [this] { syncScan(); });
-    connect(m_scan.get(), &AppInventoryScan::appsChanged, this, [this] {
+    connect(m_scan.get(), &AppInventoryScan::changed, this, [this] {
         syncScan();
-        syncList();
+        // Progress leaves the list alone; only a new list rebuilds its rows.
+        if (m_scan->apps() != m_listedApps)
+            syncList();
     });
     syncScan();
     syncList();
@@ -227,6 +227,7 @@ void AppInventoryPage::syncScan() {
 }
 
 void AppInventoryPage::syncList() {
+    m_listedApps = m_scan->apps();
     const bool any = !m_scan->apps().isEmpty();
     m_filterBar->setVisible(any);
     m_listCard->setVisible(any);

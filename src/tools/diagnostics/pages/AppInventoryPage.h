@@ -56,6 +56,8 @@ private:
     QLabel* m_status;
     QLabel* m_result = nullptr;
     bool m_scanned = false;
+    // The apps the list was built from.
+    QList<InventoryApp> m_listedApps;
     QWidget* m_filterBar;
     SegmentedPicker* m_picker;
     QLineEdit* m_searchField;

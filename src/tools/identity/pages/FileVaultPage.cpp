@@ -1,6 +1,6 @@
 #include "tools/identity/pages/FileVaultPage.h"
 
-#include "toolkit/ActionRow.h"
+#include "toolkit/ActionList.h"
 #include "tools/identity/FileVaultOperations.h"
 
 #include "look/Card.h"
@@ -162,10 +162,6 @@ void FileVaultPage::bindCredentials() {
 // The seven actions, each with the command it runs, and the progress while one runs.
 Card* FileVaultPage::actionsCard() {
     auto* actions = new Card(QStringLiteral("Actions"));
-    m_rows = new QWidget;
-    auto* rows = new QVBoxLayout(m_rows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
     auto confirm = [this](const QString& title, QCoro::Task<void> (FileVaultOperations::*action)()) {
         return new ConfirmButton(title, Tokens::error(), [this, action] { start(action); });
     };
@@ -186,46 +182,36 @@ Card* FileVaultPage::actionsCard() {
     auto* disable = new ConfirmButton(QStringLiteral("Open Terminal"), Tokens::error(),
                                       [this] { m_ops->openDisableInTerminal(); });
     disable->setObjectName(QStringLiteral("filevault.disable"));
-    struct Row {
-        const char* symbol;
-        QString title;
-        QString detail;
-        QString command;
-        QWidget* control;
-    };
-    const QList<Row> list{
-        {"restart.circle", QStringLiteral("FileVault Authenticated Restart"),
+    m_rows = new ActionList({
+        {QStringLiteral("restart.circle"), QStringLiteral("FileVault Authenticated Restart"),
          QStringLiteral("Restarts the Mac and unlocks the FileVault preboot screen for you."),
          QStringLiteral("fdesetup authrestart -inputplist"), restart},
-        {"person.badge.plus", QStringLiteral("Enable FileVault User"),
+        {QStringLiteral("person.badge.plus"), QStringLiteral("Enable FileVault User"),
          QStringLiteral("Lets the target user unlock the disk. Needs the target's current login password."),
          QStringLiteral("fdesetup add -inputplist"),
          run(QStringLiteral("filevault.enableUser"), &FileVaultOperations::addUser)},
-        {"person.badge.minus", QStringLiteral("Disable FileVault User"),
+        {QStringLiteral("person.badge.minus"), QStringLiteral("Disable FileVault User"),
          QStringLiteral("Removes the target user's ability to unlock the disk. They keep their account."),
          QStringLiteral("fdesetup remove -user <target>"), remove},
-        {"arrow.triangle.2.circlepath", QStringLiteral("Disable & Enable FileVault User"),
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Disable & Enable FileVault User"),
          QStringLiteral(
              "Removes then re-adds the target. Use it when their FileVault password fell out of sync "
              "with their login password."),
          QStringLiteral("fdesetup remove -user <target>; fdesetup add -inputplist"), resync},
-        {"key.horizontal", QStringLiteral("Rotate Personal Recovery Key"),
+        {QStringLiteral("key.horizontal"), QStringLiteral("Rotate Personal Recovery Key"),
          QStringLiteral("Creates a new key and shows it once. The old key stops working."),
          QStringLiteral("fdesetup changerecovery -personal -inputplist -outputplist"), rotate},
-        {"lock.open", QStringLiteral("Disable FileVault"),
+        {QStringLiteral("lock.open"), QStringLiteral("Disable FileVault"),
          QStringLiteral(
              "Turns FileVault off for the whole Mac. Opens Terminal so you can enter credentials there."),
          QStringLiteral("fdesetup disable"), disable},
-        {"display", QStringLiteral("Enable Remote Management"),
+        {QStringLiteral("display"), QStringLiteral("Enable Remote Management"),
          QStringLiteral("Turns on the Remote Management agent for all users. macOS 12.1 and later still need "
                         "Screen Sharing turned on in Settings or by MDM."),
          QStringLiteral(
              "kickstart -activate -configure -allowAccessFor -allUsers -privs -all -restart -agent -menu"),
          run(QStringLiteral("filevault.remoteManagement"), &FileVaultOperations::enableRemoteManagement)},
-    };
-    for (int i = 0; i < list.size(); ++i)
-        rows->addWidget(new ActionRow(QString::fromLatin1(list[i].symbol), list[i].title, list[i].detail,
-                                      list[i].command, i == list.size() - 1, list[i].control));
+    });
     actions->addContent(m_rows);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("filevault.progress"));

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class ActionRow;
 class Card;
 class FileVaultOperations;
 class OutputBox;

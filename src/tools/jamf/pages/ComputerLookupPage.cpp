@@ -156,13 +156,9 @@ ComputerLookupPage::ComputerLookupPage(const ToolContext& context, QWidget* pare
 
     connect(&store, &JamfProConnections::connectionsChanged, this, &ComputerLookupPage::syncServer);
     connect(&store, &JamfProConnections::activeIDChanged, this, &ComputerLookupPage::syncServer);
-    connect(m_lookup.get(), &ComputerLookup::statusChanged, this, &ComputerLookupPage::syncStatus);
-    connect(m_lookup.get(), &ComputerLookup::hitsChanged, this, &ComputerLookupPage::rebuildHits);
-    connect(m_lookup.get(), &ComputerLookup::detailChanged, this, &ComputerLookupPage::rebuildDetail);
+    connect(m_lookup.get(), &ComputerLookup::changed, this, &ComputerLookupPage::sync);
     syncServer();
-    syncStatus();
-    rebuildHits();
-    rebuildDetail();
+    sync();
 }
 
 ComputerLookupPage::~ComputerLookupPage() = default;
@@ -182,6 +178,22 @@ void ComputerLookupPage::syncStatus() {
     m_search->setEnabled(!m_lookup->busy());
     m_message->setText(m_lookup->message().value_or(QString()));
     m_message->setVisible(m_lookup->message().has_value());
+}
+
+void ComputerLookupPage::sync() {
+    syncStatus();
+    // The highlight follows the selection.
+    ShownHits hits{m_lookup->hits(), m_lookup->total(), m_lookup->selected()};
+    if (hits != m_shownHits) {
+        m_shownHits = std::move(hits);
+        rebuildHits();
+    }
+    // The detail holds the secrets card, which a status line must not reset.
+    ShownDetail detail{m_lookup->selected(), m_lookup->detail()};
+    if (detail != m_shownDetail) {
+        m_shownDetail = std::move(detail);
+        rebuildDetail();
+    }
 }
 
 void ComputerLookupPage::rebuildHits() {
@@ -205,7 +217,6 @@ void ComputerLookupPage::rebuildDetail() {
     m_secrets = nullptr;
     LayoutItems::clear(m_detailLayout);
     const std::optional<ComputerHit>& selected = m_lookup->selected();
-    rebuildHits(); // the highlight follows the selection
     if (!selected || m_lookup->detail().isEmpty()) {
         m_detail->setVisible(false);
         return;

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "tools/jamf/ComputerHit.h"
+
 #include "toolkit/ToolPage.h"
 
+#include <QJsonObject>
+#include <QList>
+
 #include <memory>
+#include <optional>
 
 class ComputerLookup;
 class ComputerSecretsCard;
@@ -28,7 +34,21 @@ public:
     void search();
 
 private:
+    // What the hits and the detail show, so a change elsewhere leaves them alone.
+    struct ShownHits {
+        QList<ComputerHit> hits;
+        int total = 0;
+        std::optional<ComputerHit> selected;
+        friend bool operator==(const ShownHits&, const ShownHits&) = default;
+    };
+    struct ShownDetail {
+        std::optional<ComputerHit> selected;
+        QJsonObject detail;
+        friend bool operator==(const ShownDetail&, const ShownDetail&) = default;
+    };
+
     void syncServer();
+    void sync();
     void syncStatus();
     void rebuildHits();
     void rebuildDetail();
@@ -44,4 +64,6 @@ private:
     QWidget* m_detail;
     QVBoxLayout* m_detailLayout;
     ComputerSecretsCard* m_secrets = nullptr;
+    std::optional<ShownHits> m_shownHits;
+    std::optional<ShownDetail> m_shownDetail;
 };

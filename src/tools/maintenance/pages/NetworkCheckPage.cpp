@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString reportFileName() {
@@ -103,16 +105,8 @@ NetworkCheckPage::NetworkCheckPage(const ToolContext& context, std::shared_ptr<N
     m_output->setObjectName(QStringLiteral("network.report"));
     addContent(m_output);
 
-    connect(m_check.get(), &NetworkCheck::targetsChanged, this, &NetworkCheckPage::rebuildRows);
-    connect(m_check.get(), &NetworkCheck::targetSettled, this, &NetworkCheckPage::settleRow);
-    connect(m_check.get(), &NetworkCheck::runningChanged, this, &NetworkCheckPage::syncRunning);
-    connect(m_check.get(), &NetworkCheck::serverURLChanged, this, [this] {
-        if (m_server->text() != m_check->serverURL())
-            m_server->setText(m_check->serverURL());
-    });
-    m_server->setText(m_check->serverURL());
-    rebuildRows();
-    syncRunning();
+    connect(m_check.get(), &NetworkCheck::changed, this, &NetworkCheckPage::sync);
+    sync();
 }
 
 NetworkCheckPage::~NetworkCheckPage() = default;
@@ -159,20 +153,45 @@ void NetworkCheckPage::rebuildRows() {
     }
     m_results->setVisible(!targets.isEmpty());
     m_output->setVisible(!targets.isEmpty());
+}
+
+void NetworkCheckPage::sync() {
+    if (m_server->text() != m_check->serverURL())
+        m_server->setText(m_check->serverURL());
+    syncRunning();
+    syncRows();
+}
+
+void NetworkCheckPage::syncRows() {
+    const QList<NetworkCheck::Target>& targets = m_check->targets();
+    if (m_rowsShown && targets == m_shownTargets)
+        return;
+    const auto sameHosts = [&] {
+        return std::equal(targets.begin(), targets.end(), m_shownTargets.begin(), m_shownTargets.end(),
+                          [](const NetworkCheck::Target& a, const NetworkCheck::Target& b) {
+                              return a.group == b.group && a.host == b.host && a.port == b.port;
+                          });
+    };
+    // A settled probe changes only its row's mark: the rows stay as they are.
+    if (m_rowsShown && sameHosts()) {
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            if (targets[i].result != m_shownTargets[i].result)
+                replaceMark(i, targets[i]);
+    } else {
+        rebuildRows();
+    }
+    m_shownTargets = targets;
+    m_rowsShown = true;
     m_output->setText(m_check->text());
 }
 
-void NetworkCheckPage::settleRow(int index) {
-    const QList<NetworkCheck::Target>& targets = m_check->targets();
-    if (index < 0 || index >= m_marks.size() || index >= targets.size() || !targets[index].result)
-        return;
+void NetworkCheckPage::replaceMark(qsizetype index, const NetworkCheck::Target& target) {
     QWidget* old = m_marks[index];
-    QWidget* mark = settledMark(*targets[index].result);
+    QWidget* mark = target.result ? settledMark(*target.result) : pendingMark();
     // The layout hands back the old mark's item, which is ours to free.
     delete old->parentWidget()->layout()->replaceWidget(old, mark);
     delete old;
     m_marks[index] = mark;
-    m_output->setText(m_check->text());
 }
 
 void NetworkCheckPage::syncRunning() {

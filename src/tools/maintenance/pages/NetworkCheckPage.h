@@ -1,12 +1,13 @@
 #pragma once
 
+#include "tools/maintenance/NetworkCheck.h"
+
 #include "toolkit/ToolPage.h"
 
 #include <memory>
 
 class Card;
 class LookButton;
-class NetworkCheck;
 class OutputBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -28,9 +29,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuildRows();
-    void settleRow(int index);
+    void sync();
     void syncRunning();
+    // Rebuilds the rows only when the hosts listed differ from those shown.
+    void syncRows();
+    void rebuildRows();
+    void replaceMark(qsizetype index, const NetworkCheck::Target& target);
 
     std::shared_ptr<NetworkCheck> m_check;
     QLineEdit* m_server;
@@ -38,5 +42,8 @@ private:
     Card* m_results;
     QVBoxLayout* m_rows;
     QList<QWidget*> m_marks;
+    // What the rows show, so a change elsewhere leaves them alone.
+    QList<NetworkCheck::Target> m_shownTargets;
+    bool m_rowsShown = false;
     OutputBox* m_output;
 };

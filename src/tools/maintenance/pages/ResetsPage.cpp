@@ -6,12 +6,11 @@
 #include "look/ConfirmButton.h"
 #include "look/LookButton.h"
 #include "look/Tokens.h"
-#include "toolkit/ActionRow.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/OutputBox.h"
 #include "toolkit/PageTask.h"
 
 #include <QDate>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -25,10 +24,6 @@ QString resultFileName() {
 ResetsPage::ResetsPage(const ToolContext& context, QWidget* parent)
     : ToolPage(context, nullptr, parent), m_resets(std::make_shared<Resets>(context.runner())) {
     auto* card = new Card(QStringLiteral("Resets"));
-    m_rows = new QWidget;
-    auto* rows = new QVBoxLayout(m_rows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
     auto run = [this](const QString& id, QCoro::Task<void> (Resets::*action)()) {
         auto* button = new LookButton(QStringLiteral("Run"), LookButton::Style::bordered);
         button->setObjectName(id);
@@ -40,40 +35,30 @@ ResetsPage::ResetsPage(const ToolContext& context, QWidget* parent)
         button->setObjectName(id);
         return button;
     };
-    struct Row {
-        const char* symbol;
-        QString title;
-        QString detail;
-        QString command;
-        QWidget* control;
-    };
-    const QList<Row> list{
-        {"network", QStringLiteral("Flush DNS Cache"),
+    m_rows = new ActionList({
+        {QStringLiteral("network"), QStringLiteral("Flush DNS Cache"),
          QStringLiteral("Clears cached DNS answers. Try it after a DNS or VPN change."),
          QStringLiteral("dscacheutil -flushcache; killall -HUP mDNSResponder"),
          run(QStringLiteral("reset.flushDNS"), &Resets::flushDNS)},
-        {"square.grid.3x3", QStringLiteral("Rebuild Launch Services"),
+        {QStringLiteral("square.grid.3x3"), QStringLiteral("Rebuild Launch Services"),
          QStringLiteral(
              "Fixes wrong Open With lists, duplicate apps and apps that won't open by double-click."),
          QStringLiteral("lsregister -gc; lsregister -r -f -all local,system,user"),
          run(QStringLiteral("reset.launchServices"), &Resets::rebuildLaunchServices)},
-        {"photo.stack", QStringLiteral("Clear Icon Cache"),
+        {QStringLiteral("photo.stack"), QStringLiteral("Clear Icon Cache"),
          QStringLiteral("Clears this user's icon caches and restarts the Dock. Fixes stale or blank icons."),
          QStringLiteral("rm -rf $(getconf DARWIN_USER_CACHE_DIR)com.apple.iconservices*; killall Dock"),
          confirm(QStringLiteral("Clear"), QStringLiteral("reset.clearIcons"), &Resets::clearIcons)},
-        {"magnifyingglass", QStringLiteral("Rebuild Spotlight Index"),
+        {QStringLiteral("magnifyingglass"), QStringLiteral("Rebuild Spotlight Index"),
          QStringLiteral(
              "Erases and rebuilds the index for the startup disk. Search is incomplete for a while "
              "afterwards."),
          QStringLiteral("mdutil -E /"),
          confirm(QStringLiteral("Rebuild"), QStringLiteral("reset.spotlight"), &Resets::rebuildSpotlight)},
-        {"dock.rectangle", QStringLiteral("Restart Dock and Finder"),
+        {QStringLiteral("dock.rectangle"), QStringLiteral("Restart Dock and Finder"),
          QStringLiteral("Quits and reopens the Dock and Finder."), QStringLiteral("killall Dock Finder"),
          run(QStringLiteral("reset.dockFinder"), &Resets::restartDockAndFinder)},
-    };
-    for (int i = 0; i < list.size(); ++i)
-        rows->addWidget(new ActionRow(QLatin1String(list[i].symbol), list[i].title, list[i].detail,
-                                      list[i].command, i == list.size() - 1, list[i].control));
+    });
     card->addContent(m_rows);
     addContent(card);
 

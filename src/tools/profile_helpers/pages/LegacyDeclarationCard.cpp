@@ -62,8 +62,8 @@ LegacyDeclarationCard::LegacyDeclarationCard(PayloadBuilderModel& model, QWidget
         if (m_url->text() != m_model.state().legacyURL)
             m_url->setText(m_model.state().legacyURL);
         syncWarning();
+        syncKind();
     });
-    connect(&m_model, &PayloadBuilderModel::kindChanged, this, &LegacyDeclarationCard::syncKind);
     syncKind();
     syncWarning();
 }

@@ -51,14 +51,27 @@ LoginItemsCard::LoginItemsCard(PayloadBuilderModel& model, QWidget* parent)
     addRow->addStretch(1);
     addContent(addRow);
 
-    connect(&m_model, &PayloadBuilderModel::appsChanged, this, &LoginItemsCard::syncApps);
-    connect(&m_model, &PayloadBuilderModel::manualRulesChanged, this, &LoginItemsCard::syncManualRules);
-    connect(&m_model, &PayloadBuilderModel::changed, this, &LoginItemsCard::syncValues);
+    connect(&m_model, &PayloadBuilderModel::changed, this, [this] {
+        if (m_model.state().apps != m_shownApps)
+            syncApps();
+        // Typing in a rule changes the rule, not which rules there are: its row stays.
+        if (manualRuleIDs() != m_shownRuleIDs)
+            syncManualRules();
+        syncValues();
+    });
     syncApps();
     syncManualRules();
 }
 
+QStringList LoginItemsCard::manualRuleIDs() const {
+    QStringList ids;
+    for (const ManualLoginRule& rule : m_model.state().manualRules)
+        ids.append(rule.id);
+    return ids;
+}
+
 void LoginItemsCard::syncApps() {
+    m_shownApps = m_model.state().apps;
     PayloadRows::clear(m_appRows);
     m_appRowControls.clear();
     const QList<LoginRuleKind> appKinds{LoginRuleKind::bundleID, LoginRuleKind::bundlePrefix,
@@ -106,6 +119,7 @@ void LoginItemsCard::syncApps() {
 }
 
 void LoginItemsCard::syncManualRules() {
+    m_shownRuleIDs = manualRuleIDs();
     PayloadRows::clear(m_manualRows);
     m_ruleRowControls.clear();
     for (const ManualLoginRule& rule : m_model.state().manualRules) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/Card.h"
+#include "tools/profile_helpers/AppEntry.h"
 
 #include <QList>
+#include <QStringList>
 
 class PayloadBuilderModel;
 class QCheckBox;
@@ -21,6 +23,7 @@ public:
 private:
     void syncApps();
     void syncManualRules();
+    QStringList manualRuleIDs() const;
     // Shows the stored values in the rows as they are, without rebuilding them.
     void syncValues();
 
@@ -43,4 +46,7 @@ private:
     QList<RuleRow> m_ruleRowControls;
     QVBoxLayout* m_appRows;
     QVBoxLayout* m_manualRows;
+    // The apps and the manual rules the rows were built for.
+    QList<AppEntry> m_shownApps;
+    QStringList m_shownRuleIDs;
 };

@@ -36,12 +36,16 @@ NotificationSettingsCard::NotificationSettingsCard(PayloadBuilderModel& model, Q
     m_blocks->setContentsMargins(0, 0, 0, 0);
     m_blocks->setSpacing(8);
     addContent(host);
-    connect(&m_model, &PayloadBuilderModel::appsChanged, this, &NotificationSettingsCard::syncApps);
-    connect(&m_model, &PayloadBuilderModel::changed, this, &NotificationSettingsCard::syncValues);
+    connect(&m_model, &PayloadBuilderModel::changed, this, [this] {
+        if (m_model.state().apps != m_shownApps)
+            syncApps();
+        syncValues();
+    });
     syncApps();
 }
 
 void NotificationSettingsCard::syncApps() {
+    m_shownApps = m_model.state().apps;
     PayloadRows::clear(m_blocks);
     m_blockControls.clear();
     const QList<AppEntry>& apps = m_model.state().apps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/Card.h"
+#include "tools/profile_helpers/AppEntry.h"
 
 #include <QList>
 
@@ -34,4 +35,5 @@ private:
     QList<Block> m_blockControls;
     QLabel* m_empty;
     QVBoxLayout* m_blocks;
+    QList<AppEntry> m_shownApps; // the apps the blocks were built for
 };

@@ -72,8 +72,11 @@ PayloadAppsCard::PayloadAppsCard(PayloadBuilderModel& model, FilePanels& panels,
     m_rows->setSpacing(6);
     addContent(m_rowsHost);
 
-    connect(&m_model, &PayloadBuilderModel::kindChanged, this, &PayloadAppsCard::syncKind);
-    connect(&m_model, &PayloadBuilderModel::appsChanged, this, &PayloadAppsCard::syncRows);
+    connect(&m_model, &PayloadBuilderModel::changed, this, [this] {
+        syncKind();
+        if (m_model.state().apps != m_shownApps)
+            syncRows();
+    });
     syncKind();
     syncRows();
 }
@@ -83,6 +86,7 @@ void PayloadAppsCard::syncKind() {
 }
 
 void PayloadAppsCard::syncRows() {
+    m_shownApps = m_model.state().apps;
     PayloadRows::clear(m_rows);
     for (const AppEntry& app : m_model.state().apps) {
         auto* row = new QWidget;

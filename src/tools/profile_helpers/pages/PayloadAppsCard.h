@@ -1,6 +1,9 @@
 #pragma once
 
 #include "look/Card.h"
+#include "tools/profile_helpers/AppEntry.h"
+
+#include <QList>
 
 class AppDropZone;
 class FilePanels;
@@ -29,4 +32,5 @@ private:
     QLineEdit* m_bundleField;
     QWidget* m_rowsHost;
     QVBoxLayout* m_rows;
+    QList<AppEntry> m_shownApps; // what the rows show
 };

@@ -54,9 +54,10 @@ PayloadBuilderPage::PayloadBuilderPage(const ToolContext& context, QWidget* pare
     addContent(m_output);
     contentLayout()->addStretch(1);
 
-    connect(m_model.get(), &PayloadBuilderModel::kindChanged, this, &PayloadBuilderPage::syncKind);
-    connect(m_model.get(), &PayloadBuilderModel::formatChanged, this, &PayloadBuilderPage::syncFormat);
-    connect(m_model.get(), &PayloadBuilderModel::changed, this, &PayloadBuilderPage::syncOutput);
+    connect(m_model.get(), &PayloadBuilderModel::changed, this, [this] {
+        syncKind();
+        syncOutput();
+    });
     syncKind();
     syncOutput();
 }

@@ -66,7 +66,6 @@ PrivacyConsentCard::PrivacyConsentCard(PayloadBuilderModel& model, QWidget* pare
     m_warning->setWordWrap(true);
     addContent(m_warning);
 
-    connect(&m_model, &PayloadBuilderModel::appsChanged, this, &PrivacyConsentCard::syncSelected);
     connect(&m_model, &PayloadBuilderModel::changed, this, &PrivacyConsentCard::syncSelected);
     syncSelected();
 }

@@ -80,13 +80,20 @@ PrivacyPermissionsCard::PrivacyPermissionsCard(PayloadBuilderModel& model, QWidg
     body->addWidget(note);
     addContent(m_body);
 
-    connect(&m_model, &PayloadBuilderModel::appsChanged, this, &PrivacyPermissionsCard::syncApps);
-    connect(&m_model, &PayloadBuilderModel::changed, this, &PrivacyPermissionsCard::syncSelected);
+    connect(&m_model, &PayloadBuilderModel::changed, this, &PrivacyPermissionsCard::sync);
     syncApps();
+    syncSelected();
+}
+
+void PrivacyPermissionsCard::sync() {
+    if (m_model.state().apps != m_shownApps)
+        syncApps();
+    syncSelected();
 }
 
 void PrivacyPermissionsCard::syncApps() {
     const QList<AppEntry>& apps = m_model.state().apps;
+    m_shownApps = apps;
     m_empty->setVisible(apps.isEmpty());
     m_body->setVisible(!apps.isEmpty());
     {
@@ -95,7 +102,6 @@ void PrivacyPermissionsCard::syncApps() {
         for (const AppEntry& app : apps)
             m_app->addItem(app.name, app.id);
     }
-    syncSelected();
 }
 
 void PrivacyPermissionsCard::syncSelected() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/Card.h"
+#include "tools/profile_helpers/AppEntry.h"
 
 #include <QHash>
+#include <QList>
 
 class PayloadBuilderModel;
 class QComboBox;
@@ -16,6 +18,7 @@ public:
     explicit PrivacyPermissionsCard(PayloadBuilderModel& model, QWidget* parent = nullptr);
 
 private:
+    void sync();
     void syncApps();
     void syncSelected();
 
@@ -25,4 +28,5 @@ private:
     QComboBox* m_app;
     QLabel* m_warning;
     QHash<QString, QComboBox*> m_grants; // service key -> picker
+    QList<AppEntry> m_shownApps;         // what the app picker lists
 };
