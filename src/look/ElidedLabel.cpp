@@ -13,6 +13,7 @@ void ElidedLabel::setFullText(const QString& text) {
     if (text == m_fullText)
         return;
     m_fullText = text;
+    m_fullWidth = -1;
     if (m_fullTextAsToolTip)
         setToolTip(text);
     updateGeometry();
@@ -26,8 +27,7 @@ void ElidedLabel::showFullTextAsToolTip() {
 
 QSize ElidedLabel::sizeHint() const {
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_fullText) + m.left() + m.right() + 1,
-            ToneLabel::sizeHint().height()};
+    return {fullTextWidth() + m.left() + m.right() + 1, ToneLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
@@ -41,12 +41,25 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     ToneLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_fullWidth = -1;
         elide();
+    }
+}
+
+int ElidedLabel::fullTextWidth() const {
+    if (m_fullWidth < 0)
+        m_fullWidth = fontMetrics().horizontalAdvance(m_fullText);
+    return m_fullWidth;
 }
 
 void ElidedLabel::elide() {
-    const QString shown = fontMetrics().elidedText(m_fullText, m_mode, qMax(0, contentsRect().width()));
+    const int width = qMax(0, contentsRect().width());
+    // A text narrower than the room by a whole pixel stays whole without being shaped again
+    // (the measured advance is rounded, so an equal one may still be cut). A text with
+    // length variants is left to the font metrics, which pick among them.
+    const bool fits = fullTextWidth() < width && !m_fullText.contains(QChar(0x9c));
+    const QString shown = fits ? m_fullText : fontMetrics().elidedText(m_fullText, m_mode, width);
     if (shown != text())
         setText(shown);
 }

@@ -23,7 +23,11 @@ protected:
 
 private:
     void elide();
+    int fullTextWidth() const;
 
+    // The full text's advance in the current font, measured once: layouts ask for the size
+    // hint many times, and each measure shapes the whole text again. -1 until measured.
+    mutable int m_fullWidth = -1;
     QString m_fullText;
     Qt::TextElideMode m_mode;
     bool m_fullTextAsToolTip = false;

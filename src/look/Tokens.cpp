@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 
 namespace Tokens {
 
@@ -114,9 +115,18 @@ QColor withOpacity(QColor color, double opacity) {
 
 QFont system(int pixelSize, QFont::Weight weight) {
     static const QString family = familyOr(QStringLiteral("Inter"), QFontDatabase::GeneralFont);
+    // One font per size and weight, handed out as copies: copies share the font's private
+    // data and so the font engine it has looked up, where a new font would look it up again
+    // for every label. Per thread, as Qt keeps font engines per thread.
+    thread_local QHash<quint64, QFont> made;
+    const quint64 key = (quint64(quint32(pixelSize)) << 32) | quint32(weight);
+    const auto it = made.constFind(key);
+    if (it != made.constEnd())
+        return *it;
     QFont f(family);
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
+    made.insert(key, f);
     return f;
 }
 

@@ -39,6 +39,23 @@ TEST(SharedLook, KindBadgeTintReadsHexOrFallsBackToGrey) {
         EXPECT_EQ(KindBadge::tintFor(QString::fromLatin1(c.hex)).rgba(), c.expected.rgba()) << c.hex;
 }
 
+// Fonts are handed out from one per size and weight: a caller that changes its copy
+// changes no one else's.
+TEST(SharedLook, SystemFontsAreOnePerSizeAndWeightAndCopiesStayApart) {
+    QFont changed = Tokens::system(11, QFont::DemiBold);
+    changed.setLetterSpacing(QFont::AbsoluteSpacing, 0.44);
+    changed.setPixelSize(30);
+    const QFont again = Tokens::system(11, QFont::DemiBold);
+    EXPECT_EQ(again.pixelSize(), 11);
+    EXPECT_EQ(again.weight(), QFont::DemiBold);
+    EXPECT_EQ(again.letterSpacing(), 0.0);
+    const QFont other = Tokens::system(11);
+    EXPECT_EQ(other.pixelSize(), 11);
+    EXPECT_EQ(other.weight(), QFont::Normal);
+    EXPECT_EQ(Tokens::system(13, QFont::Bold).weight(), QFont::Bold);
+    EXPECT_EQ(Tokens::system(13, QFont::Bold).family(), Tokens::system(24).family());
+}
+
 TEST(SharedLook, EyebrowShowsUpperCase) {
     Eyebrow e(QStringLiteral("Recent Ondrel projects"));
     EXPECT_EQ(e.text(), QStringLiteral("RECENT ONDREL PROJECTS"));

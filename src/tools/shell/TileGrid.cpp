@@ -13,8 +13,13 @@ TileGrid::TileGrid(QWidget* parent) : QWidget(parent) {
 void TileGrid::addTile(QWidget* tile) {
     tile->setParent(this);
     m_tiles.append(tile);
-    tile->show();
     updateGeometry();
+    // A grid not yet on screen shows its tiles with itself and places them when it is first
+    // given its size; showing and placing each now would lay every tile out at a guessed
+    // width first, and again at the real one.
+    if (!isVisible())
+        return;
+    tile->show();
     place();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +159,59 @@ TEST(ToolGalleryTest, GroupsKeepTheirOrderCountsAndOneColumnWhenNarrow) {
     EXPECT_EQ(TileGrid::columnsFor(491), 1);
     EXPECT_EQ(TileGrid::columnsFor(492), 2);
     EXPECT_EQ(TileGrid::columnsFor(1100), 4);
+}
+
+// The grids leave showing and placing their tiles to the first showing: then every tile
+// must be on screen, sized, and in the columns the window's width gives.
+TEST(ToolGalleryTest, TheFirstShowingLaysTheWholePageOutAtTheWindowsWidth) {
+    ToolStatus status;
+    ToolGallery gallery(status, {}, true);
+    gallery.resize(1000, 700);
+    gallery.show();
+    QCoreApplication::processEvents();
+    auto* scroll = find<QScrollArea>(&gallery, QString());
+    ASSERT_NE(scroll, nullptr);
+    QWidget* page = scroll->widget();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(page->autoFillBackground());
+    EXPECT_EQ(page->width(), scroll->viewport()->width());
+    EXPECT_TRUE(find(&gallery, QStringLiteral("gallery.banner"))->isVisible());
+    EXPECT_TRUE(find(&gallery, QStringLiteral("gallery.gettingStarted"))->isVisible());
+    const QList<ToolTile*> tiles = page->findChildren<ToolTile*>();
+    ASSERT_EQ(tiles.size(), 25);
+    for (ToolTile* tile : tiles) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        EXPECT_TRUE(tile->isVisible());
+        EXPECT_GE(tile->width(), TileGrid::minimumColumnWidth);
+        EXPECT_EQ(tile->height(), tile->sizeHint().height());
+    }
+    // At 1,000 points the grids hold three tiles a row.
+    auto* grid = find<TileGrid>(&gallery, QStringLiteral("group.") + ToolGroup::allCases()[5].title());
+    EXPECT_EQ(grid->tiles()[2]->y(), grid->tiles()[0]->y());
+    EXPECT_GT(grid->tiles()[3]->y(), grid->tiles()[0]->y());
+}
+
+// A grid off screen leaves its tiles to be shown and placed with itself; one on screen
+// shows and places a tile as it is added.
+TEST(ToolGalleryTest, TilesAddedToAGridOnScreenOrOffAreShownAndPlaced) {
+    TileGrid grid;
+    grid.addTile(new ToolTile(Tool::users, std::nullopt, false));
+    grid.resize(600, 400);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.addTile(new ToolTile(Tool::resets, std::nullopt, false));
+    grid.addTile(new ToolTile(Tool::tickets, std::nullopt, false));
+    const int width = (600 - TileGrid::spacing) / 2;
+    const int height = grid.tiles()[0]->sizeHint().height();
+    const QRect expected[] = {{0, 0, width, height},
+                              {width + TileGrid::spacing, 0, width, height},
+                              {0, height + TileGrid::spacing, width, height}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(grid.tiles()[i]->isVisible());
+        EXPECT_EQ(grid.tiles()[i]->geometry(), expected[i]);
+    }
 }
 
 TEST(ToolGalleryTest, TilesAreAllOfOneHeightAndLiftOnHover) {
