@@ -363,21 +363,29 @@ TEST_F(JamfProClientTest, AFailureLeavesTheClientUsable) {
 
 TEST_F(JamfProClientTest, AnswersAreReadWithinTheirSizeAndIdleBounds) {
     const JamfProClient::Limits saved = JamfProClient::limits();
-    JamfProClient::limits() = {1024 * 1024, 2 * 1024 * 1024, 200};
+    // Only the stall waits for the short idle bound; the others keep a long one, so a
+    // loaded machine's pause between two pieces never reads as a stall.
+    const int patient = 60000;
+    JamfProClient::limits() = {1024 * 1024, 2 * 1024 * 1024, patient};
     const struct {
         StubResponse reply;
+        int idleMs;
         QString message;
     } cases[] = {
-        {StubResponse::endlessBlanks(), "Jamf Pro's answer is larger than 1 MB."},
-        {StubResponse::json(QByteArray(1024 * 1024 + 1, ' ')), "Jamf Pro's answer is larger than 1 MB."},
-        {StubResponse::cutShort(R"({"ok":true)", 400), "Jamf Pro's answer broke off after 10 of 400 bytes."},
-        {StubResponse::stalled(R"({"ok":)", 400), "Jamf Pro stopped answering (no data for 0.2 s)."},
+        {StubResponse::endlessBlanks(), patient, "Jamf Pro's answer is larger than 1 MB."},
+        {StubResponse::json(QByteArray(1024 * 1024 + 1, ' ')), patient,
+         "Jamf Pro's answer is larger than 1 MB."},
+        {StubResponse::cutShort(R"({"ok":true)", 400), patient,
+         "Jamf Pro's answer broke off after 10 of 400 bytes."},
+        {StubResponse::stalled(R"({"ok":)", 400), 200, "Jamf Pro stopped answering (no data for 0.2 s)."},
     };
     for (const auto& c : cases) {
+        JamfProClient::limits().idleMs = c.idleMs;
         server.route("GET", "/api/v1/big", [reply = c.reply](const StubRequest&) { return reply; });
         EXPECT_EQ(failureOf(client()->getJSON(QStringLiteral("/api/v1/big"))), c.message);
         EXPECT_EQ(failureOf(client()->send(QStringLiteral("GET"), QStringLiteral("/api/v1/big"))), c.message);
     }
+    JamfProClient::limits().idleMs = patient;
     // An answer within the bound is read whole, in however many pieces it comes.
     QByteArray large = "{\"pad\":\"" + QByteArray(900 * 1024, 'x') + "\"}";
     server.route("GET", "/api/v1/big", [&](const StubRequest&) { return StubResponse::json(large); });

@@ -308,18 +308,21 @@ TEST_F(PlatformClientTest, DeviceGroupsAreReadPageByPageToTheTotal) {
 TEST_F(PlatformClientTest, UnboundedShortAndStalledAnswersFailNamingThePlatform) {
     const JamfProClient::Limits saved = JamfProClient::limits();
     JamfProClient::limits().apiBytes = 1024 * 1024;
-    JamfProClient::limits().idleMs = 200;
+    // Only the stall waits for the short idle bound, so a loaded machine's pause between
+    // two pieces never reads as a stall.
     const struct {
         StubResponse reply;
+        int idleMs;
         QString message;
     } cases[] = {
-        {StubResponse::endlessBlanks(), "The Jamf Platform API's answer is larger than 1 MB."},
-        {StubResponse::cutShort(R"({"results":[)", 500),
+        {StubResponse::endlessBlanks(), 60000, "The Jamf Platform API's answer is larger than 1 MB."},
+        {StubResponse::cutShort(R"({"results":[)", 500), 60000,
          "The Jamf Platform API's answer broke off after 12 of 500 bytes."},
-        {StubResponse::stalled(R"({"results":[)", 500),
+        {StubResponse::stalled(R"({"results":[)", 500), 200,
          "The Jamf Platform API stopped answering (no data for 0.2 s)."},
     };
     for (const auto& c : cases) {
+        JamfProClient::limits().idleMs = c.idleMs;
         answer("GET", "/device-groups/v1/device-groups", c.reply);
         EXPECT_EQ(platformFailure(client()->deviceGroups()), c.message);
     }
