@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent>
 
 namespace {
 
@@ -54,9 +56,13 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::read(const QString& path) {
         throw ProjectDocumentError(
             QStringLiteral("The file “%1” couldn’t be opened: %2").arg(info.fileName(), file.errorString()));
     const QByteArray bytes = file.readAll();
+    // The digest is wanted only at the next save: made beside the decode, a large
+    // project's window doesn't wait for it.
+    QFuture<QByteArray> digest = QtConcurrent::run(digestOf, bytes);
     auto document = fromData(bytes, info.fileName());
     document->m_filePath = info.absoluteFilePath();
-    document->noteFileOnDisk(bytes);
+    const QFileInfo read(document->m_filePath);
+    document->m_onDisk = DiskState{read.size(), read.lastModified(), digest.result()};
     return document;
 }
 
