@@ -15,7 +15,7 @@
 // model (decodeMs), which the project window cannot start before.
 #include "../BenchInputs.h"
 
-#include "model/ProjectDocument.h"
+#include "catalog_io/ProjectDocument.h"
 #include "model/ProjectModel.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "PlumoraDocument.h"
 
+#include "catalog_io/ProjectDocument.h"
 #include "catalog_io/Templates.h"
 #include "model/PlistCodec.h"
-#include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "RecentProjectServer.h"
 
-#include "model/ProjectDocument.h"
+#include "catalog_io/ProjectDocument.h"
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"
 #include "services/JamfProClient.h"

@@ -41,5 +41,9 @@ QString encodeElement(const ConfigValue& element);
 // character that a property list cannot carry: callers that store the result
 // in a configuration refuse it with PlistCodec::findUnwritableText first.
 ConfigValue decode(const QString& text);
+// The same for text another program wrote, read as the JSON standard has it: where
+// decode would take a quote, backslash or escape that carries a mark as text, or an
+// escape the standard doesn't know, this fails instead.
+ConfigValue decodeStandard(const QString& text);
 
 } // namespace JSONCodec

@@ -93,8 +93,9 @@ std::optional<double> readReal(const char16_t* s, qsizetype n) {
 
 class Parser {
 public:
-    explicit Parser(const QString& text)
-        : m_s(reinterpret_cast<const char16_t*>(text.constData())), m_n(text.size()), m_chars(m_s, m_n) {}
+    Parser(const QString& text, bool standard)
+        : m_s(reinterpret_cast<const char16_t*>(text.constData())), m_n(text.size()), m_standard(standard),
+          m_chars(m_s, m_n) {}
 
     ConfigValue document() {
         ConfigValue v = value(0);
@@ -283,6 +284,8 @@ private:
             if (k >= m_n)
                 fail("A string is missing its closing quote", m_n);
             if (!m_chars.isBoundary(k) || !m_chars.isBoundary(k + 1)) {
+                if (m_standard)
+                    fail("A quote or backslash carries a mark", k);
                 ++k;
                 continue;
             }
@@ -301,6 +304,8 @@ private:
             const qsizetype eEnd = m_chars.next(e);
             k = eEnd;
             if (eEnd != e + 1) {
+                if (m_standard)
+                    fail("An escape carries a mark", e);
                 out.append(reinterpret_cast<const QChar*>(m_s + e), eEnd - e);
             } else {
                 switch (m_s[e]) {
@@ -323,6 +328,8 @@ private:
                     k = unicodeEscape(e + 1, out);
                     break;
                 default:
+                    if (m_standard && m_s[e] != u'"' && m_s[e] != u'\\' && m_s[e] != u'/')
+                        fail("Unknown escape", e);
                     out.append(QChar(m_s[e]));
                 }
             }
@@ -419,6 +426,8 @@ private:
 
     const char16_t* m_s;
     qsizetype m_n;
+    // Read as the JSON standard has it, not by user-perceived characters.
+    bool m_standard;
     qsizetype m_pos = 0;
     GraphemeBoundaries m_chars;
     struct Recent {
@@ -433,7 +442,11 @@ private:
 } // namespace
 
 ConfigValue decode(const QString& text) {
-    return Parser(text).document();
+    return Parser(text, false).document();
+}
+
+ConfigValue decodeStandard(const QString& text) {
+    return Parser(text, true).document();
 }
 
 } // namespace JSONCodec

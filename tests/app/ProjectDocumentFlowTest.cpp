@@ -3,8 +3,8 @@
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
 
+#include "catalog_io/ProjectDocument.h"
 #include "catalog_io/Templates.h"
-#include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
 
 #include <QFile>

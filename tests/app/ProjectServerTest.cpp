@@ -5,8 +5,8 @@
 #include "app/ProjectServerPicker.h"
 #include "app/RecentProjectServer.h"
 
+#include "catalog_io/ProjectDocument.h"
 #include "model/Clock.h"
-#include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"

@@ -6,7 +6,7 @@
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
 #include "app/WindowOrder.h"
-#include "model/ProjectDocument.h"
+#include "catalog_io/ProjectDocument.h"
 #include "model/ProjectModel.h"
 #include "support/LargeConfiguration.h"
 

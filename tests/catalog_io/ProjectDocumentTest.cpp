@@ -1,4 +1,4 @@
-#include "model/ProjectDocument.h"
+#include "catalog_io/ProjectDocument.h"
 #include "model/PlistCodec.h"
 #include "support/ModelPrinters.h"
 
@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -250,4 +251,88 @@ TEST(ProjectDocument, RefusesToSaveTextAPropertyListCannotCarry) {
     // A carriage return is no reason to refuse: it comes back as itself.
     m.setSetupManager(ConfigDict{{"text", "a\rb"}});
     EXPECT_EQ(ProjectDocument::open(ProjectDocument::save(m))->setupManager(), m.setupManager());
+}
+
+// The file is read by our own JSON reader where it can and by the platform's parser
+// where it refuses; either way every text must come out as the platform's parser
+// reads it, whatever the writer escaped and whatever marks stand next to quotes.
+TEST(ProjectDocument, ReadsEveryTextAsThePlatformsParserDoes) {
+    const QList<QString> units = {"a",
+                                  "Z",
+                                  " ",
+                                  "<",
+                                  "&",
+                                  "\"",
+                                  "\\",
+                                  "/",
+                                  "\t",
+                                  "\n",
+                                  "\r",
+                                  "\r\n",
+                                  QString(QChar(0x01)),
+                                  QString(QChar(0x1f)),
+                                  QString::fromUtf8("é"),
+                                  QString(QChar(0x0301)),
+                                  QString(QChar(0x200d)),
+                                  QString(QChar(0xfe0f)),
+                                  QString(QChar(0x00a0)),
+                                  QString(QChar(0x2028)),
+                                  QString(QChar(0xfeff)),
+                                  QString::fromUtf8("😀"),
+                                  QString::fromUtf8("👩‍💻"),
+                                  QString::fromUtf8("日本")};
+    // Every unit outside printable ASCII as \u, and slashes escaped: what another writer may do.
+    const auto escaped = [](const QString& text) {
+        QByteArray out = "\"";
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'"' || u == u'\\')
+                out += '\\' + QByteArray(1, char(u));
+            else if (u == u'/')
+                out += "\\/";
+            else if (u >= 0x20 && u < 0x7f)
+                out += char(u);
+            else
+                out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+        }
+        return out + '"';
+    };
+    std::mt19937 random(7);
+    ProjectModel m;
+    const QJsonObject good = json(ProjectDocument::save(m));
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i)
+            text += units.at(int(random() % units.size()));
+        QJsonObject o = good;
+        QJsonObject metadata = o.value("metadata").toObject();
+        metadata.insert("organization", text);
+        o.insert("metadata", metadata);
+        QJsonObject domains = o.value("domains").toObject();
+        domains.insert("com.example." + text, text);
+        o.insert("domains", domains);
+        // The same document with this text escaped as another writer may have.
+        QByteArray byHand = bytes(o);
+        const QByteArray asQt = QJsonDocument(QJsonObject{{"t", text}}).toJson(QJsonDocument::Compact);
+        byHand.replace(asQt.mid(5, asQt.size() - 6), escaped(text));
+        for (const QByteArray& file : {bytes(o), byHand}) {
+            const QJsonObject platform = json(file);
+            ASSERT_FALSE(platform.isEmpty()) << file.toStdString();
+            const ProjectModel::Snapshot read = ProjectDocument::decode(file);
+            const QString organization =
+                platform.value("metadata").toObject().value("organization").toString();
+            // The platform's parser drops a text's leading U+FEFF as if it marked the byte
+            // order of the file; keeping it is no loss.
+            const bool keptMark = text.startsWith(QChar(0xfeff)) && organization == text.mid(1);
+            EXPECT_EQ(read.metadata.organization, keptMark ? text : organization) << file.toStdString();
+            QMap<QString, QString> expected;
+            const QJsonObject platformDomains = platform.value("domains").toObject();
+            for (auto it = platformDomains.constBegin(); it != platformDomains.constEnd(); ++it)
+                expected.insert(it.key(), keptMark && it.value().toString() == organization
+                                              ? text
+                                              : it.value().toString());
+            EXPECT_EQ(read.domains, expected) << file.toStdString();
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include "ProjectDocument.h"
 
-#include "PlistCodec.h"
+#include "JSONCodec.h"
+
+#include "model/PlistCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,40 +22,40 @@ QString child(const QString& path, const QString& key) {
     return path.isEmpty() ? key : path + QLatin1Char('.') + key;
 }
 
-QJsonValue required(const QJsonObject& object, const QString& path, const QString& key) {
-    const auto it = object.constFind(key);
-    if (it == object.constEnd())
+const ConfigValue& required(const ConfigDict& object, const QString& path, const QString& key) {
+    const ConfigValue* v = object.find(key);
+    if (!v)
         damaged(QStringLiteral("“%1” is missing.").arg(child(path, key)));
-    return *it;
+    return *v;
 }
 
-QString string(const QJsonObject& object, const QString& path, const QString& key) {
-    const QJsonValue v = required(object, path, key);
-    if (!v.isString())
+QString string(const ConfigDict& object, const QString& path, const QString& key) {
+    const QString* text = required(object, path, key).asString();
+    if (!text)
         damaged(QStringLiteral("“%1” is not a text.").arg(child(path, key)));
-    return v.toString();
+    return *text;
 }
 
-QJsonObject object(const QJsonObject& parent, const QString& path, const QString& key) {
-    const QJsonValue v = required(parent, path, key);
-    if (!v.isObject())
+const ConfigDict& object(const ConfigDict& parent, const QString& path, const QString& key) {
+    const ConfigDict* o = required(parent, path, key).asDict();
+    if (!o)
         damaged(QStringLiteral("“%1” is not an object.").arg(child(path, key)));
-    return v.toObject();
+    return *o;
 }
 
-QMap<QString, QString> stringMap(const QJsonObject& parent, const QString& path, const QString& key) {
-    const QJsonObject o = object(parent, path, key);
+QMap<QString, QString> stringMap(const ConfigDict& parent, const QString& path, const QString& key) {
     QMap<QString, QString> out;
-    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        if (!it.value().isString())
-            damaged(QStringLiteral("“%1” is not a text.").arg(child(child(path, key), it.key())));
-        out.insert(it.key(), it.value().toString());
+    for (const ConfigDict::Entry entry : object(parent, path, key)) {
+        const QString* text = entry.value.asString();
+        if (!text)
+            damaged(QStringLiteral("“%1” is not a text.").arg(child(child(path, key), entry.key)));
+        out.insert(entry.key, *text);
     }
     return out;
 }
 
 // ISO 8601 with a zone designator; fractions of a second are accepted.
-QDateTime date(const QJsonObject& object, const QString& path, const QString& key) {
+QDateTime date(const ConfigDict& object, const QString& path, const QString& key) {
     const QString text = string(object, path, key);
     static const QRegularExpression form(QRegularExpression::anchoredPattern(
         QStringLiteral("\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})")));
@@ -66,6 +69,58 @@ QDateTime date(const QJsonObject& object, const QString& path, const QString& ke
 
 int lineOfOffset(const QByteArray& bytes, int offset) {
     return 1 + int(bytes.left(offset).count('\n'));
+}
+
+// A JSON null has no counterpart in a configuration value: it stands as data, which
+// no field of the file accepts, so it is refused as the wrong kind like any other.
+ConfigValue configValue(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject o = value.toObject();
+        ConfigDict dict;
+        dict.reserve(o.size());
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+            dict.insert(it.key(), configValue(it.value()));
+        return dict;
+    }
+    case QJsonValue::Array: {
+        ConfigArray list;
+        for (const QJsonValue& v : value.toArray())
+            list.append(configValue(v));
+        return list;
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::Bool:
+        return value.toBool();
+    default:
+        return QByteArray();
+    }
+}
+
+// The domains' property lists are long texts full of escapes, which the platform's
+// parser appends a character at a time: our reader takes them in runs. It reads every
+// valid document as the platform's parser does, so what it refuses (and text that is
+// not UTF-8) goes to that parser, which decides as it always did and names the fault.
+ConfigValue parsed(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter)) {
+        try {
+            return JSONCodec::decodeStandard(text);
+        } catch (const JSONCodec::ParseError&) {
+        }
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ProjectDocumentError(QStringLiteral("The project file is not valid JSON (line %1: %2).")
+                                       .arg(lineOfOffset(bytes, error.offset))
+                                       .arg(error.errorString()));
+    if (!doc.isObject())
+        throw ProjectDocumentError(QStringLiteral("The file does not hold an Ondrel project."));
+    return configValue(doc.object());
 }
 
 } // namespace
@@ -110,21 +165,19 @@ QByteArray ProjectDocument::encode(const ProjectModel::Snapshot& snapshot) {
 }
 
 ProjectModel::Snapshot ProjectDocument::decode(const QByteArray& bytes) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ProjectDocumentError(QStringLiteral("The project file is not valid JSON (line %1: %2).")
-                                       .arg(lineOfOffset(bytes, error.offset))
-                                       .arg(error.errorString()));
-    if (!doc.isObject())
+    const ConfigValue document = parsed(bytes);
+    const ConfigDict* dict = document.asDict();
+    if (!dict)
         throw ProjectDocumentError(QStringLiteral("The file does not hold an Ondrel project."));
-    const QJsonObject root = doc.object();
+    const ConfigDict& root = *dict;
     const QString top;
 
     ProjectModel::Snapshot s;
-    const QJsonValue version = required(root, top, QStringLiteral("version"));
-    const double v = version.toDouble(std::nan(""));
-    if (!version.isDouble() || v != std::trunc(v) || std::abs(v) > 9.0e15)
+    const ConfigValue& version = required(root, top, QStringLiteral("version"));
+    const double v = version.asInt()    ? double(*version.asInt())
+                     : version.asReal() ? *version.asReal()
+                                        : std::nan("");
+    if (!(v == std::trunc(v)) || std::abs(v) > 9.0e15)
         damaged(QStringLiteral("“version” is not a whole number."));
     s.version = qint64(v);
 
@@ -141,22 +194,22 @@ ProjectModel::Snapshot ProjectDocument::decode(const QByteArray& bytes) {
     s.activeTab = *a;
 
     const QString m = QStringLiteral("metadata");
-    const QJsonObject metadata = object(root, top, m);
+    const ConfigDict& metadata = object(root, top, m);
     s.metadata.organization = string(metadata, m, QStringLiteral("organization"));
     s.metadata.displayName = string(metadata, m, QStringLiteral("displayName"));
     s.metadata.identifierPrefix = string(metadata, m, QStringLiteral("identifierPrefix"));
     s.metadata.profileUUID = string(metadata, m, QStringLiteral("profileUUID"));
     s.metadata.payloadUUIDs = stringMap(metadata, m, QStringLiteral("payloadUUIDs"));
 
-    const QJsonValue icons = required(root, top, QStringLiteral("iconLibrary"));
-    if (!icons.isArray())
+    const ConfigArray* iconList = required(root, top, QStringLiteral("iconLibrary")).asArray();
+    if (!iconList)
         damaged(QStringLiteral("“iconLibrary” is not a list."));
-    const QJsonArray iconList = icons.toArray();
-    for (qsizetype i = 0; i < iconList.size(); ++i) {
+    for (qsizetype i = 0; i < iconList->size(); ++i) {
         const QString path = QStringLiteral("iconLibrary[%1]").arg(i);
-        if (!iconList.at(i).isObject())
+        const ConfigDict* entry = iconList->at(i).asDict();
+        if (!entry)
             damaged(QStringLiteral("“%1” is not an object.").arg(path));
-        const QJsonObject o = iconList.at(i).toObject();
+        const ConfigDict& o = *entry;
         UploadedIcon icon;
         icon.id = string(o, path, QStringLiteral("id"));
         icon.name = string(o, path, QStringLiteral("name"));

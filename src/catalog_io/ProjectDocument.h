@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProjectDocumentError.h"
-#include "ProjectModel.h"
+#include "model/ProjectDocumentError.h"
+#include "model/ProjectModel.h"
 
 #include <QByteArray>
 
