@@ -18,21 +18,6 @@ std::vector<quint8> quotients(int width) {
     return table;
 }
 
-void add(quint32* sum, quint32 pixel) {
-    for (int c = 0; c < 4; ++c)
-        sum[c] += (pixel >> (8 * c)) & 0xff;
-}
-
-void subtract(quint32* sum, quint32 pixel) {
-    for (int c = 0; c < 4; ++c)
-        sum[c] -= (pixel >> (8 * c)) & 0xff;
-}
-
-quint32 mean(const quint32* sum, const quint8* quotient) {
-    return quint32(quotient[sum[0]]) | quint32(quotient[sum[1]]) << 8 | quint32(quotient[sum[2]]) << 16 |
-           quint32(quotient[sum[3]]) << 24;
-}
-
 // Beyond the line's ends a box sees nothing, or the end pixel repeated (`clamp`).
 struct Edges {
     int n;
@@ -45,45 +30,45 @@ struct Edges {
     }
 };
 
-// One box pass of half-width r along each row, from src to dst.
-void boxRows(const quint32* src, quint32* dst, int w, int h, int r, const Edges& edges,
+// One box pass of half-width r along each row of one channel, from src to dst.
+void boxRows(const quint8* src, quint8* dst, int w, int h, int r, const Edges& edges,
              const quint8* quotient) {
     for (int y = 0; y < h; ++y) {
-        const quint32* in = src + size_t(y) * size_t(w);
-        quint32* out = dst + size_t(y) * size_t(w);
-        quint32 sum[4] = {0, 0, 0, 0};
+        const quint8* in = src + size_t(y) * size_t(w);
+        quint8* out = dst + size_t(y) * size_t(w);
+        quint32 sum = 0;
         for (int i = -r; i <= r; ++i)
             if (const int k = edges.at(i); k >= 0)
-                add(sum, in[k]);
+                sum += in[k];
         for (int x = 0; x < w; ++x) {
-            out[x] = mean(sum, quotient);
+            out[x] = quotient[sum];
             if (const int k = edges.at(x - r); k >= 0)
-                subtract(sum, in[k]);
+                sum -= in[k];
             if (const int k = edges.at(x + r + 1); k >= 0)
-                add(sum, in[k]);
+                sum += in[k];
         }
     }
 }
 
 // The same down each column, swept a row at a time so memory is read in order.
-void boxColumns(const quint32* src, quint32* dst, int w, int h, int r, const Edges& edges,
+void boxColumns(const quint8* src, quint8* dst, int w, int h, int r, const Edges& edges,
                 const quint8* quotient) {
-    std::vector<quint32> sums(size_t(w) * 4, 0);
+    std::vector<quint32> sums(size_t(w), 0);
     auto row = [&](int k) { return src + size_t(k) * size_t(w); };
     for (int i = -r; i <= r; ++i)
         if (const int k = edges.at(i); k >= 0)
             for (int x = 0; x < w; ++x)
-                add(&sums[size_t(x) * 4], row(k)[x]);
+                sums[size_t(x)] += row(k)[x];
     for (int y = 0; y < h; ++y) {
-        quint32* out = dst + size_t(y) * size_t(w);
+        quint8* out = dst + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            out[x] = mean(&sums[size_t(x) * 4], quotient);
+            out[x] = quotient[sums[size_t(x)]];
         if (const int k = edges.at(y - r); k >= 0)
             for (int x = 0; x < w; ++x)
-                subtract(&sums[size_t(x) * 4], row(k)[x]);
+                sums[size_t(x)] -= row(k)[x];
         if (const int k = edges.at(y + r + 1); k >= 0)
             for (int x = 0; x < w; ++x)
-                add(&sums[size_t(x) * 4], row(k)[x]);
+                sums[size_t(x)] += row(k)[x];
     }
 }
 
@@ -100,15 +85,38 @@ QImage blurred(const QImage& input, qreal radius, bool clampEdges) {
     const int r = qMax(1, qRound(std::sqrt(12 * sigma * sigma / 3 + 1) / 2));
     const int w = image.width(), h = image.height();
     const std::vector<quint8> quotient = quotients(2 * r + 1);
-    std::vector<quint32> a(size_t(w) * size_t(h)), b(a.size());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&a[size_t(y) * w], image.constScanLine(y), size_t(w) * 4);
-    for (int pass = 0; pass < 3; ++pass) {
-        boxRows(a.data(), b.data(), w, h, r, Edges{w, clampEdges}, quotient.data());
-        boxColumns(b.data(), a.data(), w, h, r, Edges{h, clampEdges}, quotient.data());
+    const size_t pixels = size_t(w) * size_t(h);
+    // The channels blur apart from each other; one that is nought everywhere (the colour
+    // of a black shadow, premultiplied) stays so and is left out.
+    quint32 present = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            present |= line[x];
     }
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), &a[size_t(y) * w], size_t(w) * 4);
+    std::vector<quint8> a(pixels), b(pixels);
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 8 * c;
+        if (((present >> shift) & 0xff) == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            quint8* plane = &a[size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x)
+                plane[x] = quint8(line[x] >> shift);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            boxRows(a.data(), b.data(), w, h, r, Edges{w, clampEdges}, quotient.data());
+            boxColumns(b.data(), a.data(), w, h, r, Edges{h, clampEdges}, quotient.data());
+        }
+        const quint32 keep = ~(quint32(0xff) << shift);
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            const quint8* plane = &a[size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x)
+                line[x] = (line[x] & keep) | quint32(plane[x]) << shift;
+        }
+    }
     return image;
 }
 

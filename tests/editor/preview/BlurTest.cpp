@@ -71,8 +71,13 @@ TEST(BlurTest, GivesTheBoxBlursPixelsExactly) {
     // Wide and tall, smaller than the box, one pixel; opaque white (the largest sums).
     QImage white(37, 23, QImage::Format_ARGB32_Premultiplied);
     white.fill(Qt::white);
-    const QList<QImage> images = {noise({61, 43}, 1), noise({7, 90}, 2), noise({3, 2}, 3), noise({1, 1}, 4),
-                                  white};
+    // A black shadow: only its alpha channel is ever above nought.
+    QImage shadow = noise({45, 38}, 5);
+    for (int y = 0; y < shadow.height(); ++y)
+        for (int x = 0; x < shadow.width(); ++x)
+            shadow.setPixel(x, y, qRgba(0, 0, 0, qAlpha(shadow.pixel(x, y))));
+    const QList<QImage> images = {
+        noise({61, 43}, 1), noise({7, 90}, 2), noise({3, 2}, 3), noise({1, 1}, 4), white, shadow};
     for (const QImage& image : images)
         for (qreal radius : {1.0, 2.5, 9.0, 28.0})
             for (bool clamp : {false, true})
