@@ -4,9 +4,11 @@
 #include <QIconEngine>
 #include <QPointer>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -62,15 +64,23 @@ AppStyle* AppStyle::following(const QStyle* current) {
 
 QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                              const QWidget* widget) const {
-    if (option || (standardIcon != SP_ToolBarHorizontalExtensionButton &&
-                   standardIcon != SP_ToolBarVerticalExtensionButton))
+    // A toolbar asks with a plain option made from its extension button.
+    if ((option && option->type != QStyleOption::SO_Default) ||
+        (standardIcon != SP_ToolBarHorizontalExtensionButton &&
+         standardIcon != SP_ToolBarVerticalExtensionButton))
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     // Either may be gone by the first use: the widget only tells the layout direction,
-    // and without this style the application's current one makes the icon.
+    // and without this style the application's current one makes the icon. The option
+    // is kept as given, less the object it was made from.
     QPointer<QWidget> from(const_cast<QWidget*>(widget));
     QPointer<QStyle> style(const_cast<QStyle*>(baseStyle()));
-    return QIcon(new DeferredIconEngine([standardIcon, from, style] {
+    std::optional<QStyleOption> kept;
+    if (option) {
+        kept = *option;
+        kept->styleObject = nullptr;
+    }
+    return QIcon(new DeferredIconEngine([standardIcon, from, style, kept] {
         const QStyle* maker = style ? style.data() : QApplication::style();
-        return maker->standardIcon(standardIcon, nullptr, from.data());
+        return maker->standardIcon(standardIcon, kept ? &*kept : nullptr, from.data());
     }));
 }

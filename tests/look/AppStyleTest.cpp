@@ -60,14 +60,35 @@ TEST(AppStyle, OverflowIconsAreMadeAtTheirFirstUseAndLookAsTheBaseStyleMakesThem
     }
 }
 
-TEST(AppStyle, OtherIconsAndIconsForAnOptionAreMadeWhenAskedFor) {
+TEST(AppStyle, OtherIconsAndIconsForAnOptionOfItsOwnKindAreMadeWhenAskedFor) {
     auto* base = new CountingStyle;
     AppStyle style(base);
     style.standardIcon(QStyle::SP_MessageBoxWarning);
     EXPECT_EQ(base->made, 1);
-    const QStyleOption option;
+    const QStyleOptionButton option;
     style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
     EXPECT_EQ(base->made, 2);
+}
+
+// A toolbar asks for its overflow icon with a plain option made from the button,
+// which is gone by the icon's first use.
+TEST(AppStyle, AnOverflowIconAskedWithAPlainOptionIsMadeAtItsFirstUseWithThatOption) {
+    auto* base = new CountingStyle;
+    AppStyle style(base);
+    const CountingStyle reference;
+    QIcon icon;
+    QIcon expected;
+    {
+        const auto button = std::make_unique<QWidget>();
+        button->setLayoutDirection(Qt::RightToLeft);
+        QStyleOption option;
+        option.initFrom(button.get());
+        icon = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option, button.get());
+        expected = reference.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+    }
+    EXPECT_EQ(base->made, 0);
+    EXPECT_EQ(imageOf(icon, 16), imageOf(expected, 16));
+    EXPECT_EQ(base->made, 1);
 }
 
 TEST(AppStyle, AnIconUsedFirstAfterItsWidgetAndStyleAreGoneIsStillMade) {
