@@ -4,7 +4,11 @@
 #include "catalog_io/PlistExporter.h"
 #include "model/PlistCodec.h"
 
+#include <QtConcurrent>
+
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,20 +66,38 @@ QStringList InspectorText::elementTexts(QHash<QString, List<QString>>& lists, co
     List<QString>& list = lists[key];
     list.used = m_generation;
     const bool ordered = PlistExporter::ordersElements(m_domain, key);
-    QStringList texts;
-    texts.reserve(elements.size());
-    for (const ConfigValue& element : elements) {
-        const void* id = storage(element);
-        if (!id) {
-            texts.append(encoded(element, ordered, format));
+    QStringList texts(elements.size());
+    std::vector<qsizetype> unkept;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const void* id = storage(elements.at(i));
+        const auto it = id ? list.pieces.find(id) : list.pieces.end();
+        if (it == list.pieces.end()) {
+            unkept.push_back(i);
             continue;
         }
-        auto it = list.pieces.find(id);
-        if (it == list.pieces.end())
-            it = list.pieces.insert(id, Piece<QString>{element, encoded(element, ordered, format), 0});
         it->used = m_generation;
-        texts.append(it->text);
+        texts[i] = it->text;
     }
+    // A document's first text writes every element: the writers keep nothing between
+    // calls, so the elements are written on all the processors at once.
+    const auto write = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k)
+            texts[unkept[size_t(k)]] = encoded(elements.at(unkept[size_t(k)]), ordered, format);
+    };
+    const qsizetype count = qsizetype(unkept.size());
+    constexpr qsizetype together = 256;
+    if (count < 2 * together) {
+        write(0, count);
+    } else {
+        std::vector<std::pair<qsizetype, qsizetype>> runs;
+        for (qsizetype from = 0; from < count; from += together)
+            runs.emplace_back(from, std::min(count, from + together));
+        QtConcurrent::blockingMap(
+            runs, [&](const std::pair<qsizetype, qsizetype>& run) { write(run.first, run.second); });
+    }
+    for (const qsizetype i : unkept)
+        if (const void* id = storage(elements.at(i)))
+            list.pieces.insert(id, Piece<QString>{elements.at(i), texts.at(i), m_generation});
     // Texts of elements that left the list go once there are more than a few of them:
     // an edit that gave every element new storage must not leave a whole list's texts,
     // and the elements they hold, behind for the next edits.

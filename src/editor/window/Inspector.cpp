@@ -27,6 +27,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int copyConfirmationMs = 1400;
@@ -364,8 +368,26 @@ bool isChanged(char16_t c) {
 }
 
 bool holdsChanged(QStringView text) {
-    for (QChar c : text)
-        if (isChanged(c.unicode()))
+    const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // The generated text is nearly all ASCII: eight units at a time, none of them a
+    // carriage return or at U+00A0 or above, are passed over together.
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i belowNbsp = _mm_set1_epi16(short(0x9f));
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i flagged = _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_subs_epu16(v, belowNbsp));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(flagged, _mm_setzero_si128())) == 0xffff)
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            if (isChanged(s[k]))
+                return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (isChanged(s[i]))
             return true;
     return false;
 }
