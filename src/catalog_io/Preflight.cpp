@@ -6,6 +6,10 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 
+#include <QtConcurrent>
+
+#include <vector>
+
 namespace Preflight {
 
 using namespace Check;
@@ -166,21 +170,57 @@ Counts counts(const ProjectModel& model, KeptFindings& kept, const Installomator
     qsizetype listed = 0;
     QList<PreflightIssue> issues;
     const ConfigDict& setupManager = model.setupManager();
+    const auto findings = [&](const ConfigValue& element, const ConfigDict& action, int i) {
+        KeptFindings::Action found;
+        QList<PreflightIssue> own;
+        found.source = element;
+        found.kind = detectActionKind(action);
+        checkAction(action, found.kind, i, target, installomator, own);
+        found.counts = count(own);
+        found.referencesFile = BrandingPackageBuilder::itemReferencesAny(Domain::setupManager, action);
+        return found;
+    };
+    // A project's first count checks every action: when many have no kept findings, they
+    // are checked on all the processors at once (the checks keep nothing between calls).
+    if (const ConfigValue* list = setupManager.find(QStringLiteral("enrollmentActions"));
+        list && list->asArray()) {
+        struct Unkept {
+            const ConfigValue* element;
+            int index;
+            KeptFindings::Action found;
+        };
+        std::vector<Unkept> unkept;
+        int index = 0;
+        for (const ConfigValue& element : *list->asArray())
+            if (const ConfigDict* action = element.asDict()) {
+                if (!kept.m_actions.contains(action))
+                    unkept.push_back({&element, index, {}});
+                ++index;
+            }
+        constexpr size_t together = 256;
+        if (unkept.size() >= 2 * together) {
+            std::vector<std::pair<size_t, size_t>> runs;
+            for (size_t from = 0; from < unkept.size(); from += together)
+                runs.emplace_back(from, std::min(unkept.size(), from + together));
+            QtConcurrent::blockingMap(runs, [&](const std::pair<size_t, size_t>& run) {
+                for (size_t k = run.first; k < run.second; ++k)
+                    unkept[k].found =
+                        findings(*unkept[k].element, *unkept[k].element->asDict(), unkept[k].index);
+            });
+            for (Unkept& u : unkept) {
+                u.found.used = generation;
+                kept.m_actions.insert(u.element->asDict(), std::move(u.found));
+            }
+        }
+    }
     if (!setupManager.isEmpty()) {
         issues = validateSetupManagerWith(
             setupManager, target,
             [&](const ConfigValue& element, const ConfigDict& action, int i, QList<PreflightIssue>&) {
                 ++listed;
                 KeptFindings::Action& found = kept.m_actions[&action];
-                if (found.used == 0) {
-                    QList<PreflightIssue> own;
-                    found.source = element;
-                    found.kind = detectActionKind(action);
-                    checkAction(action, found.kind, i, target, installomator, own);
-                    found.counts = count(own);
-                    found.referencesFile =
-                        BrandingPackageBuilder::itemReferencesAny(Domain::setupManager, action);
-                }
+                if (found.used == 0)
+                    found = findings(element, action, i);
                 found.used = generation;
                 actions.errors += found.counts.errors;
                 actions.warnings += found.counts.warnings;

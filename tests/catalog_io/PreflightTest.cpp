@@ -541,3 +541,37 @@ TEST(Preflight, KeptCountsAreThoseOfAFreshRun) {
         EXPECT_LE(kept.size(), actions.size());
     }
 }
+
+// A large project's first count checks its actions all at once, on several threads.
+TEST(Preflight, TheFirstCountOfAThousandsOfActionsProjectIsThatOfAFreshRun) {
+    const InstallomatorCatalog catalog(QStringList{"googlechromepkg", "zoom"});
+    ProjectModel model;
+    ConfigArray actions;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 5) {
+        case 0:
+            actions.append(ConfigDict{{"label", QStringLiteral("Chrome %1").arg(i)},
+                                      {"installomator", "googlechromepkg"}});
+            break;
+        case 1:
+            actions.append(
+                ConfigDict{{"label", QStringLiteral("Slack %1").arg(i)}, {"installomator", "slack"}});
+            break;
+        case 2:
+            actions.append(ConfigDict{{"label", QString()}, {"policy", QStringLiteral("p%1").arg(i)}});
+            break;
+        case 3:
+            actions.append(
+                ConfigDict{{"label", "Brand"}, {"shell", "/bin/echo"}, {"icon", "/Library/Brand/icon.png"}});
+            break;
+        default:
+            actions.append(actions.at(i - 1)); // the same storage at two positions
+        }
+    }
+    model.setSetupManager(manager(actions, {}));
+    KeptFindings kept;
+    EXPECT_EQ(summary(counts(model, kept, catalog)), summary(run(model, catalog)));
+    model.setTarget(MDMTarget::jamfSchool); // every kept finding goes
+    EXPECT_EQ(summary(counts(model, kept, catalog)), summary(run(model, catalog)));
+    EXPECT_LE(kept.size(), actions.size());
+}
