@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidgetItem>
 
 #include <algorithm>
@@ -126,25 +127,26 @@ void ItemList::placeRows() {
         area = QRect(0, 0, std::max(width(), 1), screen ? screen->availableGeometry().height() : 1000);
     }
     // A screen's height beyond either edge is made too, so a scroll of a few
-    // rows finds them there.
+    // rows finds them there; until the list is first drawn only what it shows is
+    // made, the rest right after, so the window's first frame waits for no more.
     const int margin = std::max(area.height(), 200);
-    const int from = area.top() - margin;
-    const int to = area.bottom() + margin;
-    const auto near = [&](int i) {
+    const auto near = [&](int i, int from, int to) {
         return !area.isEmpty() && m_tops.at(i) <= to && m_tops.at(i) + m_heights.at(i) >= from;
     };
     QList<int> far;
     for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it)
-        if (!near(it.value()))
+        if (!near(it.value(), area.top() - margin, area.bottom() + margin))
             far.append(it.value());
     for (int i : far)
         release(i);
+    const int from = m_drawnOnce ? area.top() - margin : area.top();
+    const int to = m_drawnOnce ? area.bottom() + margin : area.bottom();
     bool moved = false;
     const int n = int(m_items.size());
     const int first =
         std::max(0, int(std::upper_bound(m_tops.begin(), m_tops.end(), from) - m_tops.begin()) - 1);
     for (int i = first; i < n && !area.isEmpty() && m_tops.at(i) <= to; ++i) {
-        if (!near(i))
+        if (!near(i, from, to))
             continue;
         QWidget* row = m_rows.at(i);
         if (!row) {
@@ -371,6 +373,10 @@ void ItemList::dropEvent(QDropEvent* event) {
 }
 
 void ItemList::paintEvent(QPaintEvent*) {
+    if (!m_drawnOnce) {
+        m_drawnOnce = true;
+        QTimer::singleShot(0, this, &ItemList::placeRows);
+    }
     if (!m_dropIndex)
         return;
     // The insertion marker, in the gap the rows would open.

@@ -118,6 +118,7 @@ private:
     QSize m_widthHints; // the widest made row's hint and minimum
     bool m_placing = false;
     bool m_shownOnce = false;
+    bool m_drawnOnce = false;
     std::optional<int> m_dropIndex;
     std::optional<QPoint> m_pressAt;
     int m_pressRow = -1;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QList<ConfigDict> letters(const QString& text) {
@@ -133,6 +135,17 @@ TEST(ItemList, MakesOnlyTheRowsNearTheScreen) {
     EXPECT_EQ(list->count(), 3000);
     EXPECT_LT(made().size(), 100);
     EXPECT_GT(made().size(), 0);
+    // Rows a little below the viewport are made once the list has been drawn.
+    const auto madeFor = [&](int i) {
+        for (QPushButton* row : made())
+            if (row->text() == QString::number(i))
+                return true;
+        return false;
+    };
+    const int belowView = int(std::upper_bound(tops.begin(), tops.end(), 500) - tops.begin());
+    for (int round = 0; round < 5 && !madeFor(belowView); ++round)
+        QApplication::processEvents();
+    EXPECT_TRUE(madeFor(belowView)) << belowView;
 
     area.verticalScrollBar()->setValue(tops.at(2000));
     QApplication::processEvents();
