@@ -507,12 +507,13 @@ void XMLInspector::showText(const QString& text, qsizetype samePrefix, qsizetype
     const qsizetype head = std::min(samePrefix, common);
     const qsizetype prefix =
         m_shownIsExact ? std::min(head + commonPrefix(was + head, now + head, common - head), m_filled) : 0;
-    const bool complete = m_filled == oldSize;
     const qsizetype tail = std::min(sameSuffix, common - prefix);
     const qsizetype suffix =
-        complete ? tail + commonSuffix(was + oldSize - tail, now + newSize - tail, common - prefix - tail)
-                 : 0;
+        tail + commonSuffix(was + oldSize - tail, now + newSize - tail, common - prefix - tail);
     const QStringView middle = QStringView(text).mid(prefix, newSize - prefix - suffix);
+    // What changed lies in what the document holds already (all of it, once laid in):
+    // the rest of what it holds is the new text's too, shifted by the change.
+    const bool changeIsHeld = oldSize - suffix <= m_filled;
     // What is replaced is as setPlainText leaves it: no undo history, the cursor
     // at the start, scrolled to the top.
     const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
@@ -523,11 +524,11 @@ void XMLInspector::showText(const QString& text, qsizetype samePrefix, qsizetype
         cursor.insertText(with.toString());
         document->setUndoRedoEnabled(true);
     };
-    if (m_shownIsExact && complete && middle.size() <= laterPiece && !holdsChanged(middle)) {
+    if (m_shownIsExact && changeIsHeld && middle.size() <= laterPiece && !holdsChanged(middle)) {
         // Only the stretch that differs is replaced.
         replace(prefix, oldSize - suffix, middle);
         m_shown = text;
-        m_filled = newSize;
+        m_filled += newSize - oldSize;
     } else if (m_shownIsExact && !holdsChanged(QStringView(text).mid(prefix))) {
         // The document keeps the start both texts share; the rest is laid in piece by piece.
         const qsizetype first = std::max(prefix, pieceEnd(text, 0, firstPiece));

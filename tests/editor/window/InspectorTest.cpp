@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -533,4 +534,49 @@ TEST_F(InspectorTest, ALargeTextIsLaidInAfterItsStartAndIsWholeBeforeTheUserActs
         EXPECT_EQ(text()->textCursor().position(), 0);
         EXPECT_EQ(pill(), QStringLiteral("In sync"));
     }
+}
+
+// An edit while a large text is still being laid in changes only what the document
+// holds of it: the part laid in stays, and the rest follows as if the new text had been
+// set whole.
+TEST_F(InspectorTest, AnEditWhileTheTextIsLaidInKeepsWhatIsLaidIn) {
+    ConfigArray actions;
+    for (int i = 0; i < 3000; ++i)
+        actions.append(
+            ConfigValue(ConfigDict{{QStringLiteral("label"), ConfigValue(QStringLiteral("Action %1").arg(i))},
+                                   {QStringLiteral("policy"), ConfigValue(QStringLiteral("p%1").arg(i))}}));
+    const auto relabelled = [&](int action, const QString& label) {
+        ConfigArray list = actions;
+        ConfigDict edited = list.at(action).dict();
+        edited.insert(QStringLiteral("label"), label);
+        list[action] = ConfigValue(edited);
+        actions = list;
+        return ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(list)}};
+    };
+    model.setSetupManager(ConfigDict{{QStringLiteral("enrollmentActions"), ConfigValue(actions)}});
+    for (int piece = 0; piece < 3; ++piece)
+        QApplication::processEvents();
+    const qsizetype laidIn = text()->document()->characterCount();
+    ASSERT_LT(laidIn, inspector->generated().size()) << "the text must still be laid in";
+    QSignalSpy changes(text()->document(), &QTextDocument::contentsChange);
+    // Within what is laid in, then beyond it.
+    for (const int action : {3, 2900}) {
+        SCOPED_TRACE(action);
+        changes.clear();
+        model.setSetupManager(relabelled(action, QStringLiteral("Renamed %1").arg(action)));
+        const QString whole = inspector->generated();
+        EXPECT_TRUE(whole.startsWith(text()->toPlainText()));
+        EXPECT_GE(text()->document()->characterCount(), laidIn);
+        for (const QList<QVariant>& change : changes)
+            EXPECT_LT(change.at(1).toInt() + change.at(2).toInt(), 200) << "only the label is replaced";
+        EXPECT_EQ(text()->textCursor().position(), 0);
+    }
+    for (int held = -1; held != text()->document()->characterCount();) {
+        held = text()->document()->characterCount();
+        QApplication::processEvents();
+    }
+    QPlainTextEdit reference;
+    reference.setPlainText(inspector->generated());
+    EXPECT_EQ(text()->document()->toRawText(), reference.document()->toRawText());
+    EXPECT_FALSE(text()->document()->isUndoAvailable());
 }
