@@ -80,9 +80,10 @@ QStringList InspectorText::elementTexts(QHash<QString, List<QString>>& lists, co
     }
     // A document's first text writes every element: the writers keep nothing between
     // calls, so the elements are written on all the processors at once.
+    QString* const out = texts.data(); // detached here, so the writers touch only their own texts
     const auto write = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k)
-            texts[unkept[size_t(k)]] = encoded(elements.at(unkept[size_t(k)]), ordered, format);
+            out[unkept[size_t(k)]] = encoded(elements.at(unkept[size_t(k)]), ordered, format);
     };
     const qsizetype count = qsizetype(unkept.size());
     constexpr qsizetype together = 256;
