@@ -27,11 +27,11 @@ void ElidedLabel::showFullTextAsToolTip() {
 
 QSize ElidedLabel::sizeHint() const {
     const QMargins m = contentsMargins();
-    return {fullTextWidth() + m.left() + m.right() + 1, ToneLabel::sizeHint().height()};
+    return {fullTextWidth() + m.left() + m.right() + 1, lineHeight(false)};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, ToneLabel::minimumSizeHint().height()};
+    return {0, lineHeight(true)};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -41,6 +41,8 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidedLabel::changeEvent(QEvent* event) {
     ToneLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
+        m_line.height = -1;
     if (event->type() == QEvent::FontChange) {
         m_fullWidth = -1;
         elide();
@@ -51,6 +53,20 @@ int ElidedLabel::fullTextWidth() const {
     if (m_fullWidth < 0)
         m_fullWidth = fontMetrics().horizontalAdvance(m_fullText);
     return m_fullWidth;
+}
+
+int ElidedLabel::lineHeight(bool minimum) const {
+    // Wrapping text, and no text (which the label sizes as no text line), are left to the label.
+    if (wordWrap() || text().isEmpty())
+        return minimum ? ToneLabel::minimumSizeHint().height() : ToneLabel::sizeHint().height();
+    // Text that does not wrap is as tall at any width, and that height is the label's hint
+    // and its minimum alike.
+    if (m_line.height < 0 || m_line.text != text() || m_line.margin != margin() ||
+        m_line.indent != indent()) {
+        ensurePolished();
+        m_line = {text(), margin(), indent(), QLabel::heightForWidth(QWIDGETSIZE_MAX)};
+    }
+    return m_line.height;
 }
 
 void ElidedLabel::elide() {

@@ -24,10 +24,22 @@ protected:
 private:
     void elide();
     int fullTextWidth() const;
+    // The height of its one line of text: the hint's, or the minimum's when `minimum`.
+    int lineHeight(bool minimum) const;
 
     // The full text's advance in the current font, measured once: layouts ask for the size
     // hint many times, and each measure shapes the whole text again. -1 until measured.
     mutable int m_fullWidth = -1;
+    // The label's height for the text shown, measured once per text, font and margins: a
+    // label's own hints shape the text three times over (its hint, its one-line height, its
+    // narrowest width), where the height of text that does not wrap needs one measure.
+    struct LineMeasure {
+        QString text;
+        int margin = 0;
+        int indent = 0;
+        int height = -1; // -1 until measured
+    };
+    mutable LineMeasure m_line;
     QString m_fullText;
     Qt::TextElideMode m_mode;
     bool m_fullTextAsToolTip = false;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace {
 
 QColor hex(const char* text, double opacity = 1.0) {
@@ -26,7 +28,16 @@ void glow(QPainter& p, const QRectF& r, QPointF centre, double radius, const QCo
     QColor clear = color;
     clear.setAlpha(0);
     g.setColorAt(1, clear);
-    p.fillRect(QRectF(0, 0, 1, 1), g);
+    // Beyond its radius the glow is clear and leaves the pixels as they are, so only the rows
+    // and the run from the left edge that it reaches are filled. Each row keeps starting at the
+    // left edge: the gradient is worked out along a row from where its run starts, and
+    // starting elsewhere could shift a colour by a step.
+    const double slack = 2.0 / std::max(1.0, std::min(r.width(), r.height()));
+    const double top = std::max(0.0, centre.y() - radius - slack);
+    const double bottom = std::min(1.0, centre.y() + radius + slack);
+    const double right = std::min(1.0, centre.x() + radius + slack);
+    if (bottom > top && right > 0)
+        p.fillRect(QRectF(0, top, right, bottom - top), g);
     p.restore();
 }
 

@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,66 @@ TEST(ElidedLabelTest, ShowsWhatTheFontMetricsLeaveAndFollowsNewTextsAndFonts) {
     EXPECT_GT(biggerWidth, longerWidth);
     EXPECT_EQ(label.sizeHint().width(), biggerWidth + margins + 1);
     EXPECT_EQ(label.text(), label.fontMetrics().elidedText(longer, Qt::ElideRight, full + 20));
+}
+
+// A plain label of the same text, font and margins: the height the elided label must ask for.
+int plainHeight(const ElidedLabel& elided, bool minimum) {
+    QLabel plain(elided.text());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(elided.font());
+    plain.setContentsMargins(elided.contentsMargins());
+    plain.setMargin(elided.margin());
+    plain.setIndent(elided.indent());
+    return minimum ? plain.minimumSizeHint().height() : plain.sizeHint().height();
+}
+
+void expectPlainHeights(const ElidedLabel& label) {
+    EXPECT_EQ(label.sizeHint().height(), plainHeight(label, false));
+    EXPECT_EQ(label.minimumSizeHint().height(), plainHeight(label, true));
+}
+
+// The label keeps its one-line height between asks: it must still be a plain label's height
+// for what it shows, through new texts (some drawn partly in a taller fallback font), cuts
+// that drop those characters, fonts, margins and indents.
+TEST(ElidedLabelTest, AsksForThePlainLabelsHeightOfWhatItShows) {
+    const QString latin = QStringLiteral("Approved Background Items");
+    const QString mixed = QStringLiteral("Approved 背景項目 Items");
+    const QString cutAway = latin + QStringLiteral(" and more ") + QStringLiteral("背景項目");
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {{"latin", latin}, {"fallback glyphs", mixed}, {"cut away", cutAway}};
+    ElidedLabel empty(QString(), Tokens::system(13, QFont::DemiBold), ToneLabel::primary());
+    expectPlainHeights(empty);
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.name);
+        ElidedLabel label(c.text, Tokens::system(13, QFont::DemiBold), ToneLabel::primary());
+        label.show();
+        expectPlainHeights(label);
+        const int full = label.fontMetrics().horizontalAdvance(c.text);
+        label.resize(full / 2, label.sizeHint().height());
+        expectPlainHeights(label);
+        label.resize(full + 40, label.sizeHint().height());
+        expectPlainHeights(label);
+
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"font", [&] { label.setFont(Tokens::system(24, QFont::Bold)); }},
+            {"contents margins", [&] { label.setContentsMargins(2, 5, 2, 7); }},
+            {"margin", [&] { label.setMargin(3); }},
+            {"indent", [&] { label.setIndent(4); }},
+            {"full text", [&] { label.setFullText(mixed); }},
+            {"text", [&] { label.setText(latin); }},
+        };
+        for (const auto& [change, make] : changes) {
+            SCOPED_TRACE(change);
+            make();
+            expectPlainHeights(label);
+        }
+    }
+    // The mixed text is the case that shows a stale height: it is taller than Latin alone.
+    ElidedLabel latinLabel(latin, Tokens::system(13), ToneLabel::primary());
+    ElidedLabel mixedLabel(mixed, Tokens::system(13), ToneLabel::primary());
+    EXPECT_GT(mixedLabel.sizeHint().height(), latinLabel.sizeHint().height());
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 
 #include <QGlyphRun>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,63 @@ TEST(SharedLook, BackdropLayersDifferBetweenLightAndDark) {
     const QColor d = dark.pixelColor(100, 50);
     EXPECT_LT(d.lightness(), 60);
     EXPECT_GT(d.blue(), d.red());
+}
+
+// The backdrop as drawn by filling each glow over the whole rectangle.
+QImage wholeGlowsBackdrop(QSize size, const QRectF& r, bool dark) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    // Each glow spans the unit square mapped onto the rectangle, fading to clear at its radius.
+    const auto glow = [&](QPointF centre, double radius, QColor color) {
+        QRadialGradient g(centre, radius);
+        g.setStops({{0, color}, {1, QColor(color.red(), color.green(), color.blue(), 0)}});
+        p.setTransform(QTransform(r.width(), 0, 0, r.height(), r.x(), r.y()));
+        p.fillRect(QRectF(0, 0, 1, 1), g);
+        p.resetTransform();
+    };
+    const auto tone = [](const char* hex, double opacity) {
+        QColor c(QString::fromLatin1(hex));
+        c.setAlphaF(float(opacity));
+        return c;
+    };
+    if (dark) {
+        QLinearGradient base(r.topLeft(), r.bottomRight());
+        base.setColorAt(0, QColor(0x12, 0x2C, 0x4C));
+        base.setColorAt(1, QColor(0x0A, 0x16, 0x26));
+        p.fillRect(r, base);
+        glow({0.15, 0.10}, 0.65, tone("#3E8ECA", 0.22));
+        glow({0.85, 0.90}, 0.60, tone("#22609A", 0.18));
+    } else {
+        p.fillRect(r, QColor(0xF2, 0xF2, 0xF7));
+        glow({0.20, 0.20}, 0.60, tone("#007AFF", 0.08));
+        glow({0.80, 0.80}, 0.60, tone("#AF52DE", 0.06));
+    }
+    return img;
+}
+
+// The backdrop fills each glow only where it reaches: every pixel must still be the one the
+// whole-rectangle fill gives, at the window sizes, odd and tiny ones, and off the origin.
+TEST(SharedLook, BackdropPixelsAreThoseOfGlowsOverTheWholeRectangle) {
+    const struct {
+        QSize image;
+        QRectF rect;
+    } cases[] = {
+        {{820, 736}, {0, 0, 820, 736}},   {{1280, 800}, {0, 0, 1280, 800}}, {{300, 900}, {0, 0, 300, 900}},
+        {{1200, 150}, {0, 0, 1200, 150}}, {{333, 257}, {17, 9, 301, 233}},  {{3, 2}, {0, 0, 3, 2}},
+    };
+    for (const auto& c : cases)
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.image.width() << "x" << c.image.height() << (dark ? " dark" : " light"));
+            QImage drawn(c.image, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::black);
+            {
+                QPainter p(&drawn);
+                GlassBackdrop::paint(p, c.rect, dark);
+            }
+            EXPECT_TRUE(drawn == wholeGlowsBackdrop(c.image, c.rect, dark));
+        }
 }
 
 TEST(SharedLook, GlassCardDrawsMaterialWithBorder) {
