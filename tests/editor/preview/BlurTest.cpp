@@ -1,6 +1,7 @@
 #include "editor/preview/Blur.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -76,8 +77,30 @@ TEST(BlurTest, GivesTheBoxBlursPixelsExactly) {
     for (int y = 0; y < shadow.height(); ++y)
         for (int x = 0; x < shadow.width(); ++x)
             shadow.setPixel(x, y, qRgba(0, 0, 0, qAlpha(shadow.pixel(x, y))));
-    const QList<QImage> images = {
-        noise({61, 43}, 1), noise({7, 90}, 2), noise({3, 2}, 3), noise({1, 1}, 4), white, shadow};
+    // A window's silhouette, whose rows and columns repeat along its straight sides, and
+    // noise whose rows and columns repeat in runs of several lengths.
+    QImage silhouette(97, 71, QImage::Format_ARGB32_Premultiplied);
+    silhouette.fill(Qt::transparent);
+    {
+        QPainter p(&silhouette);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 71));
+        p.drawRoundedRect(QRectF(9.5, 8.5, 77, 52), 6, 6);
+    }
+    const QImage cells = noise({13, 11}, 6);
+    QImage runs(83, 67, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < runs.height(); ++y)
+        for (int x = 0; x < runs.width(); ++x)
+            runs.setPixel(x, y, cells.pixel((x * x / 7) % cells.width(), (y / 5 + y / 17) % cells.height()));
+    const QList<QImage> images = {noise({61, 43}, 1),
+                                  noise({7, 90}, 2),
+                                  noise({3, 2}, 3),
+                                  noise({1, 1}, 4),
+                                  white,
+                                  shadow,
+                                  silhouette,
+                                  runs};
     for (const QImage& image : images)
         for (qreal radius : {1.0, 2.5, 9.0, 28.0})
             for (bool clamp : {false, true})
