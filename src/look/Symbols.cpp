@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -213,6 +214,15 @@ QStringList names() {
 
 QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
     const int px = qMax(1, qRound(size * devicePixelRatio));
+    // Views ask for their symbols on every paint, and each asking parsed and drew the SVG again.
+    const QString key = QStringLiteral("symbol|%1|%2|%3|%4")
+                            .arg(name)
+                            .arg(px)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(devicePixelRatio);
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept))
+        return kept;
     QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -239,6 +249,7 @@ QPixmap pixmap(const QString& name, int size, const QColor& color, qreal deviceP
     }
     QPixmap result = QPixmap::fromImage(image);
     result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
     return result;
 }
 

@@ -221,6 +221,26 @@ TEST(SharedLook, GlassCardDrawsMaterialWithBorder) {
     EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0); // rounded corner stays clear
 }
 
+// Symbols are kept once drawn: each colour, size and pixel ratio still gets its own.
+TEST(SharedLook, KeptSymbolsAreThoseOfTheirColourSizeAndRatio) {
+    const auto onlyColour = [](const QImage& img, const QColor& colour) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const QColor c = img.pixelColor(x, y); c.alpha() > 200 && c.rgb() != colour.rgb())
+                    return false;
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(onlyColour(Symbols::pixmap("house", 24, Qt::red).toImage(), Qt::red));
+        EXPECT_TRUE(onlyColour(Symbols::pixmap("house", 24, Qt::blue).toImage(), Qt::blue));
+        EXPECT_EQ(Symbols::pixmap("house", 16, Qt::blue).size(), QSize(16, 16));
+        const QPixmap sharp = Symbols::pixmap("house", 16, Qt::blue, 2.0);
+        EXPECT_EQ(sharp.size(), QSize(32, 32));
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(Symbols::pixmap("house", 16, Qt::blue, 2.0).toImage(), sharp.toImage());
+    }
+}
+
 TEST(SharedLook, SymbolsDrawTintedOrAPlaceholderNeverNothing) {
     const QColor tint(0xFF, 0x95, 0x00);
     for (const QString& name :
