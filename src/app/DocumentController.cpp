@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QThread>
+
 #include <QtConcurrentRun>
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -54,13 +56,37 @@ struct DocumentController::Open {
 
 // One project file read and decoded off the GUI thread: the document, handed to
 // the GUI thread, or the message of the failure.
+struct ProjectReading::Read {
+    std::unique_ptr<PlumoraDocument> document;
+    QString error;
+};
+
+ProjectReading ProjectReading::start(const QString& path) {
+    ProjectReading reading;
+    reading.m_path = canonical(path);
+    // The thread that starts the reading is the GUI thread, where the document will live.
+    QThread* gui = QThread::currentThread();
+    reading.m_future = QtConcurrent::run([wanted = reading.m_path, gui] {
+        auto read = std::make_shared<Read>();
+        try {
+            read->document = PlumoraDocument::read(wanted);
+            read->document->moveToThreadWithModel(gui);
+#ifdef __GLIBC__
+            // What the decode freed lies in this worker's own allocation arena, which
+            // the GUI thread never reuses: handed back, it adds nothing to the peak.
+            malloc_trim(0);
+#endif
+        } catch (const std::exception& e) {
+            read->error = userFacingText(e);
+        }
+        return read;
+    });
+    return reading;
+}
+
 struct DocumentController::Background {
-    struct Read {
-        std::unique_ptr<PlumoraDocument> document;
-        QString error;
-    };
     QString path;
-    QFutureWatcher<std::shared_ptr<Read>> watcher;
+    QFutureWatcher<std::shared_ptr<ProjectReading::Read>> watcher;
 };
 
 DocumentController::DocumentController(AppCommands* commands, QObject* parent)
@@ -222,28 +248,21 @@ PlumoraDocument* DocumentController::openDocument(const QString& path, bool disp
     return adoptRead(std::move(document), wanted, display);
 }
 
-void DocumentController::openInBackground(const QStringList& paths) {
-    QThread* gui = thread();
+void DocumentController::openInBackground(const QStringList& paths, QList<ProjectReading> started) {
     for (const QString& path : paths) {
         auto background = std::make_shared<Background>();
         background->path = canonical(path);
         connect(&background->watcher, &QFutureWatcherBase::finished, this,
                 &DocumentController::openFinishedInBackground);
-        background->watcher.setFuture(QtConcurrent::run([wanted = background->path, gui] {
-            auto read = std::make_shared<Background::Read>();
-            try {
-                read->document = PlumoraDocument::read(wanted);
-                read->document->moveToThreadWithModel(gui);
-#ifdef __GLIBC__
-                // What the decode freed lies in this worker's own allocation arena, which
-                // the GUI thread never reuses: handed back, it adds nothing to the peak.
-                malloc_trim(0);
-#endif
-            } catch (const std::exception& e) {
-                read->error = userFacingText(e);
-            }
-            return read;
-        }));
+        const auto reading = std::find_if(started.begin(), started.end(), [&](const ProjectReading& r) {
+            return r.path() == background->path;
+        });
+        if (reading != started.end()) {
+            background->watcher.setFuture(reading->m_future);
+            started.erase(reading);
+        } else {
+            background->watcher.setFuture(ProjectReading::start(background->path).m_future);
+        }
         m_background.append(std::move(background));
     }
 }
@@ -286,7 +305,7 @@ void DocumentController::openFinishedInBackground() {
     // In the given order: a later file that is ready waits for the ones before it.
     while (!m_background.isEmpty() && m_background.first()->watcher.isFinished()) {
         const std::shared_ptr<Background> done = m_background.takeFirst();
-        const std::shared_ptr<Background::Read> read = done->watcher.result();
+        const std::shared_ptr<ProjectReading::Read> read = done->watcher.result();
         if (!read->document) {
             reportError(read->error);
             continue;

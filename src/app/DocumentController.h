@@ -2,6 +2,7 @@
 
 #include "ProjectWindow.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,22 @@ class ProjectWindow;
 // The open Ondrel projects and their windows: new, open, save, save as,
 // recent documents and close. A changed project is never closed or replaced
 // without asking.
+// A project file's reading and decoding on a worker thread, started as soon as the program
+// runs, before the application object and its document controller exist: openInBackground
+// takes it over instead of starting its own.
+class ProjectReading {
+public:
+    static ProjectReading start(const QString& path);
+    const QString& path() const { return m_path; } // its clean absolute form
+    bool finished() const { return m_future.isFinished(); }
+
+private:
+    friend class DocumentController;
+    struct Read;
+    QString m_path;
+    QFuture<std::shared_ptr<Read>> m_future;
+};
+
 class DocumentController : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +69,8 @@ public:
     // Project files given at launch: each is read and decoded off the GUI thread at
     // once, and opened as openDocument opens it (errors reported the same way), in
     // the given order, once openAfterFirstFrame has named the window to wait for.
-    void openInBackground(const QStringList& paths);
+    // A reading in `started` of one of the paths is taken over, once.
+    void openInBackground(const QStringList& paths, QList<ProjectReading> started = {});
     // The background opens wait until `window` (the home window) has drawn its
     // first frame or gone, so no project holds that window back; at most
     // firstFrameWaitMs.

@@ -191,9 +191,9 @@ void PlumoraApp::dismissWindow(const QString& identifier) {
         w->close();
 }
 
-void PlumoraApp::launch(const QStringList& files) {
+void PlumoraApp::launch(const QStringList& files, const QList<ProjectReading>& started) {
     // The files are read while the first window is made; their windows come after its first frame.
-    m_documents->openInBackground(files);
+    m_documents->openInBackground(files, started);
     // Set to start in the tools, the home window would only ask for them and close
     // before drawing anything: the tools window is the first one made instead.
     const bool inTools = Defaults::startIn.value() == QLatin1String("tools");

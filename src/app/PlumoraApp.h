@@ -14,6 +14,7 @@
 class AppDelegate;
 class AppUpdater;
 class DocumentController;
+class ProjectReading;
 class JamfProConnections;
 struct ImportProfileResult;
 
@@ -65,8 +66,9 @@ public:
     // Launch: the home window (the tools window when set to start in the tools),
     // an untitled project when the delegate asks for one, then the delegate's
     // launch steps; the given project files are read meanwhile off the GUI
-    // thread and open after that first window's first frame.
-    void launch(const QStringList& files = {});
+    // thread and open after that first window's first frame (a reading of one already
+    // started is taken over).
+    void launch(const QStringList& files = {}, const QList<ProjectReading>& started = {});
     // Closes every project (asking for modified ones), then the windows; false when cancelled.
     bool quit() override;
     // The last visible window has closed. A path switch orders windows out

@@ -174,6 +174,25 @@ TEST_F(Startup, ProjectsGivenAtLaunchOpenAfterHomeHasPaintedInTheirOrder) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// A project's reading started before the application exists is the one its launch opens,
+// taken over once: the same file given again is the project already open.
+TEST_F(Startup, AReadingStartedBeforeTheApplicationIsTheOneItsLaunchOpens) {
+    startApp();
+    const QString path = file(QStringLiteral("Given.plumora"));
+    ProjectModel three;
+    three.setSetupManager(largeConfiguration(3));
+    writeProject(path, ProjectDocument::save(three));
+    const ProjectReading reading = ProjectReading::start(dir.path() + QStringLiteral("/./Given.plumora"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.finished(); }));
+    writeProject(path, PlumoraDocument().fileData()); // what a reading started now would find
+
+    app->launch({path, path}, {reading});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !app->documents().isOpening(); }));
+    ASSERT_EQ(app->documents().documents().size(), 1);
+    EXPECT_EQ(app->documents().documents().first()->model().items(Domain::setupManager).size(), 3);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 // A first window the desktop never lets draw holds the projects back only until the wait ends.
 TEST_F(Startup, AWindowThatNeverDrawsHoldsLaunchFilesBackOnlyForAWhile) {
     startApp();

@@ -42,6 +42,23 @@ int main(int argc, char** argv) {
     // compiled regular expressions would be code in anonymous memory.
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
 #endif
+    // Project files given on the command line (the desktop entry's %f) are read from the
+    // first moment: a large one takes longer than everything before the first window.
+    const auto givenFiles = [](const QStringList& args) {
+        QStringList files;
+        for (const QString& arg : args)
+            if (!arg.startsWith(QLatin1Char('-')) && QFileInfo(arg).isFile())
+                files.append(arg);
+        return files;
+    };
+    QList<ProjectReading> reading;
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args.append(QString::fromLocal8Bit(argv[i]));
+        for (const QString& file : givenFiles(args))
+            reading.append(ProjectReading::start(file));
+    }
     QApplication::setApplicationName(QStringLiteral("Plumora"));
     QApplication::setOrganizationName(QStringLiteral("Brisvale"));
     QApplication::setOrganizationDomain(QStringLiteral("brisvale.com"));
@@ -87,12 +104,8 @@ int main(int argc, char** argv) {
             return tools;
         return QApplication::activeWindow();
     });
-    // Project files given on the command line (the desktop entry's %f) open at launch.
-    QStringList files;
-    for (const QString& arg : QApplication::arguments().mid(1))
-        if (!arg.startsWith(QLatin1Char('-')) && QFileInfo(arg).isFile())
-            files.append(arg);
-    app.launch(files);
+    // They open at launch: the arguments as the application took them, Qt's own options gone.
+    app.launch(givenFiles(QApplication::arguments().mid(1)), reading);
     LaunchSelfTest::runIfAsked(app);
     return qtApp.exec();
 }
