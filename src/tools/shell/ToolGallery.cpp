@@ -149,8 +149,6 @@ ToolGallery::ToolGallery(ToolStatus& status, const QList<Tool>& favorites, bool 
     connect(m_footer, &QPushButton::clicked, this, &ToolGallery::welcomeRequested);
     stack->addWidget(m_footer, 0, Qt::AlignLeft);
     stack->addStretch(1);
-    m_scroll->setWidget(page);
-    page->setAutoFillBackground(false);
 
     connect(&m_status, &ToolStatus::changed, this, [this] {
         refreshQuick();
@@ -159,6 +157,11 @@ ToolGallery::ToolGallery(ToolStatus& status, const QList<Tool>& favorites, bool 
     refreshQuick();
     refreshBadges();
     refreshFooter();
+    // Handed to the scroll area once it shows what it will (the quick checks' row hidden
+    // until they have run): the area sizes the page as it takes it, and that size was
+    // the one first drawn.
+    m_scroll->setWidget(page);
+    page->setAutoFillBackground(false);
 }
 
 QWidget* ToolGallery::groupSection(ToolGroup group) {

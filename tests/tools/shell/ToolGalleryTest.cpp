@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -190,6 +193,36 @@ TEST(ToolGalleryTest, TheFirstShowingLaysTheWholePageOutAtTheWindowsWidth) {
     auto* grid = find<TileGrid>(&gallery, QStringLiteral("group.") + ToolGroup::allCases()[5].title());
     EXPECT_EQ(grid->tiles()[2]->y(), grid->tiles()[0]->y());
     EXPECT_GT(grid->tiles()[3]->y(), grid->tiles()[0]->y());
+}
+
+// The scroll bar's first drawing is of the page as it shows: the quick checks' row,
+// hidden until they have run, takes no room in it.
+TEST(ToolGalleryTest, TheFirstFrameScrollsThePageAsItShows) {
+    ToolStatus status;
+    ToolGallery gallery(status, {}, true);
+    gallery.resize(1000, 500);
+    auto* scroll = find<QScrollArea>(&gallery, QString());
+    ASSERT_NE(scroll, nullptr);
+    struct FirstDrawing : QObject {
+        std::optional<int> maximum;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !maximum)
+                maximum = static_cast<QScrollBar*>(watched)->maximum();
+            return false;
+        }
+    } first;
+    scroll->verticalScrollBar()->installEventFilter(&first);
+    gallery.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+    for (int round = 0; round < 5 && !first.maximum; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(first.maximum.has_value());
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        find(&gallery, QStringLiteral("quick.") + ToolGallery::quickTools().first().rawValue())->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(*first.maximum, scroll->verticalScrollBar()->maximum());
 }
 
 // A grid off screen leaves its tiles to be shown and placed with itself; one on screen
