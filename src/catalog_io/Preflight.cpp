@@ -3,11 +3,11 @@
 
 #include "catalog_io/BrandingPackageBuilder.h"
 #include "catalog_io/ExportPlanner.h"
+#include "catalog_io/InRuns.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 
-#include <QtConcurrent>
-
+#include <span>
 #include <vector>
 
 namespace Preflight {
@@ -197,20 +197,13 @@ Counts counts(const ProjectModel& model, KeptFindings& kept, const Installomator
                     unkept.push_back({&element, index, {}});
                 ++index;
             }
-        constexpr size_t together = 256;
-        if (unkept.size() >= 2 * together) {
-            std::vector<std::pair<size_t, size_t>> runs;
-            for (size_t from = 0; from < unkept.size(); from += together)
-                runs.emplace_back(from, std::min(unkept.size(), from + together));
-            QtConcurrent::blockingMap(runs, [&](const std::pair<size_t, size_t>& run) {
-                for (size_t k = run.first; k < run.second; ++k)
-                    unkept[k].found =
-                        findings(*unkept[k].element, *unkept[k].element->asDict(), unkept[k].index);
-            });
-            for (Unkept& u : unkept) {
-                u.found.used = generation;
-                kept.m_actions.insert(u.element->asDict(), std::move(u.found));
-            }
+        inRuns(qsizetype(unkept.size()), [&](qsizetype from, qsizetype to) {
+            for (Unkept& u : std::span(unkept).subspan(size_t(from), size_t(to - from)))
+                u.found = findings(*u.element, *u.element->asDict(), u.index);
+        });
+        for (Unkept& u : unkept) {
+            u.found.used = generation;
+            kept.m_actions.insert(u.element->asDict(), std::move(u.found));
         }
     }
     if (!setupManager.isEmpty()) {

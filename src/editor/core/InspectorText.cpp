@@ -1,10 +1,9 @@
 #include "InspectorText.h"
 
+#include "catalog_io/InRuns.h"
 #include "catalog_io/JSONCodec.h"
 #include "catalog_io/PlistExporter.h"
 #include "model/PlistCodec.h"
-
-#include <QtConcurrent>
 
 #include <type_traits>
 #include <utility>
@@ -85,17 +84,7 @@ QStringList InspectorText::elementTexts(QHash<QString, List<QString>>& lists, co
         for (qsizetype k = from; k < to; ++k)
             out[unkept[size_t(k)]] = encoded(elements.at(unkept[size_t(k)]), ordered, format);
     };
-    const qsizetype count = qsizetype(unkept.size());
-    constexpr qsizetype together = 256;
-    if (count < 2 * together) {
-        write(0, count);
-    } else {
-        std::vector<std::pair<qsizetype, qsizetype>> runs;
-        for (qsizetype from = 0; from < count; from += together)
-            runs.emplace_back(from, std::min(count, from + together));
-        QtConcurrent::blockingMap(
-            runs, [&](const std::pair<qsizetype, qsizetype>& run) { write(run.first, run.second); });
-    }
+    inRuns(qsizetype(unkept.size()), write);
     for (const qsizetype i : unkept)
         if (const void* id = storage(elements.at(i)))
             list.pieces.insert(id, Piece<QString>{elements.at(i), texts.at(i), m_generation});
