@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -161,8 +162,8 @@ bool trusted(const std::string& path, bool directory, std::string& reason) {
 
 } // namespace
 
-std::optional<std::vector<ExecutableMapping>> executableMappings(const std::string& maps) {
-    std::vector<ExecutableMapping> found;
+std::optional<std::vector<Mapping>> mappingsOf(const std::string& maps) {
+    std::vector<Mapping> found;
     std::size_t line = 0;
     while (line < maps.size()) {
         std::size_t end = maps.find('\n', line);
@@ -170,6 +171,25 @@ std::optional<std::vector<ExecutableMapping>> executableMappings(const std::stri
             end = maps.size();
         const std::string text = maps.substr(line, end - line);
         line = end + 1;
+        // smaps follows each mapping with lines of "Name:   value kB"; a mapping's line
+        // begins with its hexadecimal range.
+        const std::size_t nameEnd = text.find_first_not_of("0123456789abcdef");
+        if (nameEnd != std::string::npos && text[nameEnd] != '-') {
+            const std::size_t colon = text.find(':');
+            if (found.empty() || colon == std::string::npos || colon == 0 ||
+                text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_") != colon)
+                return std::nullopt;
+            const std::string name = text.substr(0, colon);
+            if (name == "Anonymous" || name == "Swap") {
+                unsigned long long kib = 0;
+                char unit[4] = {};
+                if (std::sscanf(text.c_str() + colon + 1, "%llu %3s", &kib, unit) != 2 ||
+                    std::strcmp(unit, "kB") != 0)
+                    return std::nullopt;
+                found.back().copiedKiB += kib;
+            }
+            continue;
+        }
         // start-end perms offset major:minor inode, then the path after padding (it may
         // hold spaces of its own).
         char perms[8] = {};
@@ -180,14 +200,13 @@ std::optional<std::vector<ExecutableMapping>> executableMappings(const std::stri
                         &major, &minor, &inode, &pathAt) != 7 ||
             std::strlen(perms) != 4)
             return std::nullopt;
-        if (perms[2] != 'x')
-            continue;
-        ExecutableMapping m;
+        Mapping m;
         // As map_files names it: without the leading zeros maps shows.
         char range[40];
         std::snprintf(range, sizeof range, "%llx-%llx", start, stop);
         m.range = range;
         m.writable = perms[1] == 'w';
+        m.executable = perms[2] == 'x';
         m.device = makedev(major, minor);
         m.inode = ino_t(inode);
         m.path = text.substr(std::size_t(pathAt));
@@ -196,29 +215,94 @@ std::optional<std::vector<ExecutableMapping>> executableMappings(const std::stri
     return found;
 }
 
-std::string untrustedMapping(const std::string& procDir, const ExecutableMapping& m) {
-    const std::string where = "executable memory at " + m.range;
-    if (m.path.empty() || m.path[0] != '/') {
-        if (m.inode == 0 && !m.writable && (m.path == "[vdso]" || m.path == "[vsyscall]"))
-            return {};
-        return where + (m.path.empty() ? std::string(" that maps no file") : " that maps no file: " + m.path);
+namespace {
+
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
     }
-    if (m.writable)
-        return "writable " + where + " (" + m.path + ")";
-    // The mapped file itself, whatever its name now leads to, also once it has been
-    // removed (" (deleted)"; a library replaced by an update stays what it was). Where
-    // map_files cannot be opened, the name must still lead to the very file that is mapped.
-    struct stat st {};
-    const int fd = ::open((procDir + "/map_files/" + m.range).c_str(), O_PATH | O_CLOEXEC);
-    const bool held = fd >= 0 && ::fstat(fd, &st) == 0;
+};
+
+// The file `m` maps, held without opening it for reading: as map_files holds it (whatever
+// its name now leads to, also once it has been removed: " (deleted)"), or where that cannot
+// be opened, by its name only while the name still leads to the very file mapped.
+int mappedFile(const std::string& procDir, const Mapping& m, struct stat& st) {
+    int fd = ::open((procDir + "/map_files/" + m.range).c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0)
+        return fd;
     if (fd >= 0)
         ::close(fd);
-    if (!held && (::stat(m.path.c_str(), &st) != 0 || st.st_dev != m.device || st.st_ino != m.inode))
+    fd = ::open(m.path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == m.device && st.st_ino == m.inode)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Whether the regular file held by `pathFd` begins as an ELF object does, or none when it
+// cannot be read. Nothing but a regular file is opened: a device or a pipe is no object.
+std::optional<bool> isElfObject(int pathFd, const struct stat& st) {
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const Descriptor file(::open(("/proc/self/fd/" + std::to_string(pathFd)).c_str(),
+                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.fd < 0)
+        return std::nullopt;
+    char magic[4] = {};
+    ssize_t n = 0;
+    while ((n = ::pread(file.fd, magic, sizeof magic, 0)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
+        return std::nullopt;
+    return n == 4 && std::memcmp(magic,
+                                 "\x7f"
+                                 "ELF",
+                                 4) == 0;
+}
+
+} // namespace
+
+std::string untrustedMapping(const std::string& procDir, const Mapping& m) {
+    const std::string where = (m.executable ? "executable memory at " : "memory at ") + m.range;
+    const bool mapsFile = !m.path.empty() && m.path[0] == '/';
+    if (m.executable) {
+        if (!mapsFile && !(m.inode == 0 && !m.writable && (m.path == "[vdso]" || m.path == "[vsyscall]")))
+            return where +
+                   (m.path.empty() ? std::string(" that maps no file") : " that maps no file: " + m.path);
+        if (m.writable)
+            return "writable " + where + " (" + m.path + ")";
+        // Code written over, through /proc/<pid>/mem or after mprotect, is a private copy of
+        // the page: the kernel counts it as anonymous memory of the mapping.
+        if (m.copiedKiB > 0)
+            return where + " (" + m.path + ") holds " + std::to_string(m.copiedKiB) +
+                   " kB written since it was mapped, not its file's";
+        if (!mapsFile)
+            return {};
+    } else if (!mapsFile) {
+        return {};
+    }
+    struct stat st {};
+    const Descriptor held(mappedFile(procDir, m, st));
+    if (held.fd < 0)
         return where + " maps " + m.path + ", which cannot be found to be checked";
     std::string why;
-    if (!trusted(st, m.path, false, why))
+    if (trusted(st, m.path, false, why))
+        return {};
+    if (m.executable)
         return where + " maps " + why;
-    return {};
+    // Data (fonts, locale, caches) may come from anyone's files. An ELF object is code, also
+    // while it is not executable: a library that took its own execute right away has run.
+    const std::optional<bool> elf = isElfObject(held.fd, st);
+    if (!elf)
+        return where + " maps " + m.path + ", which cannot be read to be checked";
+    return *elf ? where + " maps the ELF object " + why : std::string();
 }
 
 bool isTrustedExecutable(const std::string& path, std::string& reason) {
@@ -292,7 +376,7 @@ Verdict check(int fd, const Policy& policy) {
     // The right program can still run foreign code: loaded into it at its start through
     // the dynamic loader's variables, or put into it by a process tracing it. Its initial
     // environment and its tracer are read from /proc (the application makes itself
-    // non-dumpable, so no other process of its user can attach to it later).
+    // non-dumpable early in main, so no other process of its user can attach to it later).
     const std::string proc = "/proc/" + std::to_string(cred.pid);
     const std::optional<std::string> environment = readProcFile(proc + "/environ", why);
     if (!environment) {
@@ -314,14 +398,18 @@ Verdict check(int fd, const Policy& policy) {
         return v;
     }
     // The variables only show what the peer left of its environment; the kernel's map of
-    // its memory shows every piece of code it runs, however that came in.
-    const std::optional<std::string> maps = readProcFile(proc + "/maps", why);
-    const auto mappings = maps ? executableMappings(*maps) : std::nullopt;
+    // its memory shows every piece of code it runs and every object it has loaded, and
+    // which of their pages were changed since.
+    const std::optional<std::string> maps = readProcFile(proc + "/smaps", why);
+    const auto mappings = maps ? mappingsOf(*maps) : std::nullopt;
     if (!mappings) {
-        v.reason = who + " cannot be checked: " + (maps ? proc + "/maps cannot be read" : why);
+        v.reason = who + " cannot be checked: " + (maps ? proc + "/smaps cannot be read" : why);
         return v;
     }
-    for (const ExecutableMapping& mapping : *mappings) {
+    std::set<std::pair<dev_t, ino_t>> dataFiles; // judged once each, however often mapped
+    for (const Mapping& mapping : *mappings) {
+        if (!mapping.executable && !dataFiles.emplace(mapping.device, mapping.inode).second)
+            continue;
         if (const std::string untrusted = untrustedMapping(proc, mapping); !untrusted.empty()) {
             v.reason = who + " runs untrusted code: " + untrusted;
             return v;

@@ -9,7 +9,9 @@
 // served only when its uid is 0 or a member of the admin group, the executable it runs is
 // exactly the installed application, owned by root and writable by nobody else, it was
 // started without any dynamic-loader variable, no process is tracing it, and all the code
-// the kernel shows mapped into it comes from files held to the executable's rule.
+// and every ELF object the kernel shows mapped into it come unchanged from files held to the
+// executable's rule. This closes the cheap ways of running other code in the application; it
+// cannot prove that a process its user started runs only its own code and data.
 namespace PeerCheck {
 
 struct Policy {
@@ -35,23 +37,29 @@ std::string loaderVariable(const std::string& environment);
 // none when the text has no readable TracerPid line.
 std::optional<long> tracerOf(const std::string& status);
 
-// One line of /proc/<pid>/maps that maps memory executable.
-struct ExecutableMapping {
+// One mapping of /proc/<pid>/maps or /proc/<pid>/smaps.
+struct Mapping {
     std::string range; // "start-end" in hex: its name in /proc/<pid>/map_files
     bool writable = false;
+    bool executable = false;
     dev_t device = 0;
     ino_t inode = 0;
     std::string path; // as the kernel shows it: empty for anonymous memory, "[vdso]" and the like
+    // What smaps counts as the mapping's anonymous and swapped-out pages: for a file
+    // mapping, pages written since they were read from the file (private copies).
+    unsigned long long copiedKiB = 0;
 };
 
-// The executable mappings of a maps text, or none when a line cannot be read.
-std::optional<std::vector<ExecutableMapping>> executableMappings(const std::string& maps);
+// The mappings of a maps or smaps text, or none when a line cannot be read.
+std::optional<std::vector<Mapping>> mappingsOf(const std::string& maps);
 
-// Why `mapping` is not code the helper can trust, or empty when it is: it must map a file
-// (only the kernel's own [vdso] and [vsyscall] may map none), must not be writable, and the
-// mapped file itself, as `procDir`/map_files holds it (found by its device and inode where
-// that cannot be opened), must pass the rule for the executable.
-std::string untrustedMapping(const std::string& procDir, const ExecutableMapping& mapping);
+// Why `mapping` is not what the helper can trust in a peer, or empty when it is. Executable
+// memory must map a file (only the kernel's own [vdso] and [vsyscall] may map none), must
+// not be writable, must hold only its file's pages, and the mapped file must pass the rule
+// for the executable. Any other mapping of an ELF object (found by its magic) must pass
+// that rule too; other data files may belong to anyone. The file is read as `procDir`/
+// map_files holds it (found by its device and inode where that cannot be opened).
+std::string untrustedMapping(const std::string& procDir, const Mapping& mapping);
 
 // Whether `path` is a regular file owned by root and not writable by group or others.
 bool isTrustedExecutable(const std::string& path, std::string& reason);

@@ -14,6 +14,7 @@
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -47,8 +48,8 @@ bool mapCode(const char* kind, const char* file) {
     const int fd = file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0)
         return false;
-    const bool mapped =
-        ::mmap(nullptr, 4096, k == "file-writable" ? rwx : rx, MAP_PRIVATE, fd, 0) != MAP_FAILED;
+    const int protection = k == "file-writable" ? rwx : k == "file-readonly" ? PROT_READ : rx;
+    const bool mapped = ::mmap(nullptr, 4096, protection, MAP_PRIVATE, fd, 0) != MAP_FAILED;
     ::close(fd);
     // Mapped, then removed: the name no longer leads to the code.
     return mapped && (k != "file-deleted" || ::unlink(file) == 0);
@@ -318,9 +319,18 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
     const std::string preload = userFolder + "/libhidden.so", userRemoved = userFolder + "/removed.so";
     const std::string trusted = std::string(folder) + "/trusted.so",
                       trustedRemoved = std::string(folder) + "/gone.so";
-    for (const auto& [path, owner] : {std::pair{preload, 65534u}, std::pair{userRemoved, 65534u},
-                                      std::pair{trusted, 0u}, std::pair{trustedRemoved, 0u}})
+    const std::string userObject = userFolder + "/object.so", userData = userFolder + "/font.ttf";
+    const std::string codeless = userFolder + "/libcodeless.so";
+    ASSERT_TRUE(copyOwnedBy(TEST_CODELESS_PRELOAD, codeless, 65534));
+    for (const auto& [path, owner] :
+         {std::pair{preload, 65534u}, std::pair{userRemoved, 65534u}, std::pair{trusted, 0u},
+          std::pair{trustedRemoved, 0u}, std::pair{userObject, 65534u}})
         ASSERT_TRUE(copyOwnedBy(TEST_HIDDEN_PRELOAD, path, owner)) << path;
+    {
+        std::ofstream font(userData, std::ios::binary);
+        font << std::string(4096, 'F');
+    }
+    ASSERT_EQ(::chown(userData.c_str(), 65534, 65534), 0);
 
     const struct {
         const char* what;
@@ -333,7 +343,12 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
         {"hidden preload",
          {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=verify_asan_link_order=0"},
          peerRefused,
-         " maps " + preload + " is not owned by root\n"},
+         preload + " is not owned by root\n"},
+        // Mapped still, though none of it is executable any more.
+        {"preload without code",
+         {"LD_PRELOAD=" + codeless, "ASAN_OPTIONS=verify_asan_link_order=0"},
+         peerRefused,
+         " maps the ELF object " + codeless + " is not owned by root\n"},
         {"anonymous", {"TESSELLON_PEER_MAP=anonymous"}, peerRefused, " that maps no file\n"},
         {"anonymous writable",
          {"TESSELLON_PEER_MAP=anonymous-writable"},
@@ -351,6 +366,15 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
          {"TESSELLON_PEER_MAP=file-deleted", "TESSELLON_PEER_FILE=" + trustedRemoved},
          peerServed,
          ""},
+        // An object is code also while it is not executable; data may be anyone's.
+        {"user's object read-only",
+         {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userObject},
+         peerRefused,
+         " maps the ELF object " + userObject + " is not owned by root\n"},
+        {"user's data read-only",
+         {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userData},
+         peerServed,
+         ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
@@ -363,10 +387,63 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
     }
     EXPECT_EQ(helper.logText().find("dynamic-loader variable"), std::string::npos)
         << "the preloaded library was found by its variable, not by its code";
-    for (const std::string& path : {preload, userRemoved, trusted, trustedRemoved})
+    for (const std::string& path :
+         {preload, userRemoved, trusted, trustedRemoved, userObject, userData, codeless})
         ::unlink(path.c_str());
     ::rmdir(userFolder.c_str());
     ::rmdir(folder);
+}
+
+// The user can start the application as its own traced child and write over its code at
+// the stop after exec, then let it go: no longer traced when it connects, and its code
+// still maps the trusted file. The page written holds a private copy, and that is refused,
+// however little was written (here the entry point's own bytes, so the program runs on).
+TEST(HelperPeer, RefusesAPeerWhoseCodeWasWrittenOver) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    LoggedHelper helper;
+    std::string error;
+    ASSERT_TRUE(helper.launcher.start(&error)) << error;
+    for (const bool writeOver : {false, true}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            std::string variable = "TESSELLON_PEER_SOCKET=" + helper.launcher.socketPath();
+            char path[] = "PATH=/usr/bin:/bin";
+            char* envp[] = {variable.data(), path, nullptr};
+            char self[] = "/proc/self/exe";
+            char* argv[] = {self, nullptr};
+            ::execve(self, argv, envp);
+            ::_exit(peerCannotConnect);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP) << status;
+        if (writeOver) {
+            // The program's entry point, from the auxiliary vector the kernel gave it.
+            const std::string auxv = fileText("/proc/" + std::to_string(child) + "/auxv");
+            std::uint64_t entry = 0;
+            for (std::size_t at = 0; at + 16 <= auxv.size(); at += 16) {
+                std::uint64_t pair[2];
+                std::memcpy(pair, auxv.data() + at, sizeof pair);
+                if (pair[0] == AT_ENTRY)
+                    entry = pair[1];
+            }
+            ASSERT_NE(entry, 0u);
+            const int mem = ::open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(mem, 0);
+            char code[16];
+            ASSERT_EQ(::pread(mem, code, sizeof code, off_t(entry)), ssize_t(sizeof code));
+            ASSERT_EQ(::pwrite(mem, code, sizeof code, off_t(entry)), ssize_t(sizeof code));
+            ::close(mem);
+        }
+        ASSERT_EQ(::ptrace(PTRACE_DETACH, child, nullptr, nullptr), 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), writeOver ? peerRefused : peerServed) << "written over " << writeOver;
+    }
+    EXPECT_NE(helper.logText().find(" kB written since it was mapped, not its file's\n"), std::string::npos)
+        << helper.logText();
 }
 
 // A process being traced runs whatever its tracer puts into it: refused while traced. Not
@@ -461,9 +538,10 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     EXPECT_NE(log.find("cannot take a connection: Too many open files\n"), std::string::npos) << log;
 }
 
-// The executable lines of a maps text, with the path as the kernel shows it (spaces and
-// " (deleted)" included), and what the check makes of the lines that map no file.
-TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
+// The lines of a maps or smaps text, with the path as the kernel shows it (spaces and
+// " (deleted)" included), the pages smaps counts as copies, and what the check makes of the
+// lines that map no file.
+TEST(HelperPeer, ReadsMappingsFromAMapsText) {
     const std::string maps = "00400000-00401000 r-xp 00000000 fe:00 12   /usr/libexec/old-style\n"
                              "55d0c0a00000-55d0c0a24000 r--p 00000000 fe:00 247476   /usr/bin/Plumora\n"
                              "55d0c0a24000-55d0c0a48000 r-xp 00024000 fe:00 247476   /usr/bin/Plumora\n"
@@ -473,19 +551,25 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
                              "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
                              "7ffd00003000-7ffd00004000 rwxp 00000000 00:00 0   [stack]\n"
                              "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0   [vsyscall]\n";
-    auto mappings = PeerCheck::executableMappings(maps);
-    ASSERT_TRUE(mappings);
-    ASSERT_EQ(mappings->size(), 8u);
-    EXPECT_EQ(mappings->front().range, "400000-401000") << "named as in map_files";
-    mappings->erase(mappings->begin());
-    const PeerCheck::ExecutableMapping& app = (*mappings)[0];
+    auto all = PeerCheck::mappingsOf(maps);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 9u);
+    EXPECT_FALSE((*all)[1].executable);
+    std::vector<PeerCheck::Mapping> mappings;
+    for (const PeerCheck::Mapping& m : *all)
+        if (m.executable)
+            mappings.push_back(m);
+    EXPECT_EQ(mappings.front().range, "400000-401000") << "named as in map_files";
+    mappings.erase(mappings.begin());
+    const PeerCheck::Mapping& app = mappings[0];
     EXPECT_EQ(app.range, "55d0c0a24000-55d0c0a48000");
     EXPECT_FALSE(app.writable);
     EXPECT_EQ(app.device, makedev(0xfe, 0));
     EXPECT_EQ(app.inode, ino_t(247476));
     EXPECT_EQ(app.path, "/usr/bin/Plumora");
-    EXPECT_EQ((*mappings)[2].path, "/opt/my lib.so (deleted)");
-    EXPECT_EQ((*mappings)[2].device, makedev(0x103, 0x1a));
+    EXPECT_EQ(app.copiedKiB, 0u);
+    EXPECT_EQ(mappings[2].path, "/opt/my lib.so (deleted)");
+    EXPECT_EQ(mappings[2].device, makedev(0x103, 0x1a));
 
     // No process has these ranges, so what needs no file is all that can pass.
     const std::string nowhere = "/proc/self/nonexistent";
@@ -501,24 +585,45 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
         {6, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, (*mappings)[c.line]), c.verdict) << c.line;
+        EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, mappings[c.line]), c.verdict) << c.line;
 
-    for (const char* bad : {"55d0c0a24000-55d0c0a48000 r-xp\n", "garbage\n", "1-2 r-xpq 0 0:0 0\n"})
-        EXPECT_EQ(PeerCheck::executableMappings(bad), std::nullopt) << bad;
-    // This program's own code, read through map_files, all comes from trusted files.
-    const auto own = PeerCheck::executableMappings(fileText("/proc/self/maps"));
+    // smaps: each mapping's lines follow it; its anonymous and swapped-out pages are copies.
+    const std::string smaps = "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
+                              "Size:                  8 kB\n"
+                              "Private_Dirty:         4 kB\n"
+                              "Anonymous:             4 kB\n"
+                              "AnonHugePages:         0 kB\n"
+                              "Swap:                  8 kB\n"
+                              "VmFlags: rd ex mr mw me de sd\n"
+                              "7f0000004000-7f0000005000 r--p 00000000 fe:00 12   /usr/lib/x.so\n"
+                              "Private_Dirty:         4 kB\n"
+                              "Anonymous:             0 kB\n";
+    const auto parsed = PeerCheck::mappingsOf(smaps);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 2u);
+    EXPECT_EQ((*parsed)[0].copiedKiB, 12u);
+    EXPECT_EQ((*parsed)[1].copiedKiB, 0u) << "a page of the file not yet written back is no copy";
+    EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, (*parsed)[0]),
+              "executable memory at 7ffd00000000-7ffd00002000 ([vdso]) holds 12 kB written since it was "
+              "mapped, not its file's");
+
+    for (const char* bad : {"55d0c0a24000-55d0c0a48000 r-xp\n", "garbage\n", "1-2 r-xpq 0 0:0 0\n",
+                            "Anonymous: 4 kB\n", "1-2 r-xp 0 0:0 0\nAnonymous: many\n"})
+        EXPECT_EQ(PeerCheck::mappingsOf(bad), std::nullopt) << bad;
+    // This program's own mappings, read through map_files, all pass.
+    const auto own = PeerCheck::mappingsOf(fileText("/proc/self/smaps"));
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->empty());
     // Also found by name where map_files cannot be read, but only as the very file mapped.
     if (::geteuid() == 0) {
-        for (const PeerCheck::ExecutableMapping& m : *own) {
+        for (const PeerCheck::Mapping& m : *own) {
             EXPECT_EQ(PeerCheck::untrustedMapping("/proc/self", m), "") << m.path;
-            if (m.path[0] == '/') {
+            if (m.executable && m.path[0] == '/') {
                 EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, m), "") << m.path;
             }
         }
     }
-    PeerCheck::ExecutableMapping other = own->front();
+    PeerCheck::Mapping other = own->front();
     other.inode += 1;
     EXPECT_NE(PeerCheck::untrustedMapping(nowhere, other).find(", which cannot be found to be checked"),
               std::string::npos);
