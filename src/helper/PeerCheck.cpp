@@ -3,11 +3,18 @@
 #include "helper/Pidfd.h"
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <optional>
 #include <pwd.h>
 #include <set>
@@ -313,8 +320,160 @@ bool isTrustedDirectory(const std::string& path, std::string& reason) {
     return trusted(path, true, reason);
 }
 
+namespace {
+
+// CLOCK_BOOTTIME in the clock ticks /proc/<pid>/stat counts a process's start in.
+std::optional<unsigned long long> bootTicks() {
+    struct timespec now {};
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0 || hz <= 0)
+        return std::nullopt;
+    return (unsigned long long)now.tv_sec * (unsigned long long)hz +
+           (unsigned long long)now.tv_nsec / (1000000000ull / (unsigned long long)hz);
+}
+
+} // namespace
+
+std::optional<unsigned long long> startTicksOf(const std::string& stat) {
+    // The name in parentheses may hold anything, a ")" and spaces included; the start
+    // time is the 20th field after it.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::size_t at = close + 1;
+    for (int field = 0; field < 20; ++field) {
+        at = stat.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return std::nullopt;
+        if (field == 19) {
+            char* rest = nullptr;
+            errno = 0;
+            const unsigned long long ticks = std::strtoull(stat.c_str() + at, &rest, 10);
+            if (rest == stat.c_str() + at || errno != 0 || (*rest != ' ' && *rest != '\n' && *rest != '\0'))
+                return std::nullopt;
+            return ticks;
+        }
+        at = stat.find(' ', at);
+    }
+    return std::nullopt;
+}
+
+std::optional<ino_t> peerSocketInode(int socketFd, std::string& error) {
+    struct stat own {};
+    if (::fstat(socketFd, &own) != 0) {
+        error = std::string("the connection cannot be read: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    const Descriptor diag(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (diag.fd < 0) {
+        error = std::string("the kernel's socket table cannot be asked: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } query{};
+    query.header.nlmsg_len = sizeof query;
+    query.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    query.header.nlmsg_flags = NLM_F_REQUEST;
+    query.request.sdiag_family = AF_UNIX;
+    query.request.udiag_states = ~0u;
+    query.request.udiag_ino = std::uint32_t(own.st_ino);
+    query.request.udiag_show = UDIAG_SHOW_PEER;
+    query.request.udiag_cookie[0] = query.request.udiag_cookie[1] = ~0u; // any socket of that inode
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(diag.fd, &query, sizeof query, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0) {
+        error = std::string("the kernel's socket table cannot be asked: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    // The kernel answers while it takes the request: the reply is there already.
+    alignas(nlmsghdr) char reply[8192];
+    ssize_t n = 0;
+    while ((n = ::recv(diag.fd, reply, sizeof reply, MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    if (n < 0) {
+        error = std::string("the kernel's socket table gave no answer: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    int length = int(n);
+    for (auto* h = reinterpret_cast<nlmsghdr*>(reply); NLMSG_OK(h, length); h = NLMSG_NEXT(h, length)) {
+        if (h->nlmsg_type == NLMSG_ERROR) {
+            const auto* e = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
+            error = std::string("the kernel's socket table does not know the connection: ") +
+                    std::strerror(e->error < 0 ? -e->error : e->error);
+            return std::nullopt;
+        }
+        if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)))
+            continue;
+        const auto* msg = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+        if (msg->udiag_ino != std::uint32_t(own.st_ino))
+            continue;
+        int rest = int(h->nlmsg_len - NLMSG_LENGTH(sizeof *msg));
+        for (auto* a = reinterpret_cast<rtattr*>(const_cast<unix_diag_msg*>(msg) + 1); RTA_OK(a, rest);
+             a = RTA_NEXT(a, rest))
+            if (a->rta_type == UNIX_DIAG_PEER && RTA_PAYLOAD(a) >= sizeof(std::uint32_t)) {
+                std::uint32_t peer = 0;
+                std::memcpy(&peer, RTA_DATA(a), sizeof peer);
+                return ino_t(peer);
+            }
+        error = "the connection has no peer end any more";
+        return std::nullopt;
+    }
+    error = "the kernel's socket table did not answer for the connection";
+    return std::nullopt;
+}
+
+bool holdsSocket(const std::string& procDir, ino_t inode) {
+    DIR* fds = ::opendir((procDir + "/fd").c_str());
+    if (!fds)
+        return false;
+    const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+    bool found = false;
+    while (const dirent* e = ::readdir(fds)) {
+        if (e->d_name[0] == '.')
+            continue;
+        char target[64];
+        const ssize_t n = ::readlinkat(::dirfd(fds), e->d_name, target, sizeof target);
+        if (n > 0 && std::size_t(n) == wanted.size() &&
+            wanted.compare(0, wanted.size(), target, std::size_t(n)) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+namespace {
+
+// Where the kernel cannot name the connecting process, the number it recorded at connect
+// may since have passed to another process. The one found is the connecting one only if it
+// holds its end of this very connection and had started before the check began: a process
+// that took the number later could hold the connection only as a child of its holder.
+std::string notTheConnector(int socketFd, pid_t pid, std::optional<unsigned long long> checkBegan) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string why;
+    const std::optional<ino_t> peer = peerSocketInode(socketFd, why);
+    if (!peer)
+        return "cannot be checked: " + why;
+    if (!holdsSocket(proc, *peer))
+        return "does not hold its end of the connection (socket " + std::to_string(*peer) +
+               "): the number was taken by another process";
+    const std::optional<std::string> stat = readProcFile(proc + "/stat", why);
+    const std::optional<unsigned long long> started = stat ? startTicksOf(*stat) : std::nullopt;
+    if (!stat || !started || !checkBegan)
+        return "cannot be checked: " + (stat ? proc + "/stat has no start time" : why);
+    if (*started > *checkBegan)
+        return "started after the connection was made: the number was taken by another process";
+    return {};
+}
+
+} // namespace
+
 Verdict check(int fd, const Policy& policy) {
     Verdict v;
+    const std::optional<unsigned long long> checkBegan = bootTicks();
     struct ucred cred {};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred || cred.pid <= 0) {
@@ -323,10 +482,12 @@ Verdict check(int fd, const Policy& policy) {
     }
     // Hold the peer process itself, so the checks below cannot be answered by another
     // process that later got the same number. The kernel gives the connecting process's
-    // pidfd directly where it can; elsewhere it is opened from the number right away.
+    // pidfd directly where it can; elsewhere it is opened from the number right away, and
+    // the process found must show at the end that it is the one on this connection.
     int pidfd = -1;
     len = sizeof pidfd;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) != 0 || pidfd < 0)
+    const bool fromConnection = ::getsockopt(fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) == 0 && pidfd >= 0;
+    if (!fromConnection)
         pidfd = Pidfd::open(cred.pid);
     if (pidfd < 0) {
         // Only "no such process" means the peer has left; anything else (most of all the
@@ -412,6 +573,12 @@ Verdict check(int fd, const Policy& policy) {
             continue;
         if (const std::string untrusted = untrustedMapping(proc, mapping); !untrusted.empty()) {
             v.reason = who + " runs untrusted code: " + untrusted;
+            return v;
+        }
+    }
+    if (!fromConnection) {
+        if (const std::string unbound = notTheConnector(fd, cred.pid, checkBegan); !unbound.empty()) {
+            v.reason = who + " " + unbound;
             return v;
         }
     }

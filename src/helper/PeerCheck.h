@@ -10,7 +10,9 @@
 // exactly the installed application, owned by root and writable by nobody else, it was
 // started without any dynamic-loader variable, no process is tracing it, and all the code
 // and every ELF object the kernel shows mapped into it come unchanged from files held to the
-// executable's rule. This closes the cheap ways of running other code in the application; it
+// executable's rule. The process checked is the one that connected: the kernel names it
+// where it can, elsewhere it must hold the other end of the connection and have started
+// before the check began. This closes the cheap ways of running other code in the application; it
 // cannot prove that a process its user started runs only its own code and data.
 namespace PeerCheck {
 
@@ -36,6 +38,17 @@ std::string loaderVariable(const std::string& environment);
 // The tracer's process number from the text of /proc/<pid>/status (0: not traced), or
 // none when the text has no readable TracerPid line.
 std::optional<long> tracerOf(const std::string& status);
+
+// When a process started, in clock ticks since boot, from the text of /proc/<pid>/stat, or
+// none when the text has no such field.
+std::optional<unsigned long long> startTicksOf(const std::string& stat);
+
+// The inode of the socket at the other end of the connected Unix-domain socket `socketFd`
+// (as the kernel's socket table tells it), or none with `error` set.
+std::optional<ino_t> peerSocketInode(int socketFd, std::string& error);
+
+// Whether the process `procDir` shows holds the socket `inode` among its descriptors.
+bool holdsSocket(const std::string& procDir, ino_t inode);
 
 // One mapping of /proc/<pid>/maps or /proc/<pid>/smaps.
 struct Mapping {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -19,7 +21,9 @@
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +72,17 @@ int actAsPeer(const std::string& socketPath) {
 }
 
 // Started again by the tests below with TESSELLON_PEER_SOCKET in its environment, this
-// program is only a peer: it acts before any test is set up, then leaves.
+// program is only a peer: it acts before any test is set up, then leaves. With
+// TESSELLON_PEER_IDLE it is only the program, untouched: it says it is up on its standard
+// output and waits for the end of its standard input.
 const bool startedAsPeer = [] {
+    if (std::getenv("TESSELLON_PEER_IDLE")) {
+        char byte = 'i';
+        if (::write(STDOUT_FILENO, &byte, 1) == 1)
+            while (::read(STDIN_FILENO, &byte, 1) > 0) {
+            }
+        ::_exit(0);
+    }
     if (const char* socket = std::getenv("TESSELLON_PEER_SOCKET"))
         ::_exit(actAsPeer(socket));
     return false;
@@ -134,10 +147,32 @@ int lowestFreeDescriptor(pid_t pid) {
     return lowest;
 }
 
+// A new process numbered `pid` (which must be free), as only root can ask for.
+pid_t forkNumbered(pid_t pid) {
+    struct {
+        std::uint64_t flags, pidfd, childTid, parentTid, exitSignal, stack, stackSize, tls, setTid,
+            setTidSize, cgroup;
+    } args{};
+    args.exitSignal = SIGCHLD;
+    args.setTid = std::uint64_t(reinterpret_cast<std::uintptr_t>(&pid));
+    args.setTidSize = 1;
+    return pid_t(::syscall(SYS_clone3, &args, sizeof args));
+}
+
+// CLOCK_BOOTTIME in the clock ticks /proc/<pid>/stat counts a process's start in.
+unsigned long long bootTicks() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    const auto hz = (unsigned long long)::sysconf(_SC_CLK_TCK);
+    return (unsigned long long)now.tv_sec * hz + (unsigned long long)now.tv_nsec / (1000000000ull / hz);
+}
+
 // A test helper whose log is kept in a file of its own.
 class LoggedHelper {
 public:
-    LoggedHelper() : launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS)) {
+    explicit LoggedHelper(std::vector<std::string> environment = {})
+        : launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+                   std::move(environment)) {
         log = launcher.socketPath() + ".log";
         ::unlink(log.c_str());
         launcher.logTo(log);
@@ -491,6 +526,114 @@ TEST(HelperPeer, RefusesATracedPeerAndServesANonDumpableOne) {
         << helper.logText();
 }
 
+// Where the kernel cannot name the connecting process, the helper finds it by the number
+// the kernel recorded at connect. A peer that hands its connection to a child and leaves
+// frees that number; here it is taken, while the helper is held up, by the untouched
+// application: once started afresh (so it does not hold the connection), once as a child
+// of the connection's holder (so it does, but started after the check began). Neither is
+// the connecting process, and the child's request is never run. The application itself
+// connecting is served all the same.
+TEST(HelperPeer, WithoutThePeersPidfdRefusesAProcessThatTookThePeersNumber) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        bool inherits;
+        std::string logged;
+    } cases[] = {
+        {false, " does not hold its end of the connection (socket "},
+        {true, " started after the connection was made: the number was taken by another process\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string hold = HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS) + ".hold";
+        LoggedHelper helper({"LD_PRELOAD=" TEST_OLD_KERNEL_PEERS, "ASAN_OPTIONS=verify_asan_link_order=0",
+                             "TESSELLON_TEST_HOLD=" + hold});
+        std::string error;
+        ASSERT_TRUE(helper.launcher.start(&error)) << error;
+        const std::string socketPath = helper.launcher.socketPath();
+        const std::string marker = markerPath("number-taken");
+        ::unlink(marker.c_str());
+        const std::string frame =
+            HelperProtocol::encode({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-T"}});
+        int spawn[2], report[2], ready[2], idle[2];
+        ASSERT_EQ(::pipe2(spawn, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(idle, O_CLOEXEC), 0);
+        const pid_t connector = ::fork();
+        if (connector == 0) {
+            // Only system calls and the raw client from here on.
+            RawHelperClient client;
+            if (!client.connect(socketPath))
+                ::_exit(1);
+            const pid_t number = ::getpid();
+            if (::fork() == 0) {
+                // The holder: waits until the connector's number is free, has it taken,
+                // then sends its request on the connection.
+                char byte = 0;
+                if (::read(spawn[0], &byte, 1) != 1)
+                    ::_exit(2);
+                pid_t taker = forkNumbered(number);
+                if (taker == 0) {
+                    ::dup2(idle[0], STDIN_FILENO);
+                    ::dup2(ready[1], STDOUT_FILENO);
+                    if (c.inherits)
+                        ::fcntl(client.fd(), F_SETFD, 0);
+                    char variable[] = "TESSELLON_PEER_IDLE=1", path[] = "PATH=/usr/bin:/bin";
+                    char* envp[] = {variable, path, nullptr};
+                    char self[] = "/proc/self/exe";
+                    char* argv[] = {self, nullptr};
+                    ::execve(self, argv, envp);
+                    ::_exit(3);
+                }
+                if (taker < 0)
+                    taker = -errno;
+                if (::write(report[1], &taker, sizeof taker) != sizeof taker)
+                    ::_exit(4);
+                client.sendBytes(frame);
+                std::vector<HelperProtocol::Message> seen;
+                client.hangsUp(5000, &seen);
+                byte = seen.empty() ? 'r' : 's';
+                ::_exit(::write(report[1], &byte, 1) == 1 ? 0 : 5);
+            }
+            ::_exit(0); // the connection stays with the holder
+        }
+        for (int fd : {spawn[0], report[1], ready[1], idle[0]})
+            ::close(fd);
+        int status = 0;
+        ASSERT_EQ(::waitpid(connector, &status, 0), connector);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (int i = 0; i < 2000 && ::access((hold + ".held").c_str(), F_OK) != 0; ++i)
+            ::usleep(5000);
+        ASSERT_EQ(::access((hold + ".held").c_str(), F_OK), 0) << "the helper was not held up";
+        // The number is taken a clock tick after the check began, as it would be by a
+        // process that cycles through the numbers.
+        for (const unsigned long long held = bootTicks(); bootTicks() < held + 2;)
+            ::usleep(2000);
+        ASSERT_EQ(::write(spawn[1], "x", 1), 1);
+        pid_t taker = -1;
+        ASSERT_EQ(::read(report[0], &taker, sizeof taker), ssize_t(sizeof taker));
+        EXPECT_EQ(taker, connector) << "the number was not taken: " << std::strerror(-taker);
+        char up = 0;
+        EXPECT_EQ(::read(ready[0], &up, 1), 1);
+        EXPECT_EQ(up, 'i');
+        std::ofstream(hold + ".go").put('x');
+        char answer = 0;
+        EXPECT_EQ(::read(report[0], &answer, 1), 1);
+        EXPECT_EQ(answer, 'r') << "the holder's request was answered";
+        EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the holder's command ran as root";
+        const std::string log = helper.logText();
+        EXPECT_NE(log.find("pid " + std::to_string(connector) + " uid 0" + c.logged), std::string::npos)
+            << log;
+        for (int fd : {spawn[1], report[0], ready[0], idle[1]})
+            ::close(fd);
+        // The application connecting by itself is served where the kernel cannot name it.
+        EXPECT_EQ(peerStartedWith(socketPath, {"PATH=/usr/bin:/bin"}), peerServed) << helper.logText();
+        ::unlink(marker.c_str());
+        ::unlink((hold + ".held").c_str());
+        ::unlink((hold + ".go").c_str());
+    }
+}
+
 // Out of descriptors, the helper says so: neither "peer process … is gone" for a peer that
 // is there, nor silence while a connection it cannot take waits forever. Once descriptors
 // are free again it serves as before.
@@ -630,8 +773,8 @@ TEST(HelperPeer, ReadsMappingsFromAMapsText) {
 }
 
 // What the check reads from /proc: the loader variables of a NUL-separated environment by
-// name only, and the tracer line of a status text.
-TEST(HelperPeer, ReadsLoaderVariablesAndTheTracerFromProcTexts) {
+// name only, the tracer line of a status text, and the start time of a stat text.
+TEST(HelperPeer, ReadsLoaderVariablesTheTracerAndTheStartFromProcTexts) {
     using namespace std::string_literals;
     EXPECT_EQ(PeerCheck::loaderVariable("HOME=/root\0PATH=/bin\0"s), "");
     EXPECT_EQ(PeerCheck::loaderVariable("HOME=/root\0LD_AUDIT=/x.so\0LD_PRELOAD=/y.so"s), "LD_AUDIT");
@@ -643,4 +786,32 @@ TEST(HelperPeer, ReadsLoaderVariablesAndTheTracerFromProcTexts) {
     for (const char* bad : {"Name:\tPlumora\n", "TracerPid:\n", "TracerPid:\tx\n", "TracerPid:\t-1\n",
                             "TracerPid:\t12 13\n", "NotTracerPid:\t0\n"})
         EXPECT_EQ(PeerCheck::tracerOf(bad), std::nullopt) << bad;
+
+    EXPECT_TRUE(PeerCheck::startTicksOf(fileText("/proc/self/stat")));
+    // The name may hold ") " itself; the start time is counted from the last ")".
+    EXPECT_EQ(
+        PeerCheck::startTicksOf("77 (a) S 1 (b) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4711 20 21\n"),
+        4711ull);
+    for (const char* bad :
+         {"77 (a) S 1 2 3\n", "77 a S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4711 20\n",
+          "77 (a) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 47x1 20\n"})
+        EXPECT_EQ(PeerCheck::startTicksOf(bad), std::nullopt) << bad;
+}
+
+// The other end of a connection, as the kernel's socket table names it, and whether a
+// process holds it.
+TEST(HelperPeer, FindsTheOtherEndOfAConnectionAndWhoHoldsIt) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    struct stat other {};
+    ASSERT_EQ(::fstat(pair[1], &other), 0);
+    std::string error;
+    const std::optional<ino_t> peer = PeerCheck::peerSocketInode(pair[0], error);
+    ASSERT_TRUE(peer) << error;
+    EXPECT_EQ(*peer, other.st_ino);
+    EXPECT_TRUE(PeerCheck::holdsSocket("/proc/self", *peer));
+    ::close(pair[1]);
+    EXPECT_FALSE(PeerCheck::holdsSocket("/proc/self", *peer));
+    ::close(pair[0]);
+    EXPECT_FALSE(PeerCheck::peerSocketInode(pair[0], error));
 }
