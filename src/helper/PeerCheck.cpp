@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/netlink.h>
@@ -212,6 +213,9 @@ std::optional<std::vector<Mapping>> mappingsOf(const std::string& maps) {
         char range[40];
         std::snprintf(range, sizeof range, "%llx-%llx", start, stop);
         m.range = range;
+        m.start = start;
+        m.end = stop;
+        m.offset = offset;
         m.writable = perms[1] == 'w';
         m.executable = perms[2] == 'x';
         m.device = makedev(major, minor);
@@ -253,25 +257,59 @@ int mappedFile(const std::string& procDir, const Mapping& m, struct stat& st) {
     return -1;
 }
 
-// Whether the regular file held by `pathFd` begins as an ELF object does, or none when it
-// cannot be read. Nothing but a regular file is opened: a device or a pipe is no object.
-std::optional<bool> isElfObject(int pathFd, const struct stat& st) {
+// What the check needs to know of a mapped file: whether it is an ELF object, and which of
+// its bytes (offset, length) its writable segments load, the only ones a process may have
+// changed in memory. None when a regular file cannot be read. Nothing but a regular file is
+// opened: a device or a pipe is no object.
+struct ObjectFile {
+    bool elf = false;
+    std::vector<std::pair<unsigned long long, unsigned long long>> writable;
+};
+
+std::optional<ObjectFile> readObjectFile(int pathFd, const struct stat& st) {
+    ObjectFile object;
     if (!S_ISREG(st.st_mode))
-        return false;
+        return object;
     const Descriptor file(::open(("/proc/self/fd/" + std::to_string(pathFd)).c_str(),
                                  O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd < 0)
         return std::nullopt;
-    char magic[4] = {};
-    ssize_t n = 0;
-    while ((n = ::pread(file.fd, magic, sizeof magic, 0)) < 0 && errno == EINTR) {
-    }
+    const auto readAt = [&](void* into, std::size_t size, unsigned long long at) {
+        ssize_t n = 0;
+        while ((n = ::pread(file.fd, into, size, off_t(at))) < 0 && errno == EINTR) {
+        }
+        return n;
+    };
+    Elf64_Ehdr header{};
+    const ssize_t n = readAt(&header, sizeof header, 0);
     if (n < 0)
         return std::nullopt;
-    return n == 4 && std::memcmp(magic,
-                                 "\x7f"
-                                 "ELF",
-                                 4) == 0;
+    object.elf = n >= SELFMAG && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0;
+    if (!object.elf)
+        return object;
+    // An object this helper cannot read the segments of (another class, a header cut
+    // short) has no part that may differ from its file.
+    if (std::size_t(n) != sizeof header || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum >= PN_XNUM)
+        return object;
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    const std::size_t size = segments.size() * sizeof(Elf64_Phdr);
+    if (readAt(segments.data(), size, header.e_phoff) != ssize_t(size))
+        return object;
+    for (const Elf64_Phdr& p : segments)
+        if (p.p_type == PT_LOAD && (p.p_flags & PF_W))
+            object.writable.emplace_back(p.p_offset, p.p_filesz);
+    return object;
+}
+
+// Whether the file bytes [offset, offset + length) lie within one of `object`'s writable
+// segments, counted in whole pages as the loader maps them.
+bool withinWritableSegment(const ObjectFile& object, unsigned long long offset, unsigned long long length) {
+    const unsigned long long page = (unsigned long long)::sysconf(_SC_PAGESIZE);
+    for (const auto& [start, size] : object.writable)
+        if (offset >= start / page * page && offset + length <= (start + size + page - 1) / page * page)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -300,16 +338,27 @@ std::string untrustedMapping(const std::string& procDir, const Mapping& m) {
     if (held.fd < 0)
         return where + " maps " + m.path + ", which cannot be found to be checked";
     std::string why;
-    if (trusted(st, m.path, false, why))
-        return {};
+    const bool trustedFile = trusted(st, m.path, false, why);
     if (m.executable)
-        return where + " maps " + why;
-    // Data (fonts, locale, caches) may come from anyone's files. An ELF object is code, also
-    // while it is not executable: a library that took its own execute right away has run.
-    const std::optional<bool> elf = isElfObject(held.fd, st);
-    if (!elf)
+        return trustedFile ? std::string() : where + " maps " + why;
+    // Data (fonts, locale, caches) may come from anyone's files, and be changed in memory.
+    // An ELF object is code, also while it is not executable: a library that took its own
+    // execute right away has run. Of a trusted object, only what its writable segments
+    // load (data, and what the loader relocates before making it read-only) may differ
+    // from the file: its read-only data holds what the program takes as given.
+    if (trustedFile && m.copiedKiB == 0)
+        return {};
+    const std::optional<ObjectFile> object = readObjectFile(held.fd, st);
+    if (!object)
         return where + " maps " + m.path + ", which cannot be read to be checked";
-    return *elf ? where + " maps the ELF object " + why : std::string();
+    if (!object->elf)
+        return {};
+    if (!trustedFile)
+        return where + " maps the ELF object " + why;
+    if (!withinWritableSegment(*object, m.offset, m.end - m.start))
+        return where + " (" + m.path + ") holds " + std::to_string(m.copiedKiB) +
+               " kB written over what the object keeps read-only";
+    return {};
 }
 
 bool isTrustedExecutable(const std::string& path, std::string& reason) {
@@ -567,9 +616,12 @@ Verdict check(int fd, const Policy& policy) {
         v.reason = who + " cannot be checked: " + (maps ? proc + "/smaps cannot be read" : why);
         return v;
     }
-    std::set<std::pair<dev_t, ino_t>> dataFiles; // judged once each, however often mapped
+    // Who owns a file and what it is are judged once per file, however often it is mapped;
+    // changed pages, in each mapping.
+    std::set<std::pair<dev_t, ino_t>> files;
     for (const Mapping& mapping : *mappings) {
-        if (!mapping.executable && !dataFiles.emplace(mapping.device, mapping.inode).second)
+        if (!files.emplace(mapping.device, mapping.inode).second && !mapping.executable &&
+            mapping.copiedKiB == 0)
             continue;
         if (const std::string untrusted = untrustedMapping(proc, mapping); !untrusted.empty()) {
             v.reason = who + " runs untrusted code: " + untrusted;

@@ -53,6 +53,8 @@ bool holdsSocket(const std::string& procDir, ino_t inode);
 // One mapping of /proc/<pid>/maps or /proc/<pid>/smaps.
 struct Mapping {
     std::string range; // "start-end" in hex: its name in /proc/<pid>/map_files
+    unsigned long long start = 0, end = 0;
+    unsigned long long offset = 0; // in the mapped file
     bool writable = false;
     bool executable = false;
     dev_t device = 0;
@@ -70,7 +72,8 @@ std::optional<std::vector<Mapping>> mappingsOf(const std::string& maps);
 // memory must map a file (only the kernel's own [vdso] and [vsyscall] may map none), must
 // not be writable, must hold only its file's pages, and the mapped file must pass the rule
 // for the executable. Any other mapping of an ELF object (found by its magic) must pass
-// that rule too; other data files may belong to anyone. The file is read as `procDir`/
+// that rule too, and may hold changed pages only where the object's writable segments
+// lie; other data files may belong to anyone. The file is read as `procDir`/
 // map_files holds it (found by its device and inode where that cannot be opened).
 std::string untrustedMapping(const std::string& procDir, const Mapping& mapping);
 

@@ -46,6 +46,17 @@ constexpr int peerCannotConnect = 21;
 bool mapCode(const char* kind, const char* file) {
     constexpr int rx = PROT_READ | PROT_EXEC, rwx = PROT_READ | PROT_WRITE | PROT_EXEC;
     const std::string k = kind;
+    if (k == "read-only-data-written") {
+        // Written over in place (with what it held), as code changing what the program
+        // will send would; then made read-only again.
+        static const char text[] = "a text in this program's read-only data";
+        const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+        void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(text) & ~(page - 1));
+        if (::mprotect(at, page, PROT_READ | PROT_WRITE) != 0)
+            return false;
+        const_cast<volatile char*>(text)[0] = text[0];
+        return ::mprotect(at, page, PROT_READ) == 0;
+    }
     if (k == "anonymous" || k == "anonymous-writable")
         return ::mmap(nullptr, 4096, k == "anonymous" ? rx : rwx, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) !=
                MAP_FAILED;
@@ -406,6 +417,10 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
          {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userObject},
          peerRefused,
          " maps the ELF object " + userObject + " is not owned by root\n"},
+        {"read-only data written",
+         {"TESSELLON_PEER_MAP=read-only-data-written"},
+         peerRefused,
+         " kB written over what the object keeps read-only\n"},
         {"user's data read-only",
          {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userData},
          peerServed,
