@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -781,7 +782,11 @@ TEST(HelperPeer, ReadsMappingsFromAMapsText) {
             }
         }
     }
-    PeerCheck::Mapping other = own->front();
+    const auto code = std::find_if(own->begin(), own->end(), [](const PeerCheck::Mapping& m) {
+        return m.executable && m.path[0] == '/';
+    });
+    ASSERT_NE(code, own->end());
+    PeerCheck::Mapping other = *code;
     other.inode += 1;
     EXPECT_NE(PeerCheck::untrustedMapping(nowhere, other).find(", which cannot be found to be checked"),
               std::string::npos);
