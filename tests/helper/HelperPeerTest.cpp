@@ -6,19 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,14 +47,25 @@ constexpr int peerCannotConnect = 21;
 bool mapCode(const char* kind, const char* file) {
     constexpr int rx = PROT_READ | PROT_EXEC, rwx = PROT_READ | PROT_WRITE | PROT_EXEC;
     const std::string k = kind;
+    if (k == "read-only-data-written") {
+        // Written over in place (with what it held), as code changing what the program
+        // will send would; then made read-only again.
+        static const char text[] = "a text in this program's read-only data";
+        const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+        void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(text) & ~(page - 1));
+        if (::mprotect(at, page, PROT_READ | PROT_WRITE) != 0)
+            return false;
+        const_cast<volatile char*>(text)[0] = text[0];
+        return ::mprotect(at, page, PROT_READ) == 0;
+    }
     if (k == "anonymous" || k == "anonymous-writable")
         return ::mmap(nullptr, 4096, k == "anonymous" ? rx : rwx, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) !=
                MAP_FAILED;
     const int fd = file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0)
         return false;
-    const bool mapped =
-        ::mmap(nullptr, 4096, k == "file-writable" ? rwx : rx, MAP_PRIVATE, fd, 0) != MAP_FAILED;
+    const int protection = k == "file-writable" ? rwx : k == "file-readonly" ? PROT_READ : rx;
+    const bool mapped = ::mmap(nullptr, 4096, protection, MAP_PRIVATE, fd, 0) != MAP_FAILED;
     ::close(fd);
     // Mapped, then removed: the name no longer leads to the code.
     return mapped && (k != "file-deleted" || ::unlink(file) == 0);
@@ -67,8 +84,17 @@ int actAsPeer(const std::string& socketPath) {
 }
 
 // Started again by the tests below with TESSELLON_PEER_SOCKET in its environment, this
-// program is only a peer: it acts before any test is set up, then leaves.
+// program is only a peer: it acts before any test is set up, then leaves. With
+// TESSELLON_PEER_IDLE it is only the program, untouched: it says it is up on its standard
+// output and waits for the end of its standard input.
 const bool startedAsPeer = [] {
+    if (std::getenv("TESSELLON_PEER_IDLE")) {
+        char byte = 'i';
+        if (::write(STDOUT_FILENO, &byte, 1) == 1)
+            while (::read(STDIN_FILENO, &byte, 1) > 0) {
+            }
+        ::_exit(0);
+    }
     if (const char* socket = std::getenv("TESSELLON_PEER_SOCKET"))
         ::_exit(actAsPeer(socket));
     return false;
@@ -133,10 +159,32 @@ int lowestFreeDescriptor(pid_t pid) {
     return lowest;
 }
 
+// A new process numbered `pid` (which must be free), as only root can ask for.
+pid_t forkNumbered(pid_t pid) {
+    struct {
+        std::uint64_t flags, pidfd, childTid, parentTid, exitSignal, stack, stackSize, tls, setTid,
+            setTidSize, cgroup;
+    } args{};
+    args.exitSignal = SIGCHLD;
+    args.setTid = std::uint64_t(reinterpret_cast<std::uintptr_t>(&pid));
+    args.setTidSize = 1;
+    return pid_t(::syscall(SYS_clone3, &args, sizeof args));
+}
+
+// CLOCK_BOOTTIME in the clock ticks /proc/<pid>/stat counts a process's start in.
+unsigned long long bootTicks() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    const auto hz = (unsigned long long)::sysconf(_SC_CLK_TCK);
+    return (unsigned long long)now.tv_sec * hz + (unsigned long long)now.tv_nsec / (1000000000ull / hz);
+}
+
 // A test helper whose log is kept in a file of its own.
 class LoggedHelper {
 public:
-    LoggedHelper() : launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS)) {
+    explicit LoggedHelper(std::vector<std::string> environment = {})
+        : launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS),
+                   std::move(environment)) {
         log = launcher.socketPath() + ".log";
         ::unlink(log.c_str());
         launcher.logTo(log);
@@ -318,9 +366,18 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
     const std::string preload = userFolder + "/libhidden.so", userRemoved = userFolder + "/removed.so";
     const std::string trusted = std::string(folder) + "/trusted.so",
                       trustedRemoved = std::string(folder) + "/gone.so";
-    for (const auto& [path, owner] : {std::pair{preload, 65534u}, std::pair{userRemoved, 65534u},
-                                      std::pair{trusted, 0u}, std::pair{trustedRemoved, 0u}})
+    const std::string userObject = userFolder + "/object.so", userData = userFolder + "/font.ttf";
+    const std::string codeless = userFolder + "/libcodeless.so";
+    ASSERT_TRUE(copyOwnedBy(TEST_CODELESS_PRELOAD, codeless, 65534));
+    for (const auto& [path, owner] :
+         {std::pair{preload, 65534u}, std::pair{userRemoved, 65534u}, std::pair{trusted, 0u},
+          std::pair{trustedRemoved, 0u}, std::pair{userObject, 65534u}})
         ASSERT_TRUE(copyOwnedBy(TEST_HIDDEN_PRELOAD, path, owner)) << path;
+    {
+        std::ofstream font(userData, std::ios::binary);
+        font << std::string(4096, 'F');
+    }
+    ASSERT_EQ(::chown(userData.c_str(), 65534, 65534), 0);
 
     const struct {
         const char* what;
@@ -333,7 +390,12 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
         {"hidden preload",
          {"LD_PRELOAD=" + preload, "ASAN_OPTIONS=verify_asan_link_order=0"},
          peerRefused,
-         " maps " + preload + " is not owned by root\n"},
+         preload + " is not owned by root\n"},
+        // Mapped still, though none of it is executable any more.
+        {"preload without code",
+         {"LD_PRELOAD=" + codeless, "ASAN_OPTIONS=verify_asan_link_order=0"},
+         peerRefused,
+         " maps the ELF object " + codeless + " is not owned by root\n"},
         {"anonymous", {"TESSELLON_PEER_MAP=anonymous"}, peerRefused, " that maps no file\n"},
         {"anonymous writable",
          {"TESSELLON_PEER_MAP=anonymous-writable"},
@@ -351,6 +413,19 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
          {"TESSELLON_PEER_MAP=file-deleted", "TESSELLON_PEER_FILE=" + trustedRemoved},
          peerServed,
          ""},
+        // An object is code also while it is not executable; data may be anyone's.
+        {"user's object read-only",
+         {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userObject},
+         peerRefused,
+         " maps the ELF object " + userObject + " is not owned by root\n"},
+        {"read-only data written",
+         {"TESSELLON_PEER_MAP=read-only-data-written"},
+         peerRefused,
+         " kB written over what the object keeps read-only\n"},
+        {"user's data read-only",
+         {"TESSELLON_PEER_MAP=file-readonly", "TESSELLON_PEER_FILE=" + userData},
+         peerServed,
+         ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> environment{"PATH=/usr/bin:/bin"};
@@ -363,10 +438,63 @@ TEST(HelperPeer, RefusesAPeerRunningCodeThatIsNotFromTrustedFiles) {
     }
     EXPECT_EQ(helper.logText().find("dynamic-loader variable"), std::string::npos)
         << "the preloaded library was found by its variable, not by its code";
-    for (const std::string& path : {preload, userRemoved, trusted, trustedRemoved})
+    for (const std::string& path :
+         {preload, userRemoved, trusted, trustedRemoved, userObject, userData, codeless})
         ::unlink(path.c_str());
     ::rmdir(userFolder.c_str());
     ::rmdir(folder);
+}
+
+// The user can start the application as its own traced child and write over its code at
+// the stop after exec, then let it go: no longer traced when it connects, and its code
+// still maps the trusted file. The page written holds a private copy, and that is refused,
+// however little was written (here the entry point's own bytes, so the program runs on).
+TEST(HelperPeer, RefusesAPeerWhoseCodeWasWrittenOver) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    LoggedHelper helper;
+    std::string error;
+    ASSERT_TRUE(helper.launcher.start(&error)) << error;
+    for (const bool writeOver : {false, true}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            std::string variable = "TESSELLON_PEER_SOCKET=" + helper.launcher.socketPath();
+            char path[] = "PATH=/usr/bin:/bin";
+            char* envp[] = {variable.data(), path, nullptr};
+            char self[] = "/proc/self/exe";
+            char* argv[] = {self, nullptr};
+            ::execve(self, argv, envp);
+            ::_exit(peerCannotConnect);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP) << status;
+        if (writeOver) {
+            // The program's entry point, from the auxiliary vector the kernel gave it.
+            const std::string auxv = fileText("/proc/" + std::to_string(child) + "/auxv");
+            std::uint64_t entry = 0;
+            for (std::size_t at = 0; at + 16 <= auxv.size(); at += 16) {
+                std::uint64_t pair[2];
+                std::memcpy(pair, auxv.data() + at, sizeof pair);
+                if (pair[0] == AT_ENTRY)
+                    entry = pair[1];
+            }
+            ASSERT_NE(entry, 0u);
+            const int mem = ::open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(mem, 0);
+            char code[16];
+            ASSERT_EQ(::pread(mem, code, sizeof code, off_t(entry)), ssize_t(sizeof code));
+            ASSERT_EQ(::pwrite(mem, code, sizeof code, off_t(entry)), ssize_t(sizeof code));
+            ::close(mem);
+        }
+        ASSERT_EQ(::ptrace(PTRACE_DETACH, child, nullptr, nullptr), 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), writeOver ? peerRefused : peerServed) << "written over " << writeOver;
+    }
+    EXPECT_NE(helper.logText().find(" kB written since it was mapped, not its file's\n"), std::string::npos)
+        << helper.logText();
 }
 
 // A process being traced runs whatever its tracer puts into it: refused while traced. Not
@@ -412,6 +540,114 @@ TEST(HelperPeer, RefusesATracedPeerAndServesANonDumpableOne) {
     EXPECT_NE(helper.logText().find(" is being traced by process " + std::to_string(::getpid())),
               std::string::npos)
         << helper.logText();
+}
+
+// Where the kernel cannot name the connecting process, the helper finds it by the number
+// the kernel recorded at connect. A peer that hands its connection to a child and leaves
+// frees that number; here it is taken, while the helper is held up, by the untouched
+// application: once started afresh (so it does not hold the connection), once as a child
+// of the connection's holder (so it does, but started after the check began). Neither is
+// the connecting process, and the child's request is never run. The application itself
+// connecting is served all the same.
+TEST(HelperPeer, WithoutThePeersPidfdRefusesAProcessThatTookThePeersNumber) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        bool inherits;
+        std::string logged;
+    } cases[] = {
+        {false, " does not hold its end of the connection (socket "},
+        {true, " started after the connection was made: the number was taken by another process\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string hold = HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS) + ".hold";
+        LoggedHelper helper({"LD_PRELOAD=" TEST_OLD_KERNEL_PEERS, "ASAN_OPTIONS=verify_asan_link_order=0",
+                             "TESSELLON_TEST_HOLD=" + hold});
+        std::string error;
+        ASSERT_TRUE(helper.launcher.start(&error)) << error;
+        const std::string socketPath = helper.launcher.socketPath();
+        const std::string marker = markerPath("number-taken");
+        ::unlink(marker.c_str());
+        const std::string frame =
+            HelperProtocol::encode({HelperProtocol::runMessage, 1, {"touch " + marker, "RUN-T"}});
+        int spawn[2], report[2], ready[2], idle[2];
+        ASSERT_EQ(::pipe2(spawn, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(idle, O_CLOEXEC), 0);
+        const pid_t connector = ::fork();
+        if (connector == 0) {
+            // Only system calls and the raw client from here on.
+            RawHelperClient client;
+            if (!client.connect(socketPath))
+                ::_exit(1);
+            const pid_t number = ::getpid();
+            if (::fork() == 0) {
+                // The holder: waits until the connector's number is free, has it taken,
+                // then sends its request on the connection.
+                char byte = 0;
+                if (::read(spawn[0], &byte, 1) != 1)
+                    ::_exit(2);
+                pid_t taker = forkNumbered(number);
+                if (taker == 0) {
+                    ::dup2(idle[0], STDIN_FILENO);
+                    ::dup2(ready[1], STDOUT_FILENO);
+                    if (c.inherits)
+                        ::fcntl(client.fd(), F_SETFD, 0);
+                    char variable[] = "TESSELLON_PEER_IDLE=1", path[] = "PATH=/usr/bin:/bin";
+                    char* envp[] = {variable, path, nullptr};
+                    char self[] = "/proc/self/exe";
+                    char* argv[] = {self, nullptr};
+                    ::execve(self, argv, envp);
+                    ::_exit(3);
+                }
+                if (taker < 0)
+                    taker = -errno;
+                if (::write(report[1], &taker, sizeof taker) != sizeof taker)
+                    ::_exit(4);
+                client.sendBytes(frame);
+                std::vector<HelperProtocol::Message> seen;
+                client.hangsUp(5000, &seen);
+                byte = seen.empty() ? 'r' : 's';
+                ::_exit(::write(report[1], &byte, 1) == 1 ? 0 : 5);
+            }
+            ::_exit(0); // the connection stays with the holder
+        }
+        for (int fd : {spawn[0], report[1], ready[1], idle[0]})
+            ::close(fd);
+        int status = 0;
+        ASSERT_EQ(::waitpid(connector, &status, 0), connector);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (int i = 0; i < 2000 && ::access((hold + ".held").c_str(), F_OK) != 0; ++i)
+            ::usleep(5000);
+        ASSERT_EQ(::access((hold + ".held").c_str(), F_OK), 0) << "the helper was not held up";
+        // The number is taken a clock tick after the check began, as it would be by a
+        // process that cycles through the numbers.
+        for (const unsigned long long held = bootTicks(); bootTicks() < held + 2;)
+            ::usleep(2000);
+        ASSERT_EQ(::write(spawn[1], "x", 1), 1);
+        pid_t taker = -1;
+        ASSERT_EQ(::read(report[0], &taker, sizeof taker), ssize_t(sizeof taker));
+        EXPECT_EQ(taker, connector) << "the number was not taken: " << std::strerror(-taker);
+        char up = 0;
+        EXPECT_EQ(::read(ready[0], &up, 1), 1);
+        EXPECT_EQ(up, 'i');
+        std::ofstream(hold + ".go").put('x');
+        char answer = 0;
+        EXPECT_EQ(::read(report[0], &answer, 1), 1);
+        EXPECT_EQ(answer, 'r') << "the holder's request was answered";
+        EXPECT_NE(::access(marker.c_str(), F_OK), 0) << "the holder's command ran as root";
+        const std::string log = helper.logText();
+        EXPECT_NE(log.find("pid " + std::to_string(connector) + " uid 0" + c.logged), std::string::npos)
+            << log;
+        for (int fd : {spawn[1], report[0], ready[0], idle[1]})
+            ::close(fd);
+        // The application connecting by itself is served where the kernel cannot name it.
+        EXPECT_EQ(peerStartedWith(socketPath, {"PATH=/usr/bin:/bin"}), peerServed) << helper.logText();
+        ::unlink(marker.c_str());
+        ::unlink((hold + ".held").c_str());
+        ::unlink((hold + ".go").c_str());
+    }
 }
 
 // Out of descriptors, the helper says so: neither "peer process … is gone" for a peer that
@@ -461,9 +697,10 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     EXPECT_NE(log.find("cannot take a connection: Too many open files\n"), std::string::npos) << log;
 }
 
-// The executable lines of a maps text, with the path as the kernel shows it (spaces and
-// " (deleted)" included), and what the check makes of the lines that map no file.
-TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
+// The lines of a maps or smaps text, with the path as the kernel shows it (spaces and
+// " (deleted)" included), the pages smaps counts as copies, and what the check makes of the
+// lines that map no file.
+TEST(HelperPeer, ReadsMappingsFromAMapsText) {
     const std::string maps = "00400000-00401000 r-xp 00000000 fe:00 12   /usr/libexec/old-style\n"
                              "55d0c0a00000-55d0c0a24000 r--p 00000000 fe:00 247476   /usr/bin/Plumora\n"
                              "55d0c0a24000-55d0c0a48000 r-xp 00024000 fe:00 247476   /usr/bin/Plumora\n"
@@ -473,19 +710,25 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
                              "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
                              "7ffd00003000-7ffd00004000 rwxp 00000000 00:00 0   [stack]\n"
                              "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0   [vsyscall]\n";
-    auto mappings = PeerCheck::executableMappings(maps);
-    ASSERT_TRUE(mappings);
-    ASSERT_EQ(mappings->size(), 8u);
-    EXPECT_EQ(mappings->front().range, "400000-401000") << "named as in map_files";
-    mappings->erase(mappings->begin());
-    const PeerCheck::ExecutableMapping& app = (*mappings)[0];
+    auto all = PeerCheck::mappingsOf(maps);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 9u);
+    EXPECT_FALSE((*all)[1].executable);
+    std::vector<PeerCheck::Mapping> mappings;
+    for (const PeerCheck::Mapping& m : *all)
+        if (m.executable)
+            mappings.push_back(m);
+    EXPECT_EQ(mappings.front().range, "400000-401000") << "named as in map_files";
+    mappings.erase(mappings.begin());
+    const PeerCheck::Mapping& app = mappings[0];
     EXPECT_EQ(app.range, "55d0c0a24000-55d0c0a48000");
     EXPECT_FALSE(app.writable);
     EXPECT_EQ(app.device, makedev(0xfe, 0));
     EXPECT_EQ(app.inode, ino_t(247476));
     EXPECT_EQ(app.path, "/usr/bin/Plumora");
-    EXPECT_EQ((*mappings)[2].path, "/opt/my lib.so (deleted)");
-    EXPECT_EQ((*mappings)[2].device, makedev(0x103, 0x1a));
+    EXPECT_EQ(app.copiedKiB, 0u);
+    EXPECT_EQ(mappings[2].path, "/opt/my lib.so (deleted)");
+    EXPECT_EQ(mappings[2].device, makedev(0x103, 0x1a));
 
     // No process has these ranges, so what needs no file is all that can pass.
     const std::string nowhere = "/proc/self/nonexistent";
@@ -501,32 +744,57 @@ TEST(HelperPeer, ReadsExecutableMappingsFromAMapsText) {
         {6, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, (*mappings)[c.line]), c.verdict) << c.line;
+        EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, mappings[c.line]), c.verdict) << c.line;
 
-    for (const char* bad : {"55d0c0a24000-55d0c0a48000 r-xp\n", "garbage\n", "1-2 r-xpq 0 0:0 0\n"})
-        EXPECT_EQ(PeerCheck::executableMappings(bad), std::nullopt) << bad;
-    // This program's own code, read through map_files, all comes from trusted files.
-    const auto own = PeerCheck::executableMappings(fileText("/proc/self/maps"));
+    // smaps: each mapping's lines follow it; its anonymous and swapped-out pages are copies.
+    const std::string smaps = "7ffd00000000-7ffd00002000 r-xp 00000000 00:00 0   [vdso]\n"
+                              "Size:                  8 kB\n"
+                              "Private_Dirty:         4 kB\n"
+                              "Anonymous:             4 kB\n"
+                              "AnonHugePages:         0 kB\n"
+                              "Swap:                  8 kB\n"
+                              "VmFlags: rd ex mr mw me de sd\n"
+                              "7f0000004000-7f0000005000 r--p 00000000 fe:00 12   /usr/lib/x.so\n"
+                              "Private_Dirty:         4 kB\n"
+                              "Anonymous:             0 kB\n";
+    const auto parsed = PeerCheck::mappingsOf(smaps);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 2u);
+    EXPECT_EQ((*parsed)[0].copiedKiB, 12u);
+    EXPECT_EQ((*parsed)[1].copiedKiB, 0u) << "a page of the file not yet written back is no copy";
+    EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, (*parsed)[0]),
+              "executable memory at 7ffd00000000-7ffd00002000 ([vdso]) holds 12 kB written since it was "
+              "mapped, not its file's");
+
+    for (const char* bad : {"55d0c0a24000-55d0c0a48000 r-xp\n", "garbage\n", "1-2 r-xpq 0 0:0 0\n",
+                            "Anonymous: 4 kB\n", "1-2 r-xp 0 0:0 0\nAnonymous: many\n"})
+        EXPECT_EQ(PeerCheck::mappingsOf(bad), std::nullopt) << bad;
+    // This program's own mappings, read through map_files, all pass.
+    const auto own = PeerCheck::mappingsOf(fileText("/proc/self/smaps"));
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->empty());
     // Also found by name where map_files cannot be read, but only as the very file mapped.
     if (::geteuid() == 0) {
-        for (const PeerCheck::ExecutableMapping& m : *own) {
+        for (const PeerCheck::Mapping& m : *own) {
             EXPECT_EQ(PeerCheck::untrustedMapping("/proc/self", m), "") << m.path;
-            if (m.path[0] == '/') {
+            if (m.executable && m.path[0] == '/') {
                 EXPECT_EQ(PeerCheck::untrustedMapping(nowhere, m), "") << m.path;
             }
         }
     }
-    PeerCheck::ExecutableMapping other = own->front();
+    const auto code = std::find_if(own->begin(), own->end(), [](const PeerCheck::Mapping& m) {
+        return m.executable && m.path[0] == '/';
+    });
+    ASSERT_NE(code, own->end());
+    PeerCheck::Mapping other = *code;
     other.inode += 1;
     EXPECT_NE(PeerCheck::untrustedMapping(nowhere, other).find(", which cannot be found to be checked"),
               std::string::npos);
 }
 
 // What the check reads from /proc: the loader variables of a NUL-separated environment by
-// name only, and the tracer line of a status text.
-TEST(HelperPeer, ReadsLoaderVariablesAndTheTracerFromProcTexts) {
+// name only, the tracer line of a status text, and the start time of a stat text.
+TEST(HelperPeer, ReadsLoaderVariablesTheTracerAndTheStartFromProcTexts) {
     using namespace std::string_literals;
     EXPECT_EQ(PeerCheck::loaderVariable("HOME=/root\0PATH=/bin\0"s), "");
     EXPECT_EQ(PeerCheck::loaderVariable("HOME=/root\0LD_AUDIT=/x.so\0LD_PRELOAD=/y.so"s), "LD_AUDIT");
@@ -538,4 +806,32 @@ TEST(HelperPeer, ReadsLoaderVariablesAndTheTracerFromProcTexts) {
     for (const char* bad : {"Name:\tPlumora\n", "TracerPid:\n", "TracerPid:\tx\n", "TracerPid:\t-1\n",
                             "TracerPid:\t12 13\n", "NotTracerPid:\t0\n"})
         EXPECT_EQ(PeerCheck::tracerOf(bad), std::nullopt) << bad;
+
+    EXPECT_TRUE(PeerCheck::startTicksOf(fileText("/proc/self/stat")));
+    // The name may hold ") " itself; the start time is counted from the last ")".
+    EXPECT_EQ(
+        PeerCheck::startTicksOf("77 (a) S 1 (b) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4711 20 21\n"),
+        4711ull);
+    for (const char* bad :
+         {"77 (a) S 1 2 3\n", "77 a S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 4711 20\n",
+          "77 (a) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 47x1 20\n"})
+        EXPECT_EQ(PeerCheck::startTicksOf(bad), std::nullopt) << bad;
+}
+
+// The other end of a connection, as the kernel's socket table names it, and whether a
+// process holds it.
+TEST(HelperPeer, FindsTheOtherEndOfAConnectionAndWhoHoldsIt) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    struct stat other {};
+    ASSERT_EQ(::fstat(pair[1], &other), 0);
+    std::string error;
+    const std::optional<ino_t> peer = PeerCheck::peerSocketInode(pair[0], error);
+    ASSERT_TRUE(peer) << error;
+    EXPECT_EQ(*peer, other.st_ino);
+    EXPECT_TRUE(PeerCheck::holdsSocket("/proc/self", *peer));
+    ::close(pair[1]);
+    EXPECT_FALSE(PeerCheck::holdsSocket("/proc/self", *peer));
+    ::close(pair[0]);
+    EXPECT_FALSE(PeerCheck::peerSocketInode(pair[0], error));
 }

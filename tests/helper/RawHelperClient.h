@@ -17,6 +17,7 @@ public:
     ~RawHelperClient();
 
     bool connect(const std::string& socketPath);
+    int fd() const { return m_fd; }
     void close();
     bool sendBytes(const std::string& bytes);
     bool send(const HelperProtocol::Message& message);

@@ -35,8 +35,9 @@
 
 int main(int argc, char** argv) {
 #ifdef __linux__
-    // The root helper runs what this process asks for: no other process of the user may
-    // attach to it, read its memory or take its place in a conversation with the helper.
+    // The root helper runs what this process asks for: from here on no other process of the
+    // user may attach to it, read its memory or take its place in a conversation with the
+    // helper (what ran before this line, the loader included, is beyond its reach).
     ::prctl(PR_SET_DUMPABLE, 0);
     // The helper serves only a process whose executable memory all maps trusted files;
     // compiled regular expressions would be code in anonymous memory.
