@@ -129,7 +129,7 @@ private:
     bool at(char16_t c) { return m_pos < m_n && m_s[m_pos] == c && boundary(m_pos + 1); }
 
     // The platform's parser reads code units: every position is a boundary.
-    bool boundary(qsizetype j) {
+    Q_ALWAYS_INLINE bool boundary(qsizetype j) {
         if constexpr (Platform)
             return true;
         else
@@ -148,7 +148,7 @@ private:
     }
 
     // A character is whitespace when its first scalar is (so CR LF is one).
-    void skipWhitespace() {
+    Q_ALWAYS_INLINE void skipWhitespace() {
         if constexpr (Platform) {
             while (m_pos < m_n &&
                    (m_s[m_pos] == u' ' || m_s[m_pos] == u'\n' || m_s[m_pos] == u'\r' || m_s[m_pos] == u'\t'))
