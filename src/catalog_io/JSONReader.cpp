@@ -199,7 +199,8 @@ private:
         if (word(QLatin1StringView("false")))
             return ConfigValue(false);
         if (word(QLatin1StringView("null"))) {
-            // No field of a file read this way holds data, so null is refused as the wrong kind.
+            // A configuration value has no null: it reads as empty data, which no field of
+            // a project file holds, so a caller refuses it as a value of the wrong kind.
             if constexpr (Platform)
                 return ConfigValue(QByteArray());
             fail("null is not a value a profile can hold; remove the key instead", m_pos);
