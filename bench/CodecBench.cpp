@@ -148,6 +148,14 @@ void jsonParseOurs(benchmark::State& state, const std::string& name) {
     setBytes(state, in.jsonUtf8.size());
 }
 
+// The project file's reading: UTF-8 in, read as the platform's parser reads it.
+void jsonParseOursAsPlatform(benchmark::State& state, const std::string& name) {
+    const Input& in = input(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JSONCodec::decodeAsPlatform(in.jsonUtf8));
+    setBytes(state, in.jsonUtf8.size());
+}
+
 template <typename Json> void jsonParseNlohmann(benchmark::State& state, const std::string& name) {
     const Input& in = input(name);
     for (auto _ : state)
@@ -211,6 +219,7 @@ void registerAll() {
         {"Plist/encode/libplist", plistEncodeLibplist},
         {"Plist/encode/memcpy", plistEncodeMemcpy},
         {"Json/parse/ours", jsonParseOurs},
+        {"Json/parse/ours-as-platform", jsonParseOursAsPlatform},
         {"Json/parse/nlohmann", jsonParseNlohmann<nlohmann::json>},
         {"Json/parse/nlohmann-ordered", jsonParseNlohmann<nlohmann::ordered_json>},
         {"Json/parse/qjson", jsonParseQt},

@@ -1,13 +1,18 @@
 // Arbitrary text into the JSON parser: a refusal must carry the line suffix, and
-// what it accepts must write and read back the same.
+// what it accepts must write and read back the same. The same bytes read as the
+// project file is read must agree with the platform's parser.
 #include "catalog_io/JSONCodec.h"
 
 #include "FuzzChecks.h"
+#include "support/PlatformReading.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!platform_reading::disagreement(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))
+             .isEmpty())
+        std::abort();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     ConfigValue value;
     try {

@@ -68,9 +68,10 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::read(const QString& path) {
 
 std::unique_ptr<PlumoraDocument> PlumoraDocument::fromData(const QByteArray& bytes, const QString& fileName) {
     const ProjectModel::Snapshot snapshot = ProjectDocument::decode(bytes);
-    // A later format would lose the fields this build does not know at the
-    // next save, so it is refused instead of opened.
-    if (snapshot.version != 1)
+    // Format 2 holds nothing this build would lose, so it opens as 1 does (and is
+    // saved as 1). A later format would lose the fields this build does not know
+    // at the next save, so it is refused instead of opened.
+    if (snapshot.version > 2)
         throw ProjectDocumentError(QStringLiteral("“%1” was saved by a newer version of Tessellon (project "
                                                   "format %2) and can’t be opened here.")
                                        .arg(fileName)

@@ -15,6 +15,8 @@ namespace JSONCodec {
 
 // Nesting deeper than this fails to parse instead of exhausting the stack.
 inline constexpr int maxDepth = 512;
+// The deepest nesting the platform's parser reads.
+inline constexpr int platformMaxDepth = 1024;
 
 // Its message ends with " (line N).".
 class ParseError : public UserFacingError {
@@ -41,9 +43,12 @@ QString encodeElement(const ConfigValue& element);
 // character that a property list cannot carry: callers that store the result
 // in a configuration refuse it with PlistCodec::findUnwritableText first.
 ConfigValue decode(const QString& text);
-// The same for text another program wrote, read as the JSON standard has it: where
-// decode would take a quote, backslash or escape that carries a mark as text, or an
-// escape the standard doesn't know, this fails instead.
-ConfigValue decodeStandard(const QString& text);
+// UTF-8 JSON as the platform's parser (QJsonDocument) reads it: the same documents
+// accepted and the same values, byte for byte where it is looser than the standard
+// (raw controls in texts, any character escaped as itself, lone surrogates, ".5"),
+// with one difference: a text's leading U+FEFF is kept, where that parser drops it
+// when the text holds no escape. Numbers are integers where their text is one and
+// fits, else reals; null reads as empty data. Throws ParseError.
+ConfigValue decodeAsPlatform(const QByteArray& utf8);
 
 } // namespace JSONCodec

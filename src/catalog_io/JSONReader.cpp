@@ -5,6 +5,8 @@
 
 #include "model/ConfigDict.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -91,13 +93,20 @@ std::optional<double> readReal(const char16_t* s, qsizetype n) {
     return negative ? -v : v;
 }
 
-class Parser {
+// Both readings share the parser: `Platform` reads as the platform's parser does
+// (code units, its four blanks, its number and escape rules, an object or array at
+// the top, null as empty data), the other by user-perceived characters.
+template <bool Platform> class Parser {
 public:
-    Parser(const QString& text, bool standard)
-        : m_s(reinterpret_cast<const char16_t*>(text.constData())), m_n(text.size()), m_standard(standard),
-          m_chars(m_s, m_n) {}
+    explicit Parser(const QString& text)
+        : m_s(reinterpret_cast<const char16_t*>(text.constData())), m_n(text.size()), m_chars(m_s, m_n) {}
 
     ConfigValue document() {
+        if constexpr (Platform) {
+            skipWhitespace();
+            if (m_pos >= m_n || (m_s[m_pos] != u'{' && m_s[m_pos] != u'['))
+                fail("Expected an object or a list", m_pos);
+        }
         ConfigValue v = value(0);
         skipWhitespace();
         if (m_pos < m_n)
@@ -117,7 +126,15 @@ private:
     [[noreturn]] void fail(const char* text, qsizetype at) const { fail(QString::fromUtf8(text), at); }
 
     // Whether the character at the position is exactly c (no mark joined to it).
-    bool at(char16_t c) { return m_pos < m_n && m_s[m_pos] == c && m_chars.isBoundary(m_pos + 1); }
+    bool at(char16_t c) { return m_pos < m_n && m_s[m_pos] == c && boundary(m_pos + 1); }
+
+    // The platform's parser reads code units: every position is a boundary.
+    Q_ALWAYS_INLINE bool boundary(qsizetype j) {
+        if constexpr (Platform)
+            return true;
+        else
+            return m_chars.isBoundary(j);
+    }
 
     QString character(qsizetype i) {
         return QString(reinterpret_cast<const QChar*>(m_s + i), m_chars.next(i) - i);
@@ -131,7 +148,13 @@ private:
     }
 
     // A character is whitespace when its first scalar is (so CR LF is one).
-    void skipWhitespace() {
+    Q_ALWAYS_INLINE void skipWhitespace() {
+        if constexpr (Platform) {
+            while (m_pos < m_n &&
+                   (m_s[m_pos] == u' ' || m_s[m_pos] == u'\n' || m_s[m_pos] == u'\r' || m_s[m_pos] == u'\t'))
+                ++m_pos;
+            return;
+        }
         // Indentation: ASCII blanks followed by ASCII are one character each.
         while (m_pos + 1 < m_n && (m_s[m_pos] == u' ' || m_s[m_pos] == u'\n' || m_s[m_pos] == u'\t') &&
                m_s[m_pos + 1] < 0x80)
@@ -155,7 +178,7 @@ private:
         for (qsizetype i = 0; i < len; ++i)
             if (m_s[m_pos + i] != char16_t(w[i].unicode()))
                 return false;
-        if (!m_chars.isBoundary(m_pos + len))
+        if (!boundary(m_pos + len))
             return false;
         m_pos += len;
         return true;
@@ -175,14 +198,20 @@ private:
             return ConfigValue(true);
         if (word(QLatin1StringView("false")))
             return ConfigValue(false);
-        if (word(QLatin1StringView("null")))
+        if (word(QLatin1StringView("null"))) {
+            // A configuration value has no null: it reads as empty data, which no field of
+            // a project file holds, so a caller refuses it as a value of the wrong kind.
+            if constexpr (Platform)
+                return ConfigValue(QByteArray());
             fail("null is not a value a profile can hold; remove the key instead", m_pos);
+        }
         return number();
     }
 
     void enter(int depth) const {
-        if (depth > maxDepth)
-            fail(QStringLiteral("The JSON is nested more than %1 levels deep").arg(maxDepth), m_pos);
+        constexpr int limit = Platform ? platformMaxDepth : maxDepth;
+        if (depth > limit)
+            fail(QStringLiteral("The JSON is nested more than %1 levels deep").arg(limit), m_pos);
     }
 
     ConfigValue object(int depth) {
@@ -283,9 +312,7 @@ private:
                 ++k;
             if (k >= m_n)
                 fail("A string is missing its closing quote", m_n);
-            if (!m_chars.isBoundary(k) || !m_chars.isBoundary(k + 1)) {
-                if (m_standard)
-                    fail("A quote or backslash carries a mark", k);
+            if (!boundary(k) || !boundary(k + 1)) {
                 ++k;
                 continue;
             }
@@ -301,11 +328,9 @@ private:
             const qsizetype e = k + 1;
             if (e >= m_n)
                 fail("A string is missing its closing quote", m_n);
-            const qsizetype eEnd = m_chars.next(e);
+            const qsizetype eEnd = Platform ? e + 1 : m_chars.next(e);
             k = eEnd;
             if (eEnd != e + 1) {
-                if (m_standard)
-                    fail("An escape carries a mark", e);
                 out.append(reinterpret_cast<const QChar*>(m_s + e), eEnd - e);
             } else {
                 switch (m_s[e]) {
@@ -328,7 +353,9 @@ private:
                     k = unicodeEscape(e + 1, out);
                     break;
                 default:
-                    if (m_standard && m_s[e] != u'"' && m_s[e] != u'\\' && m_s[e] != u'/')
+                    // The platform's parser takes the byte after a backslash as a character
+                    // by itself: past ASCII that leaves a UTF-8 sequence cut, which it refuses.
+                    if (Platform && m_s[e] >= 0x80)
                         fail("Unknown escape", e);
                     out.append(QChar(m_s[e]));
                 }
@@ -377,13 +404,19 @@ private:
                 fail("Bad \\u escape", p);
             v = v * 16 + char32_t(h);
         }
-        if (!m_chars.isBoundary(p + 4))
+        if (!boundary(p + 4))
             fail("Bad \\u escape", p);
         return v;
     }
 
     // Appends the scalar of the escape whose digits start at p; gives the position after it.
     qsizetype unicodeEscape(qsizetype p, QString& out) {
+        if constexpr (Platform) {
+            // Each escape is one UTF-16 unit, so a pair comes together and a lone
+            // surrogate stays as it is.
+            out.append(QChar(char16_t(hex4(p))));
+            return p + 4;
+        }
         char32_t scalar = hex4(p);
         qsizetype q = p + 4;
         if (scalar >= 0xD800 && scalar <= 0xDBFF && m_n - q >= 2 && m_s[q] == u'\\' && m_s[q + 1] == u'u' &&
@@ -406,6 +439,8 @@ private:
     }
 
     ConfigValue number() {
+        if constexpr (Platform)
+            return platformNumber();
         const qsizetype start = m_pos;
         qsizetype p = start;
         while (p < m_n && isNumberChar(m_s[p]) && m_chars.isBoundary(p + 1))
@@ -424,10 +459,66 @@ private:
         fail(QLatin1StringView("Unexpected ") + (start >= m_n ? QStringLiteral("end") : character(start)), p);
     }
 
+    static bool isDigit(char16_t c) {
+        return c >= u'0' && c <= u'9';
+    }
+
+    // The number as the platform's parser takes it: an optional minus, a zero or any
+    // digits, an optional point with any digits, an optional exponent; at least one
+    // digit before the exponent and one in it, and a magnitude that neither rounds to
+    // infinity nor, from digits that are not all zero, to zero.
+    ConfigValue platformNumber() {
+        const qsizetype start = m_pos;
+        qsizetype p = start;
+        if (p < m_n && m_s[p] == u'-')
+            ++p;
+        qsizetype digits = 0;
+        if (p < m_n && m_s[p] == u'0') {
+            ++p;
+            ++digits;
+        } else {
+            for (; p < m_n && isDigit(m_s[p]); ++p)
+                ++digits;
+        }
+        bool whole = true;
+        if (p < m_n && m_s[p] == u'.') {
+            whole = false;
+            for (++p; p < m_n && isDigit(m_s[p]); ++p)
+                ++digits;
+        }
+        bool exponentOk = true;
+        if (p < m_n && (m_s[p] == u'e' || m_s[p] == u'E')) {
+            whole = false;
+            ++p;
+            if (p < m_n && (m_s[p] == u'+' || m_s[p] == u'-'))
+                ++p;
+            exponentOk = p < m_n && isDigit(m_s[p]);
+            while (p < m_n && isDigit(m_s[p]))
+                ++p;
+        }
+        if (digits > 0 && exponentOk) {
+            if (whole) {
+                if (auto i = readInteger(m_s + start, p - start)) {
+                    m_pos = p;
+                    return ConfigValue(*i);
+                }
+            }
+            std::string text(size_t(p - start), '\0');
+            for (qsizetype i = start; i < p; ++i)
+                text[size_t(i - start)] = char(m_s[i]);
+            double v = 0;
+            const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {
+                m_pos = p;
+                return ConfigValue(v);
+            }
+            fail("The number is out of range", start);
+        }
+        fail(QLatin1StringView("Unexpected ") + (start >= m_n ? QStringLiteral("end") : character(start)), p);
+    }
+
     const char16_t* m_s;
     qsizetype m_n;
-    // Read as the JSON standard has it, not by user-perceived characters.
-    bool m_standard;
     qsizetype m_pos = 0;
     GraphemeBoundaries m_chars;
     struct Recent {
@@ -442,11 +533,37 @@ private:
 } // namespace
 
 ConfigValue decode(const QString& text) {
-    return Parser(text, false).document();
+    return Parser<false>(text).document();
 }
 
-ConfigValue decodeStandard(const QString& text) {
-    return Parser(text, true).document();
+ConfigValue decodeAsPlatform(const QByteArray& utf8) {
+    // The decoder drops one byte order mark at the start, as the platform's parser does.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder(utf8);
+    if (decoder.hasError()) {
+        // The platform's parser takes the byte after a backslash by itself, so a byte
+        // past ASCII there stands for the character of that number (and one that begins
+        // a longer sequence leaves the rest of it invalid). Written as a \u escape it
+        // reads the same here; any other invalid byte refuses the file.
+        QByteArray mended;
+        mended.reserve(utf8.size() + 16);
+        qsizetype backslashes = 0;
+        for (const char c : utf8) {
+            const auto byte = uchar(c);
+            if (byte >= 0x80 && backslashes % 2 == 1) {
+                mended += "u00";
+                mended += QByteArray::number(byte, 16).rightJustified(2, '0');
+            } else {
+                mended += c;
+            }
+            backslashes = c == '\\' ? backslashes + 1 : 0;
+        }
+        QStringDecoder again(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = again(mended);
+        if (again.hasError())
+            throw ParseError(QStringLiteral("The text is not UTF-8 (line 1)."));
+    }
+    return Parser<true>(text).document();
 }
 
 } // namespace JSONCodec

@@ -71,56 +71,25 @@ int lineOfOffset(const QByteArray& bytes, int offset) {
     return 1 + int(bytes.left(offset).count('\n'));
 }
 
-// A JSON null has no counterpart in a configuration value: it stands as data, which
-// no field of the file accepts, so it is refused as the wrong kind like any other.
-ConfigValue configValue(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Object: {
-        const QJsonObject o = value.toObject();
-        ConfigDict dict;
-        dict.reserve(o.size());
-        for (auto it = o.constBegin(); it != o.constEnd(); ++it)
-            dict.insert(it.key(), configValue(it.value()));
-        return dict;
-    }
-    case QJsonValue::Array: {
-        ConfigArray list;
-        for (const QJsonValue& v : value.toArray())
-            list.append(configValue(v));
-        return list;
-    }
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return value.toDouble();
-    case QJsonValue::Bool:
-        return value.toBool();
-    default:
-        return QByteArray();
-    }
-}
-
 // The domains' property lists are long texts full of escapes, which the platform's
-// parser appends a character at a time: our reader takes them in runs. It reads every
-// valid document as the platform's parser does, so what it refuses (and text that is
-// not UTF-8) goes to that parser, which decides as it always did and names the fault.
+// parser appends a character at a time: our reader takes them in runs. It accepts
+// exactly the files that parser accepts and reads them as it does, but for keeping a
+// text's leading U+FEFF (which that parser drops where the text holds no escape), so
+// what this program wrote comes back whatever else the file holds. The platform's
+// parser only names the fault of a file ours refuses.
 ConfigValue parsed(const QByteArray& bytes) {
-    const QString text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter)) {
-        try {
-            return JSONCodec::decodeStandard(text);
-        } catch (const JSONCodec::ParseError&) {
-        }
+    try {
+        return JSONCodec::decodeAsPlatform(bytes);
+    } catch (const JSONCodec::ParseError& ours) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw ProjectDocumentError(QStringLiteral("The project file is not valid JSON (line %1: %2).")
+                                           .arg(lineOfOffset(bytes, error.offset))
+                                           .arg(error.errorString()));
+        throw ProjectDocumentError(
+            QStringLiteral("The project file is not valid JSON: %1").arg(ours.message()));
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ProjectDocumentError(QStringLiteral("The project file is not valid JSON (line %1: %2).")
-                                       .arg(lineOfOffset(bytes, error.offset))
-                                       .arg(error.errorString()));
-    if (!doc.isObject())
-        throw ProjectDocumentError(QStringLiteral("The file does not hold an Ondrel project."));
-    return configValue(doc.object());
 }
 
 } // namespace

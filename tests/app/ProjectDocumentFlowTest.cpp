@@ -178,7 +178,7 @@ TEST_F(Documents, QuitAsksForEveryModifiedProjectAndStopsOnCancel) {
 TEST_F(Documents, UnopenableFilesReportTheErrorAndLeaveAWindow) {
     startApp();
     QJsonObject future = QJsonDocument::fromJson(PlumoraDocument().fileData()).object();
-    future.insert("version", 2);
+    future.insert("version", 3);
     writeFile(file(QStringLiteral("Future.plumora")), QJsonDocument(future).toJson());
     writeFile(file(QStringLiteral("Empty.plumora")), {});
     writeFile(file(QStringLiteral("Text.plumora")), "not json");
@@ -199,7 +199,37 @@ TEST_F(Documents, UnopenableFilesReportTheErrorAndLeaveAWindow) {
 
     errors.clear();
     app->documents().openDocument(file(QStringLiteral("Future.plumora")));
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("newer version"))) << qPrintable(errors.first());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), QStringLiteral("“Future.plumora” was saved by a newer version of Tessellon "
+                                             "(project format 3) and can’t be opened here."));
+}
+
+// Format 2 holds what format 1 does: it opens the same project, and is saved as 1.
+TEST_F(Documents, AFormatTwoFileOpensAsFormatOneDoes) {
+    startApp();
+    PlumoraDocument source;
+    source.model().setTarget(MDMTarget::jamfSchool);
+    ConfigDict sm = source.model().setupManager();
+    sm.set(QStringLiteral("title"), ConfigValue(QStringLiteral("Day one")));
+    source.model().setSetupManager(sm);
+    QJsonObject root = QJsonDocument::fromJson(source.fileData()).object();
+    writeFile(file(QStringLiteral("One.plumora")), QJsonDocument(root).toJson());
+    root.insert("version", 2);
+    writeFile(file(QStringLiteral("Two.plumora")), QJsonDocument(root).toJson());
+
+    PlumoraDocument* one = app->documents().openDocument(file(QStringLiteral("One.plumora")));
+    PlumoraDocument* two = app->documents().openDocument(file(QStringLiteral("Two.plumora")));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(QLatin1Char('\n')));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->model().snapshot(), one->model().snapshot());
+    EXPECT_EQ(two->model().snapshot(), source.model().snapshot());
+    EXPECT_FALSE(two->isModified());
+    EXPECT_TRUE(app->documents().windowFor(two)->isVisible());
+
+    ASSERT_TRUE(app->documents().save(two));
+    EXPECT_EQ(QJsonDocument::fromJson(readAll(file(QStringLiteral("Two.plumora")))).object().value("version"),
+              QJsonValue(1));
 }
 
 TEST_F(Documents, OpeningAnOpenFileBringsItsWindowForward) {

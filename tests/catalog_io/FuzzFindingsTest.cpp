@@ -1,6 +1,7 @@
 #include "catalog_io/JSONCodec.h"
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
+#include "support/PlatformReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,8 @@
 
 // Inputs the fuzzers once broke the codecs with, and hostile documents (entity
 // expansion, deep nesting): each must be refused with a message or read, and
-// what is read must write and read back the same.
+// what is read must write and read back the same; a JSON input read as the project
+// file is read must agree with the platform's parser.
 namespace {
 QList<QByteArray> findings(const char* codec) {
     QList<QByteArray> inputs;
@@ -26,6 +28,7 @@ QList<QByteArray> findings(const char* codec) {
 
 TEST(FuzzFindings, JSONReadsBackWhatItAccepts) {
     for (const QByteArray& input : findings("json")) {
+        EXPECT_EQ(platform_reading::disagreement(input).toStdString(), "") << input.toStdString();
         try {
             const ConfigValue v = JSONCodec::decode(QString::fromUtf8(input));
             EXPECT_EQ(JSONCodec::decode(JSONCodec::encode(v)), v) << input.toStdString();

@@ -2,13 +2,16 @@
 #include "model/ConfigDict.h"
 #include "model/PlistCodec.h"
 #include "support/LargeConfiguration.h"
+#include "support/PlatformReading.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -382,4 +385,169 @@ TEST(JSONCodecParser, ReadsEveryCharacterWhateverItsPlaceInALongString) {
                                     QStringLiteral("1]")),
                   ConfigValue(ConfigArray{1}));
     }
+}
+
+// Documents at the edges of what the platform's parser reads: the project file's
+// reading must refuse what it refuses and read the rest to the same values.
+TEST(JSONCodecPlatformReading, AgreesWithThePlatformsParserAtItsEdges) {
+    const QByteArray nested =
+        QByteArray(JSONCodec::platformMaxDepth, '[') + QByteArray(JSONCodec::platformMaxDepth, ']');
+    const QList<QByteArray> documents = {
+        // numbers: leading zeros, signs, range, the platform's looser forms
+        "[0]", "[-0]", "[01]", "[-01]", "[00]", "[+1]", "[-]", "[--1]", "[1.]", "[.5]", "[-.5]", "[.]",
+        "[-.]", "[1.e5]", "[.e5]", "[e5]", "[1e]", "[1e+]", "[1E+05]", "[1e400]", "[-1e400]", "[1e-400]",
+        "[0e400]", "[0.0e-400]", "[2.4e-324]", "[2.5e-324]", "[1e-320]", "[1.7976931348623157e308]",
+        "[1.7976931348623159e308]", "[9223372036854775807]", "[9223372036854775808]",
+        "[-9223372036854775808]", "[-9223372036854775809]", "[9007199254740993]", "[0x10]", "[1e9999999999]",
+        "[0e-9999999999]",
+        // whitespace JSON has and hasn't
+        "[1 ]", "[1\t]", "[1\r\n]", "[1\v]", "[1\f]", "[1\xC2\xA0]", "[1\xC2\x85]", "[1\xE2\x80\xA8]",
+        "[1\xE3\x80\x80]", "[1 \xCC\x81]", "[\"x\"\xCC\x81]", "[1]\x0b",
+        // byte order marks
+        "\xEF\xBB\xBF[1]", " \xEF\xBB\xBF[1]", "\xEF\xBB\xBF\xEF\xBB\xBF[1]", "[\xEF\xBB\xBF\"\"]",
+        "[\"\xEF\xBB\xBF"
+        "Acme\"]",
+        "[\"\xEF\xBB\xBF\xEF\xBB\xBF"
+        "A\"]",
+        "[\"\xEF\xBB\xBF\\nA\"]", "{\"\xEF\xBB\xBFk\":1}", "[\"\\uFEFFAcme\"]",
+        // escapes, surrogates, raw controls
+        "[\"\\uD800\"]", "[\"\\uDC00x\"]", "[\"\\uD83D\\uDE00\"]", "[\"\\uDBFF\\u0041\"]",
+        "[\"\\x\\'\\U0041\"]", "[\"\\u00G0\"]", "[\"\\u00\"]", "[\"a\x01\t\n\x1f\x7f\"]", "[\"\\\x01\"]",
+        "[\"\\\xC3\"]", "[\"\\\\\xC3\"]", "[\"\\\xC3\xA9\"]", "[\"\\\xC3\\\xA9\"]", "[\"\xED\xA0\x80\"]",
+        "[\"\xC0\x80\"]", "[\"\xF4\x90\x80\x80\"]", "[\"\xEF\xBF\xBD\xEF\xBF\xBF\"]",
+        "[\"\xCC\x81x\xD8\x80\"]", QByteArray("[\"a\0b\"]", 7), QByteArray("[1]\0", 4),
+        // structure
+        "", " ", "1", "\"x\"", "true", "[1]x", "[1,]", "{\"a\":1,}", "{\"a\":1,\"a\":2}",
+        "[null, true, false]", "[nul]", "[truex]", "{1:2}", "{\"a\"}", "[[],{}]", nested, "[" + nested + "]",
+        "{\"a\":" + nested + "}"};
+    for (const QByteArray& document : documents)
+        EXPECT_EQ(platform_reading::disagreement(document).toStdString(), "") << document.toStdString();
+}
+
+// Random documents from the pieces where two readers part: escapes, surrogates (lone
+// ones too), marks that join a quote or a blank, U+FEFF, U+2028, raw controls, every
+// whitespace and numbers at the edges, now and then one that breaks the document.
+TEST(JSONCodecPlatformReading, AgreesWithThePlatformsParserOnRandomDocuments) {
+    const QList<QByteArray> blanks = {"", " ", "\t", "\n", "\r", "\r\n", "  \n    "};
+    const QList<QByteArray> badBlanks = {"\v",           "\f",           "\xC2\xA0",
+                                         "\xC2\x85",     "\xE2\x80\xA8", "\xE3\x80\x80",
+                                         "\xEF\xBB\xBF", " \xCC\x81",    QByteArray(1, '\0')};
+    const QList<QByteArray> pieces = {"a",
+                                      "Acme",
+                                      " ",
+                                      "<key>",
+                                      "\\n",
+                                      "\\\"",
+                                      "\\\\",
+                                      "\\/",
+                                      "\\b",
+                                      "\\f",
+                                      "\\r",
+                                      "\\t",
+                                      "\\u0041",
+                                      "\\u00e9",
+                                      "\\uFEFF",
+                                      "\\u2028",
+                                      "\\uD83D\\uDE00",
+                                      "\\uD800",
+                                      "\\uDFFF",
+                                      "\\uDBFF\\u0041",
+                                      "\\u0000",
+                                      "\\x",
+                                      "\\'",
+                                      "\\U",
+                                      "\\\x01",
+                                      "\x01",
+                                      "\x1f",
+                                      "\x7f",
+                                      "\t",
+                                      "\n",
+                                      "\r",
+                                      "\xEF\xBB\xBF",
+                                      "\xE2\x80\xA8",
+                                      "\xCC\x81",
+                                      "\xD8\x80",
+                                      "\xE2\x80\x8D",
+                                      "\xEF\xB8\x8F",
+                                      "\xF0\x9F\x98\x80",
+                                      "\xE6\x97\xA5\xE6\x9C\xAC",
+                                      "\xEF\xBF\xBD",
+                                      "\\\xC3",
+                                      "\xC2\xA0"};
+    const QList<QByteArray> badPieces = {"\xED\xA0\x80", "\xC3", "\\\xC3\xA9", "\\u12", "\\", "\xC0\xAF"};
+    const QList<QByteArray> numbers = {"0",
+                                       "-0",
+                                       "1",
+                                       "-1",
+                                       "42",
+                                       "0.5",
+                                       "-0.0",
+                                       "1.",
+                                       ".5",
+                                       "-.5",
+                                       "1e5",
+                                       "1E+05",
+                                       "1e-5",
+                                       "2.5e-324",
+                                       "1e-320",
+                                       "1.7976931348623157e308",
+                                       "9223372036854775807",
+                                       "9223372036854775808",
+                                       "-9223372036854775809",
+                                       "9007199254740993",
+                                       "123456789012345678901234567890",
+                                       "0e400"};
+    const QList<QByteArray> badNumbers = {"01",     "-01",    "+1",       "1e400",
+                                          "-1e400", "1e-400", "2.4e-324", "1e",
+                                          ".",      "-",      "0x1",      "1.7976931348623159e308"};
+    std::mt19937 random(35);
+    const auto chance = [&](int perMille) { return int(random() % 1000) < perMille; };
+    const auto pick = [&](const QList<QByteArray>& from) {
+        return from.at(qsizetype(random() % from.size()));
+    };
+    const auto blank = [&] { return chance(4) ? pick(badBlanks) : pick(blanks); };
+    const auto text = [&] {
+        QByteArray out = "\"";
+        for (int i = int(random() % 6); i > 0; --i)
+            out += chance(8) ? pick(badPieces) : pick(pieces);
+        return out + '"';
+    };
+    std::function<QByteArray(int)> value = [&](int depth) -> QByteArray {
+        const int kind = int(random() % (depth < 4 ? 7 : 4));
+        switch (kind) {
+        case 0:
+            return text();
+        case 1:
+            return chance(60) ? pick(badNumbers) : pick(numbers);
+        case 2:
+            return QList<QByteArray>{"true", "false", "null"}.at(qsizetype(random() % 3));
+        case 3:
+            return text();
+        case 4:
+        case 5: {
+            QByteArray out = "{";
+            for (int i = int(random() % 4); i > 0; --i)
+                out += blank() + text() + blank() + ':' + blank() + value(depth + 1) + blank() +
+                       (i > 1 ? "," : "");
+            return out + blank() + '}';
+        }
+        default: {
+            QByteArray out = "[";
+            for (int i = int(random() % 4); i > 0; --i)
+                out += blank() + value(depth + 1) + blank() + (i > 1 ? "," : "");
+            return out + blank() + ']';
+        }
+        }
+    };
+    int accepted = 0;
+    const int documents = 4000;
+    for (int round = 0; round < documents; ++round) {
+        QByteArray document = chance(50) ? "\xEF\xBB\xBF" : "";
+        document += blank() + value(chance(30) ? 4 : 0) + blank();
+        EXPECT_EQ(platform_reading::disagreement(document).toStdString(), "") << document.toStdString();
+        accepted += QJsonDocument::fromJson(document).isNull() ? 0 : 1;
+    }
+    // Both kinds of document are met often enough to be compared.
+    EXPECT_GT(accepted, documents / 4);
+    EXPECT_LT(accepted, documents * 3 / 4);
 }

@@ -253,9 +253,8 @@ TEST(ProjectDocument, RefusesToSaveTextAPropertyListCannotCarry) {
     EXPECT_EQ(ProjectDocument::open(ProjectDocument::save(m))->setupManager(), m.setupManager());
 }
 
-// The file is read by our own JSON reader where it can and by the platform's parser
-// where it refuses; either way every text must come out as the platform's parser
-// reads it, whatever the writer escaped and whatever marks stand next to quotes.
+// Every text must come out as the platform's parser reads it, whatever the writer
+// escaped and whatever marks stand next to quotes.
 TEST(ProjectDocument, ReadsEveryTextAsThePlatformsParserDoes) {
     const QList<QString> units = {"a",
                                   "Z",
@@ -334,5 +333,50 @@ TEST(ProjectDocument, ReadsEveryTextAsThePlatformsParserDoes) {
                                               : it.value().toString());
             EXPECT_EQ(read.domains, expected) << file.toStdString();
         }
+    }
+}
+
+// What the platform's parser refuses is no project file, however close to JSON.
+TEST(ProjectDocument, RefusesWhatIsNotJSON) {
+    const QByteArray good = ProjectDocument::save(ProjectModel());
+    const QByteArray version = "\"version\": 1\n";
+    ASSERT_TRUE(good.contains(version));
+    const QList<QByteArray> replacements = {"\"version\": 01\n",
+                                            "\"version\": -01\n",
+                                            "\"version\": +1\n",
+                                            "\"version\": 1e400\n",
+                                            "\"version\": 1e-400\n",
+                                            "\"version\": 1\v\n",
+                                            "\"version\": 1\f\n",
+                                            "\"version\": 1\xC2\xA0\n",
+                                            "\"version\": 1\xC2\x85\n",
+                                            "\"version\": 1\xE2\x80\xA8\n",
+                                            "\"version\": 1\xE3\x80\x80\n",
+                                            "\"version\": 1 \xCC\x81\n",
+                                            "\"version\":\v1\n"};
+    for (const QByteArray& replacement : replacements) {
+        QByteArray file = good;
+        file.replace(version, replacement);
+        EXPECT_TRUE(openError(file).startsWith(QStringLiteral("The project file is not valid JSON (line ")))
+            << file.left(40).toStdString() << " gave " << openError(file).toStdString();
+    }
+}
+
+// A text's leading U+FEFF comes back as written, whatever other texts of the file
+// hold next to their quotes.
+TEST(ProjectDocument, KeepsALeadingByteOrderMarkWhateverElseTheFileHolds) {
+    const QString acme = QStringLiteral("\uFEFFAcme");
+    for (const QString& other : {QStringLiteral("Plain"), QStringLiteral("\u0301Marked"),
+                                 QStringLiteral("Prepended\u0600"), QStringLiteral("\uFEFF")}) {
+        ProjectModel m;
+        ProfileMetadata meta = m.metadata();
+        meta.organization = acme;
+        meta.displayName = other;
+        m.setMetadata(meta);
+        const QByteArray file = ProjectDocument::save(m);
+        const std::unique_ptr<ProjectModel> read = ProjectDocument::open(file);
+        EXPECT_EQ(read->metadata().organization, acme) << other.toStdString();
+        EXPECT_EQ(read->metadata().displayName, other) << other.toStdString();
+        EXPECT_EQ(ProjectDocument::save(*read), file);
     }
 }
