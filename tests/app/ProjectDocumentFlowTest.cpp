@@ -249,11 +249,7 @@ namespace {
 
 TEST_F(Documents, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheChanges) {
     startApp();
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         PlumoraDocument* doc = app->documents().newDocument();
         savePath = fault.path(QStringLiteral("Spring.plumora"));
         ASSERT_TRUE(app->documents().save(doc));
@@ -274,7 +270,7 @@ TEST_F(Documents, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheChanges) {
         answer = DocumentController::SaveAnswer::discard;
         app->documents().closeDocument(doc);
         flush();
-    }
+    });
 }
 
 } // namespace

@@ -173,18 +173,14 @@ TEST_F(BrandingBuild, APackageThatCannotBeWrittenWholeFailsAndKeepsTheOldOne) {
     // pkgbuild lifts the file-size limit for itself: only the copy to the destination meets it.
     stubs.tools.pkgbuild = stubs.script(
         "pkgbuild", "ulimit -f unlimited\neval out=\\${$#}\nhead -c 40000 /dev/zero > \"$out\"\n");
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         destination = fault.put("Branding.pkg", "OLD");
         fault.arm();
         const QString error = buildError(request({{"/Library/logo.png", logo}}));
         fault.disarm();
         EXPECT_EQ(error, "Could not write " + destination + ": " + fault.reason());
         EXPECT_EQ(readAll(destination), "OLD");
-    }
+    });
 }
 
 TEST_F(BrandingBuild, FailingProductsignReportsItsStatusAndOutput) {

@@ -64,11 +64,7 @@ TEST(Exporter, WriteFailureGivesNone) {
 
 TEST(Exporter, AFileThatCannotBeWrittenWholeGivesNoneAndKeepsTheOldOne) {
     const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         QFile dirs(userDirs);
         ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
         dirs.write("XDG_DESKTOP_DIR=\"" + QFile::encodeName(fault.folder()) + "\"\n");
@@ -82,7 +78,7 @@ TEST(Exporter, AFileThatCannotBeWrittenWholeGivesNoneAndKeepsTheOldOne) {
         QFile::remove(userDirs);
         EXPECT_FALSE(saved);
         EXPECT_EQ(WriteFault::bytesOf(old), "the old report");
-    }
+    });
 }
 
 // Many Linux homes have no Desktop folder: the XDG DESKTOP folder is taken where the user

@@ -12,12 +12,9 @@
 // is partly on disk when write() comes back short.
 TEST(WholeFile, AFaultLeavesTheOldFileAsItWasAndSaysWhy) {
     const QByteArray old = "the old file, kept byte for byte\n";
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
+    WriteFault::forEachKind([&](WriteFault& fault) {
         for (const qsizetype size : {qsizetype(1000), qsizetype(40000)}) {
-            SCOPED_TRACE(WriteFault::name(kind).toStdString() + ", " + std::to_string(size) + " bytes");
-            WriteFault fault(kind);
-            if (!fault.ready())
-                continue;
+            SCOPED_TRACE(std::to_string(size) + " bytes");
             const QString path = fault.put(QStringLiteral("project.plumora"), old);
             fault.arm();
             const std::optional<QString> problem = WholeFile::save(path, QByteArray(size, 'n'));
@@ -28,7 +25,7 @@ TEST(WholeFile, AFaultLeavesTheOldFileAsItWasAndSaysWhy) {
             EXPECT_EQ(QDir(fault.folder()).entryList(QDir::Files | QDir::Hidden),
                       QStringList{"project.plumora"});
         }
-    }
+    });
 }
 
 TEST(WholeFile, WritesEveryByteWithThePermissionsItIsGiven) {

@@ -191,12 +191,9 @@ TEST(SettingsFilesUnderWriteFaults, AFailedSaveSaysSoAndKeepsTheOldFile) {
          },
          QStringLiteral("com.example.tool.plist")},
     };
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
+    WriteFault::forEachKind([&](WriteFault& fault) {
         for (const auto& site : sites) {
-            SCOPED_TRACE(WriteFault::name(kind).toStdString() + ", " + site.site);
-            WriteFault fault(kind);
-            if (!fault.ready())
-                break;
+            SCOPED_TRACE(site.site);
             const QByteArray oldBytes = PlistCodec::encodeData(ConfigValue(old));
             const QString path = fault.put(site.file, oldBytes);
             fault.arm();
@@ -204,7 +201,7 @@ TEST(SettingsFilesUnderWriteFaults, AFailedSaveSaysSoAndKeepsTheOldFile) {
             fault.disarm();
             EXPECT_EQ(WriteFault::bytesOf(path), oldBytes);
         }
-    }
+    });
 }
 
 } // namespace

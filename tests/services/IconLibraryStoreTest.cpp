@@ -228,11 +228,7 @@ TEST(IconLibraryStoreUnderWriteFaults, AFailedSaveKeepsTheFileAndTellsWhy) {
     for (int n = 1; n <= 150; ++n)
         stored.append(icon(QString::number(n), server));
     const QByteArray old = IconLibraryStore::encode(stored);
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         const QString path = fault.put(QStringLiteral("icon-library.json"), old);
         IconLibraryStore store(path);
         ASSERT_EQ(store.icons().size(), 150);
@@ -252,7 +248,7 @@ TEST(IconLibraryStoreUnderWriteFaults, AFailedSaveKeepsTheFileAndTellsWhy) {
         EXPECT_EQ(store.saveProblem(), QString());
         EXPECT_EQ(told.size(), 2);
         EXPECT_EQ(IconLibraryStore(path).icons().size(), 150);
-    }
+    });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -39,6 +41,15 @@ QString filler(const QString& folder) {
 QString WriteFault::name(Kind kind) {
     return kind == Kind::fileSizeLimit ? QStringLiteral("file-size limit")
                                        : QStringLiteral("full file system");
+}
+
+void WriteFault::forEachKind(const std::function<void(WriteFault&)>& body) {
+    for (const Kind kind : kinds()) {
+        SCOPED_TRACE(name(kind).toStdString());
+        WriteFault fault(kind);
+        if (fault.ready())
+            body(fault);
+    }
 }
 
 WriteFault::WriteFault(Kind kind) : m_kind(kind) {

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 // A real fault for a save to meet, in a folder of its own:
@@ -21,6 +22,8 @@ public:
     enum class Kind { fileSizeLimit, fullFileSystem };
     static QList<Kind> kinds() { return {Kind::fileSizeLimit, Kind::fullFileSystem}; }
     static QString name(Kind kind);
+    // Runs `body` with each kind of fault that can be made here, under a trace naming it.
+    static void forEachKind(const std::function<void(WriteFault&)>& body);
 
     explicit WriteFault(Kind kind);
     ~WriteFault();
@@ -28,6 +31,7 @@ public:
     WriteFault& operator=(const WriteFault&) = delete;
 
     // Empty when the fault can be made here, else why not (for GTEST_SKIP).
+    Kind kind() const { return m_kind; }
     const QString& unavailable() const { return m_unavailable; }
     // True when the fault can be made; else says so on the test's output.
     bool ready() const;

@@ -355,11 +355,7 @@ TEST_F(JamfIconLibraryTest, TheCSVHoldsTheActiveServersIconsExactly) {
 
 TEST_F(JamfIconLibraryTest, AFailedWriteOfTheLibraryOrTheCSVIsShownWithItsReason) {
     connect(server);
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         m_sheet.reset();
         library = std::make_unique<IconLibraryStore>(fault.path("icons.json"));
         for (int n = 1; n <= 20; ++n)
@@ -381,5 +377,5 @@ TEST_F(JamfIconLibraryTest, AFailedWriteOfTheLibraryOrTheCSVIsShownWithItsReason
         EXPECT_GT(note->height(), 0);
         EXPECT_EQ(WriteFault::bytesOf(fault.path("icons.json")), oldLibrary);
         EXPECT_EQ(WriteFault::bytesOf(csv), "the old export\n");
-    }
+    });
 }

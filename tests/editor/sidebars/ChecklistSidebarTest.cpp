@@ -418,11 +418,7 @@ TEST(PPPCSectionTest, SaveAndCopyWriteTheSameDocument) {
 }
 
 TEST(PPPCSectionTest, AProfileThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         ProjectModel model;
         const QString target = fault.put("PPPC.mobileconfig", "the old profile");
         PPPCSection section(model,
@@ -437,7 +433,7 @@ TEST(PPPCSectionTest, AProfileThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
         EXPECT_TRUE(result->isVisible());
         EXPECT_EQ(result->currentColor(), Tokens::error());
         EXPECT_EQ(WriteFault::bytesOf(target), "the old profile");
-    }
+    });
 }
 
 TEST(StepEditorTest, KindChangesDropKeepAndFill) {

@@ -311,11 +311,7 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
 
 TEST_F(PreflightExportSheetTest, AFileThatCannotBeWrittenWholeFailsTheExportAndKeepsTheOldOne) {
     const QString plistName = QStringLiteral("com.jamf.setupmanager.plist");
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         open();
         if (box(QStringLiteral("export.format.mobileconfig"))->isChecked())
             box(QStringLiteral("export.format.mobileconfig"))->click();
@@ -330,7 +326,7 @@ TEST_F(PreflightExportSheetTest, AFileThatCannotBeWrittenWholeFailsTheExportAndK
             << sheet->saveResult()->text().toStdString();
         EXPECT_TRUE(shows(QStringLiteral("export.result")));
         EXPECT_EQ(WriteFault::bytesOf(old), "the old plist");
-    }
+    });
 }
 
 TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandingSheetAlong) {

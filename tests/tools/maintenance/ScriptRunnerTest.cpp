@@ -218,11 +218,7 @@ TEST(ScriptRunnerLibrary, ListsSavesAndLoadsScripts) {
 // Runs as the user go through the real command runner.
 TEST(ScriptRunnerLibrary, AScriptThatCannotBeSavedWholeSaysWhyAndKeepsTheOldOne) {
     FakeCommandRunner fake;
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         const QString old = fault.put("tidy.sh", "echo the old tidy\n");
         ScriptRunner r(fake, {{}, {}, {}, [&] { return fault.folder(); }, {}});
         r.setName("tidy.sh");
@@ -232,7 +228,7 @@ TEST(ScriptRunnerLibrary, AScriptThatCannotBeSavedWholeSaysWhyAndKeepsTheOldOne)
         fault.disarm();
         EXPECT_EQ(r.status(), "Couldn't save: " + fault.reason());
         EXPECT_EQ(WriteFault::bytesOf(old), "echo the old tidy\n");
-    }
+    });
 }
 
 TEST(ScriptRunnerRun, AsTheUserTheShebangPicksTheInterpreterAndParametersArrive) {

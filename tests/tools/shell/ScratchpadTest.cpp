@@ -83,11 +83,7 @@ TEST_F(ScratchpadTest, FirstChangeCreatesTheFolderAndWritesCompactJson) {
 }
 
 TEST_F(ScratchpadTest, ANoteThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
-    for (const WriteFault::Kind kind : WriteFault::kinds()) {
-        SCOPED_TRACE(WriteFault::name(kind).toStdString());
-        WriteFault fault(kind);
-        if (!fault.ready())
-            continue;
+    WriteFault::forEachKind([&](WriteFault& fault) {
         const QByteArray old = R"({"notes":"kept","outputs":[]})";
         const QString file = fault.put(QStringLiteral("Scratchpad.json"), old);
         Scratchpad pad(file);
@@ -97,7 +93,7 @@ TEST_F(ScratchpadTest, ANoteThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
         fault.disarm();
         EXPECT_EQ(pad.saveProblem(), fault.reason());
         EXPECT_EQ(WriteFault::bytesOf(file), old);
-    }
+    });
 }
 
 // Only the permission bits of a path, or -1 when it is missing.
