@@ -1,5 +1,6 @@
 #include "KeychainStore.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
@@ -42,7 +43,8 @@ std::chrono::milliseconds answerTimeoutValue{5000};
 // Runs the job; finished() is always delivered from the event loop, after start().
 // A keychain that doesn't answer in time is reported as such. The job still waits for
 // its answer then, and the backend still calls back into it: it is left to delete
-// itself once it finishes rather than freed under that call.
+// itself once it finishes rather than freed under that call, held meanwhile by the
+// application object so that it is never lost.
 template <typename Job> QCoro::Task<> run(std::unique_ptr<Job, JobDeleter>& job, const char* operation) {
     job->start();
     const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, answerTimeoutValue);
@@ -51,6 +53,7 @@ template <typename Job> QCoro::Task<> run(std::unique_ptr<Job, JobDeleter>& job,
     qCWarning(keychainLog, "Keychain %s failed: no answer within %lld ms", operation,
               static_cast<long long>(answerTimeoutValue.count()));
     job->setAutoDelete(true);
+    job->setParent(QCoreApplication::instance());
     job.release();
     throw KeychainError::notAnswering();
 }
