@@ -8,6 +8,7 @@
 #include "model/Scheduler.h"
 
 #include "model/UserFacingError.h"
+#include "model/WholeFile.h"
 #include "platform/Defaults.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QThread>
 
 #include <QtConcurrentRun>
@@ -342,10 +342,9 @@ bool DocumentController::writeTo(PlumoraDocument* document, const QString& path)
         reportError(e.message());
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> problem = WholeFile::save(path, bytes)) {
         reportError(QStringLiteral("The document “%1” could not be saved: %2")
-                        .arg(QFileInfo(path).fileName(), file.errorString()));
+                        .arg(QFileInfo(path).fileName(), *problem));
         return false;
     }
     document->setFilePath(canonical(path));

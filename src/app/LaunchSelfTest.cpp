@@ -2,12 +2,12 @@
 
 #include "PlumoraApp.h"
 #include "WindowOrder.h"
+#include "model/WholeFile.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace LaunchSelfTest {
@@ -34,11 +34,9 @@ void runIfAsked(PlumoraApp& app) {
             {"placeholder", palette.color(QPalette::PlaceholderText).name(QColor::HexArgb)},
             {"disabledText", palette.color(QPalette::Disabled, QPalette::Text).name(QColor::HexArgb)},
             {"mid", palette.color(QPalette::Mid).name(QColor::HexArgb)}};
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(QJsonObject{{"windows", windows}, {"palette", roles}}).toJson());
-            file.commit();
-        }
+        // A report that can't be written whole is not written: its reader sees none.
+        static_cast<void>(WholeFile::save(
+            path, QJsonDocument(QJsonObject{{"windows", windows}, {"palette", roles}}).toJson()));
         QCoreApplication::exit(0);
     });
 }

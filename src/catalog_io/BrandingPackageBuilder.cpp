@@ -1,12 +1,12 @@
 #include "catalog_io/BrandingPackageBuilder.h"
 
 #include "model/ProjectModel.h"
+#include "model/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -168,18 +168,18 @@ void replaceDestination(const QString& result, const QString& destination) {
     QFile in(result);
     if (!in.open(QIODevice::ReadOnly))
         throw BuildError(QStringLiteral("Could not read the built package: ") + in.errorString());
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+    WholeFile out(destination);
+    if (!out.open())
+        throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.reason()));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             throw BuildError(QStringLiteral("Could not read the built package: ") + in.errorString());
-        if (out.write(chunk) != chunk.size())
-            throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+        if (!out.write(chunk))
+            throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.reason()));
     }
     if (!out.commit())
-        throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+        throw BuildError(QStringLiteral("Could not write %1: %2").arg(destination, out.reason()));
 }
 
 } // namespace

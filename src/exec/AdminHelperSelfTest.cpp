@@ -2,13 +2,13 @@
 
 #include "exec/AdminHelper.h"
 #include "exec/Shell.h"
+#include "model/WholeFile.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -26,11 +26,9 @@ public:
     explicit Report(QString path) : m_path(std::move(path)) {}
     void set(const QString& key, const QString& value) { m_values.insert(key, value); }
     void write() const {
-        QSaveFile file(QDir::current().absoluteFilePath(m_path));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-        file.commit();
+        // A report that can't be written whole is not written: its reader sees none.
+        static_cast<void>(WholeFile::save(QDir::current().absoluteFilePath(m_path),
+                                          QJsonDocument(m_values).toJson(QJsonDocument::Indented)));
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "exec/Exporter.h"
+#include "model/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Exporter {
@@ -47,11 +47,7 @@ std::optional<QUrl> saveToDesktop(const QString& name, const QString& text) {
     if (!folder)
         return std::nullopt;
     const QString path = QDir(folder->toLocalFile()).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (WholeFile::save(path, text.toUtf8()))
         return std::nullopt;
     return QUrl::fromLocalFile(path);
 }

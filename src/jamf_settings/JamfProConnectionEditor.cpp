@@ -379,20 +379,32 @@ QCoro::Task<> JamfProConnectionEditor::save() {
         co_return;
     QPointer<JamfProConnectionEditor> self(this);
     const bool saved = isSaved();
+    const JamfProConnection previous = m_connection;
     JamfProConnection copy = m_connection;
     copy.name = m_name->text();
     copy.serverURL = JamfProClient::normalize(m_server->text());
     copy.clientID = m_clientID->text();
-    m_connection = copy;
-    // A new record joins the store only now, with its address; the store makes it the
-    // active one when none is.
-    if (saved)
-        m_store.update(copy);
-    else
-        m_store.add(copy);
-    m_server->setText(copy.serverURL);
-
     const QString secret = m_typedSecret;
+    // The store outlives the editor, which may be gone once the keychain answers.
+    JamfProConnections& store = m_store;
+    const auto settingsFailed = [&store] {
+        return QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
+               store.saveProblem();
+    };
+
+    // "Saved." only once the connection and its secret are both stored. A saved record
+    // is updated first and put back when the Keychain fails; a new one joins the store
+    // (which makes it active when none is) only after its secret is stored, which is
+    // removed again when the settings file fails, so a failure leaves nothing half-saved.
+    if (saved || secret.isEmpty()) {
+        if (!(saved ? store.update(copy) : store.add(copy))) {
+            m_saveMessage = settingsFailed();
+            refresh();
+            co_return;
+        }
+        m_connection = copy;
+        m_server->setText(copy.serverURL);
+    }
     if (secret.isEmpty()) {
         m_saveMessage = QStringLiteral("Saved.");
         refresh();
@@ -408,14 +420,36 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     } catch (const std::exception& error) {
         failure = userFacingText(error);
     }
+    std::optional<QString> message;
+    if (failure) {
+        // The vault keeps the previous secret; the connection goes back to what it was.
+        message = QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") + *failure;
+        if (saved && !store.update(previous))
+            *message +=
+                QStringLiteral(" The changed connection stays in the settings file: ") + store.saveProblem();
+    } else if (!saved && !store.add(copy)) {
+        message = settingsFailed();
+        // A new record had no secret before this one.
+        try {
+            co_await vault.remove(copy.id);
+        } catch (const std::exception& error) {
+            *message += QStringLiteral(" Its secret stays in the Keychain: ") + userFacingText(error);
+        }
+    }
     if (!self)
         co_return;
     m_saving = false;
-    if (failure) {
-        // The vault keeps the previous secret; the typed one stays so Save can be retried.
-        m_saveMessage = *failure;
+    if (message) {
+        // The typed values stay so Save can be retried.
+        if (saved)
+            m_connection = previous;
+        m_saveMessage = *message;
         refresh();
         co_return;
+    }
+    if (!saved) {
+        m_connection = copy;
+        m_server->setText(copy.serverURL);
     }
     m_hasSavedSecret = true;
     m_replacingSecret = false;

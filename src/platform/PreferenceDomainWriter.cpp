@@ -3,10 +3,10 @@
 #include "PlistFile.h"
 
 #include "model/PlistCodec.h"
+#include "model/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString PreferenceDomainWriter::defaultFolder() {
     return QDir::homePath() + QStringLiteral("/Library/Preferences");
@@ -52,9 +52,5 @@ bool PreferenceDomainWriter::removeKeys(const QString& domain, const QStringList
 bool PreferenceDomainWriter::save(const QString& domain, const ConfigDict& dict) const {
     if (!QDir().mkpath(m_folder))
         return false;
-    QSaveFile file(path(domain));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(PlistCodec::encodeData(ConfigValue(dict)));
-    return file.commit();
+    return !WholeFile::save(path(domain), PlistCodec::encodeData(ConfigValue(dict)));
 }

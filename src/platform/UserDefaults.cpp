@@ -1,13 +1,13 @@
 #include "UserDefaults.h"
 
 #include "model/PlistCodec.h"
+#include "model/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -74,15 +74,18 @@ void UserDefaults::load() {
 
 bool UserDefaults::save() {
     m_saved = false;
-    if (m_filePath.isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PlistCodec::encodeData(ConfigValue(m_values))) < 0 ||
-        !file.commit()) {
-        qCWarning(defaultsLog, "User defaults could not be saved: %s", qUtf8Printable(file.errorString()));
+    if (m_filePath.isEmpty()) {
+        m_saveProblem = QStringLiteral("The settings have no file to be saved in.");
         return false;
     }
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    if (const std::optional<QString> problem =
+            WholeFile::save(m_filePath, PlistCodec::encodeData(ConfigValue(m_values)))) {
+        qCWarning(defaultsLog, "User defaults could not be saved: %s", qUtf8Printable(*problem));
+        m_saveProblem = *problem;
+        return false;
+    }
+    m_saveProblem.clear();
     m_saved = true;
     return true;
 }

@@ -44,6 +44,8 @@ public:
     // Storing what the file already holds writes nothing.
     bool set(const QString& key, const ConfigValue& value);
     bool remove(const QString& key);
+    // Why the last save failed, in the system's words; empty once a save works.
+    const QString& saveProblem() const { return m_saveProblem; }
 
     // Calls `onChange` whenever `key` changes, for as long as `context` lives.
     QMetaObject::Connection observe(const QString& key, const QObject* context,
@@ -67,5 +69,6 @@ private:
     // file found at start could not be read (nothing is saved there then).
     bool m_saved = true;
     QString m_loadProblem;
+    QString m_saveProblem;
     QString m_setAsidePath;
 };

@@ -1,5 +1,6 @@
 #include "services/IconLibraryStore.h"
 
+#include "model/WholeFile.h"
 #include "platform/StandIn.h"
 #include "services/JamfProClient.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <QtDebug>
 
@@ -155,12 +155,16 @@ void IconLibraryStore::save() {
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("could not create the folder ") + folder;
     } else if (!m_unreadableFileInPlace || setUnreadableFileAside(error)) {
-        QSaveFile file(m_filePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(encode(m_icons)) < 0 || !file.commit())
-            error = file.errorString();
+        error = WholeFile::save(m_filePath, encode(m_icons)).value_or(QString());
     }
     if (!error.isEmpty())
         qWarning().noquote() << QStringLiteral("IconLibraryStore save failed: ") + error;
+    const QString problem =
+        error.isEmpty() ? QString() : QStringLiteral("The icon library couldn't be saved: ") + error;
+    if (problem != m_saveProblem) {
+        m_saveProblem = problem;
+        emit saveProblemChanged();
+    }
 }
 
 QByteArray IconLibraryStore::encode(const QList<UploadedIcon>& icons) {

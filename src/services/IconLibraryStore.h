@@ -36,6 +36,9 @@ public:
     void remove(const QString& id, const QString& server);
 
     const QString& filePath() const { return m_filePath; }
+    // Why the last save failed, for the user ("The icon library couldn't be saved: …");
+    // empty once a save works. The icons stay in memory either way.
+    const QString& saveProblem() const { return m_saveProblem; }
 
     // The highest icon number that discovery found on a server in this run: 0 for a
     // server never scanned. A scan starts after it. Only discovery advances it; an
@@ -57,6 +60,7 @@ public:
 
 signals:
     void iconsChanged();
+    void saveProblemChanged();
 
 private:
     void save();
@@ -65,5 +69,6 @@ private:
     QList<UploadedIcon> m_icons;
     QHash<QString, int> m_discoveryMark; // by host key ("" for none)
     QString m_filePath;
+    QString m_saveProblem;
     bool m_unreadableFileInPlace = false;
 };

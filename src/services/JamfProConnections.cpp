@@ -122,39 +122,46 @@ void JamfProConnections::migrateFromSandboxContainer(UserDefaults& defaults,
         Defaults::jamfProActiveConnection.set(active->string(), defaults);
 }
 
-void JamfProConnections::persist() {
+// Each write saves the whole file, and a value already stored is written again while
+// the file is behind: the last write's outcome is the file's.
+bool JamfProConnections::persist() {
     if (!m_keepStoredList)
         Defaults::jamfProConnections.set(encodeList(m_connections), m_defaults);
     if (m_activeID)
-        Defaults::jamfProActiveConnection.set(*m_activeID, m_defaults);
-    else
-        Defaults::jamfProActiveConnection.remove(m_defaults);
+        return Defaults::jamfProActiveConnection.set(*m_activeID, m_defaults);
+    return Defaults::jamfProActiveConnection.remove(m_defaults);
 }
 
-void JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {
+const QString& JamfProConnections::saveProblem() const {
+    return m_defaults.saveProblem();
+}
+
+bool JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {
     m_keepStoredList = false;
     const bool changed = connections != m_connections;
     m_connections = connections;
-    persist();
+    const bool stored = persist();
     pruneTokens();
     if (changed)
         emit connectionsChanged();
+    return stored;
 }
 
-void JamfProConnections::assignActive(const std::optional<QString>& id) {
+bool JamfProConnections::assignActive(const std::optional<QString>& id) {
     const bool changed = id != m_activeID;
     m_activeID = id;
-    persist();
+    const bool stored = persist();
     if (changed)
         emit activeIDChanged();
+    return stored;
 }
 
-void JamfProConnections::setConnections(const QList<JamfProConnection>& connections) {
-    assignConnections(connections);
+bool JamfProConnections::setConnections(const QList<JamfProConnection>& connections) {
+    return assignConnections(connections);
 }
 
-void JamfProConnections::setActiveID(const std::optional<QString>& id) {
-    assignActive(id);
+bool JamfProConnections::setActiveID(const std::optional<QString>& id) {
+    return assignActive(id);
 }
 
 std::optional<JamfProConnection> JamfProConnections::active() const {
@@ -166,23 +173,50 @@ std::optional<JamfProConnection> JamfProConnections::active() const {
     return std::nullopt;
 }
 
-void JamfProConnections::add(const JamfProConnection& connection) {
-    QList<JamfProConnection> list = m_connections;
-    list.append(connection);
-    assignConnections(list);
-    if (!m_activeID)
-        assignActive(connection.id);
+bool JamfProConnections::storeOrKeep(const QList<JamfProConnection>& connections,
+                                     const std::optional<QString>& activeID) {
+    const QString listKey = Defaults::jamfProConnections.key();
+    const QString activeKey = Defaults::jamfProActiveConnection.key();
+    const std::optional<ConfigValue> listBefore = m_defaults.value(listKey);
+    const std::optional<ConfigValue> activeBefore = m_defaults.value(activeKey);
+    const QList<JamfProConnection> connectionsBefore = m_connections;
+    const std::optional<QString> activeIDBefore = m_activeID;
+    const bool keptBefore = m_keepStoredList;
+    m_connections = connections;
+    m_activeID = activeID;
+    m_keepStoredList = false;
+    if (!persist()) {
+        m_connections = connectionsBefore;
+        m_activeID = activeIDBefore;
+        m_keepStoredList = keptBefore;
+        // The defaults go back to what their file still holds.
+        for (const auto& [key, value] : {std::pair(listKey, listBefore), std::pair(activeKey, activeBefore)})
+            value ? m_defaults.set(key, *value) : m_defaults.remove(key);
+        return false;
+    }
+    pruneTokens();
+    if (m_connections != connectionsBefore)
+        emit connectionsChanged();
+    if (m_activeID != activeIDBefore)
+        emit activeIDChanged();
+    return true;
 }
 
-void JamfProConnections::update(const JamfProConnection& connection) {
+bool JamfProConnections::add(const JamfProConnection& connection) {
+    QList<JamfProConnection> list = m_connections;
+    list.append(connection);
+    return storeOrKeep(list, m_activeID ? m_activeID : std::optional<QString>(connection.id));
+}
+
+bool JamfProConnections::update(const JamfProConnection& connection) {
     for (qsizetype i = 0; i < m_connections.size(); ++i) {
         if (m_connections.at(i).id == connection.id) {
             QList<JamfProConnection> list = m_connections;
             list[i] = connection;
-            assignConnections(list);
-            return;
+            return storeOrKeep(list, m_activeID);
         }
     }
+    return true;
 }
 
 QCoro::Task<bool> JamfProConnections::remove(JamfProConnection connection) {

@@ -36,16 +36,22 @@ public:
     const QList<JamfProConnection>& connections() const { return m_connections; }
     // Where the client secrets of these connections are kept; an editor of them reads there.
     SecretVault& vault() const { return m_vault; }
-    void setConnections(const QList<JamfProConnection>& connections);
+    // False when the settings file could not be written, as for add().
+    bool setConnections(const QList<JamfProConnection>& connections);
     const std::optional<QString>& activeID() const { return m_activeID; }
     // An identifier that names no saved connection is accepted; active() is then none.
-    void setActiveID(const std::optional<QString>& id);
+    bool setActiveID(const std::optional<QString>& id);
     std::optional<JamfProConnection> active() const;
 
     // Appends; the first connection added while none is active becomes active.
-    void add(const JamfProConnection& connection);
+    // False when the settings file could not be written (saveProblem() says why): the
+    // connections are then as they were, in memory and on disk, and nothing is announced.
+    bool add(const JamfProConnection& connection);
     // Replaces the saved record with the same id in place; an unknown id changes nothing.
-    void update(const JamfProConnection& connection);
+    // False as for add().
+    bool update(const JamfProConnection& connection);
+    // Why the settings file could not be written last, in the system's words.
+    const QString& saveProblem() const;
     // Removes every record with its id at once (the active one passes to the first
     // remaining record), then deletes its secret; a failed deletion does not undo the
     // removal. True when the secret is gone, false when the keychain kept it.
@@ -76,9 +82,11 @@ signals:
     void keychainProblemChanged();
 
 private:
-    void assignConnections(const QList<JamfProConnection>& connections);
-    void assignActive(const std::optional<QString>& id);
-    void persist();
+    bool assignConnections(const QList<JamfProConnection>& connections);
+    // Takes the list and the active choice only once the settings file holds them.
+    bool storeOrKeep(const QList<JamfProConnection>& connections, const std::optional<QString>& activeID);
+    bool assignActive(const std::optional<QString>& id);
+    bool persist();
     void setKeychainProblem(const QString& text);
     static QString tokenKey(const JamfProConnection& connection);
     // Drops the slots of connections no longer saved as they were.

@@ -24,3 +24,9 @@ KeychainError KeychainError::unavailable(const QString& systemMessage) {
         text += QLatin1Char(' ') + systemMessage.trimmed();
     return {Kind::unavailable, text};
 }
+
+KeychainError KeychainError::notAnswering() {
+    return {
+        Kind::notAnswering,
+        QStringLiteral("Keychain error: the keyring (Secret Service) is not answering. Try again later.")};
+}

@@ -2,12 +2,12 @@
 
 #include "model/UserFacingError.h"
 #include "model/Uuid.h"
+#include "model/WholeFile.h"
 #include "services/KeychainStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +85,8 @@ void KeychainSelfTest::runIfAsked(SecretVault& store) {
     const QString path = qEnvironmentVariable(environmentVariable);
     // report() never throws, so waiting for it on a nested event loop is safe.
     const QByteArray bytes = QCoro::waitFor(report(store));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    // A report that can't be written whole is not written: its reader sees none.
+    static_cast<void>(WholeFile::save(path, bytes));
     std::fflush(nullptr);
     std::_Exit(0);
 }

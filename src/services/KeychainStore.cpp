@@ -1,5 +1,6 @@
 #include "KeychainStore.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
@@ -37,10 +38,24 @@ template <typename Job> std::unique_ptr<Job, JobDeleter> makeJob(const QString& 
     return job;
 }
 
+std::chrono::milliseconds answerTimeoutValue{5000};
+
 // Runs the job; finished() is always delivered from the event loop, after start().
-QCoro::Task<> run(QKeychain::Job* job) {
+// A keychain that doesn't answer in time is reported as such. The job still waits for
+// its answer then, and the backend still calls back into it: it is left to delete
+// itself once it finishes rather than freed under that call, held meanwhile by the
+// application object so that it is never lost.
+template <typename Job> QCoro::Task<> run(std::unique_ptr<Job, JobDeleter>& job, const char* operation) {
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, answerTimeoutValue);
+    if (finished)
+        co_return;
+    qCWarning(keychainLog, "Keychain %s failed: no answer within %lld ms", operation,
+              static_cast<long long>(answerTimeoutValue.count()));
+    job->setAutoDelete(true);
+    job->setParent(QCoreApplication::instance());
+    job.release();
+    throw KeychainError::notAnswering();
 }
 
 bool secretServiceReachable() {
@@ -94,7 +109,8 @@ QCoro::Task<bool> lockedItemExists(QString account) {
     const Attributes attributes{{QStringLiteral("user"), account},
                                 {QStringLiteral("server"), QString::fromLatin1(KeychainStore::service)}};
     search << QVariant::fromValue(attributes);
-    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(search);
+    const QDBusMessage reply =
+        co_await QDBusConnection::sessionBus().asyncCall(search, int(answerTimeoutValue.count()));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
         co_return false;
     const auto locked = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1));
@@ -106,6 +122,14 @@ QCoro::Task<bool> lockedItemExists(QString account) {
 }
 } // namespace
 
+std::chrono::milliseconds KeychainStore::answerTimeout() {
+    return answerTimeoutValue;
+}
+
+void KeychainStore::setAnswerTimeout(std::chrono::milliseconds timeout) {
+    answerTimeoutValue = timeout;
+}
+
 KeychainStore& KeychainStore::shared() {
     static KeychainStore* const instance = new KeychainStore();
     return *instance;
@@ -113,7 +137,7 @@ KeychainStore& KeychainStore::shared() {
 
 QCoro::Task<std::optional<QString>> KeychainStore::get(QString account) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(account);
-    co_await run(job.get());
+    co_await run(job, "read");
     if (job->error() == QKeychain::EntryNotFound) {
         if (co_await lockedItemExists(account)) {
             qCWarning(keychainLog, "Keychain read refused: the keyring is locked");
@@ -135,14 +159,14 @@ QCoro::Task<> KeychainStore::set(QString secret, QString account) {
         throw KeychainError::encoding();
     auto job = makeJob<QKeychain::WritePasswordJob>(account);
     job->setBinaryData(secret.toUtf8());
-    co_await run(job.get());
+    co_await run(job, "write");
     if (job->error() != QKeychain::NoError)
         fail(*job, "write");
 }
 
 QCoro::Task<> KeychainStore::remove(QString account) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(account);
-    co_await run(job.get());
+    co_await run(job, "delete");
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         fail(*job, "delete");
 }

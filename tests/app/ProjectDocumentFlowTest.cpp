@@ -6,6 +6,7 @@
 #include "catalog_io/ProjectDocument.h"
 #include "catalog_io/Templates.h"
 #include "model/ProjectModel.h"
+#include "support/WriteFault.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -270,6 +271,36 @@ TEST_F(Documents, ClosingTheLastVisibleWindowAsksForHiddenModifiedProjects) {
     answer = DocumentController::SaveAnswer::discard;
     app->lastWindowClosed();
     EXPECT_TRUE(app->documents().documents().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Documents, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheChanges) {
+    startApp();
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        PlumoraDocument* doc = app->documents().newDocument();
+        savePath = fault.path(QStringLiteral("Spring.plumora"));
+        ASSERT_TRUE(app->documents().save(doc));
+        const QByteArray old = readAll(*savePath);
+        ConfigDict sm = doc->model().setupManager();
+        sm.set(QStringLiteral("title"), ConfigValue(QString(4000, QLatin1Char('t'))));
+        doc->model().setSetupManager(sm);
+        errors.clear();
+
+        fault.arm();
+        EXPECT_FALSE(app->documents().save(doc));
+        fault.disarm();
+        EXPECT_EQ(errors, QStringList{QStringLiteral("The document “Spring.plumora” could not be saved: ") +
+                                      fault.reason()});
+        EXPECT_EQ(readAll(*savePath), old);
+        EXPECT_TRUE(doc->isModified());
+        EXPECT_TRUE(app->documents().windowFor(doc)->isWindowModified());
+        answer = DocumentController::SaveAnswer::discard;
+        app->documents().closeDocument(doc);
+        flush();
+    });
 }
 
 } // namespace

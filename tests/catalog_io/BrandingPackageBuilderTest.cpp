@@ -1,5 +1,7 @@
 #include "catalog_io/BrandingPackageBuilder.h"
 
+#include "support/WriteFault.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -165,6 +167,20 @@ TEST_F(BrandingBuild, ReplacesAnExistingPackageAndKeepsItWhenTheBuildFails) {
     EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files),
               (QStringList{"Branding.pkg", "logo.png", "tool.sh"}))
         << "a temporary file was left beside the destination";
+}
+
+TEST_F(BrandingBuild, APackageThatCannotBeWrittenWholeFailsAndKeepsTheOldOne) {
+    // pkgbuild lifts the file-size limit for itself: only the copy to the destination meets it.
+    stubs.tools.pkgbuild = stubs.script(
+        "pkgbuild", "ulimit -f unlimited\neval out=\\${$#}\nhead -c 40000 /dev/zero > \"$out\"\n");
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        destination = fault.put("Branding.pkg", "OLD");
+        fault.arm();
+        const QString error = buildError(request({{"/Library/logo.png", logo}}));
+        fault.disarm();
+        EXPECT_EQ(error, "Could not write " + destination + ": " + fault.reason());
+        EXPECT_EQ(readAll(destination), "OLD");
+    });
 }
 
 TEST_F(BrandingBuild, FailingProductsignReportsItsStatusAndOutput) {

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "support/ExecPrinters.h"
+#include "support/WriteFault.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,25 @@ TEST(Exporter, WriteFailureGivesNone) {
     // A folder in the way of the file: the atomic rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(desktop + QStringLiteral("/taken")));
     EXPECT_FALSE(Exporter::saveToDesktop(QStringLiteral("taken"), QStringLiteral("x")));
+}
+
+TEST(Exporter, AFileThatCannotBeWrittenWholeGivesNoneAndKeepsTheOldOne) {
+    const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        QFile dirs(userDirs);
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write("XDG_DESKTOP_DIR=\"" + QFile::encodeName(fault.folder()) + "\"\n");
+        dirs.close();
+        const QString old = fault.put(QStringLiteral("Report.txt"), "the old report");
+        ASSERT_EQ(Exporter::desktop()->toLocalFile(), fault.folder());
+        fault.arm();
+        const auto saved =
+            Exporter::saveToDesktop(QStringLiteral("Report.txt"), QString(4000, QLatin1Char('r')));
+        fault.disarm();
+        QFile::remove(userDirs);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(WriteFault::bytesOf(old), "the old report");
+    });
 }
 
 // Many Linux homes have no Desktop folder: the XDG DESKTOP folder is taken where the user

@@ -7,6 +7,7 @@
 #include "support/AwaitTask.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
+#include "support/WriteFault.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -172,9 +173,11 @@ TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne) {
         type(editor.get(), "jamf.secret", QStringLiteral("new secret"));
         button(editor.get(), "jamf.save")->click();
         ASSERT_TRUE(waitUntil([&] { return editor->saveMessage().has_value(); }));
-        EXPECT_EQ(*editor->saveMessage(), vault.failSet->message());
+        const QString told = QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") +
+                             vault.failSet->message();
+        EXPECT_EQ(*editor->saveMessage(), told);
         auto* line = find<QLabel>(editor.get(), "jamf.saveMessage");
-        EXPECT_EQ(line->text(), vault.failSet->message());
+        EXPECT_EQ(line->text(), told);
         EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor("#FF3B30"));
         EXPECT_FALSE(storedModeShown(editor.get())) << "the typed secret is not in the keychain";
         EXPECT_EQ(find<QLineEdit>(editor.get(), "jamf.secret")->text(), QStringLiteral("new secret"));
@@ -191,6 +194,93 @@ TEST_F(EditorFixture, AFailedKeychainWriteKeepsTheOldSecretAndTheTypedOne) {
         EXPECT_EQ(vault.items.value(record.id), QStringLiteral("new secret"));
         EXPECT_TRUE(find<QLineEdit>(editor.get(), "jamf.secret")->text().isEmpty());
     }
+}
+
+// "Saved." only when the connection and its secret are both stored: a settings file that
+// can't be written or a keychain that fails says which part wasn't, and leaves the
+// connections, their file and the keychain as they were.
+TEST_F(EditorFixture, ASaveThatFailsSaysWhichPartWasNotStoredAndKeepsNothingOfIt) {
+    const QString failingKeychain = QStringLiteral("Keychain error: User interaction is not allowed.");
+    const struct {
+        const char* name;
+        bool existing;
+        bool secret;
+        bool keychainFails; // else the settings file can't be written
+    } cases[] = {
+        {"new, no secret, settings fail", false, false, false},
+        {"new, secret, settings fail", false, true, false},
+        {"saved, secret, settings fail", true, true, false},
+        {"new, secret, keychain fails", false, true, true},
+        {"saved, secret, keychain fails", true, true, true},
+    };
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        for (const auto& c : cases) {
+            if (c.keychainFails && fault.kind() != WriteFault::kinds().first())
+                continue; // no file fault is made for these
+            SCOPED_TRACE(c.name);
+            // The fixture's own store lives outside the fault's folder: these are the test's.
+            QFile::remove(fault.path(QStringLiteral("com.brisvale.Plumora.plist")));
+            InMemoryVault vault;
+            UserDefaults defaults(fault.path(QStringLiteral("com.brisvale.Plumora.plist")));
+            JamfProConnections store(defaults, std::nullopt, vault);
+            JamfProConnection saved{QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A"),
+                                    QStringLiteral("Acme"), QStringLiteral("https://acme.jamfcloud.com"),
+                                    QStringLiteral("client")};
+            ASSERT_TRUE(store.add(saved));
+            vault.items.insert(saved.id, QStringLiteral("old secret"));
+            JamfProConnection fresh{QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000B"),
+                                    QStringLiteral("New"), QString(), QString()};
+            const QByteArray fileBefore = WriteFault::bytesOf(defaults.filePath());
+            const QList<JamfProConnection> before = store.connections();
+            const QMap<QString, QString> secretsBefore = vault.items;
+
+            JamfProConnectionEditor editor(store, c.existing ? saved : fresh, vault);
+            editor.resize(480, 420);
+            editor.show();
+            ASSERT_TRUE(waitUntil([&] { return editor.secretLookupDone(); }));
+            if (c.existing)
+                editor.findChild<QPushButton*>(QStringLiteral("jamf.replace"))->click();
+            type(&editor, "jamf.name", QStringLiteral("Renamed"));
+            type(&editor, "jamf.url", QStringLiteral("lab.example.com"));
+            if (c.secret)
+                type(&editor, "jamf.secret", QStringLiteral("new secret"));
+            if (c.keychainFails)
+                vault.failSet =
+                    KeychainError::status(-25308, QStringLiteral("User interaction is not allowed."));
+            else
+                fault.arm(64);
+            button(&editor, "jamf.save")->click();
+            ASSERT_TRUE(waitUntil([&] { return editor.saveMessage().has_value(); }));
+            fault.disarm();
+
+            EXPECT_EQ(
+                *editor.saveMessage(),
+                c.keychainFails
+                    ? QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") +
+                          failingKeychain
+                    : QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
+                          fault.reason());
+            auto* line = editor.findChild<QLabel*>(QStringLiteral("jamf.saveMessage"));
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor("#FF3B30"));
+            EXPECT_EQ(store.connections(), before);
+            EXPECT_EQ(store.activeID(), saved.id);
+            EXPECT_EQ(vault.items, secretsBefore);
+            EXPECT_EQ(WriteFault::bytesOf(defaults.filePath()), fileBefore);
+            EXPECT_EQ(UserDefaults(defaults.filePath()).value(QStringLiteral("jamfProConnections")),
+                      defaults.value(QStringLiteral("jamfProConnections")))
+                << "the settings in memory are what their file holds";
+            EXPECT_EQ(editor.isSaved(), c.existing);
+            EXPECT_TRUE(button(&editor, "jamf.save")->isEnabled()) << "Save can be retried";
+
+            // The retry, with the fault gone, stores both.
+            vault.failSet.reset();
+            button(&editor, "jamf.save")->click();
+            ASSERT_TRUE(waitUntil([&] { return editor.saveMessage()->startsWith(QStringLiteral("Saved")); }));
+            EXPECT_EQ(JamfProConnections(defaults, std::nullopt, vault).connections().size(),
+                      c.existing ? 1 : 2);
+        }
+    });
 }
 
 TEST_F(EditorFixture, RevealAndReplaceModes) {

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "support/WriteFault.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -252,4 +253,40 @@ TEST_F(TabFixture, ARecordRemovedElsewhereLeavesTheEmptyEditor) {
     EXPECT_NE(visible(tab.get(), QStringLiteral("jamf.emptyEditor")), nullptr);
     EXPECT_FALSE(tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->isEnabled());
     EXPECT_FALSE(visible(tab.get(), QStringLiteral("jamf.removeConfirm")));
+}
+
+// A new connection whose save fails stays the tab's unsaved record, open in its editor
+// with the typed values and the reason, ready for another try.
+TEST(JamfProSettingsTabFaults, AnUnsavedRecordSurvivesASaveThatCouldNotBeWritten) {
+    WriteFault::forEachKind([](WriteFault& fault) {
+        InMemoryVault vault;
+        UserDefaults defaults(fault.path(QStringLiteral("defaults.plist")));
+        JamfProConnections store(defaults, std::nullopt, vault);
+        JamfProSettingsTab tab(store, vault);
+        tab.resize(720, 480);
+        tab.show();
+        tab.addConnection();
+        ASSERT_TRUE(tab.draft().has_value());
+        const QString id = tab.draft()->id;
+        tab.editor()
+            ->findChild<QLineEdit*>(QStringLiteral("jamf.url"))
+            ->setText(QStringLiteral("prod.example.com"));
+        tab.editor()->findChild<QLineEdit*>(QStringLiteral("jamf.secret"))->setText(QStringLiteral("s3cret"));
+        fault.arm(16);
+        tab.editor()->findChild<QPushButton*>(QStringLiteral("jamf.save"))->click();
+        QTest::qWait(0);
+        fault.disarm();
+        EXPECT_TRUE(store.connections().isEmpty());
+        EXPECT_TRUE(vault.items.isEmpty()) << "the secret stored first is taken back";
+        ASSERT_TRUE(tab.draft().has_value());
+        ASSERT_NE(tab.editor(), nullptr);
+        EXPECT_EQ(tab.editor()->connectionID(), id);
+        EXPECT_EQ(tab.editor()->findChild<QLineEdit*>(QStringLiteral("jamf.url"))->text(),
+                  QStringLiteral("prod.example.com"));
+        auto* message = tab.editor()->findChild<QLabel*>(QStringLiteral("jamf.saveMessage"));
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(),
+                  QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
+                      fault.reason());
+    });
 }

@@ -1,13 +1,17 @@
 #include "platform/UserDefaults.h"
 
 #include "model/PlistCodec.h"
+#include "platform/PreferenceDomainWriter.h"
 #include "support/ModelPrinters.h"
+#include "support/WriteFault.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,47 @@ TEST(UserDefaultsStandard, LivesInTheConfigFolder) {
               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                   "/Tessellon/com.brisvale.Plumora.plist");
     EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+} // namespace
+
+namespace {
+
+// The settings file holds the Jamf Pro connections, the recent projects and the consent;
+// a preference domain is what a tool configures. Either cut short would read back empty.
+TEST(SettingsFilesUnderWriteFaults, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    const ConfigDict old{{QStringLiteral("startIn"), ConfigValue(QStringLiteral("tools"))}};
+    const QString big(2000, QLatin1Char('r'));
+    const struct {
+        const char* site;
+        std::function<bool(const QString& folder)> save;
+        QString file;
+    } sites[] = {
+        {"user defaults",
+         [&](const QString& folder) {
+             UserDefaults defaults(QDir(folder).filePath(QStringLiteral("com.brisvale.Plumora.plist")));
+             return defaults.set(QStringLiteral("recentDocuments"), ConfigValue(big));
+         },
+         QStringLiteral("com.brisvale.Plumora.plist")},
+        {"preference domain",
+         [&](const QString& folder) {
+             ConfigDict changed = old;
+             changed.set(QStringLiteral("note"), ConfigValue(big));
+             return PreferenceDomainWriter(folder).write(QStringLiteral("com.example.tool"), changed);
+         },
+         QStringLiteral("com.example.tool.plist")},
+    };
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        for (const auto& site : sites) {
+            SCOPED_TRACE(site.site);
+            const QByteArray oldBytes = PlistCodec::encodeData(ConfigValue(old));
+            const QString path = fault.put(site.file, oldBytes);
+            fault.arm();
+            EXPECT_FALSE(site.save(fault.folder()));
+            fault.disarm();
+            EXPECT_EQ(WriteFault::bytesOf(path), oldBytes);
+        }
+    });
 }
 
 } // namespace

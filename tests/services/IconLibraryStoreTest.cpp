@@ -1,5 +1,7 @@
 #include "services/IconLibraryStore.h"
 
+#include "support/WriteFault.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -217,3 +219,36 @@ TEST_F(IconLibraryStoreTest, AFailedSaveKeepsTheChangeInMemoryAndSaysSoInTheLog)
     ASSERT_EQ(LogCapture::lines.size(), 1);
     EXPECT_TRUE(LogCapture::lines.first().startsWith("IconLibraryStore save failed: "));
 }
+
+namespace {
+
+TEST(IconLibraryStoreUnderWriteFaults, AFailedSaveKeepsTheFileAndTellsWhy) {
+    const QString server = QStringLiteral("https://jamf.example.com");
+    QList<UploadedIcon> stored;
+    for (int n = 1; n <= 150; ++n)
+        stored.append(icon(QString::number(n), server));
+    const QByteArray old = IconLibraryStore::encode(stored);
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        const QString path = fault.put(QStringLiteral("icon-library.json"), old);
+        IconLibraryStore store(path);
+        ASSERT_EQ(store.icons().size(), 150);
+        QSignalSpy told(&store, &IconLibraryStore::saveProblemChanged);
+
+        fault.arm();
+        store.insert(icon(QStringLiteral("151"), server));
+        fault.disarm();
+        EXPECT_EQ(store.saveProblem(),
+                  QStringLiteral("The icon library couldn't be saved: ") + fault.reason());
+        EXPECT_EQ(told.size(), 1);
+        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(IconLibraryStore(path).icons().size(), 150);
+
+        // The next save that works writes the icon kept in memory and clears the problem.
+        store.remove(QStringLiteral("1"), server);
+        EXPECT_EQ(store.saveProblem(), QString());
+        EXPECT_EQ(told.size(), 2);
+        EXPECT_EQ(IconLibraryStore(path).icons().size(), 150);
+    });
+}
+
+} // namespace

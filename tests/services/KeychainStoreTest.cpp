@@ -13,14 +13,18 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <qt6keychain/keychain.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -250,6 +254,93 @@ TEST(KeychainSelfTest, WritesItsReportAndEndsTheProcess) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(parsedReport(file.readAll()).value("saveAndRead"), QStringLiteral("one"));
+}
+
+} // namespace
+
+namespace {
+
+// A Secret Service that takes every call and never answers.
+class SilentSecretService : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        taken.append(message.member());
+        return true;
+    }
+    QStringList taken;
+};
+
+constexpr const char* silentVariable = "TESSELLON_SILENT_SECRET_SERVICE";
+
+// The silent service must own the Secret Service's name, which the test session's keyring
+// holds: the body runs again in a child on a private bus of its own, which can start nothing.
+TEST(KeychainNotAnswering, AKeychainThatNeverAnswersIsReportedAsNotAnsweringInTime) {
+    if (qEnvironmentVariable(silentVariable) != QStringLiteral("1")) {
+        QTemporaryDir busHome;
+        QFile config(busHome.filePath(QStringLiteral("bus.conf")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:dir=)" +
+                     QFile::encodeName(busHome.path()) + R"(</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>
+)");
+        config.close();
+        // The bus and the child are both this test's processes, ended with it whatever happens.
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                      QStringLiteral("--config-file=") + config.fileName()});
+        if (!daemon.waitForStarted(10000))
+            GTEST_SKIP() << "dbus-daemon is not available";
+        ASSERT_TRUE(daemon.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(silentVariable), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=KeychainNotAnswering.*")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Three requests each bounded well below this; unbounded, each would wait 25 s or more.
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent"));
+    SilentSecretService service;
+    ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/"), &service, QDBusConnection::SubPath));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.secrets")));
+    const std::chrono::milliseconds bound = KeychainStore::answerTimeout();
+    EXPECT_LE(bound, std::chrono::seconds(5));
+    KeychainStore::setAnswerTimeout(std::chrono::milliseconds(300));
+    KeychainStore& store = KeychainStore::shared();
+    const std::function<QCoro::Task<>()> operations[] = {
+        [&]() -> QCoro::Task<> { co_await store.set(QStringLiteral("secret"), QStringLiteral("account")); },
+        [&]() -> QCoro::Task<> { co_await store.get(QStringLiteral("account")); },
+        [&]() -> QCoro::Task<> { co_await store.remove(QStringLiteral("account")); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            await(operation());
+            ADD_FAILURE() << "a keychain that never answered gave an answer";
+        } catch (const KeychainError& e) {
+            EXPECT_EQ(e.kind(), KeychainError::Kind::notAnswering) << e.message().toStdString();
+            EXPECT_EQ(e.message(),
+                      QStringLiteral(
+                          "Keychain error: the keyring (Secret Service) is not answering. Try again later."));
+        }
+    }
+    EXPECT_FALSE(service.taken.isEmpty()) << "the calls reached the silent service";
+    KeychainStore::setAnswerTimeout(bound);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "IconLibraryActions.h"
 
+#include "model/WholeFile.h"
 #include "services/IconBackgroundRemover.h"
 #include "services/IconUploadController.h"
 #include "services/JamfProClient.h"
-
-#include <QSaveFile>
 
 namespace IconLibraryActions {
 
@@ -26,18 +25,7 @@ QCoro::Task<UploadedIcon> transparentCopy(std::shared_ptr<JamfProClient> client,
 }
 
 std::optional<QString> exportCSV(const QString& path, const QList<UploadedIcon>& icons) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = IconUploadController::csv(icons).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return WholeFile::save(path, IconUploadController::csv(icons).toUtf8());
 }
 
 } // namespace IconLibraryActions

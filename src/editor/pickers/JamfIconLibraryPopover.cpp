@@ -78,7 +78,8 @@ QString stateText(const IconUploadController::ItemState& state) {
 JamfIconLibraryPopover::JamfIconLibraryPopover(const PickerContext& context,
                                                JamfIconLibrarySource initialSource, bool showsDone,
                                                QWidget* parent)
-    : QWidget(parent), m_state(new JamfIconLibraryState(context, this)), m_initialSource(initialSource) {
+    : QWidget(parent), m_state(new JamfIconLibraryState(context, this)), m_library(context.library),
+      m_initialSource(initialSource) {
     setObjectName(QStringLiteral("jamfLibrary"));
     setFixedSize(sheetWidth, sheetHeight);
 
@@ -124,6 +125,8 @@ JamfIconLibraryPopover::JamfIconLibraryPopover(const PickerContext& context,
     });
     connect(m_state, &JamfIconLibraryState::picked, this, &JamfIconLibraryPopover::picked);
     connect(context.library, &IconLibraryStore::iconsChanged, this, &JamfIconLibraryPopover::rebuildGrid);
+    connect(context.library, &IconLibraryStore::saveProblemChanged, this,
+            &JamfIconLibraryPopover::refreshFooter);
     connect(context.connections, &JamfProConnections::activeIDChanged, this, [this] {
         refreshHeader();
         rebuildGrid();
@@ -468,8 +471,11 @@ void JamfIconLibraryPopover::refreshFooter() {
     m_count->setText(QStringLiteral("%1 in library").arg(count));
     m_disabledReason->setVisible(reason.has_value());
     m_disabledReason->setText(reason.value_or(QString()));
-    m_note->setVisible(m_state->uploadNote().has_value());
-    m_note->setText(m_state->uploadNote().value_or(QString()));
+    // The last action's failure first; else a library that couldn't be saved, which
+    // would otherwise lose its icons at the next launch without a word.
+    const QString note = m_state->uploadNote().value_or(m_library->saveProblem());
+    m_note->setVisible(!note.isEmpty());
+    m_note->setText(note);
 }
 
 void JamfIconLibraryPopover::scanJamfPro() {

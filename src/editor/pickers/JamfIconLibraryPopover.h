@@ -104,6 +104,7 @@ private:
     void refreshFooter();
 
     JamfIconLibraryState* m_state;
+    IconLibraryStore* m_library;
     JamfIconLibrarySource m_initialSource;
     bool m_didSetSource = false;
 

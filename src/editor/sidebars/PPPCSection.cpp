@@ -6,13 +6,13 @@
 #include "look/ToneLabel.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
+#include "model/WholeFile.h"
 
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -80,9 +80,8 @@ void PPPCSection::save() {
     if (!path)
         return;
     const QByteArray data = profileData(m_model);
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        showResult(QStringLiteral("Could not save: ") + file.errorString(), true);
+    if (const std::optional<QString> problem = WholeFile::save(*path, data)) {
+        showResult(QStringLiteral("Could not save: ") + *problem, true);
         return;
     }
     showResult(QStringLiteral("Saved ") + QFileInfo(*path).fileName() + QLatin1Char('.'), false);

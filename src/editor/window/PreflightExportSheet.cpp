@@ -20,6 +20,7 @@
 #include "model/ProjectModel.h"
 #include "model/Scheduler.h"
 #include "model/UserFacingError.h"
+#include "model/WholeFile.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -584,10 +584,9 @@ void PreflightExportSheet::save() {
                 fail(writeError(file.name, folderPath, QStringLiteral("the name is not a plain file name.")));
                 break;
             }
-            QSaveFile out(QDir(folderPath).filePath(file.name));
-            if (!out.open(QIODevice::WriteOnly) || out.write(file.data) != file.data.size() ||
-                !out.commit()) {
-                fail(writeError(file.name, folderPath, out.errorString()));
+            if (const std::optional<QString> problem =
+                    WholeFile::save(QDir(folderPath).filePath(file.name), file.data)) {
+                fail(writeError(file.name, folderPath, *problem));
                 break;
             }
             written.append(file.name);

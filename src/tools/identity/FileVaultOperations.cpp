@@ -1,6 +1,7 @@
 #include "tools/identity/FileVaultOperations.h"
 
 #include "exec/Shell.h"
+#include "model/WholeFile.h"
 #include "platform/LoginName.h"
 #include "platform/StandIn.h"
 #include "tools/identity/FileVaultSupport.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -310,13 +310,12 @@ void FileVaultOperations::openDisableInTerminal() {
         return;
     }
     const QString path = QDir(folder).filePath(QStringLiteral("Disable FileVault.command"));
-    QSaveFile file(path);
     const QByteArray script = QByteArrayLiteral("#!/bin/zsh\n"
                                                 "sudo /usr/bin/fdesetup disable\n"
                                                 "echo\n"
                                                 "read -k 1 '?Press any key to close.'\n");
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size() || !file.commit())
-        error = file.errorString();
+    if (const std::optional<QString> problem = WholeFile::save(path, script))
+        error = *problem;
     else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |

@@ -4,6 +4,7 @@
 #include "exec/Exporter.h"
 #include "exec/Shell.h"
 #include "model/Uuid.h"
+#include "model/WholeFile.h"
 #include "platform/LoginName.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -140,9 +140,9 @@ void ScriptRunner::save() {
         emit changed();
         return;
     }
-    QSaveFile file(QDir(m_sources.libraryFolder()).filePath(cleaned));
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_source.toUtf8()) < 0 || !file.commit()) {
-        m_status = QStringLiteral("Couldn't save: ") + file.errorString();
+    if (const std::optional<QString> problem =
+            WholeFile::save(QDir(m_sources.libraryFolder()).filePath(cleaned), m_source.toUtf8())) {
+        m_status = QStringLiteral("Couldn't save: ") + *problem;
         emit changed();
         return;
     }

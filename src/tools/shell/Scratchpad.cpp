@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Uuid.h"
+#include "model/WholeFile.h"
 #include "platform/Defaults.h"
 #include "platform/StandIn.h"
 #include "platform/UserDefaults.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -55,12 +55,6 @@ std::optional<ScratchOutput> decodeOutput(const QJsonValue& value) {
     const qint64 msecs = std::llround(savedAt.toDouble() * 1000.0);
     return ScratchOutput{uuid.toString(QUuid::WithoutBraces).toUpper(), *name, *from, *text,
                          referenceDate().addMSecs(msecs)};
-}
-
-// The system's reason, or a plain one when it gave none.
-QString writeProblem(const QSaveFile& file) {
-    const QString reason = file.errorString();
-    return reason.isEmpty() ? QStringLiteral("The file couldn't be written.") : reason;
 }
 
 QJsonObject encodeOutput(const ScratchOutput& output) {
@@ -194,19 +188,11 @@ void Scratchpad::save() {
     QJsonObject root;
     root.insert(QStringLiteral("outputs"), outputs);
     root.insert(QStringLiteral("notes"), m_notes);
-    QSaveFile file(m_filePath);
     // The permissions go to the new file before it replaces the old one, so no
     // moment leaves the outputs readable by others (a new file would be 0644).
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        setSaveProblem(writeProblem(file));
-        return;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        setSaveProblem(writeProblem(file));
-        return;
-    }
-    setSaveProblem(QString());
+    setSaveProblem(WholeFile::save(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Compact),
+                                   QFile::ReadOwner | QFile::WriteOwner)
+                       .value_or(QString()));
 }
 
 void Scratchpad::setSaveProblem(const QString& problem) {

@@ -12,6 +12,7 @@
 #include "platform/Defaults.h"
 #include "services/IconUploadController.h"
 #include "support/IconTestImages.h"
+#include "support/WriteFault.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -350,4 +351,31 @@ TEST_F(JamfIconLibraryTest, TheCSVHoldsTheActiveServersIconsExactly) {
     s.exportCSV();
     ASSERT_TRUE(s.uploadNote());
     EXPECT_TRUE(s.uploadNote()->startsWith("Could not write CSV: "));
+}
+
+TEST_F(JamfIconLibraryTest, AFailedWriteOfTheLibraryOrTheCSVIsShownWithItsReason) {
+    connect(server);
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        m_sheet.reset();
+        library = std::make_unique<IconLibraryStore>(fault.path("icons.json"));
+        for (int n = 1; n <= 20; ++n)
+            library->insert(icon(QString::number(n), "icon.png", "icon.png", server.baseURL()));
+        const QByteArray oldLibrary = WriteFault::bytesOf(fault.path("icons.json"));
+        const QString csv = fault.put("out.csv", "the old export\n");
+        auto& s = sheet();
+        auto* note = find<QLabel>("jamfLibrary.note");
+        EXPECT_FALSE(note->isVisible());
+
+        fault.arm();
+        library->insert(icon("21", "icon.png", "icon.png", server.baseURL()));
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), "The icon library couldn't be saved: " + fault.reason());
+        panels.saveAnswers = {csv};
+        s.exportCSV();
+        EXPECT_EQ(note->text(), "Could not write CSV: " + fault.reason());
+        fault.disarm();
+        EXPECT_GT(note->height(), 0);
+        EXPECT_EQ(WriteFault::bytesOf(fault.path("icons.json")), oldLibrary);
+        EXPECT_EQ(WriteFault::bytesOf(csv), "the old export\n");
+    });
 }

@@ -24,6 +24,7 @@
 #include "look/Tokens.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
+#include "support/WriteFault.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -414,6 +415,25 @@ TEST(PPPCSectionTest, SaveAndCopyWriteTheSameDocument) {
     EXPECT_EQ(result->text(), "Copied the profile XML.");
     EXPECT_EQ(result->currentColor(), Tokens::success());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), bytes);
+}
+
+TEST(PPPCSectionTest, AProfileThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        ProjectModel model;
+        const QString target = fault.put("PPPC.mobileconfig", "the old profile");
+        PPPCSection section(model,
+                            [&](QWidget*, const QString&) -> std::optional<QString> { return target; });
+        section.show();
+        auto* result = section.findChild<ToneLabel*>("checklistPPPC.result");
+        ASSERT_NE(result, nullptr);
+        fault.arm();
+        section.findChild<QAbstractButton*>("saveChecklistPPPC")->click();
+        fault.disarm();
+        EXPECT_EQ(result->text(), "Could not save: " + fault.reason());
+        EXPECT_TRUE(result->isVisible());
+        EXPECT_EQ(result->currentColor(), Tokens::error());
+        EXPECT_EQ(WriteFault::bytesOf(target), "the old profile");
+    });
 }
 
 TEST(StepEditorTest, KindChangesDropKeepAndFill) {

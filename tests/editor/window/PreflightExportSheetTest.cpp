@@ -11,6 +11,7 @@
 #include "model/Scheduler.h"
 #include "support/ModelPrinters.h"
 #include "support/StandardDefaults.h"
+#include "support/WriteFault.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -306,6 +307,26 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
     EXPECT_TRUE(sheet->saveResult()->text().contains(profileName));
     EXPECT_TRUE(QFile::exists(second.filePath(plistName)));
     EXPECT_TRUE(shows(QStringLiteral("export.result")));
+}
+
+TEST_F(PreflightExportSheetTest, AFileThatCannotBeWrittenWholeFailsTheExportAndKeepsTheOldOne) {
+    const QString plistName = QStringLiteral("com.jamf.setupmanager.plist");
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        open();
+        if (box(QStringLiteral("export.format.mobileconfig"))->isChecked())
+            box(QStringLiteral("export.format.mobileconfig"))->click();
+        const QString old = fault.put(plistName, "the old plist");
+        folder = fault.folder();
+        fault.arm(64);
+        sheet->save();
+        fault.disarm();
+        ASSERT_TRUE(sheet->saveResult());
+        EXPECT_TRUE(sheet->saveResult()->failed);
+        EXPECT_TRUE(sheet->saveResult()->text().contains(fault.reason()))
+            << sheet->saveResult()->text().toStdString();
+        EXPECT_TRUE(shows(QStringLiteral("export.result")));
+        EXPECT_EQ(WriteFault::bytesOf(old), "the old plist");
+    });
 }
 
 TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandingSheetAlong) {

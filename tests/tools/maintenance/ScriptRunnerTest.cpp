@@ -2,6 +2,7 @@
 #include "support/FakeCommandRunner.h"
 #include "support/HeldRunner.h"
 #include "support/PageTestKit.h"
+#include "support/WriteFault.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,21 @@ TEST(ScriptRunnerLibrary, ListsSavesAndLoadsScripts) {
 }
 
 // Runs as the user go through the real command runner.
+TEST(ScriptRunnerLibrary, AScriptThatCannotBeSavedWholeSaysWhyAndKeepsTheOldOne) {
+    FakeCommandRunner fake;
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        const QString old = fault.put("tidy.sh", "echo the old tidy\n");
+        ScriptRunner r(fake, {{}, {}, {}, [&] { return fault.folder(); }, {}});
+        r.setName("tidy.sh");
+        r.setSource(QString(40000, QLatin1Char('#')));
+        fault.arm(20000);
+        r.save();
+        fault.disarm();
+        EXPECT_EQ(r.status(), "Couldn't save: " + fault.reason());
+        EXPECT_EQ(WriteFault::bytesOf(old), "echo the old tidy\n");
+    });
+}
+
 TEST(ScriptRunnerRun, AsTheUserTheShebangPicksTheInterpreterAndParametersArrive) {
     RunnerFixture f(CommandRunner::shell());
     ScriptRunner& r = *f.runner;

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 
 #include "../../support/ModelPrinters.h"
+#include "../../support/WriteFault.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,20 @@ TEST_F(ScratchpadTest, FirstChangeCreatesTheFolderAndWritesCompactJson) {
     EXPECT_EQ(output.value(QStringLiteral("from")).toString(), QStringLiteral("Mac Health"));
     EXPECT_EQ(output.value(QStringLiteral("text")).toString(), QStringLiteral("Disk 12 GB free\n"));
     EXPECT_DOUBLE_EQ(output.value(QStringLiteral("savedAt")).toDouble(), 100.5);
+}
+
+TEST_F(ScratchpadTest, ANoteThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        const QByteArray old = R"({"notes":"kept","outputs":[]})";
+        const QString file = fault.put(QStringLiteral("Scratchpad.json"), old);
+        Scratchpad pad(file);
+        ASSERT_EQ(pad.notes(), QStringLiteral("kept"));
+        fault.arm();
+        pad.setNotes(QString(5000, QLatin1Char('n')));
+        fault.disarm();
+        EXPECT_EQ(pad.saveProblem(), fault.reason());
+        EXPECT_EQ(WriteFault::bytesOf(file), old);
+    });
 }
 
 // Only the permission bits of a path, or -1 when it is missing.

@@ -11,6 +11,7 @@
 #include "look/LookButton.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "model/WholeFile.h"
 #include "platform/PlistFile.h"
 #include "toolkit/FilePanels.h"
 #include "toolkit/OutputBox.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 
 namespace {
 
@@ -284,9 +284,7 @@ void ShowMeYourIDPage::saveIcon() {
     }
     const QString name = safeName() + QStringLiteral(".png");
     // Atomic, so a failed write never leaves half an icon in place of an earlier one.
-    QSaveFile file(QDir(*folder).filePath(name));
-    if (!Exporter::isPlainFileName(name) || !file.open(QIODevice::WriteOnly) ||
-        file.write(*png) != png->size() || !file.commit()) {
+    if (!Exporter::isPlainFileName(name) || WholeFile::save(QDir(*folder).filePath(name), *png)) {
         setMessage(QStringLiteral("Could not write to Desktop."));
         return;
     }
