@@ -1,7 +1,9 @@
 #include "look/DashedAddButton.h"
 
+#include "look/FocusRing.h"
 #include "look/Tokens.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace {
@@ -36,7 +38,20 @@ void DashedAddButton::paintEvent(QPaintEvent*) {
     pen.setDashPattern({3, 2});
     p.setPen(pen);
     p.setBrush(isDown() ? Tokens::chipWell(dark) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(outline, 6, 6);
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(p, outline, 6, FocusRing::color(dark));
     p.setPen(isEnabled() ? Tokens::accent(dark) : Tokens::tertiaryText(dark));
     p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void DashedAddButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = FocusRing::shows(event->reason());
+    QPushButton::focusInEvent(event);
+}
+
+void DashedAddButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
 }

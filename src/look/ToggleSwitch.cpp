@@ -1,8 +1,10 @@
 #include "look/ToggleSwitch.h"
 
+#include "look/FocusRing.h"
 #include "look/Tokens.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -10,6 +12,8 @@ namespace {
 constexpr int trackWidth = 32;
 constexpr int trackHeight = 18;
 constexpr int gap = 8;
+// Room around the track for the focus ring.
+constexpr int ringRoom = 3;
 } // namespace
 
 ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent) {
@@ -23,7 +27,8 @@ ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractBut
 
 QSize ToggleSwitch::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + gap + trackWidth, std::max(trackHeight, fm.height()) + 2};
+    return {fm.horizontalAdvance(text()) + gap + trackWidth + ringRoom,
+            std::max(trackHeight + 2 * ringRoom, fm.height() + 2)};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -44,6 +49,11 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Tokens::fieldBorder(dark), 0.5));
     p.setBrush(fill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    if (hasFocus() && m_keyboardFocus) {
+        // Around the track, where the eye already is; inside it would vanish under the knob.
+        const QRectF around = track.adjusted(-2.5, -2.5, 2.5, 2.5);
+        FocusRing::paint(p, around, around.height() / 2, FocusRing::color(dark));
+    }
 
     const double knob = track.height() - 3;
     const double x = isChecked() ? track.right() - 1.5 - knob : track.left() + 1.5;
@@ -56,4 +66,14 @@ void ToggleSwitch::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();
+}
+
+void ToggleSwitch::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus = FocusRing::shows(event->reason());
+    QAbstractButton::focusInEvent(event);
+}
+
+void ToggleSwitch::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
