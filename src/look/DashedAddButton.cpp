@@ -3,7 +3,6 @@
 #include "look/FocusRing.h"
 #include "look/Tokens.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 
 namespace {
@@ -40,18 +39,8 @@ void DashedAddButton::paintEvent(QPaintEvent*) {
     p.setBrush(isDown() ? Tokens::chipWell(dark) : QBrush(Qt::NoBrush));
     const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(outline, 6, 6);
-    if (hasFocus() && m_keyboardFocus)
+    if (m_focus->shown())
         FocusRing::paint(p, outline, 6, FocusRing::color(dark));
     p.setPen(isEnabled() ? Tokens::accent(dark) : Tokens::tertiaryText(dark));
     p.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void DashedAddButton::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = FocusRing::shows(event->reason());
-    QPushButton::focusInEvent(event);
-}
-
-void DashedAddButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QPushButton::focusOutEvent(event);
 }

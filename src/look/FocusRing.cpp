@@ -2,12 +2,32 @@
 
 #include "look/Tokens.h"
 
+#include <QFocusEvent>
 #include <QPainter>
+#include <QWidget>
 
 namespace FocusRing {
 
 bool shows(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
+Tracker::Tracker(QWidget* control) : QObject(control), m_control(control) {
+    control->installEventFilter(this);
+}
+
+bool Tracker::shown() const {
+    return m_fromKeyboard && m_control->hasFocus();
+}
+
+bool Tracker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_control) {
+        if (event->type() == QEvent::FocusIn)
+            m_fromKeyboard = shows(static_cast<QFocusEvent*>(event)->reason());
+        else if (event->type() == QEvent::FocusOut)
+            m_fromKeyboard = false;
+    }
+    return false;
 }
 
 QColor color(bool dark, bool onAccentFill) {

@@ -6,7 +6,6 @@
 #include "look/Tokens.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -136,7 +135,7 @@ void LookButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         const qreal radius = m_size == Size::large ? 7 : (m_size == Size::small ? 4.5 : 5.5);
         p.drawRoundedRect(r, radius, radius);
-        if (hasFocus() && m_keyboardFocus)
+        if (m_focus->shown())
             FocusRing::paint(p, r, radius, FocusRing::color(dark, m_style == Style::prominent));
     } else if (isDown()) {
         p.setOpacity(0.6);
@@ -166,14 +165,4 @@ void LookButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();
     QPushButton::changeEvent(event);
-}
-
-void LookButton::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = FocusRing::shows(event->reason());
-    QPushButton::focusInEvent(event);
-}
-
-void LookButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QPushButton::focusOutEvent(event);
 }

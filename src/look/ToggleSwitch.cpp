@@ -4,7 +4,6 @@
 #include "look/Tokens.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -49,7 +48,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Tokens::fieldBorder(dark), 0.5));
     p.setBrush(fill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    if (hasFocus() && m_keyboardFocus) {
+    if (m_focus->shown()) {
         // Around the track, where the eye already is; inside it would vanish under the knob.
         const QRectF around = track.adjusted(-2.5, -2.5, 2.5, 2.5);
         FocusRing::paint(p, around, around.height() / 2, FocusRing::color(dark));
@@ -66,14 +65,4 @@ void ToggleSwitch::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();
-}
-
-void ToggleSwitch::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = FocusRing::shows(event->reason());
-    QAbstractButton::focusInEvent(event);
-}
-
-void ToggleSwitch::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusRing.h"
+
 #include <QAbstractButton>
 
 // A labelled on/off switch: the label, then a pill with a round knob that
@@ -15,9 +17,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool m_keyboardFocus = false;
+    // The ring shows only for keyboard focus.
+    FocusRing::Tracker* m_focus = new FocusRing::Tracker(this);
 };
