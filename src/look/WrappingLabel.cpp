@@ -23,9 +23,40 @@ int WrappingLabel::extraHeight() const {
     return m.top() + m.bottom() + 2 * margin();
 }
 
+QString WrappingLabel::breakingLongWords(const QString& text, const QFontMetrics& metrics, int width) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (metrics.horizontalAdvance(word.toString()) > width) {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word.at(i);
+                // Keep a surrogate pair together.
+                if (i + 1 < word.size() && !word.at(i + 1).isLowSurrogate())
+                    out += QChar(0x200B);
+            }
+        } else {
+            out += word;
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
+int WrappingLabel::textWidth(int width) const {
+    return qMax(1, width - chromeWidth());
+}
+
 int WrappingLabel::heightForWidth(int width) const {
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width - chromeWidth()), INT_MAX / 4),
-                                               flags | alignment(), text());
+    const int room = textWidth(width);
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, room, INT_MAX / 4), flags | alignment(),
+                                               breakingLongWords(text(), fontMetrics(), room));
     return qMax(r.height(), fontMetrics().height()) + extraHeight();
 }
 
@@ -47,5 +78,6 @@ void WrappingLabel::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int inset = margin();
-    p.drawText(contentsRect().adjusted(inset, inset, -inset, -inset), flags | alignment(), text());
+    const QRect area = contentsRect().adjusted(inset, inset, -inset, -inset);
+    p.drawText(area, flags | alignment(), breakingLongWords(text(), fontMetrics(), area.width()));
 }
