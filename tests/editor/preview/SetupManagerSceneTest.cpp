@@ -282,7 +282,9 @@ TEST(SetupManagerSceneTest, TheMessageWrapsWholeInEveryState) {
                              "Setup Manager is configuring your Mac — grab a coffee while the apps, "
                              "settings and certificates your organisation chose are put in place."},
                             {"userEntry", ConfigDict{{"department", ConfigDict{{"default", "Sales"}}}}},
-                            {"enrollmentActions", actions(2)}};
+                            {"enrollmentActions", actions(2)},
+                            {"banner", "#1F4E8C"},
+                            {"title", "Welcome to your new Mac!"}};
     const struct {
         const char* name;
         ActionStrip::Run run;
@@ -307,6 +309,14 @@ TEST(SetupManagerSceneTest, TheMessageWrapsWholeInEveryState) {
         EXPECT_FALSE(laid.truncated) << c.name;
         EXPECT_EQ(laid.lines, 2) << c.name;
         EXPECT_GE(message->rect.height(), laid.size.height()) << c.name;
+        // The taller message pushes nothing under the footer.
+        const SceneItem* status = s.find(QStringLiteral("status"));
+        ASSERT_TRUE(status) << c.name;
+        for (const char* footer : {"finalButton", "footer.about"}) {
+            if (const SceneItem* item = s.find(QString::fromLatin1(footer))) {
+                EXPECT_LE(status->rect.bottom(), item->rect.top() + 0.5) << c.name << " " << footer;
+            }
+        }
     }
 }
 
