@@ -5,6 +5,7 @@
 #include "app/AppUpdater.h"
 #include "app/PlumoraApp.h"
 #include "look/AppPalette.h"
+#include "look/Tokens.h"
 #include "services/JamfProConnections.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     dirs.close();
     QApplication qtApp(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    Tokens::useSystemFontForTheApplication();
     if (argc < 2) {
         std::fprintf(stderr, "usage: ui_gallery <output folder> [name filter]\n");
         return 2;

@@ -98,6 +98,20 @@ const bool preflightIssues = Gallery::add("preflight-issues", [] {
             return s;
         });
 });
+const bool preflightLongLabel = Gallery::add("preflight-long-label", [] {
+    return sheet(
+        [](ProjectModel& m) {
+            ConfigDict long_{{QStringLiteral("label"), ConfigValue(QString("Long").repeated(150))},
+                             {QStringLiteral("wait"), ConfigValue(qint64(400))}};
+            ConfigDict unlabelled{{QStringLiteral("shell"), ConfigValue("say")}};
+            m.setSetupManager(
+                ConfigDict{{QStringLiteral("enrollmentActions"),
+                            ConfigValue(ConfigArray{ConfigValue(long_), ConfigValue(unlabelled)})}});
+        },
+        [](ProjectModel& m, EditorState& e) {
+            return new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
+        });
+});
 const bool brandingEmpty = Gallery::add("branding-empty", [] {
     BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
     return sheet([](ProjectModel&) {},

@@ -189,6 +189,11 @@ const bool registered = [] {
         return sidebar("actions", 0,
                        [](ProjectModel& m) { withAction(m, blankAction(ActionKind::waitForUserEntry)); });
     });
+    Gallery::add("editor-sm-action-long-label", [] {
+        return sidebar("actions", 0, [](ProjectModel& m) {
+            withAction(m, {{"label", QString("Long").repeated(150)}, {"wait", qint64(10)}});
+        });
+    });
     Gallery::add("editor-fields", [] { return fields(); });
     Gallery::add("editor-spec-forms", [] { return forms(); });
     Gallery::add("editor-item-rows", [] { return rows(); });

@@ -1,5 +1,6 @@
 #include "look/DashedAddButton.h"
 
+#include "look/FocusRing.h"
 #include "look/Tokens.h"
 
 #include <QPainter>
@@ -36,7 +37,10 @@ void DashedAddButton::paintEvent(QPaintEvent*) {
     pen.setDashPattern({3, 2});
     p.setPen(pen);
     p.setBrush(isDown() ? Tokens::chipWell(dark) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(outline, 6, 6);
+    if (m_focus->shown())
+        FocusRing::paint(p, outline, 6, FocusRing::color(dark));
     p.setPen(isEnabled() ? Tokens::accent(dark) : Tokens::tertiaryText(dark));
     p.drawText(rect(), Qt::AlignCenter, text());
 }

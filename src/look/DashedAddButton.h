@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusRing.h"
+
 #include <QPushButton>
 
 // The "+ Add" button under a list: its title as given, 11.5-point accent text
@@ -17,4 +19,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    // The ring shows only for keyboard focus.
+    FocusRing::Tracker* m_focus = new FocusRing::Tracker(this);
 };

@@ -1,11 +1,11 @@
 #include "look/LookButton.h"
 
 #include "look/BusySpinner.h"
+#include "look/FocusRing.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -135,14 +135,8 @@ void LookButton::paintEvent(QPaintEvent*) {
         p.setBrush(fill);
         const qreal radius = m_size == Size::large ? 7 : (m_size == Size::small ? 4.5 : 5.5);
         p.drawRoundedRect(r, radius, radius);
-        if (hasFocus() && m_keyboardFocus) {
-            // An accent ring would vanish into a prominent button's own fill: white there.
-            const QColor ring = m_style == Style::prominent ? Tokens::withOpacity(Qt::white, 0.75)
-                                                            : Tokens::withOpacity(Tokens::accent(dark), 0.5);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(ring, 2));
-            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        }
+        if (m_focus->shown())
+            FocusRing::paint(p, r, radius, FocusRing::color(dark, m_style == Style::prominent));
     } else if (isDown()) {
         p.setOpacity(0.6);
     }
@@ -171,14 +165,4 @@ void LookButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();
     QPushButton::changeEvent(event);
-}
-
-void LookButton::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QPushButton::focusInEvent(event);
-}
-
-void LookButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QPushButton::focusOutEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusRing.h"
+
 #include <QColor>
 #include <QPushButton>
 
@@ -38,8 +40,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor fillColor(bool dark) const;
@@ -52,5 +52,6 @@ private:
     QString m_symbol;
     class QVariantAnimation* m_busy = nullptr;
     qreal m_turn = 0;
-    bool m_keyboardFocus = false; // the ring shows only for keyboard focus
+    // The ring shows only for keyboard focus.
+    FocusRing::Tracker* m_focus = new FocusRing::Tracker(this);
 };

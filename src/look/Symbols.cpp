@@ -11,6 +11,8 @@
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
+#include <optional>
+
 namespace {
 
 // Symbol name → SVG. Adwaita's symbolic icons live under ":/symbols/adwaita/",
@@ -189,6 +191,74 @@ void drawPlaceholder(QPainter& p, const QRectF& r, const QColor& color) {
     p.drawRoundedRect(r.adjusted(inset, inset, -inset, -inset), r.width() * 0.18, r.width() * 0.18);
 }
 
+// The drawing's bytes with the group of the given id left out: a drawing marks
+// the part a second colour paints as `<g id="secondary">`, the rest as
+// `<g id="primary">`.
+QByteArray withoutGroup(QByteArray svg, const QByteArray& id) {
+    return svg.replace("<g id=\"" + id + '"', "<g display=\"none\" id=\"" + id + '"');
+}
+
+// One layer of the drawing fitted into the square, in one colour.
+bool drawLayer(QPainter& target, const QByteArray& svg, int px, const QColor& color) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return false;
+    QImage layer(px, px, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        QSizeF s = renderer.defaultSize();
+        if (s.isEmpty())
+            s = QSizeF(16, 16);
+        s.scale(QSizeF(px, px), Qt::KeepAspectRatio);
+        renderer.render(&p, QRectF(QPointF((px - s.width()) / 2, (px - s.height()) / 2), s));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(0, 0, px, px), color);
+    }
+    target.drawImage(0, 0, layer);
+    return true;
+}
+
+QPixmap tinted(const QString& name, int size, const QColor& primary, const std::optional<QColor>& secondary,
+               qreal devicePixelRatio) {
+    const int px = qMax(1, qRound(size * devicePixelRatio));
+    // Views ask for their symbols on every paint, and each asking parsed and drew the SVG again.
+    const QString key = QStringLiteral("symbol|%1|%2|%3|%4|%5")
+                            .arg(name)
+                            .arg(px)
+                            .arg(primary.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(secondary ? QString::number(secondary->rgba(), 16) : QString())
+                            .arg(devicePixelRatio);
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept))
+        return kept;
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A name the table lacks (an app path on a system without the app, say) goes straight
+        // to the placeholder: handed an empty path the renderer complains on the terminal.
+        const QString path = Symbols::resourcePath(name);
+        QByteArray svg;
+        if (QFile file(path); !path.isEmpty() && file.open(QIODevice::ReadOnly))
+            svg = file.readAll();
+        bool drawn = false;
+        if (secondary && svg.contains("<g id=\"secondary\"")) {
+            drawn = drawLayer(p, withoutGroup(svg, "primary"), px, *secondary) &&
+                    drawLayer(p, withoutGroup(svg, "secondary"), px, primary);
+        } else if (!svg.isEmpty()) {
+            drawn = drawLayer(p, svg, px, primary);
+        }
+        if (!drawn)
+            drawPlaceholder(p, QRectF(0, 0, px, px), primary);
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
+    return result;
+}
 } // namespace
 
 namespace Symbols {
@@ -213,44 +283,12 @@ QStringList names() {
 }
 
 QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
-    const int px = qMax(1, qRound(size * devicePixelRatio));
-    // Views ask for their symbols on every paint, and each asking parsed and drew the SVG again.
-    const QString key = QStringLiteral("symbol|%1|%2|%3|%4")
-                            .arg(name)
-                            .arg(px)
-                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(devicePixelRatio);
-    QPixmap kept;
-    if (QPixmapCache::find(key, &kept))
-        return kept;
-    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF square(0, 0, px, px);
-        // A name the table lacks (an app path on a system without the app, say) goes straight
-        // to the placeholder: handed an empty path the renderer complains on the terminal.
-        const QString path = resourcePath(name);
-        QSvgRenderer renderer;
-        if (!path.isEmpty())
-            renderer.load(path);
-        if (renderer.isValid()) {
-            QSizeF s = renderer.defaultSize();
-            if (s.isEmpty())
-                s = QSizeF(16, 16);
-            s.scale(square.size(), Qt::KeepAspectRatio);
-            renderer.render(&p, QRectF(QPointF((px - s.width()) / 2, (px - s.height()) / 2), s));
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(square, color);
-        } else {
-            drawPlaceholder(p, square, color);
-        }
-    }
-    QPixmap result = QPixmap::fromImage(image);
-    result.setDevicePixelRatio(devicePixelRatio);
-    QPixmapCache::insert(key, result);
-    return result;
+    return tinted(name, size, color, std::nullopt, devicePixelRatio);
+}
+
+QPixmap palettePixmap(const QString& name, int size, const QColor& primary, const QColor& secondary,
+                      qreal devicePixelRatio) {
+    return tinted(name, size, primary, secondary, devicePixelRatio);
 }
 
 } // namespace Symbols

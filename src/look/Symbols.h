@@ -8,7 +8,7 @@
 #include <functional>
 
 // System symbol names ("house", "server.rack", "symbol:hourglass") drawn from
-// bundled SVGs, tinted with one colour. A name without an entry draws a
+// bundled SVGs, tinted with one colour or, in palette mode, two. A name without an entry draws a
 // neutral placeholder, never nothing.
 namespace Symbols {
 
@@ -21,6 +21,11 @@ QStringList names();
 
 // The symbol fitted into a square of `size` logical pixels, in `color`.
 QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+// The same in two colours: `primary` for the drawing's main part, `secondary`
+// for the part it marks as secondary (a symbol's enclosing circle, say). A
+// drawing with one layer is all `primary`.
+QPixmap palettePixmap(const QString& name, int size, const QColor& primary, const QColor& secondary,
+                      qreal devicePixelRatio = 1.0);
 
 } // namespace Symbols
 

@@ -1,5 +1,6 @@
 #include "look/ToggleSwitch.h"
 
+#include "look/FocusRing.h"
 #include "look/Tokens.h"
 
 #include <QEvent>
@@ -10,6 +11,8 @@ namespace {
 constexpr int trackWidth = 32;
 constexpr int trackHeight = 18;
 constexpr int gap = 8;
+// Room around the track for the focus ring.
+constexpr int ringRoom = 3;
 } // namespace
 
 ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent) {
@@ -23,7 +26,8 @@ ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractBut
 
 QSize ToggleSwitch::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + gap + trackWidth, std::max(trackHeight, fm.height()) + 2};
+    return {fm.horizontalAdvance(text()) + gap + trackWidth + ringRoom,
+            std::max(trackHeight + 2 * ringRoom, fm.height() + 2)};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -44,6 +48,11 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Tokens::fieldBorder(dark), 0.5));
     p.setBrush(fill);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    if (m_focus->shown()) {
+        // Around the track, where the eye already is; inside it would vanish under the knob.
+        const QRectF around = track.adjusted(-2.5, -2.5, 2.5, 2.5);
+        FocusRing::paint(p, around, around.height() / 2, FocusRing::color(dark));
+    }
 
     const double knob = track.height() - 3;
     const double x = isChecked() ? track.right() - 1.5 - knob : track.left() + 1.5;

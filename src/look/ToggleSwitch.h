@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusRing.h"
+
 #include <QAbstractButton>
 
 // A labelled on/off switch: the label, then a pill with a round knob that
@@ -15,4 +17,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    // The ring shows only for keyboard focus.
+    FocusRing::Tracker* m_focus = new FocusRing::Tracker(this);
 };

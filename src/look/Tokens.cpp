@@ -2,6 +2,7 @@
 
 #include "model/NamedColors.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -162,6 +163,12 @@ QFont rowSubtitle() {
 }
 QFont help() {
     return system(11);
+}
+
+void useSystemFontForTheApplication() {
+    // The platform theme gives combo boxes, tab bars, menus and the menu bar fonts of their
+    // own; set without a class, the application's font replaces those too.
+    QApplication::setFont(field());
 }
 
 } // namespace Tokens

@@ -54,4 +54,8 @@ QFont rowTitle();      // 13 semibold
 QFont rowSubtitle();   // 11
 QFont help();          // 11
 
+// Makes the system font at 13 the application's, for every widget that sets
+// none of its own, over the platform theme's fonts per widget class.
+void useSystemFontForTheApplication();
+
 } // namespace Tokens

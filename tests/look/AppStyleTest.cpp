@@ -113,3 +113,33 @@ TEST(AppStyle, FollowsTheKindOfTheCurrentStyleAndKeepsItsPalette) {
 }
 
 } // namespace
+
+#include "look/Tokens.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+namespace {
+
+// Controls that set no font draw in the system font, even where the platform
+// theme named fonts of its own for their classes.
+TEST(ApplicationFont, ControlsWithoutAFontOfTheirOwnTakeTheSystemFont) {
+    const QFont before = QApplication::font();
+    for (const char* cls : {"QComboBox", "QTabBar", "QMenuBar", "QMenu"})
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 21), cls);
+    Tokens::useSystemFontForTheApplication();
+    const QFont wanted = Tokens::field();
+    QComboBox combo;
+    QTabBar tabs;
+    QMenuBar bar;
+    QMenu* menu = bar.addMenu(QStringLiteral("File"));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&combo, &tabs, &bar, menu}) {
+        EXPECT_EQ(w->font().family(), wanted.family()) << w->metaObject()->className();
+        EXPECT_EQ(w->font().pixelSize(), 13) << w->metaObject()->className();
+    }
+    QApplication::setFont(before);
+}
+
+} // namespace

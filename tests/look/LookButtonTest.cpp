@@ -1,4 +1,6 @@
 #include "look/LookButton.h"
+#include "look/DashedAddButton.h"
+#include "look/ToggleSwitch.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -6,6 +8,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -42,6 +46,40 @@ TEST(LookButton, EveryFramedStyleShowsKeyboardFocusAndOnlyKeyboardFocus) {
         button->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(button->hasFocus());
         EXPECT_GT(largestChange(plain, button->grab().toImage()), 60) << int(style);
+    }
+}
+
+// The switch and the dashed add button take the keyboard focus too: tabbing
+// onto them shows it, a click's focus does not.
+TEST(LookButton, SwitchesAndAddButtonsShowKeyboardFocus) {
+    const std::function<QWidget*()> makers[] = {
+        [] { return new ToggleSwitch(QStringLiteral("Localize")); },
+        [] {
+            auto* on = new ToggleSwitch(QStringLiteral("Localize"));
+            on->setChecked(true);
+            return on;
+        },
+        [] { return new DashedAddButton(QStringLiteral("+ Add argument")); },
+    };
+    for (const auto& make : makers) {
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* before = new LookButton(QStringLiteral("Before"), LookButton::Style::bordered);
+        QWidget* control = make();
+        row->addWidget(before);
+        row->addWidget(control);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const char* name = control->metaObject()->className();
+        before->setFocus(Qt::OtherFocusReason);
+        const QImage plain = control->grab().toImage();
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << name;
+        EXPECT_LT(largestChange(plain, control->grab().toImage()), 8) << name;
+        before->setFocus(Qt::OtherFocusReason);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_GT(largestChange(plain, control->grab().toImage()), 60) << name;
     }
 }
 

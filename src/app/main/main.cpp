@@ -16,6 +16,7 @@
 #include "look/AppPalette.h"
 #include "look/AppResources.h"
 #include "look/AppStyle.h"
+#include "look/Tokens.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
 #include "services/KeychainStore.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     // The desktop's palette says light or dark; ours of that appearance sets every role,
     // so no control draws with a role the desktop left at the style's light default.
     QApplication::setPalette(AppPalette::following(QApplication::palette()));
+    Tokens::useSystemFontForTheApplication();
     // Secrets for root commands that a copy of the application which ended early left behind.
     SecretFile::sweep();
     // Every window carries the application icon (title bars, task switchers); installed,

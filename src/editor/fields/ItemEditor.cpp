@@ -3,6 +3,7 @@
 #include "IconSourceSlot.h"
 #include "PickerBox.h"
 
+#include "look/ElidedLabel.h"
 #include "look/Eyebrow.h"
 #include "look/LookButton.h"
 #include "look/PlainScrollArea.h"
@@ -43,7 +44,11 @@ ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, bool keep
     header->addWidget(m_icon);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    m_title = new ToneLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(), m_content);
+    // A label with no spaces to break at is as wide as its text: it gives up its end rather than
+    // push the form past the sidebar's edge.
+    m_title = new ElidedLabel(QString(), Tokens::system(15, QFont::Bold), ToneLabel::primary(),
+                              Qt::ElideRight, m_content);
+    m_title->showFullTextAsToolTip();
     m_title->setObjectName(prefix + QStringLiteral(".title"));
     m_line = new ToneLabel(QString(), Tokens::system(12), ToneLabel::secondary(), m_content);
     m_line->setObjectName(prefix + QLatin1Char('.') + lineName);
@@ -70,6 +75,6 @@ void ItemEditor::addUnderHeader(QWidget* widget) {
 void ItemEditor::showHeader(const std::optional<ConfigValue>& icon, const QColor& accent,
                             const QString& fallbackIcon, const QString& title, const QString& line) {
     m_icon->setSource(icon, accent, fallbackIcon);
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_line->setText(line);
 }

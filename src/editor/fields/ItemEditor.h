@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class ElidedLabel;
 class IconSourceSlot;
 class QComboBox;
 class QVBoxLayout;
@@ -34,13 +35,13 @@ protected:
     void showHeader(const std::optional<ConfigValue>& icon, const QColor& accent, const QString& fallbackIcon,
                     const QString& title, const QString& line);
     QComboBox* kindPicker() const { return m_kindPicker; }
-    ToneLabel* titleLabel() const { return m_title; }
+    ElidedLabel* titleLabel() const { return m_title; }
 
 private:
     QWidget* m_content;
     QVBoxLayout* m_column;
     IconSourceSlot* m_icon;
-    ToneLabel* m_title;
+    ElidedLabel* m_title;
     ToneLabel* m_line;
     QComboBox* m_kindPicker;
     int m_underHeader;

@@ -34,10 +34,10 @@ void tile(QPainter& p, const QRectF& r, const QString& text, const QColor& from,
     p.drawText(r, Qt::AlignCenter, text);
 }
 
-void symbolWithPadding(QPainter& p, const QRectF& r, const QString& name, const QColor& color,
-                       qreal padding) {
+void symbolWithPadding(QPainter& p, const QRectF& r, const QString& name, const QColor& color, qreal padding,
+                       const std::optional<QColor>& secondary = std::nullopt) {
     const qreal inset = padding * r.width();
-    IconPainter::paintSymbol(p, r.adjusted(inset, inset, -inset, -inset), name, color);
+    IconPainter::paintSymbol(p, r.adjusted(inset, inset, -inset, -inset), name, color, secondary);
 }
 
 void clippedImage(QPainter& p, const QRectF& r, const QImage& image) {
@@ -60,16 +60,19 @@ qreal deviceScale(const QPainter& painter) {
     return qMax(0.05, s) * dpr;
 }
 
-void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
+void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                 const std::optional<QColor>& secondary) {
     static QCache<QString, QPixmap> cache(200);
     const qreal side = qMin(rect.width(), rect.height());
     if (side <= 0)
         return;
     const int px = qMax(1, qRound(side * deviceScale(painter)));
-    const QString key = name + u'|' + QString::number(px) + u'|' + QString::number(color.rgba(), 16);
+    const QString key = name + u'|' + QString::number(px) + u'|' + QString::number(color.rgba(), 16) + u'|' +
+                        (secondary ? QString::number(secondary->rgba(), 16) : QString());
     QPixmap* pixmap = cache.object(key);
     if (!pixmap) {
-        pixmap = new QPixmap(Symbols::pixmap(name, px, color, 1.0));
+        pixmap = new QPixmap(secondary ? Symbols::palettePixmap(name, px, color, *secondary, 1.0)
+                                       : Symbols::pixmap(name, px, color, 1.0));
         cache.insert(key, pixmap);
     }
     const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
@@ -147,10 +150,12 @@ void paint(QPainter& painter, const QRectF& square, const QString& spec, const S
         break;
     case IconSource::Picture::symbol: {
         const QString name = IconSource::symbolName(spec);
-        if (Symbols::hasEntry(name))
-            symbolWithPadding(painter, square, name, style.accent, style.symbolPalette ? 0.08 : 0.15);
-        else
+        if (!Symbols::hasEntry(name))
             symbolWithPadding(painter, square, QStringLiteral("questionmark.square.dashed"), secondary, 0.15);
+        else if (style.symbolPalette)
+            symbolWithPadding(painter, square, name, style.accent, 0.08, QColor(0x7d, 0x7d, 0x7d));
+        else
+            symbolWithPadding(painter, square, name, style.accent, 0.15);
         break;
     }
     case IconSource::Picture::remote: {

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QImage;
 class QPainter;
 
@@ -25,7 +27,9 @@ qint64 sourceStamp(const QString& spec);
 // Device pixels per point under the painter's current transform.
 qreal deviceScale(const QPainter& painter);
 // A symbol of the Symbols table fitted into `rect`, sharp at the painter's scale.
-void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
+// With a `secondary` colour the symbol's secondary layer is drawn in it.
+void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                 const std::optional<QColor>& secondary = std::nullopt);
 // A small indeterminate progress indicator.
 void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color);
 // An image fitted (aspect kept) into `rect`.

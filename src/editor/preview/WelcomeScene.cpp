@@ -156,6 +156,7 @@ Scene build(const ConfigDict& welcome, const QSizeF& size) {
     const qreal buttonWidth = SceneText::idealWidth(QStringLiteral("Continue"), buttonFont) + 44;
     const qreal block = titleHeight + (title.isEmpty() ? 0 : 22) + buttonHeight;
     qreal y = (size.height() - block) / 2;
+    const qreal y0 = y;
     if (!title.isEmpty()) {
         SceneItem t;
         t.kind = SceneItem::Kind::text;
@@ -192,6 +193,7 @@ Scene build(const ConfigDict& welcome, const QSizeF& size) {
     label.rect = QRectF(button.rect.left(), y + 7, buttonWidth, SceneText::lineHeight(buttonFont));
     scene.add(label);
 
+    qreal languagesTop = size.height();
     if (boolOr(welcome, "showLanguages", true)) {
         SceneItem line;
         line.kind = SceneItem::Kind::text;
@@ -203,6 +205,7 @@ Scene build(const ConfigDict& welcome, const QSizeF& size) {
         line.maxLines = 1;
         const qreal h = SceneText::lineHeight(line.font);
         line.rect = QRectF(18, size.height() - 14 - h, qMax<qreal>(1, size.width() - 36), h);
+        languagesTop = line.rect.top();
         scene.add(line);
     }
     if (!boolOr(welcome, "showWelcome", true)) {
@@ -217,8 +220,14 @@ Scene build(const ConfigDict& welcome, const QSizeF& size) {
         note.text = StyledText::plain(QStringLiteral("showWelcome is off — this screen is skipped"));
         note.font = Tokens::system(13, QFont::DemiBold);
         note.color = Qt::white;
+        // Centred on the card the note would sit on the title it dims: it takes the middle of
+        // the larger clear band, under the button or over the title.
         const qreal h = SceneText::lineHeight(note.font);
-        note.rect = QRectF(0, size.height() / 2 - h / 2, size.width(), h);
+        const qreal contentTop = title.isEmpty() ? button.rect.top() : y0;
+        const qreal below = button.rect.bottom(), belowEnd = languagesTop;
+        const bool under = belowEnd - below >= contentTop;
+        const qreal bandTop = under ? below : 0, bandEnd = under ? belowEnd : contentTop;
+        note.rect = QRectF(0, bandTop + (bandEnd - bandTop - h) / 2, size.width(), h);
         scene.add(note);
     }
     return scene;

@@ -344,6 +344,15 @@ void BrandingPackageSheet::refresh() {
     m_resultLabel->setColor(ToneLabel::fixed(m_isError ? Tokens::error() : Tokens::success()));
     m_buildButton->setText(m_building ? QStringLiteral("Building…") : QStringLiteral("Build PKG…"));
     m_buildButton->setEnabled(allResolved() && !m_building);
+    // The sheet's least height leaves out what its wrapped texts need at its width: a source
+    // line on each row and then an error laid the last row under the Signing row. The sheet
+    // is as tall as its content at its fixed width, now and after every change.
+    const int needed = heightForWidth(width());
+    if (needed > 0) {
+        setMinimumHeight(needed);
+        if (height() < needed)
+            resize(width(), needed);
+    }
 }
 
 void BrandingPackageSheet::choose(const LocalAssetReference& reference) {

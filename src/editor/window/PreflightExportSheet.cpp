@@ -15,6 +15,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "look/WrappingLabel.h"
 #include "model/Domain.h"
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
@@ -105,8 +106,8 @@ public:
         dotColumn->addWidget(new Dot(levelColor(issue.level), 9, dotHolder));
         dotColumn->addStretch();
         row->addWidget(dotHolder, 0, Qt::AlignTop);
-        auto* message = new ToneLabel(issue.message, Tokens::system(13), ToneLabel::primary(), this);
-        message->setWordWrap(true);
+        auto* message = new WrappingLabel(issue.message, Tokens::system(13), ToneLabel::primary(), this);
+        message->setObjectName(QStringLiteral("preflight.issue.message"));
         message->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(message, 1, Qt::AlignTop);
         if (issue.itemIndex) {

@@ -269,7 +269,12 @@ TEST(IconSourceTest, EverySymbolThePreviewsDrawHasADrawing) {
 
 } // namespace
 
+#include "editor/preview/IconPainter.h"
 #include "editor/preview/IconSourceView.h"
+
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -282,6 +287,46 @@ TEST(IconSourceTest, TheViewDrawsItsSpecAtItsSize) {
     view.setSource(ConfigValue("#FF0000"));
     EXPECT_EQ(view.spec(), QStringLiteral("#FF0000"));
     EXPECT_EQ(view.grab().toImage().pixelColor(22, 22), QColor(0xFF, 0, 0));
+}
+
+// In palette mode a symbol's enclosing circle is drawn in the grey and its
+// figure in the accent; without it the whole symbol takes the accent.
+TEST(IconSourceTest, PaletteSymbolsDrawTheirSecondLayerInTheGrey) {
+    const QColor accent(0xFF, 0x2D, 0x55), grey(0x7d, 0x7d, 0x7d);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 &&
+               qAbs(a.blue() - b.blue()) <= 6;
+    };
+    for (const char* name : {"person.crop.circle", "arrow.down.circle"}) {
+        for (const bool palette : {false, true}) {
+            QImage img(100, 100, QImage::Format_ARGB32);
+            img.fill(Qt::transparent);
+            {
+                QPainter p(&img);
+                IconPainter::paint(p, QRectF(0, 0, 100, 100), QStringLiteral("symbol:") + name,
+                                   {accent, palette, false});
+            }
+            int accentInk = 0, greyInk = 0, greyNearCentre = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (c.alpha() < 250)
+                        continue;
+                    accentInk += near(c, accent);
+                    if (near(c, grey)) {
+                        ++greyInk;
+                        greyNearCentre += std::hypot(x - 49.5, y - 49.5) < 30;
+                    }
+                }
+            EXPECT_GT(accentInk, 40) << name << " palette " << palette;
+            if (palette) {
+                EXPECT_GT(greyInk, 100) << name;
+                EXPECT_EQ(greyNearCentre, 0) << name << ": only the circle is grey";
+            } else {
+                EXPECT_EQ(greyInk, 0) << name;
+            }
+        }
+    }
 }
 
 } // namespace

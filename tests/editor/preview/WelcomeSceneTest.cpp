@@ -73,4 +73,33 @@ TEST(WelcomeSceneTest, TitleFontLanguagesBlurAndVeil) {
     EXPECT_EQ(WelcomeScene::cardSize({800, 200}), QSizeF(320, 200));
 }
 
+// The veil's note names why the screen is dimmed; it never sits on the title
+// or the button it dims, whatever the title's size and the card's.
+TEST(WelcomeSceneTest, TheVeilsNoteLeavesTheTitleAndButtonClear) {
+    const struct {
+        ConfigDict welcome;
+        QSizeF size;
+    } cases[] = {
+        {{}, {640, 400}},
+        {{}, {760, 475}},
+        {{}, {320, 200}},
+        {{{"titleFontSize", 60}}, {640, 400}},
+        {{{"title", "Welcome to your new Mac at Example Corporation"}}, {640, 400}},
+        {{{"showLanguages", false}}, {320, 200}},
+    };
+    for (const auto& c : cases) {
+        ConfigDict welcome = c.welcome;
+        welcome.set(QStringLiteral("showWelcome"), ConfigValue(false));
+        const Scene s = WelcomeScene::build(welcome, c.size);
+        const SceneItem* note = s.find(QStringLiteral("veil.text"));
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), c.size).contains(note->rect)) << c.size.width();
+        for (const char* role : {"title", "continue", "languages"}) {
+            if (const SceneItem* other = s.find(QString::fromLatin1(role))) {
+                EXPECT_FALSE(note->rect.intersects(other->rect)) << role << " in " << c.size.width();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -209,6 +209,30 @@ TEST_F(SetupManagerSidebarTest, SelectedActionShowsTheEditorAndBackReturns) {
     EXPECT_FALSE(sidebar->sections()->isHidden());
 }
 
+// A label with no spaces to wrap at is as wide as its text: the editor still
+// keeps to the sidebar, and every control of its form stays in reach.
+TEST_F(SetupManagerSidebarTest, ALongLabelKeepsTheEditorInsideTheSidebar) {
+    setActions({{{"label", QString("Long").repeated(150)}, {"wait", qint64(10)}}});
+    make();
+    sidebar->show();
+    editor.setSelectedAction(0);
+    flush();
+    ASSERT_NE(sidebar->actionEditor(), nullptr);
+    const QRect inside = sidebar->rect();
+    const QString tile = QStringLiteral("Tile color (this action)");
+    for (const QString& name : {QStringLiteral("action.title"), QStringLiteral("iconPick.Icon"),
+                                QStringLiteral("localize.Label"), QStringLiteral("iconPreview.Icon"),
+                                QStringLiteral("colorPicker.") + tile, QStringLiteral("colorMenu.") + tile}) {
+        auto* w = find(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << qPrintable(name);
+        const QRect at(w->mapTo(sidebar.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << qPrintable(name) << " at x " << at.x() << " to " << at.right();
+    }
+    auto* content = find("actionEditor.content");
+    EXPECT_LE(content->width(), inside.width());
+}
+
 TEST_F(SetupManagerSidebarTest, MenuCommandsActOnTheFrontWindowsSelection) {
     setActions({labelled("A"), labelled("B"), labelled("C")});
     make();

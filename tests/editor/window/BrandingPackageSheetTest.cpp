@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMutex>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +210,52 @@ TEST_F(BrandingPackageSheetTest, FailedBuildShowsTheErrorAndKeepsTheChoices) {
     EXPECT_EQ(sheet->sources().value(present), present);
     EXPECT_TRUE(buildButton()->isEnabled());
     EXPECT_EQ(buildButton()->text(), QStringLiteral("Build PKG…"));
+}
+
+// The error of a failed build takes room of its own: the file rows, the
+// Signing row, the error and the buttons stay apart and whole.
+TEST_F(BrandingPackageSheetTest, AFailedBuildsErrorPushesNothingUnderAnother) {
+    // None of the files is on this Mac yet: each row gets its source from the chooser.
+    model.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue(dir.filePath("icon.png"))},
+                                     {QStringLiteral("background"), ConfigValue(dir.filePath("back.png"))},
+                                     {QStringLiteral("banner"), ConfigValue(dir.filePath("banner.png"))}});
+    pick = present;
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    BrandingPackageSheet* shownSheet = BrandingPackageSheet::present(model, &window);
+    sheet.reset(shownSheet);
+    shownSheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->identities().isEmpty(); }, 5000));
+    QApplication::processEvents();
+    for (QAbstractButton* choose : sheet->findChildren<QAbstractButton*>(QStringLiteral("branding.choose")))
+        if (choose->text() == QStringLiteral("Choose…"))
+            choose->click();
+    destination = dir.filePath(QStringLiteral("x.pkg"));
+    failure = QStringLiteral("pkgbuild was not found at /usr/bin/pkgbuild. Building an installer package "
+                             "needs macOS.");
+    buildAndWait();
+    QApplication::processEvents();
+    ASSERT_TRUE(sheet->isError());
+    const auto at = [this](const QWidget* w) {
+        return QRect(w->mapTo(sheet.get(), QPoint(0, 0)), w->size());
+    };
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("branding.list"));
+    const QRect shown = at(list->viewport());
+    const QList<SheetCard*> cards = rows();
+    ASSERT_EQ(cards.size(), 3);
+    for (SheetCard* row : cards)
+        EXPECT_TRUE(shown.contains(at(row))) << "a file row is cut by the list's edge";
+    const QWidget* signing = sheet->findChild<QWidget*>(QStringLiteral("branding.signing"));
+    const QWidget* result = sheet->findChild<QWidget*>(QStringLiteral("branding.result"));
+    const QWidget* close = sheet->findChild<QWidget*>(QStringLiteral("branding.close"));
+    EXPECT_LE(at(list).bottom(), at(signing).top());
+    EXPECT_LE(at(signing).bottom(), at(result).top());
+    EXPECT_LE(at(result).bottom(), at(close).top());
+    EXPECT_LE(at(close).bottom(), sheet->height());
+    auto* label = static_cast<const QLabel*>(result);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    sheet.reset();
 }
 
 } // namespace

@@ -238,6 +238,37 @@ TEST_F(PreflightExportSheetTest, IssueCardsFollowTheModelInPreflightOrder) {
     EXPECT_FALSE(saveEnabled());
 }
 
+// A label with no spaces to wrap at neither widens the list nor cuts the
+// other cards: each card shows its whole text, wrapped, in the sheet's width.
+TEST_F(PreflightExportSheetTest, EveryIssueCardShowsItsWholeTextWrapped) {
+    model.setSetupManager(
+        ConfigDict{{QStringLiteral("enrollmentActions"),
+                    ConfigValue(ConfigArray{
+                        ConfigValue(ConfigDict{{"label", QString("Long").repeated(150)}, {"wait", 400}}),
+                        ConfigValue(unlabelledAction), ConfigValue(ConfigDict{{"shell", "say"}})})}});
+    open().show();
+    QApplication::processEvents();
+    auto* list = child<QWidget>(QStringLiteral("preflight.issues"));
+    const QRect inside(list->mapTo(sheet.get(), QPoint(0, 0)), list->size());
+    const QList<QAbstractButton*> cards =
+        sheet->findChildren<QAbstractButton*>(QStringLiteral("preflight.issue"));
+    ASSERT_GE(cards.size(), 3);
+    for (QAbstractButton* card : cards) {
+        const QRect at(card->mapTo(sheet.get(), QPoint(0, 0)), card->size());
+        EXPECT_GE(at.left(), inside.left()) << card->text().toStdString();
+        EXPECT_LE(at.right(), inside.right()) << card->text().toStdString();
+        auto* message = card->findChild<QLabel*>(QStringLiteral("preflight.issue.message"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), card->text());
+        const QRect whole =
+            message->fontMetrics().boundingRect(QRect(0, 0, message->contentsRect().width(), 100000),
+                                                Qt::TextWordWrap | Qt::TextWrapAnywhere, message->text());
+        EXPECT_LE(whole.width(), message->contentsRect().width()) << card->text().toStdString();
+        EXPECT_GE(message->contentsRect().height(), whole.height()) << card->text().toStdString();
+        EXPECT_LE(message->mapTo(sheet.get(), QPoint(message->width(), 0)).x(), at.right() + 1);
+    }
+}
+
 TEST_F(PreflightExportSheetTest, CopyXMLCopiesTheInspectorsDomain) {
     model.setSetupChecklist(ConfigDict{{QStringLiteral("title"), ConfigValue("List")}});
     model.setWelcome(ConfigDict{{QStringLiteral("title"), ConfigValue("Hi")}});

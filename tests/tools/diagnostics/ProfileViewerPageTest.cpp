@@ -4,11 +4,13 @@
 
 #include "look/KindBadge.h"
 #include "look/LookButton.h"
+#include "look/Tokens.h"
 #include "platform/PlistFile.h"
 #include "toolkit/OutputBox.h"
 #include "tools/diagnostics/pages/ProfileRow.h"
 #include "tools/diagnostics/pages/ProfileViewerPage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +99,35 @@ TEST_F(ProfileViewerPageTest, AdminLoadListsSearchesAndShowsMaskedPayloads) {
     ASSERT_TRUE(decoded.has_value());
     EXPECT_TRUE(decoded->isArray());
     saved.remove();
+}
+
+// The search field shows its whole placeholder, in the desktop's font and in
+// the application's.
+TEST_F(ProfileViewerPageTest, TheSearchFieldShowsItsWholePlaceholder) {
+    const QFont desktop = QApplication::font();
+    for (const bool appFont : {false, true}) {
+        if (appFont)
+            Tokens::useSystemFontForTheApplication();
+        ProfileViewerPage shown(
+            PageTestKit::context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"), runner));
+        shown.resize(900, 700);
+        shown.show();
+        QApplication::processEvents();
+        auto* search = shown.findChild<QLineEdit*>(QStringLiteral("profileViewer.search"));
+        ASSERT_NE(search, nullptr);
+        EXPECT_TRUE(search->isVisible());
+        // Where QLineEdit lays out its text, and so cuts its placeholder.
+        QStyleOptionFrame option;
+        option.initFrom(search);
+        option.lineWidth = search->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, search);
+        const QRect contents = search->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, search)
+                                   .marginsRemoved(search->textMargins());
+        EXPECT_LE(search->fontMetrics().horizontalAdvance(search->placeholderText()),
+                  contents.width() - 2 * 2)
+            << "app font " << appFont;
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(ProfileViewerPageTest, FailedAndUnreadableLoadsKeepTheListAndPostNoBadge) {

@@ -15,7 +15,26 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+namespace {
+
+// The width at which `field` shows `text` whole, its frame and margins included.
+int widthShowing(const QLineEdit* field, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QMargins margins = field->textMargins();
+    // A line edit keeps two pixels clear on each side of its text, inside its contents.
+    const QSize contents(field->fontMetrics().horizontalAdvance(text) + 1 + 2 * 2 + margins.left() +
+                             margins.right(),
+                         field->fontMetrics().height());
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, field).width();
+}
+
+} // namespace
 
 ProfileViewerPage::ProfileViewerPage(const ToolContext& context, QWidget* parent)
     : ToolPage(context, nullptr, parent), m_viewer(std::make_shared<ProfileViewer>(context.runner())) {
@@ -36,8 +55,9 @@ ProfileViewerPage::ProfileViewerPage(const ToolContext& context, QWidget* parent
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("profileViewer.search"));
     m_search->setPlaceholderText(QStringLiteral("Search names, identifiers, payload types"));
-    m_search->setMaximumWidth(280);
-    m_search->setMinimumWidth(200);
+    // Wide enough for the whole placeholder in the font the field has: at a fixed
+    // 280 the line edit cut it ("…, pa…").
+    m_search->setFixedWidth(qMax(280, widthShowing(m_search, m_search->placeholderText())));
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_viewer->setSearch(text); });
     controls->addWidget(m_search);

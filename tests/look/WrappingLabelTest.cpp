@@ -1,0 +1,43 @@
+#include "look/WrappingLabel.h"
+#include "look/Tokens.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QChar breakHere(0x200B);
+
+// Only a word wider than the line may break inside; the words after it on the
+// same line wrap whole.
+TEST(WrappingLabel, OnlyWordsWiderThanTheLineBreakInside) {
+    const QFontMetrics metrics(Tokens::system(13));
+    const int width = 200;
+    const QString longWord = QString("Long").repeated(30);
+    const QString text = QStringLiteral("“") + longWord +
+                         QStringLiteral("”: waiting 400s is a long time to stare at a "
+                                        "progress bar.");
+    const QString prepared = WrappingLabel::breakingLongWords(text, metrics, width);
+    QString back = prepared;
+    back.remove(breakHere);
+    EXPECT_EQ(back, text);
+    const qsizetype tail = prepared.indexOf(QStringLiteral(": waiting"));
+    ASSERT_GT(tail, 0);
+    EXPECT_FALSE(prepared.mid(tail).contains(breakHere));
+    EXPECT_EQ(prepared.left(tail).count(breakHere), longWord.size() + 2);
+    // Text whose every word fits is left as it is, and a word of one character too.
+    EXPECT_EQ(WrappingLabel::breakingLongWords(QStringLiteral("a progress bar"), metrics, width),
+              QStringLiteral("a progress bar"));
+    EXPECT_EQ(WrappingLabel::breakingLongWords(QStringLiteral("W"), metrics, 1), QStringLiteral("W"));
+
+    // Laid out, the long word takes its own lines and the rest wraps at spaces:
+    // as many lines as the word's pieces and the sentence after it need.
+    WrappingLabel label(text, Tokens::system(13), ToneLabel::primary());
+    const int lines = label.heightForWidth(width) / metrics.lineSpacing();
+    const int wordLines = (metrics.horizontalAdvance(QStringLiteral("“") + longWord) + width - 1) / width;
+    EXPECT_GE(lines, wordLines);
+    EXPECT_LE(lines, wordLines + 3);
+}
+
+} // namespace
