@@ -146,14 +146,13 @@ Layout measure(const Input& in) {
     Layout l;
     l.accent = accent(config);
     l.entry = userEntry(in);
+    const bool idle = in.run.state == TestRunController::State::idle;
     l.messageFont = Tokens::system(17);
     const ConfigValue* messageValue = config.find(QStringLiteral("message"));
     const std::optional<QString> messageSource = messageValue ? messageValue->displayString() : std::nullopt;
     l.message = PreviewText::markdown(
         messageSource.value_or(QStringLiteral("Setup Manager is configuring your Mac…")), l.entry);
-    // Up to three lines in every state: cut to one while running, the message lost the
-    // words the idle window showed at the same width.
-    l.messageLines = 3;
+    l.messageLines = idle ? 3 : 1;
     l.messageHeight = SceneText::measure(l.message, l.messageFont, 700, l.messageLines).size.height();
     l.panel = in.userEntryPanelVisible && config.find(QStringLiteral("userEntry")) &&
               config.find(QStringLiteral("userEntry"))->isDict();

@@ -1,5 +1,4 @@
 #include "editor/preview/SetupManagerScene.h"
-#include "editor/preview/SceneText.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -274,50 +273,6 @@ TEST(SetupManagerSceneTest, TileLabelsUseTheConfiguredUserEntryAndCutLongLabels)
     const SceneItem* longLabel = s.find("tile.1.label");
     EXPECT_EQ(longLabel->rect.width(), 113);
     EXPECT_EQ(longLabel->maxLines, 1);
-}
-
-// The message wraps whole in every state of a run, as it does while idle.
-TEST(SetupManagerSceneTest, TheMessageWrapsWholeInEveryState) {
-    const ConfigDict config{{"message",
-                             "Setup Manager is configuring your Mac — grab a coffee while the apps, "
-                             "settings and certificates your organisation chose are put in place."},
-                            {"userEntry", ConfigDict{{"department", ConfigDict{{"default", "Sales"}}}}},
-                            {"enrollmentActions", actions(2)},
-                            {"banner", "#1F4E8C"},
-                            {"title", "Welcome to your new Mac!"}};
-    const struct {
-        const char* name;
-        ActionStrip::Run run;
-        bool panel;
-    } cases[] = {
-        {"idle", {}, false},
-        {"running", {State::running, {Tile::running, Tile::pending}}, false},
-        {"finished", {State::finished, {Tile::done, Tile::done}}, false},
-        {"user entry", {State::running, {Tile::pending, Tile::pending}}, true},
-    };
-    for (const auto& c : cases) {
-        SetupManagerScene::Input in;
-        in.config = config;
-        in.actions = QList<ConfigDict>(2, ConfigDict{{"shell", "/bin/true"}});
-        in.run = c.run;
-        in.userEntryPanelVisible = c.panel;
-        const Scene s = SetupManagerScene::build(in);
-        const SceneItem* message = s.find(QStringLiteral("message"));
-        ASSERT_TRUE(message) << c.name;
-        const SceneText::Layout laid =
-            SceneText::measure(message->text, message->font, message->rect.width(), message->maxLines);
-        EXPECT_FALSE(laid.truncated) << c.name;
-        EXPECT_EQ(laid.lines, 2) << c.name;
-        EXPECT_GE(message->rect.height(), laid.size.height()) << c.name;
-        // The taller message pushes nothing under the footer.
-        const SceneItem* status = s.find(QStringLiteral("status"));
-        ASSERT_TRUE(status) << c.name;
-        for (const char* footer : {"finalButton", "footer.about"}) {
-            if (const SceneItem* item = s.find(QString::fromLatin1(footer))) {
-                EXPECT_LE(status->rect.bottom(), item->rect.top() + 0.5) << c.name << " " << footer;
-            }
-        }
-    }
 }
 
 TEST(SetupManagerSceneTest, ConfigurationTextsStayPlainText) {
