@@ -287,8 +287,9 @@ void ShowMeYourIDPage::saveIcon() {
     QSaveFile file(QDir(*folder).filePath(name));
     if (!Exporter::isPlainFileName(name) || !file.open(QIODevice::WriteOnly) ||
         file.write(*png) != png->size() || !file.commit()) {
-        setMessage(QStringLiteral("Could not write to Desktop."));
+        setMessage(QStringLiteral("Could not write to ") + Exporter::placeName(*folder) + QLatin1Char('.'));
         return;
     }
-    setMessage(QStringLiteral("Saved ") + name + QStringLiteral(" (512 x 512) to Desktop."));
+    setMessage(QStringLiteral("Saved ") + name + QStringLiteral(" (512 x 512) to ") +
+               Exporter::placeName(*folder) + QLatin1Char('.'));
 }
