@@ -51,6 +51,19 @@ bool appendNotes(const QString& path, const QString& notes) {
     return written;
 }
 
+// The reason the start script gave for a step it could not do, after the step's marker
+// ("NO LOGGING: "), without the shell's "zsh:12: " in front; none when the step was done.
+std::optional<QString> notDone(const QString& out, const QString& marker) {
+    for (const QString& line : out.split(u'\n')) {
+        if (!line.startsWith(marker))
+            continue;
+        static const QRegularExpression shellPrefix(QStringLiteral("^zsh:\\d+: "));
+        const QString reason = line.mid(marker.size()).trimmed().remove(shellPrefix);
+        return reason.isEmpty() ? QStringLiteral("wdutil failed") : reason;
+    }
+    return std::nullopt;
+}
+
 QString folderName(const QString& path) {
     return QFileInfo(QDir::cleanPath(path)).fileName();
 }
@@ -171,9 +184,16 @@ QCoro::Task<void> WiFiRoamRun::start() {
         Defaults::wifiRoamActiveStart.set(double(now.toMSecsSinceEpoch()) / 1000.0, m_defaults);
         Defaults::wifiRoamActiveMode.set(WiFiRoam::rawValue(m_details.mode), m_defaults);
         m_before = WiFiRoam::parseInfo(readText(folder + QStringLiteral("/wdutil-before.txt")));
+        const std::optional<QString> noLogging = notDone(result.out, QStringLiteral("NO LOGGING: "));
+        const std::optional<QString> noSnapshot = notDone(result.out, QStringLiteral("NO SNAPSHOT: "));
         setOutput(QStringLiteral("Started ") + name +
-                  QStringLiteral(". Extra Wi-Fi, EAPOL, DHCP and DNS logging is on.\nAt start: ") +
-                  m_before.summary());
+                  (noLogging ? QStringLiteral(
+                                   ". Extra Wi-Fi, EAPOL, DHCP and DNS logging could not be turned on: ") +
+                                   *noLogging + u'.'
+                             : QStringLiteral(". Extra Wi-Fi, EAPOL, DHCP and DNS logging is on.")) +
+                  QStringLiteral("\nAt start: ") +
+                  (noSnapshot ? QStringLiteral("the Wi-Fi details could not be read: ") + *noSnapshot
+                              : m_before.summary()));
         refreshRuns();
     } else {
         setOutput(QStringLiteral("Couldn't start the test:\n") + result.combined());
