@@ -2,6 +2,7 @@
 
 #include "exec/CommandRunner.h"
 #include "exec/Completion.h"
+#include "exec/Exporter.h"
 #include "exec/Shell.h"
 #include "model/Clock.h"
 #include "model/TextTrim.h"
@@ -62,6 +63,13 @@ std::optional<QString> notDone(const QString& out, const QString& marker) {
         return reason.isEmpty() ? QStringLiteral("wdutil failed") : reason;
     }
     return std::nullopt;
+}
+
+// How messages name the runs' folder: by its place on the Desktop, else by its path (a
+// home without a Desktop keeps it in the home folder).
+QString rootName(const QString& root) {
+    return Exporter::isDesktop(QFileInfo(root).path()) ? QStringLiteral("WiFi6E-Test on the Desktop")
+                                                       : QDir::toNativeSeparators(QDir::cleanPath(root));
 }
 
 QString folderName(const QString& path) {
@@ -164,7 +172,7 @@ QCoro::Task<void> WiFiRoamRun::start() {
     const QString folder = m_root + u'/' + name;
     const QFileInfo folderInfo(folder);
     if (const std::optional<QString> link = firstLink(m_root)) {
-        const QString where = *link == m_root ? QStringLiteral("WiFi6E-Test on the Desktop") : *link;
+        const QString where = *link == m_root ? rootName(m_root) : *link;
         setOutput(QStringLiteral("Couldn't start the test:\n") + where +
                   QStringLiteral(" is a link, not a folder. Move it away, then start again."));
         setFlag(m_running, false);
@@ -319,7 +327,10 @@ QCoro::Task<void> WiFiRoamRun::zip() {
                      target};
     const ShellResult result = co_await m_runner.run(QStringLiteral("/usr/bin/ditto"), args);
     if (result.status == 0) {
-        m_status = QStringLiteral("Saved ") + fileName + QStringLiteral(" to the Desktop");
+        const QString folder = QFileInfo(m_root).path();
+        m_status =
+            QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") +
+            (Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder));
         emit changed();
         m_sources.reveal({QUrl::fromLocalFile(target)});
     } else {
@@ -436,7 +447,7 @@ std::optional<QString> WiFiRoamRun::folderProblem(const QString& folder, const Q
                         !firstLink(folder);
     if (usable)
         return std::nullopt;
-    return QStringLiteral("The stored test folder “") + folder +
-           QStringLiteral("” isn't a run folder in WiFi6E-Test on the Desktop, so the test was cleared "
-                          "and nothing was run. Start a new test.");
+    return QStringLiteral("The stored test folder “") + folder + QStringLiteral("” isn't a run folder in ") +
+           rootName(root) +
+           QStringLiteral(", so the test was cleared and nothing was run. Start a new test.");
 }
