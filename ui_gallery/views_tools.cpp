@@ -237,6 +237,18 @@ const bool registered = [] {
                  [] { return scratchpadPanel(false, false, false); });
     Gallery::add(QStringLiteral("tools-scratchpad-outputs"),
                  [] { return scratchpadPanel(true, true, false); });
+    // Outputs saved while the panel is open show at once, under the ones already there.
+    Gallery::add(QStringLiteral("tools-scratchpad-saved-while-open"), [] {
+        Scratchpad* scratchpad = pad(true);
+        auto* view = new ScratchpadView(*scratchpad);
+        scratchpad->setParent(view);
+        QWidget* shown = onBackdrop(view, {300, 640});
+        shown->show();
+        scratchpad->keep({QStringLiteral("00000000-0000-4000-8000-000000000003"),
+                          QStringLiteral("Users-2026-03-04.txt"), QStringLiteral("Users"),
+                          QStringLiteral("alice, bob"), QDateTime(QDate(2026, 3, 4), QTime(9, 55))});
+        return shown;
+    });
     Gallery::add(QStringLiteral("tools-scratchpad-save-failed"),
                  [] { return scratchpadPanel(false, false, true); });
     Gallery::add(QStringLiteral("tools-welcome-off"),

@@ -1,6 +1,7 @@
 #include "app/AdminHelperSheet.h"
 
 #include "exec/AdminHelper.h"
+#include "look/LayoutItems.h"
 #include "look/LookButton.h"
 #include "look/Symbols.h"
 #include "look/Tokens.h"
@@ -16,7 +17,42 @@ namespace {
 constexpr int sheetWidth = 460;
 constexpr int padding = 22;
 
-QWidget* step(int number, const QString& text, QWidget* parent) {
+// A command to type, in a line of its own in the code font, selectable so it can be
+// copied whole; a command longer than the line wraps only between its words.
+QLabel* commandField(const QString& command, int width, QWidget* parent) {
+    auto* field = new ToneLabel(command, Tokens::mono(), ToneLabel::primary(), parent);
+    field->setObjectName(QStringLiteral("adminHelper.command"));
+    field->setTextFormat(Qt::PlainText);
+    field->setWordWrap(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setCursor(Qt::IBeamCursor);
+    field->setFixedWidth(width);
+    field->setMinimumHeight(field->heightForWidth(width));
+    field->setToolTip(QStringLiteral("Select this command and copy it to run it in a terminal."));
+    return field;
+}
+
+// The instruction's text wrapped to `width`, with its command, if any, below it.
+QWidget* instruction(const ServiceRegistrar::Instruction& item, const QFont& font,
+                     const ToneLabel::ColorFor& color, int width, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* text = new ToneLabel(item.text, font, color, box);
+    text->setObjectName(QStringLiteral("adminHelper.instruction"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Wrapped text inside a fixed-size sheet gets its height for the width it really has.
+    text->setFixedWidth(width);
+    text->setMinimumHeight(text->heightForWidth(width));
+    layout->addWidget(text);
+    if (!item.command.isEmpty())
+        layout->addWidget(commandField(item.command, width, box));
+    return box;
+}
+
+QWidget* step(int number, const ServiceRegistrar::Instruction& item, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,14 +61,10 @@ QWidget* step(int number, const QString& text, QWidget* parent) {
     auto* digits =
         new ToneLabel(QString::number(number) + u'.', Tokens::rowTitle(), ToneLabel::primary(), row);
     digits->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* body = new ToneLabel(text, Tokens::field(), ToneLabel::primary(), row);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    // Wrapped text inside a fixed-size sheet gets its height for the width it really has.
     const int digitsWidth = QFontMetrics(Tokens::rowTitle()).horizontalAdvance(digits->text());
     digits->setFixedWidth(digitsWidth);
-    body->setFixedWidth(sheetWidth - 2 * padding - digitsWidth - 8);
+    QWidget* body = instruction(item, Tokens::field(), ToneLabel::primary(),
+                                sheetWidth - 2 * padding - digitsWidth - 8, row);
     layout->addWidget(digits, 0, Qt::AlignTop);
     layout->addWidget(body, 1);
     return row;
@@ -92,6 +124,12 @@ AdminHelperSheet::AdminHelperSheet(AdminHelper& helper, QWidget* parent) : QDial
     m_error->setWordWrap(true);
     m_error->setFixedWidth(sheetWidth - 2 * padding);
     layout->addWidget(m_error);
+    m_missing = new QWidget(this);
+    m_missing->setObjectName(QStringLiteral("adminHelper.missing"));
+    auto* missingLayout = new QVBoxLayout(m_missing);
+    missingLayout->setContentsMargins(0, 0, 0, 0);
+    missingLayout->setSpacing(8);
+    layout->addWidget(m_missing);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -127,11 +165,22 @@ void AdminHelperSheet::refresh() {
     m_status->setText(m_helper.statusText());
     // What is missing says what to do; the last failure, often the same thing in other
     // words, is shown only when nothing is missing.
-    const std::optional<QString> missing = m_helper.approvalGuide().missing;
-    const std::optional<QString> error = missing ? missing : m_helper.lastError();
+    const QList<ServiceRegistrar::Instruction> missing = m_helper.approvalGuide().missing;
+    if (missing != m_shownMissing) {
+        m_shownMissing = missing;
+        LayoutItems::destroy(m_missing->layout());
+        for (const ServiceRegistrar::Instruction& item : missing) {
+            QWidget* shown = instruction(item, Tokens::help(), ToneLabel::fixed(Tokens::error()),
+                                         sheetWidth - 2 * padding, m_missing);
+            m_missing->layout()->addWidget(shown);
+            shown->show();
+        }
+    }
+    m_missing->setVisible(!missing.isEmpty());
+    const std::optional<QString> error = missing.isEmpty() ? m_helper.lastError() : std::nullopt;
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
-    m_open->setEnabled(!missing);
+    m_open->setEnabled(missing.isEmpty());
 }
 
 void AdminHelperSheet::cancelWait() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceRegistrar.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -35,6 +37,9 @@ private:
     SymbolView* m_statusSymbol;
     QLabel* m_status;
     ToneLabel* m_error;
+    // What is missing, each with its command.
+    QWidget* m_missing = nullptr;
+    QList<ServiceRegistrar::Instruction> m_shownMissing;
     LookButton* m_open = nullptr;
 };
 

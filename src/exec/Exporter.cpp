@@ -33,6 +33,10 @@ QString folderName(const QString& folder) {
                              : QDir::toNativeSeparators(QDir::cleanPath(folder));
 }
 
+QString placeName(const QString& folder) {
+    return isDesktop(folder) ? QStringLiteral("Desktop") : QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));

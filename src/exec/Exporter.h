@@ -20,6 +20,10 @@ bool isDesktop(const QString& folder);
 // else the folder's path, so a file that went to the home folder is said to be there.
 QString folderName(const QString& folder);
 
+// The same for a message that goes on with the file's name or a full stop: "Desktop" for
+// the Desktop itself, else the folder's path.
+QString placeName(const QString& folder);
+
 // Writes `text` as UTF-8, atomically, to `name` in desktop(), replacing a file of that
 // name. `name` is one file name: one containing "/" or NUL, or that is "." or "..", is
 // refused. Returns the file's URL, or none when nothing was written.

@@ -51,11 +51,7 @@ private:
 };
 
 ShellResult launchFailure(const QString& path, int error) {
-    ShellResult result;
-    result.err =
-        QStringLiteral("Could not run “%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
-    result.status = -1;
-    return result;
+    return ShellResult::notStarted(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Reads both streams at once until each reaches end of file, so a command that fills

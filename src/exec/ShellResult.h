@@ -15,5 +15,14 @@ struct ShellResult {
     // feed. Nothing is trimmed.
     QString combined() const;
 
+    // Why the command gave no answer, in one line: for one that could not be started, the
+    // command and the system's reason ("“/usr/bin/dscl”: No such file or directory"), so a
+    // message that already says what failed does not say it twice; else the first line it
+    // printed, or its exit status.
+    QString failureReason() const;
+
+    // The result of a command that could not be started (status -1).
+    static ShellResult notStarted(const QString& path, const QString& reason);
+
     friend bool operator==(const ShellResult&, const ShellResult&) = default;
 };

@@ -5,12 +5,13 @@ ServiceRegistrar::~ServiceRegistrar() = default;
 ServiceRegistrar::ApprovalGuide ServiceRegistrar::approvalGuide() {
     return {
         QStringLiteral("Needed once on this Mac for tools that run as an administrator."),
-        {QStringLiteral("Click Open Login Items."),
-         QStringLiteral("Under Allow in the Background, turn on Tessellon."),
-         QStringLiteral("Enter an administrator's password in the macOS prompt. Tessellon never sees it.")},
+        {{QStringLiteral("Click Open Login Items."), QString()},
+         {QStringLiteral("Under Allow in the Background, turn on Tessellon."), QString()},
+         {QStringLiteral("Enter an administrator's password in the macOS prompt. Tessellon never sees it."),
+          QString()}},
         QStringLiteral("Open Login Items"),
         QString(),
-        std::nullopt};
+        {}};
 }
 
 QString ServiceRegistrar::statusText(Status status) {

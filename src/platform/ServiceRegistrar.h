@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,15 +15,23 @@ class ServiceRegistrar : public QObject {
 public:
     enum class Status { notRegistered, requiresApproval, enabled, notFound };
 
+    // One thing the user reads, and the command it asks them to type, if any: the sheet
+    // shows that in a field of its own, on one line and ready to copy.
+    struct Instruction {
+        QString text;
+        QString command;
+        friend bool operator==(const Instruction&, const Instruction&) = default;
+    };
+
     // What the approval sheet tells the user: this system's way of turning the helper on.
     struct ApprovalGuide {
         QString subtitle;
-        QStringList steps;
+        QList<Instruction> steps;
         QString approveTitle;
         QString approveToolTip;
-        // What keeps the helper from being turned on here, with how to mend it; while it
-        // is set, the approve button can do nothing and is off.
-        std::optional<QString> missing;
+        // What keeps the helper from being turned on here, with how to mend it; while there
+        // is any, the approve button can do nothing and is off.
+        QList<Instruction> missing;
     };
 
     using QObject::QObject;

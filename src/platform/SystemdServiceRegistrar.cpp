@@ -36,26 +36,30 @@ ServiceRegistrar::Status SystemdServiceRegistrar::status() {
     return Status::notFound;
 }
 
-std::optional<QString> SystemdServiceRegistrar::blocker() {
+std::optional<ServiceRegistrar::Instruction> SystemdServiceRegistrar::blocker() {
     if (status() == Status::notFound)
-        return QStringLiteral("The helper isn't installed on this computer. Install Tessellon with cmake "
-                              "--install: it puts the helper in libexec and its systemd units in "
-                              "lib/systemd/system.");
+        return Instruction{
+            QStringLiteral("The helper isn't installed on this computer. Install Tessellon with "
+                           "cmake --install: it puts the helper in libexec and its systemd "
+                           "units in lib/systemd/system."),
+            QString()};
     if (m_enableCommand.isEmpty())
-        return QStringLiteral("No command is set to turn the helper on.");
+        return Instruction{QStringLiteral("No command is set to turn the helper on."), QString()};
     if (!QFileInfo(m_enableCommand.first()).isExecutable())
-        return QStringLiteral("%1 isn't installed, so no administrator can be asked. Install the pkexec "
-                              "package, or run sudo systemctl enable --now %2 yourself.")
-            .arg(m_enableCommand.first(), QString::fromLatin1(socketUnit));
+        return Instruction{QStringLiteral("%1 isn't installed, so no administrator can be asked. Install the "
+                                          "pkexec package, or turn the helper on yourself with:")
+                               .arg(m_enableCommand.first()),
+                           QStringLiteral("sudo systemctl enable --now ") + QString::fromLatin1(socketUnit)};
     return std::nullopt;
 }
 
-std::optional<QString> SystemdServiceRegistrar::groupProblem() {
+std::optional<ServiceRegistrar::Instruction> SystemdServiceRegistrar::groupProblem() {
     if (::geteuid() == 0)
         return std::nullopt;
     const struct group* entry = ::getgrnam(adminGroup);
     if (!entry)
-        return QStringLiteral("The group tessellon-admin doesn't exist yet: run sudo systemd-sysusers.");
+        return Instruction{QStringLiteral("The group tessellon-admin doesn't exist yet. Make it with:"),
+                           QStringLiteral("sudo systemd-sysusers")};
     const gid_t wanted = entry->gr_gid;
     const int count = ::getgroups(0, nullptr);
     std::vector<gid_t> groups(std::max(count, 0));
@@ -64,33 +68,32 @@ std::optional<QString> SystemdServiceRegistrar::groupProblem() {
         return std::nullopt;
     if (::getegid() == wanted)
         return std::nullopt;
-    return QStringLiteral("Your account isn't in the group tessellon-admin, which the helper serves: run "
-                          "sudo usermod -aG tessellon-admin $USER and log in again.");
+    return Instruction{QStringLiteral("Your account isn't in the group tessellon-admin, which the helper "
+                                      "serves. Add it, then log in again:"),
+                       QStringLiteral("sudo usermod -aG tessellon-admin $USER")};
 }
 
 ServiceRegistrar::ApprovalGuide SystemdServiceRegistrar::approvalGuide() {
+    const QString unit = QString::fromLatin1(socketUnit);
     ApprovalGuide guide;
     guide.subtitle = QStringLiteral("Needed once on this computer for tools that run as an administrator.");
     guide.steps = {
-        QStringLiteral("Install Tessellon with cmake --install, which puts the helper and its systemd units "
-                       "in place."),
-        QStringLiteral(
-            "Add your account to the group tessellon-admin (sudo usermod -aG tessellon-admin $USER) "
-            "and log in again."),
-        QStringLiteral("Click Turn On Helper and enter an administrator's password in the prompt. It runs "
-                       "pkexec systemctl enable --now %1; the pkexec package gives the prompt.")
-            .arg(QString::fromLatin1(socketUnit))};
+        {QStringLiteral("Install Tessellon with cmake --install, which puts the helper and its systemd units "
+                        "in place."),
+         QString()},
+        {QStringLiteral("Add your account to the group tessellon-admin, then log in again:"),
+         QStringLiteral("sudo usermod -aG tessellon-admin $USER")},
+        {QStringLiteral(
+             "Click Turn On Helper and enter an administrator's password in the prompt (the pkexec "
+             "package gives the prompt). It runs:"),
+         QStringLiteral("pkexec systemctl enable --now ") + unit}};
     guide.approveTitle = QStringLiteral("Turn On Helper");
-    guide.approveToolTip =
-        QStringLiteral("Asks an administrator to enable %1.").arg(QString::fromLatin1(socketUnit));
-    QStringList missing;
+    guide.approveToolTip = QStringLiteral("Asks an administrator to enable %1.").arg(unit);
     if (const auto why = blocker())
-        missing << *why;
+        guide.missing << *why;
     if (status() != Status::enabled)
         if (const auto why = groupProblem())
-            missing << *why;
-    if (!missing.isEmpty())
-        guide.missing = missing.join(QLatin1Char(' '));
+            guide.missing << *why;
     return guide;
 }
 
@@ -114,7 +117,7 @@ std::optional<QString> SystemdServiceRegistrar::registerService() {
         return std::nullopt;
     // Said in words the user can act on, not as the start failure of a missing program.
     if (const auto why = blocker())
-        return why;
+        return why->command.isEmpty() ? why->text : why->text + u' ' + why->command;
     auto* process = new QProcess(this);
     process->setProgram(m_enableCommand.first());
     process->setArguments(m_enableCommand.mid(1));

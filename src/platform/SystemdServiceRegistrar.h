@@ -34,9 +34,9 @@ public:
 
 private:
     // What stops enabling the unit from working at all (no unit, no pkexec), or none.
-    std::optional<QString> blocker();
+    std::optional<Instruction> blocker();
     // Whether this process may use the helper once it is on: root, or a member of the group.
-    static std::optional<QString> groupProblem();
+    static std::optional<Instruction> groupProblem();
 
     QString m_root;
     QStringList m_enableCommand;

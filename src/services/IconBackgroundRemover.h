@@ -6,8 +6,9 @@
 #include <QImage>
 
 // Turns the white area that touches an icon's corners into transparency, with a soft
-// edge where the picture meets the white; white inside the picture stays. Stateless,
-// usable from any thread.
+// edge where the picture meets the white; white inside the picture stays. Transparent
+// rows and columns around the artwork (the padding of a fitted upload picture) do not
+// hide its corners. Stateless, usable from any thread.
 class IconBackgroundRemover {
 public:
     IconBackgroundRemover() = delete;

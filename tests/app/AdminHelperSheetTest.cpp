@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -172,21 +175,59 @@ TEST(AdminHelperSheetOnLinux, SaysWhatIsMissingAndHowToTurnTheHelperOnWithoutLog
     ASSERT_NE(sheet, nullptr);
     QStringList texts;
     for (QLabel* label : sheet->findChildren<QLabel*>())
-        if (label->isVisible())
+        if (label->isVisible() && label->objectName() != QLatin1String("adminHelper.command"))
             texts << label->text();
     const QString all = texts.join(u'\n');
     EXPECT_FALSE(all.contains(QStringLiteral("Login Items"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("macOS"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("execvp"))) << all.toStdString();
-    for (const char* part : {"cmake --install", "tessellon-admin",
-                             "pkexec systemctl enable --now com.brisvale.Plumora.Helper.socket"})
+    for (const char* part : {"cmake --install", "tessellon-admin", "pkexec package"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(part))) << part;
-    auto* error = sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error"));
-    EXPECT_TRUE(error->isVisible());
-    EXPECT_TRUE(error->text().startsWith(QStringLiteral("/nonexistent/pkexec isn't installed")))
-        << error->text().toStdString();
-    EXPECT_EQ(error->text().count(QStringLiteral("isn't installed")), 1) << "said once";
-    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+
+    // Each command stands in a line of its own, selectable to copy, shown whole, and
+    // broken, if at all, only between its words; the prose never holds one.
+    QStringList commands;
+    for (QLabel* field : sheet->findChildren<QLabel*>(QStringLiteral("adminHelper.command"))) {
+        if (!field->isVisible())
+            continue;
+        const QString command = field->text();
+        commands << command;
+        EXPECT_FALSE(all.contains(command)) << command.toStdString();
+        EXPECT_TRUE(field->textInteractionFlags() & Qt::TextSelectableByMouse) << command.toStdString();
+        EXPECT_GE(field->height(), field->heightForWidth(field->width())) << command.toStdString();
+        QTextDocument laid;
+        laid.setDocumentMargin(0);
+        laid.setDefaultFont(field->font());
+        laid.setPlainText(command);
+        laid.setTextWidth(field->contentsRect().width());
+        laid.size(); // lays the document out
+        const QTextLayout* lines = laid.begin().layout();
+        for (int i = 0; i + 1 < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            EXPECT_EQ(command.at(line.textStart() + line.textLength() - 1), u' ')
+                << command.toStdString() << " breaks inside a word after "
+                << command.mid(line.textStart(), line.textLength()).toStdString();
+        }
+    }
+    for (const char* command : {"sudo usermod -aG tessellon-admin $USER",
+                                "pkexec systemctl enable --now com.brisvale.Plumora.Helper.socket",
+                                "sudo systemctl enable --now com.brisvale.Plumora.Helper.socket"})
+        EXPECT_TRUE(commands.contains(QString::fromUtf8(command))) << command;
+
+    // What is missing is said once, with its command, and no older error beside it.
+    EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("adminHelper.error"))->isHidden());
+    auto* missing = sheet->findChild<QWidget*>(QStringLiteral("adminHelper.missing"));
+    ASSERT_TRUE(missing->isVisible());
+    QStringList said;
+    for (QLabel* label : missing->findChildren<QLabel*>(QStringLiteral("adminHelper.instruction"))) {
+        said << label->text();
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("/nonexistent/pkexec isn't installed")))
+        << said.first().toStdString();
+    EXPECT_EQ(said.join(u' ').count(QStringLiteral("isn't installed")), 1) << "said once";
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("adminHelper.status"))->text(),
               QStringLiteral("Installed, not turned on yet"));
     auto* turnOn = sheet->findChild<QPushButton*>(QStringLiteral("adminHelper.openLoginItems"));

@@ -78,8 +78,8 @@ TEST(SystemdServiceRegistrar, ReportsFailures) {
         // Said as what to install, not as a start failure with execvp's words.
         EXPECT_EQ(*why,
                   QStringLiteral("/nonexistent/pkexec isn't installed, so no administrator can be asked. "
-                                 "Install the pkexec package, or run sudo systemctl enable --now "
-                                 "com.brisvale.Plumora.Helper.socket yourself."));
+                                 "Install the pkexec package, or turn the helper on yourself with: sudo "
+                                 "systemctl enable --now com.brisvale.Plumora.Helper.socket"));
         EXPECT_FALSE(why->contains(QStringLiteral("execvp")));
         EXPECT_EQ(missing.status(), Status::notRegistered);
     }
@@ -106,29 +106,37 @@ TEST(SystemdServiceRegistrar, TheGuideSaysHowToTurnTheHelperOnHereAndWhatIsMissi
     SystemdServiceRegistrar registrar(root.dir.path(), {QStringLiteral("/nonexistent/pkexec")});
     ServiceRegistrar::ApprovalGuide guide = registrar.approvalGuide();
     EXPECT_EQ(guide.approveTitle, QStringLiteral("Turn On Helper"));
-    const QString steps = guide.steps.join(u'\n');
+    QStringList lines;
+    for (const ServiceRegistrar::Instruction& step : guide.steps)
+        lines << step.text << step.command;
+    const QString steps = lines.join(u'\n');
     for (const char* part :
          {"cmake --install", "tessellon-admin",
           "pkexec systemctl enable --now com.brisvale.Plumora.Helper.socket", "pkexec package"})
         EXPECT_TRUE(steps.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(steps.contains(QStringLiteral("Login Items")));
     // No unit installed: that is what is missing first, and registering says the same.
-    ASSERT_TRUE(guide.missing);
-    EXPECT_TRUE(guide.missing->startsWith(QStringLiteral("The helper isn't installed on this computer. "
-                                                         "Install Tessellon with cmake --install")))
-        << guide.missing->toStdString();
-    EXPECT_EQ(registrar.registerService().value_or(QString()).left(40), guide.missing->left(40));
+    ASSERT_FALSE(guide.missing.isEmpty());
+    EXPECT_TRUE(
+        guide.missing.first().text.startsWith(QStringLiteral("The helper isn't installed on this computer. "
+                                                             "Install Tessellon with cmake --install")))
+        << guide.missing.first().text.toStdString();
+    EXPECT_EQ(registrar.registerService().value_or(QString()).left(40), guide.missing.first().text.left(40));
     EXPECT_EQ(registrar.statusText(registrar.status()), QStringLiteral("Not installed on this computer"));
 
     root.installUnit();
     guide = registrar.approvalGuide();
-    ASSERT_TRUE(guide.missing);
-    EXPECT_TRUE(guide.missing->contains(QStringLiteral("Install the pkexec package")));
+    ASSERT_FALSE(guide.missing.isEmpty());
+    EXPECT_TRUE(guide.missing.first().text.contains(QStringLiteral("Install the pkexec package")));
+    EXPECT_EQ(guide.missing.first().command,
+              QStringLiteral("sudo systemctl enable --now com.brisvale.Plumora.Helper.socket"));
+    // Asked to register anyway, it says the same, the command in its words.
+    EXPECT_EQ(registrar.registerService(), guide.missing.first().text + u' ' + guide.missing.first().command);
     EXPECT_EQ(registrar.statusText(registrar.status()), QStringLiteral("Installed, not turned on yet"));
 
     // With the unit and a working enable command, nothing is missing for root.
     if (::geteuid() != 0)
         GTEST_SKIP() << "the group check applies to this account";
     SystemdServiceRegistrar ready(root.dir.path(), script(QStringLiteral("true")));
-    EXPECT_FALSE(ready.approvalGuide().missing.has_value());
+    EXPECT_TRUE(ready.approvalGuide().missing.isEmpty());
 }

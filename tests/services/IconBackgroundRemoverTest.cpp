@@ -1,8 +1,10 @@
 #include "services/IconBackgroundRemover.h"
+#include "services/IconUploadImage.h"
 
 #include "support/IconTestImages.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,60 @@ TEST(IconBackgroundRemover, ThreeWhiteCornersAreEnoughTwoAreNot) {
     // Nearly opaque white is not enough: alpha 239 is below the bar.
     transparent.fill(qRgba(255, 255, 255, 239));
     EXPECT_EQ(failureOf(transparent), Failure::Kind::noWhiteBackground);
+}
+
+// The upload picture fits artwork that is not square into a 512 by 512 square with
+// transparent bands; the white of the artwork goes all the same, whether it is removed
+// while uploading a file or later from the icon already in Jamf Pro.
+TEST(IconBackgroundRemover, WhiteGoesFromArtworkFittedIntoTheUploadSquare) {
+    const QSize sizes[] = {{200, 200}, {300, 200}, {200, 300}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        QImage art(size, QImage::Format_RGB32);
+        art.fill(Qt::white);
+        {
+            QPainter painter(&art);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 0, 0));
+            painter.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), 50, 50);
+        }
+        const QString path =
+            dir.filePath(QStringLiteral("disc-%1x%2.png").arg(size.width()).arg(size.height()));
+        ASSERT_TRUE(art.save(path));
+
+        const QImage uploaded = IconTestImages::decodedPng(IconUploadImage::fitted(path, true));
+        const QImage cleanedLater = IconTestImages::decodedPng(
+            IconBackgroundRemover::removingWhiteBackground(IconUploadImage::fitted(path, false)));
+        for (const QImage& result : {uploaded, cleanedLater}) {
+            ASSERT_EQ(result.size(), QSize(512, 512));
+            const QImage pixels = result.convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(QColor::fromRgba(pixels.pixel(256, 256)), QColor(255, 0, 0));
+            int whiteLeft = 0;
+            for (int y = 0; y < 512; ++y) {
+                for (int x = 0; x < 512; ++x) {
+                    const QRgb p = pixels.pixel(x, y);
+                    whiteLeft += qAlpha(p) > 0 && std::min({qRed(p), qGreen(p), qBlue(p)}) >= 230 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(whiteLeft, 0);
+        }
+    }
+}
+
+TEST(IconBackgroundRemover, WhiteArtworkOnTransparencyIsNoBackground) {
+    QImage logo(64, 64, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(8, 8, 48, 48));
+    }
+    EXPECT_EQ(failureOf(logo), Failure::Kind::noWhiteBackground);
 }
 
 TEST(IconBackgroundRemover, SoftEdgeFollowsTheWhitenessOfEachPixel) {

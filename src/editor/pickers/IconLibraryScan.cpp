@@ -34,7 +34,9 @@ int highestNumber(const QList<UploadedIcon>& icons) {
 } // namespace
 
 IconLibraryScan::IconLibraryScan(JamfProConnections& connections, IconLibraryStore& library, QObject* parent)
-    : QObject(parent), m_connections(connections), m_library(library) {}
+    : QObject(parent), m_connections(connections), m_library(library) {
+    connect(&m_library, &IconLibraryStore::iconsChanged, this, &IconLibraryScan::recount);
+}
 
 IconLibraryScan::~IconLibraryScan() = default;
 
@@ -71,8 +73,27 @@ QString IconLibraryScan::noSecretLine() {
 }
 
 void IconLibraryScan::setStatus(const std::optional<QString>& status, bool scanning) {
+    m_countedLine = nullptr;
     m_status = status;
     m_scanning = scanning;
+    emit changed();
+}
+
+void IconLibraryScan::setCountedStatus(const QString& server, std::function<QString(int total)> line) {
+    m_countedServer = server;
+    m_countedLine = std::move(line);
+    m_scanning = false;
+    m_status = m_countedLine(int(m_library.icons(m_countedServer).size()));
+    emit changed();
+}
+
+void IconLibraryScan::recount() {
+    if (!m_countedLine)
+        return;
+    const QString line = m_countedLine(int(m_library.icons(m_countedServer).size()));
+    if (m_status == line)
+        return;
+    m_status = line;
     emit changed();
 }
 
@@ -96,9 +117,9 @@ void IconLibraryScan::start() {
         }
         const QString server = activeServer(*connections).value_or(client->serverURL());
         const int after = library->discoveryMark(server);
-        auto count = [library, server] { return int(library->icons(server).size()); };
 
-        std::optional<QString> outcome;
+        std::function<QString(int)> counted;
+        std::optional<QString> failure;
         // Built in statements of their own: g++ 12 destroys temporaries made inside a
         // co_await expression twice.
         IconDiscovery::ProgressHandler progress = [self, library, server](IconDiscovery::Progress report) {
@@ -114,14 +135,23 @@ void IconLibraryScan::start() {
             const QList<UploadedIcon> found = co_await std::move(running);
             library->merge(found);
             library->advanceDiscoveryMark(server, highestNumber(found));
-            outcome = summaryLine(count(), int(found.size()), after);
+            counted = [foundCount = int(found.size()), after](int total) {
+                return summaryLine(total, foundCount, after);
+            };
         } catch (const IconDiscovery::Cancelled&) {
-            outcome = stoppedLine(count());
+            counted = stoppedLine;
         } catch (const std::exception& error) {
             // A request cut short by the stop counts as a stop, not as a failure.
-            outcome = stop.stop_requested() ? stoppedLine(count()) : failedLine(userFacingText(error));
+            if (stop.stop_requested())
+                counted = stoppedLine;
+            else
+                failure = failedLine(userFacingText(error));
         }
-        if (self)
-            self->setStatus(outcome, false);
+        if (!self)
+            co_return;
+        if (counted)
+            self->setCountedStatus(server, std::move(counted));
+        else
+            self->setStatus(failure, false);
     }(QPointer<IconLibraryScan>(this), &m_connections, &m_library, m_stop.get_token());
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 #include <stop_token>
 
@@ -12,8 +14,9 @@ class JamfProConnections;
 // The search for icons already stored on the active Jamf Pro server (Self Service,
 // App Store apps, earlier uploads): icons are added to the icon library as they are
 // found, a status line follows the progress and ends with a summary, and the user
-// can stop it, keeping what was found. One scan runs at a time per scan object; a
-// scan whose object is gone still brings its icons into the library.
+// can stop it, keeping what was found. The summary's count follows the library, so
+// icons uploaded or forgotten after the scan are counted as the sheet's footer counts them. One scan runs at
+// a time per scan object; a scan whose object is gone still brings its icons into the library.
 //
 // A scan starts after the highest icon number discovery found on that server
 // before (IconLibraryStore::discoveryMark), 0 for a server never scanned, so the
@@ -45,10 +48,15 @@ signals:
 
 private:
     void setStatus(const std::optional<QString>& status, bool scanning);
+    // A last line that counts the server's icons in the library, kept up to date.
+    void setCountedStatus(const QString& server, std::function<QString(int total)> line);
+    void recount();
 
     JamfProConnections& m_connections;
     IconLibraryStore& m_library;
     std::optional<QString> m_status;
+    QString m_countedServer;
+    std::function<QString(int total)> m_countedLine;
     bool m_scanning = false;
     std::stop_source m_stop;
 };

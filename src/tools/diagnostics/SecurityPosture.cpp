@@ -14,11 +14,9 @@ CheckRow flagRow(const QString& label, bool on, const QString& yes, const QStrin
 // the line its check looks for (`answer`). spctl ends with status 1 when assessments are
 // disabled, so a non-zero status alone is no failure while the answer is there.
 std::optional<QString> failure(const ShellResult& result, const QString& answer) {
-    const QString text = result.combined().trimmed();
-    if (result.status == 0 || (result.status != -1 && text.contains(answer)))
+    if (result.status == 0 || (result.status != -1 && result.combined().contains(answer)))
         return std::nullopt;
-    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return firstLine.isEmpty() ? QStringLiteral("exit status %1").arg(result.status) : firstLine;
+    return result.failureReason();
 }
 
 // The row `make` builds from the output, or the reason the read failed.

@@ -202,9 +202,9 @@ STAGE="$(mktemp -d "${TMPDIR:-/tmp}/wifiroam.XXXXXXXX")" || exit 1
 trap 'rm -rf -- "$STAGE"' EXIT
 date > "$STAGE/test-notes.txt"
 sw_vers >> "$STAGE/test-notes.txt"
-wdutil info > "$STAGE/wdutil-before.txt" 2>&1
+wdutil info > "$STAGE/wdutil-before.txt" 2>&1 || print -r -- "NO SNAPSHOT: $(tail -n 1 "$STAGE/wdutil-before.txt")"
 hand_over || exit 1
-wdutil log +wifi +eapol +dhcp +dns
+LOGGING="$(wdutil log +wifi +eapol +dhcp +dns 2>&1)" || print -r -- "NO LOGGING: ${LOGGING##*$'\n'}"
 echo "STARTED"
 )SCRIPT");
 

@@ -2,6 +2,7 @@
 
 #include "exec/CommandRunner.h"
 #include "exec/Completion.h"
+#include "exec/Exporter.h"
 #include "exec/Shell.h"
 #include "model/Clock.h"
 #include "model/TextTrim.h"
@@ -49,6 +50,26 @@ bool appendNotes(const QString& path, const QString& notes) {
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     return written;
+}
+
+// The reason the start script gave for a step it could not do, after the step's marker
+// ("NO LOGGING: "), without the shell's "zsh:12: " in front; none when the step was done.
+std::optional<QString> notDone(const QString& out, const QString& marker) {
+    for (const QString& line : out.split(u'\n')) {
+        if (!line.startsWith(marker))
+            continue;
+        static const QRegularExpression shellPrefix(QStringLiteral("^zsh:\\d+: "));
+        const QString reason = line.mid(marker.size()).trimmed().remove(shellPrefix);
+        return reason.isEmpty() ? QStringLiteral("wdutil failed") : reason;
+    }
+    return std::nullopt;
+}
+
+// How messages name the runs' folder: by its place on the Desktop, else by its path (a
+// home without a Desktop keeps it in the home folder).
+QString rootName(const QString& root) {
+    return Exporter::isDesktop(QFileInfo(root).path()) ? QStringLiteral("WiFi6E-Test on the Desktop")
+                                                       : QDir::toNativeSeparators(QDir::cleanPath(root));
 }
 
 QString folderName(const QString& path) {
@@ -151,7 +172,7 @@ QCoro::Task<void> WiFiRoamRun::start() {
     const QString folder = m_root + u'/' + name;
     const QFileInfo folderInfo(folder);
     if (const std::optional<QString> link = firstLink(m_root)) {
-        const QString where = *link == m_root ? QStringLiteral("WiFi6E-Test on the Desktop") : *link;
+        const QString where = *link == m_root ? rootName(m_root) : *link;
         setOutput(QStringLiteral("Couldn't start the test:\n") + where +
                   QStringLiteral(" is a link, not a folder. Move it away, then start again."));
         setFlag(m_running, false);
@@ -171,9 +192,16 @@ QCoro::Task<void> WiFiRoamRun::start() {
         Defaults::wifiRoamActiveStart.set(double(now.toMSecsSinceEpoch()) / 1000.0, m_defaults);
         Defaults::wifiRoamActiveMode.set(WiFiRoam::rawValue(m_details.mode), m_defaults);
         m_before = WiFiRoam::parseInfo(readText(folder + QStringLiteral("/wdutil-before.txt")));
+        const std::optional<QString> noLogging = notDone(result.out, QStringLiteral("NO LOGGING: "));
+        const std::optional<QString> noSnapshot = notDone(result.out, QStringLiteral("NO SNAPSHOT: "));
         setOutput(QStringLiteral("Started ") + name +
-                  QStringLiteral(". Extra Wi-Fi, EAPOL, DHCP and DNS logging is on.\nAt start: ") +
-                  m_before.summary());
+                  (noLogging ? QStringLiteral(
+                                   ". Extra Wi-Fi, EAPOL, DHCP and DNS logging could not be turned on: ") +
+                                   *noLogging + u'.'
+                             : QStringLiteral(". Extra Wi-Fi, EAPOL, DHCP and DNS logging is on.")) +
+                  QStringLiteral("\nAt start: ") +
+                  (noSnapshot ? QStringLiteral("the Wi-Fi details could not be read: ") + *noSnapshot
+                              : m_before.summary()));
         refreshRuns();
     } else {
         setOutput(QStringLiteral("Couldn't start the test:\n") + result.combined());
@@ -299,7 +327,10 @@ QCoro::Task<void> WiFiRoamRun::zip() {
                      target};
     const ShellResult result = co_await m_runner.run(QStringLiteral("/usr/bin/ditto"), args);
     if (result.status == 0) {
-        m_status = QStringLiteral("Saved ") + fileName + QStringLiteral(" to the Desktop");
+        const QString folder = QFileInfo(m_root).path();
+        m_status =
+            QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") +
+            (Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder));
         emit changed();
         m_sources.reveal({QUrl::fromLocalFile(target)});
     } else {
@@ -416,7 +447,7 @@ std::optional<QString> WiFiRoamRun::folderProblem(const QString& folder, const Q
                         !firstLink(folder);
     if (usable)
         return std::nullopt;
-    return QStringLiteral("The stored test folder “") + folder +
-           QStringLiteral("” isn't a run folder in WiFi6E-Test on the Desktop, so the test was cleared "
-                          "and nothing was run. Start a new test.");
+    return QStringLiteral("The stored test folder “") + folder + QStringLiteral("” isn't a run folder in ") +
+           rootName(root) +
+           QStringLiteral(", so the test was cleared and nothing was run. Start a new test.");
 }

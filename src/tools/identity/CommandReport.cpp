@@ -23,6 +23,7 @@ QString CommandReport::adminCommandLine(const Step& step) {
 
 QCoro::Task<void> CommandReport::run(QList<Step> steps) {
     setRunning(true);
+    m_unstarted = false;
     setText(QString());
     for (const Step& step : steps) {
         // One awaited task per statement: g++ 12 destroys the result of a co_await in a
@@ -30,6 +31,7 @@ QCoro::Task<void> CommandReport::run(QList<Step> steps) {
         QCoro::Task<ShellResult> command =
             step.admin ? m_runner.runAsAdmin(adminCommandLine(step)) : m_runner.run(step.path, step.args);
         const ShellResult result = co_await std::move(command);
+        m_unstarted = m_unstarted || result.status == -1;
         QString body = result.combined().trimmed();
         if (body.isEmpty())
             body = QStringLiteral("(no output)");

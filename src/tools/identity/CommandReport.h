@@ -23,6 +23,9 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     bool running() const { return m_running; }
+    // Whether a step of the last run could not be started at all (its command is missing),
+    // so the report says nothing about the Mac.
+    bool unstarted() const { return m_unstarted; }
 
     // Every step gets its section, whatever its exit status; nothing stops the run.
     QCoro::Task<void> run(QList<Step> steps);
@@ -40,4 +43,5 @@ private:
     CommandRunner& m_runner;
     QString m_text;
     bool m_running = false;
+    bool m_unstarted = false;
 };

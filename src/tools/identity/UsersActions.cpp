@@ -195,10 +195,11 @@ QString UsersActions::command(Action which, const std::optional<LocalUser>& user
 QCoro::Task<void> UsersActions::refresh() {
     const quint64 load = ++m_loadsStarted;
     setLoading(true);
-    const QList<LocalUser> loaded = co_await UsersSupport::load(m_runner);
+    const UsersSupport::Accounts loaded = co_await UsersSupport::load(m_runner);
     if (load != m_loadsStarted)
         co_return; // a newer load is under way and decides
-    setUsers(loaded);
+    m_unreadable = loaded.unreadable;
+    setUsers(loaded.users);
     setLoading(false);
     const QList<LocalUser> approvers = tokenAdmins();
     const bool kept = std::any_of(approvers.begin(), approvers.end(),

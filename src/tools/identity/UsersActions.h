@@ -29,6 +29,8 @@ public:
     void setAction(const std::optional<Action>& action);
     // True while refresh waits for the accounts.
     bool loading() const { return m_loading; }
+    // Why the last refresh could not read the accounts; none when it read them.
+    const std::optional<QString>& unreadable() const { return m_unreadable; }
     // True while a change runs.
     bool busy() const { return m_busy; }
     // The last guard message or report.
@@ -96,6 +98,7 @@ private:
     std::optional<QString> m_selected;
     std::optional<Action> m_action;
     bool m_loading = false;
+    std::optional<QString> m_unreadable;
     bool m_busy = false;
     // Set from the first check of a change to its end, so two changes never overlap.
     bool m_inFlight = false;

@@ -100,7 +100,7 @@ QList<LocalUser> build(const QString& uids, const QString& realNames, const QStr
     return users;
 }
 
-QCoro::Task<QList<LocalUser>> load(CommandRunner& runner) {
+QCoro::Task<Accounts> load(CommandRunner& runner) {
     // All reads start at once (QCoro tasks run eagerly up to their first wait).
     auto uidRead = runner.run(dscl, dsclList(QStringLiteral("UniqueID")));
     auto nameRead = runner.run(dscl, dsclList(QStringLiteral("RealName")));
@@ -134,7 +134,10 @@ QCoro::Task<QList<LocalUser>> load(CommandRunner& runner) {
     const ShellResult names = co_await std::move(nameRead);
     const ShellResult guids = co_await std::move(guidRead);
     const ShellResult admins = co_await std::move(adminRead);
-    co_return build(uidResult.out, names.out, guids.out, admins.out, tokens, owners);
+    std::optional<QString> unreadable;
+    if (uidResult.status != 0)
+        unreadable = uidResult.failureReason();
+    co_return Accounts{build(uidResult.out, names.out, guids.out, admins.out, tokens, owners), unreadable};
 }
 
 } // namespace UsersSupport

@@ -13,7 +13,12 @@
 // group, each account's Secure Token status and the Data volume's owners.
 namespace UsersSupport {
 
-QCoro::Task<QList<LocalUser>> load(CommandRunner& runner);
+struct Accounts {
+    QList<LocalUser> users;
+    // Why the account list could not be read at all; none when it was read.
+    std::optional<QString> unreadable;
+};
+QCoro::Task<Accounts> load(CommandRunner& runner);
 
 // "name   value with spaces" lines: first column to the rest of the line, trimmed.
 QHash<QString, QString> pairs(const QString& text);

@@ -192,8 +192,11 @@ QCoro::Task<void> IconBatch::run(ClientSource client) {
     const std::optional<QUrl> saved = Exporter::saveToDesktop(name, table);
     log += QLatin1Char('\n') + QString::number(uploaded) + QStringLiteral(" of ") + QString::number(n) +
            QStringLiteral(" uploaded. ") +
-           (saved ? QStringLiteral("URLs saved to Desktop/") + name
-                  : QStringLiteral("Couldn't write the CSV to Desktop."));
+           (saved ? QStringLiteral("URLs saved to ") +
+                        Exporter::placeName(QFileInfo(saved->toLocalFile()).path()) + QLatin1Char('/') + name
+                  : QStringLiteral("Couldn't write the CSV to ") +
+                        (desktop ? Exporter::placeName(desktop->toLocalFile()) : QStringLiteral("Desktop")) +
+                        QLatin1Char('.'));
     m_log = log;
     m_running = false;
     emit changed();

@@ -29,13 +29,18 @@ std::optional<qint64> integer(const QJsonValue& value) {
     return static_cast<qint64>(d);
 }
 
-// "14.5 (23F79)"; a part sw_vers didn't give reads "n/a" like the other rows, and
-// nothing read at all is one "n/a" rather than an empty pair of brackets.
-QString systemVersion(const QString& product, const QString& build) {
-    if (product.isEmpty() && build.isEmpty())
+// A name and its detail, "14.5 (23F79)" or "MacBook Pro (Mac15,3)"; a part that was not
+// read reads "n/a" like the other rows, and nothing read at all is one "n/a" rather than
+// "n/a (n/a)".
+QString withDetail(const QString& name, const QString& detail) {
+    if (name.isEmpty() && detail.isEmpty())
         return na;
-    return (product.isEmpty() ? na : product) + QStringLiteral(" (") + (build.isEmpty() ? na : build) +
+    return (name.isEmpty() ? na : name) + QStringLiteral(" (") + (detail.isEmpty() ? na : detail) +
            QLatin1Char(')');
+}
+
+QString stringOrEmpty(const QJsonObject& record, const QString& key) {
+    return record.value(key).toString();
 }
 
 QString battery(const QJsonObject& top) {
@@ -134,15 +139,15 @@ QList<MacHealth::Row> MacHealth::rowsFrom(const QString& profilerJson, const QSt
 
     QList<Row> rows;
     rows.append({QStringLiteral("Computer name"), hostName.isEmpty() ? na : hostName});
-    rows.append({QStringLiteral("Model"),
-                 lookup(hardware, QStringLiteral("machine_name")) + QStringLiteral(" (") +
-                     lookup(hardware, QStringLiteral("machine_model")) + QStringLiteral(")")});
+    rows.append(
+        {QStringLiteral("Model"), withDetail(stringOrEmpty(hardware, QStringLiteral("machine_name")),
+                                             stringOrEmpty(hardware, QStringLiteral("machine_model")))});
     rows.append({QStringLiteral("Chip"), chip(hardware)});
     rows.append({QStringLiteral("Memory"), lookup(hardware, QStringLiteral("physical_memory"))});
     rows.append({QStringLiteral("Serial number"), lookup(hardware, QStringLiteral("serial_number"))});
     rows.append({QStringLiteral("Activation Lock"), lookup(hardware, QStringLiteral("activation_lock_status"))
                                                         .remove(QStringLiteral("activation_lock_"))});
-    rows.append({QStringLiteral("macOS"), systemVersion(productVersion.trimmed(), buildVersion.trimmed())});
+    rows.append({QStringLiteral("macOS"), withDetail(productVersion.trimmed(), buildVersion.trimmed())});
     rows.append({QStringLiteral("Uptime"), uptimeText(uptimeSeconds)});
     if (disk)
         rows.append({QStringLiteral("Disk"),

@@ -21,9 +21,9 @@ ToolBadge security(const QList<CheckRow>& rows) {
         std::count_if(rows.begin(), rows.end(), [](const CheckRow& r) { return r.couldNotCheck(); });
     // What could not be read is never counted as passed.
     if (failing.isEmpty() && unchecked > 0)
-        return {unchecked == rows.size() ? QStringLiteral("Couldn't check")
-                                         : QStringLiteral("%1 couldn't be checked").arg(unchecked),
-                Tone::info};
+        return unchecked == rows.size()
+                   ? Badges::unchecked()
+                   : ToolBadge{QStringLiteral("%1 couldn't be checked").arg(unchecked), Tone::info};
     if (failing.isEmpty())
         return {QStringLiteral("All checks pass"), Tone::ok};
     if (failing.size() == 1)
@@ -111,6 +111,10 @@ ToolBadge apps(int rejected, int total) {
     if (rejected != 0)
         return {QStringLiteral("%1 not trusted").arg(rejected), Tone::warn};
     return {QStringLiteral("%1 apps, all trusted").arg(total), Tone::ok};
+}
+
+ToolBadge unchecked() {
+    return {QStringLiteral("Couldn't check"), Tone::info};
 }
 
 } // namespace Badges

@@ -32,5 +32,7 @@ ToolBadge psso(const QString& output);
 // From `profiles status -type bootstraptoken`; none when it says neither.
 std::optional<ToolBadge> bootstrap(const QString& output);
 ToolBadge apps(int rejected, int total);
+// A read that could not run: "Couldn't check".
+ToolBadge unchecked();
 
 } // namespace Badges

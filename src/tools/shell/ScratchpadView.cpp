@@ -186,6 +186,9 @@ void ScratchpadView::rebuildRows() {
         connect(remove, &QPushButton::clicked, this, [this, id] { m_pad.remove(id); });
         line->addWidget(remove);
         m_rows->addWidget(row);
+        // Shown now, not when the layout gets round to it: a row not yet shown counts
+        // for nothing in the height measured below.
+        row->show();
     }
     m_rows->addStretch(1);
     m_hint->setVisible(m_pad.outputs().isEmpty());

@@ -180,7 +180,8 @@ constexpr GuideData guides[] = {
     {u"You have a folder of app icons for Self Service or Setup Manager and don't want to upload them one by "
      u"one.",
      {u"Add your Jamf Pro connection (one time).", u"Choose the folder of icons.",
-      u"Click Upload Icons. A CSV of icon URLs lands on the Desktop."}},
+      u"Click Upload Icons. A CSV of icon URLs lands on the Desktop (in your home folder when there "
+      u"is no Desktop folder)."}},
 };
 
 static_assert(std::size(guides) == Tool::iconUploader + 1);

@@ -55,6 +55,8 @@ QWidget* pssoPage(const ToolContext& context, ToolStatus& status, QWidget* paren
     auto* page = new PssoPage(context, parent);
     QObject::connect(&page->controls().statusReading(), &StatusReading::read, &status,
                      [&status](const QString& text) { status.setBadge(Tool::psso, Badges::psso(text)); });
+    QObject::connect(&page->controls().statusReading(), &StatusReading::unread, &status,
+                     [&status] { status.setBadge(Tool::psso, Badges::unchecked()); });
     return page;
 }
 
@@ -63,6 +65,8 @@ QWidget* enrollmentPage(const ToolContext& context, ToolStatus& status, QWidget*
     QObject::connect(
         &page->controls().statusReading(), &StatusReading::read, &status,
         [&status](const QString& text) { status.setBadge(Tool::enrollment, Badges::enrollment(text)); });
+    QObject::connect(&page->controls().statusReading(), &StatusReading::unread, &status,
+                     [&status] { status.setBadge(Tool::enrollment, Badges::unchecked()); });
     return page;
 }
 

@@ -327,6 +327,28 @@ TEST_F(JamfIconLibraryTest, UploadingChosenFilesAndFolders) {
     EXPECT_EQ(s.uploadNote(), "The active connection has no client secret. Enter it in Settings.");
 }
 
+// The scan's summary counts the library as it is now, as the footer does: icons uploaded
+// after the scan are counted in both.
+TEST_F(JamfIconLibraryTest, TheScanSummaryAndTheFooterCountAlikeAfterUploads) {
+    connect(server);
+    serverHolds({3, 7, 40});
+    auto& s = sheet();
+    scanned();
+    EXPECT_EQ(s.scan().status(), "3 icons in Jamf Pro.");
+    for (const char* name : {"b.png", "c.png"}) {
+        QFile png(dir.filePath(name));
+        ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+        png.write(IconTestImages::encoded(IconTestImages::redDiscOnWhite(), "png"));
+    }
+    panels.openAnswers = {QStringList{dir.filePath("b.png"), dir.filePath("c.png")}};
+    s.chooseAndUpload();
+    ASSERT_TRUE(waitFor([&] { return !s.uploader().items().isEmpty() && !s.uploader().isRunning(); }));
+    auto* status = find<QLabel>("jamfLibrary.scanStatus");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "5 icons in Jamf Pro.");
+    EXPECT_EQ(find<QLabel>("jamfLibrary.count")->text(), "5 in library");
+}
+
 TEST_F(JamfIconLibraryTest, TheCSVHoldsTheActiveServersIconsExactly) {
     connect(server);
     UploadedIcon odd = icon("12", "Logo, \"final\".png", "a\r\nb.png", server.baseURL());

@@ -118,7 +118,7 @@ TEST_F(SendToJamfCardTest, FirstUseStoresTheSecretTestsItAndLetsTheConnectionBeE
     EXPECT_EQ(vault.items.value(account), "wrong");
     EXPECT_EQ(status(), "Couldn't connect: HTTP 401. {\"error\":\"invalid_client\"}");
     ASSERT_TRUE(waitUntil([&] { return part<QWidget>("send.face")->isVisible(); }));
-    EXPECT_EQ(part<QLabel>("send.connection")->text(), "Region EU, environment env-1…");
+    EXPECT_EQ(part<QLabel>("send.connection")->text(), "Region EU, environment env-1");
 
     // Edit Connection: the stored secret is kept unless a new one is typed.
     click(part<QAbstractButton>("send.edit"));
@@ -379,4 +379,18 @@ TEST_F(SendToJamfCardTest, ASendDoesWhatItsButtonSaidWhenClicked) {
     QCoro::waitFor(std::move(deletion));
     EXPECT_EQ(status(), "Deleted blueprint bp-1.");
     EXPECT_EQ(state().createdID(), "bp-2");
+}
+
+// The environment ID is cut to 8 characters, and only a cut one ends with an ellipsis.
+TEST(SendToJamfCardSummary, AnEllipsisOnlyWhereTheIDIsCut) {
+    const struct {
+        const char* id;
+        const char* summary;
+    } cases[] = {
+        {"env-1", "Region US, environment env-1"},
+        {"12345678", "Region US, environment 12345678"},
+        {"123456789", "Region US, environment 12345678…"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendToJamfCard::connectionSummary("us", c.id), c.summary) << c.id;
 }

@@ -111,7 +111,7 @@ TEST_F(SecurityPostureTest, AReadThatFailedIsSaidAsSuchNotAsANegativeAnswer) {
                            "System Integrity Protection | Not enabled | bad",
                            "Authenticated Root Volume | Couldn't check: exit status 70 | info",
                            "Gatekeeper | Disabled | bad", "Application Firewall | Off | bad",
-                           "Secure Boot | Couldn't check: Could not run “/usr/sbin/system_profiler”: No such "
+                           "Secure Boot | Couldn't check: “/usr/sbin/system_profiler”: No such "
                            "file or directory | info",
                            "Secure Token (rynd-501) | Disabled | bad"}));
 
@@ -142,11 +142,10 @@ TEST(SecurityPostureRealRunner, CommandsThatCannotStartAreNotChecked) {
     ASSERT_EQ(rows.size(), 7);
     for (const CheckRow& row : rows) {
         SCOPED_TRACE((row.label + " = " + row.value).toStdString());
-        EXPECT_TRUE(row.value.startsWith(QStringLiteral("Couldn't check: Could not run “")));
+        EXPECT_TRUE(row.value.startsWith(QStringLiteral("Couldn't check: “")));
         EXPECT_FALSE(row.ok.has_value());
     }
-    EXPECT_EQ(rows[3].value,
-              QStringLiteral("Couldn't check: Could not run “/usr/sbin/spctl”: No such file or directory"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("Couldn't check: “/usr/sbin/spctl”: No such file or directory"));
     // The page shows each in the neutral tint, and the report says the same words.
     const QList<QWidget*> values = page.findChildren<QWidget*>(QStringLiteral("checks.value"));
     ASSERT_EQ(values.size(), 7);
@@ -167,8 +166,8 @@ TEST(SecurityPostureRealRunner, CommandsThatCannotStartAreNotChecked) {
     EXPECT_TRUE(blue);
     EXPECT_FALSE(red);
     const QString report = page.findChild<OutputBox*>(QStringLiteral("posture.report"))->text();
-    EXPECT_TRUE(report.contains(QStringLiteral(
-        "Gatekeeper: Couldn't check: Could not run “/usr/sbin/spctl”: No such file or directory")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("Gatekeeper: Couldn't check: “/usr/sbin/spctl”: No such file or directory")));
     EXPECT_FALSE(report.contains(QLatin1String("Disabled")));
     EXPECT_FALSE(report.contains(QLatin1String("Not enabled")));
 }

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -162,9 +163,9 @@ TEST_F(WiFiRoamRunTest, AFailedOrRefusedStartStoresNothing) {
          },
          {},
          false,
-         QStringLiteral(
-             "Couldn't start the test:\nWiFi6E-Test on the Desktop is a link, not a folder. Move it "
-             "away, then start again.")},
+         // This Desktop is not the system's: the folder is named by its path.
+         QStringLiteral("Couldn't start the test:\n") + root +
+             QStringLiteral(" is a link, not a folder. Move it away, then start again.")},
         {"the Desktop is a link",
          [&] {
              QFile::remove(root);
@@ -297,8 +298,8 @@ TEST_F(WiFiRoamRunTest, AStoredFolderThatIsNoRunFolderIsClearedBeforeAnyScript) 
         EXPECT_EQ(stored(), QString());
         EXPECT_EQ(run->output(),
                   QStringLiteral("The stored test folder “") + folder +
-                      QStringLiteral("” isn't a run folder in WiFi6E-Test on the Desktop, so the test "
-                                     "was cleared and nothing was run. Start a new test."));
+                      QStringLiteral("” isn't a run folder in ") + root +
+                      QStringLiteral(", so the test was cleared and nothing was run. Start a new test."));
         EXPECT_FALSE(run->collecting());
     }
 
@@ -414,6 +415,19 @@ TEST_F(WiFiRoamRunTest, CancelOutcomes) {
     QCoro::waitFor(std::move(stopping));
 }
 
+// Only a zip that went to the Desktop itself is said to be there.
+TEST_F(WiFiRoamRunTest, TheZipIsSaidToBeOnTheDesktopWhenItIs) {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    root = desktop + QStringLiteral("/WiFi6E-Test");
+    QDir().mkpath(root);
+    runner.userResults.insert(QStringLiteral("/usr/bin/ditto"), {});
+    auto run = make();
+    QCoro::waitFor(run->zip());
+    const QString zip = WiFiRoamRun::zipName(QStringLiteral("Front Desk Mac"), QDate::currentDate());
+    EXPECT_EQ(run->status(), QStringLiteral("Saved ") + zip + QStringLiteral(" to the Desktop"));
+    QDir(root).removeRecursively();
+}
+
 TEST_F(WiFiRoamRunTest, RunsAreFoldersInNameOrderAndTheZipGoesToTheDesktop) {
     for (const char* name : {"20260105-0900-6E-Automatic", "20260104-1800-6E-Off", ".hidden"})
         QDir().mkpath(root + u'/' + QString::fromUtf8(name));
@@ -433,7 +447,8 @@ TEST_F(WiFiRoamRunTest, RunsAreFoldersInNameOrderAndTheZipGoesToTheDesktop) {
     const FakeCommandRunner::Call call = runner.userCalls().last();
     EXPECT_EQ(call.args, (QStringList{"-c", "-k", "--sequesterRsrc", "--keepParent", root,
                                       dir.filePath(QStringLiteral("Desktop/")) + zip}));
-    EXPECT_EQ(run->status(), QStringLiteral("Saved ") + zip + QStringLiteral(" to the Desktop"));
+    EXPECT_EQ(run->status(),
+              QStringLiteral("Saved ") + zip + QStringLiteral(" to ") + dir.filePath("Desktop"));
     EXPECT_EQ(revealed, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath(QStringLiteral("Desktop/")) + zip)}));
 
     runner.userResults.remove(QStringLiteral("/usr/bin/ditto"));

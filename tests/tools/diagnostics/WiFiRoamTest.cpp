@@ -1,6 +1,12 @@
 #include "tools/diagnostics/WiFiRoam.h"
 #include "tools/diagnostics/WiFiRoamRun.h"
 
+#include "model/Clock.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeCommandRunner.h"
+
+#include <QCoroTask>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -260,6 +266,9 @@ protected:
     };
     // The line the run control sends, run as the helper runs it.
     Result run(const QString& script, const QStringList& args, const QStringList& extraEnvironment = {}) {
+        return runLine(WiFiRoamRun::scriptCommand(script, args), extraEnvironment);
+    }
+    Result runLine(const QString& line, const QStringList& extraEnvironment = {}) {
         QProcessEnvironment env;
         env.insert("PATH", dir.filePath("bin") + ":/usr/bin:/bin:/usr/sbin:/sbin");
         env.insert("LANG", "en_US.UTF-8");
@@ -272,7 +281,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("/bin/sh", {"-c", WiFiRoamRun::scriptCommand(script, args)});
+        process.start("/bin/sh", {"-c", line});
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAll())};
@@ -423,6 +432,34 @@ TEST_F(WiFiRoamScripts, StartAndCollectHandTheRunOverWithTheUsersRights) {
     EXPECT_EQ(again.status, 1);
     EXPECT_FALSE(again.out.contains("STARTED"));
     EXPECT_TRUE(recorded().isEmpty());
+}
+
+// Where wdutil is missing the run folder is still made, and the start says which of its
+// steps were not done and why instead of saying the logging is on.
+TEST_F(WiFiRoamScripts, WithoutWdutilTheStartSaysWhatItCouldNotDo) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("bin/wdutil")));
+    ASSERT_TRUE(QStandardPaths::findExecutable("wdutil").isEmpty());
+    Clock::setSource([] { return QDateTime(QDate(2026, 1, 4), QTime(7, 5, 30)); });
+    UserDefaults defaults(dir.filePath("defaults.plist"));
+    FakeCommandRunner runner;
+    runner.adminHandler = [this](const FakeCommandRunner::Call& call) {
+        const Result result = runLine(call.command);
+        return ShellResult{result.out, {}, result.status};
+    };
+    WiFiRoamRun::Sources sources;
+    sources.root = root;
+    sources.userName = [] { return QStringLiteral("nobody"); };
+    WiFiRoamRun control(runner, defaults, sources);
+    control.setDetails({WiFiRoam::Mode::off, {}, {}, {}, {}, {}});
+    QCoro::waitFor(control.start());
+    Clock::setSource({});
+
+    EXPECT_EQ(control.output(),
+              "Started 20260104-0705-6E-Off. Extra Wi-Fi, EAPOL, DHCP and DNS logging could "
+              "not be turned on: command not found: wdutil.\nAt start: the Wi-Fi details "
+              "could not be read: command not found: wdutil");
+    EXPECT_TRUE(regularOfTheUser(folder + "/test-notes.txt"));
+    EXPECT_EQ(control.activeFolder(), folder);
 }
 
 TEST_F(WiFiRoamScripts, LinksPlantedAtTheNamesRootWritesLeadNowhere) {

@@ -211,7 +211,9 @@ TEST_F(UsersPageTest, AListThatWasReadShowsNoEmptyNote) {
     EXPECT_FALSE(find<QLabel>(QStringLiteral("users.loadNote"))->isVisible());
 }
 
-TEST(UsersPageEmpty, WithTheRealRunnerARefreshThatFindsNoOneSaysSo) {
+// Without dscl the list was never read: the page says it couldn't read it, and why,
+// rather than that there are no accounts.
+TEST(UsersPageEmpty, WithTheRealRunnerAListThatCouldNotBeReadSaysWhy) {
     if (QFileInfo::exists(QStringLiteral("/usr/bin/dscl")))
         GTEST_SKIP() << "this system has dscl";
     UsersPage page(
@@ -224,13 +226,15 @@ TEST(UsersPageEmpty, WithTheRealRunnerARefreshThatFindsNoOneSaysSo) {
         EXPECT_EQ(note->text(), QStringLiteral("Reading the local accounts…"));
     }
     ASSERT_TRUE(waitUntil([&] { return !page.actions().loading(); }));
+    const QString unread =
+        QStringLiteral("Couldn't read the local accounts: “/usr/bin/dscl”: No such file or directory");
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), QStringLiteral("No local user accounts found."));
+    EXPECT_EQ(note->text(), unread);
     EXPECT_GT(note->height(), 0);
     // Refresh says the same again once it has read.
     page.findChild<QPushButton*>(QStringLiteral("users.refresh"))->click();
     ASSERT_TRUE(waitUntil([&] { return !page.actions().loading(); }));
-    EXPECT_EQ(note->text(), QStringLiteral("No local user accounts found."));
+    EXPECT_EQ(note->text(), unread);
     EXPECT_TRUE(note->isVisible());
 }
 

@@ -51,7 +51,9 @@ TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid) {
         return {{}, QStringLiteral("unexpected"), -1};
     };
 
-    const QList<LocalUser> users = QCoro::waitFor(UsersSupport::load(runner));
+    const UsersSupport::Accounts read = QCoro::waitFor(UsersSupport::load(runner));
+    EXPECT_EQ(read.unreadable, std::nullopt);
+    const QList<LocalUser>& users = read.users;
 
     const QList<LocalUser> expected{
         {"edge", "edge", 500, false, true, false},
@@ -71,7 +73,9 @@ TEST_F(UsersSupportTest, LoadMergesTheReadsIntoListedAccountsByUid) {
 
 TEST_F(UsersSupportTest, FailedReadsGiveEmptyOrDefaultValues) {
     FakeCommandRunner runner; // every command fails to start
-    EXPECT_TRUE(QCoro::waitFor(UsersSupport::load(runner)).isEmpty());
+    const UsersSupport::Accounts none = QCoro::waitFor(UsersSupport::load(runner));
+    EXPECT_TRUE(none.users.isEmpty());
+    EXPECT_EQ(none.unreadable, QStringLiteral("not found"));
 
     const QList<LocalUser> users = UsersSupport::build(QStringLiteral("zed 600\n"), {}, {}, {}, {}, {});
     EXPECT_EQ(users, (QList<LocalUser>{{"zed", "zed", 600, false, false, false}}));

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using PageTestKit::find;
 using PageTestKit::waitUntil;
@@ -28,7 +29,8 @@ class IconUploaderTest : public JamfProPageFixture {
 protected:
     void SetUp() override {
         JamfProPageFixture::SetUp();
-        desktop = Exporter::desktop()->toLocalFile();
+        // A test that takes the Desktop away leaves none for the next one: made anew each time.
+        desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         QDir().mkpath(desktop);
         for (const QString& name : QDir(desktop).entryList(QDir::Files))
             QFile::remove(QDir(desktop).filePath(name));
@@ -270,6 +272,18 @@ TEST_F(IconUploaderTest, WhiteBackgroundsAreClearedWhenAskedAndOtherIconsGoUncha
                 << icon.name.toStdString();
         }
     }
+}
+
+TEST_F(IconUploaderTest, WithoutADesktopTheLogNamesTheHomeFolderTheTableWentTo) {
+    file("a.png", png());
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    runBatch();
+    const QString name = "JamfIconURLs-" + today() + ".csv";
+    const QString path = QDir(QDir::homePath()).filePath(name);
+    EXPECT_TRUE(page->batch().log().endsWith("1 of 1 uploaded. URLs saved to " + path))
+        << page->batch().log().toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
 }
 
 TEST_F(IconUploaderTest, ARefusedUploadIsLoggedWithTheSecretMasked) {

@@ -73,13 +73,17 @@ TEST(MacHealthRows, UnreadableProfilerOutputStillGivesEveryRow) {
         const auto rows = MacHealth::rowsFrom(out, {}, {}, {}, 86399, disk);
         EXPECT_EQ(rows.size(), 10) << out.toStdString();
         EXPECT_EQ(value(rows, "Computer name"), "n/a");
-        EXPECT_EQ(value(rows, "Model"), "n/a (n/a)");
+        EXPECT_EQ(value(rows, "Model"), "n/a");
         for (const char* label : {"Chip", "Memory", "Serial number", "Activation Lock"})
             EXPECT_EQ(value(rows, label), "n/a") << label;
         EXPECT_EQ(value(rows, "macOS"), "n/a");
         EXPECT_EQ(value(rows, "Uptime"), "0 days 23 hours");
         EXPECT_EQ(value(rows, "Battery"), "None");
     }
+    // A model name without its identifier keeps the name.
+    const auto nameOnly = MacHealth::rowsFrom(
+        QStringLiteral(R"({"SPHardwareDataType":[{"machine_name":"Mac mini"}]})"), {}, {}, {}, 0, disk);
+    EXPECT_EQ(value(nameOnly, "Model"), "Mac mini (n/a)");
 }
 
 TEST(MacHealthRows, AVersionSwVersDidNotGiveReadsNotAvailable) {

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,8 +185,16 @@ TEST_F(ShowMeYourIDPageTest, SavesA512PixelIconOnTheDesktopUnderASafeName) {
     ASSERT_TRUE(icon.save(app + "/Contents/Resources/Icon.png"));
     load(app);
     ASSERT_FALSE(page->info()->icon.isNull());
+    // The message names the folder the icon went to: the Desktop itself by its name.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    page->setDesktopForTesting(desktop);
     click("showMeYourID.saveIcon");
     EXPECT_EQ(page->message(), "Saved -Evil.png (512 x 512) to Desktop.");
+    EXPECT_TRUE(QFile::remove(desktop + "/-Evil.png"));
+    page->setDesktopForTesting(dir.filePath("Desktop"));
+    click("showMeYourID.saveIcon");
+    EXPECT_EQ(page->message(), "Saved -Evil.png (512 x 512) to " + dir.filePath("Desktop") + ".");
     QImage saved(dir.filePath("Desktop/-Evil.png"));
     EXPECT_EQ(saved.size(), QSize(512, 512));
     EXPECT_TRUE(saved.hasAlphaChannel());
@@ -197,7 +206,7 @@ TEST_F(ShowMeYourIDPageTest, SavesA512PixelIconOnTheDesktopUnderASafeName) {
 
     page->setDesktopForTesting(dir.filePath("missing/Desktop"));
     click("showMeYourID.saveIcon");
-    EXPECT_EQ(page->message(), "Could not write to Desktop.");
+    EXPECT_EQ(page->message(), "Could not write to " + dir.filePath("missing/Desktop") + ".");
 }
 
 TEST(AppInspectorRequirement, AnAdHocCommentIsNoRequirement) {

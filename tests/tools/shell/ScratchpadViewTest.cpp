@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +82,33 @@ TEST_F(ScratchpadViewTest, TypingNotesLeavesTheRowsInPlace) {
     pad->add(QStringLiteral("b.txt"), QStringLiteral("Mac Health"), QStringLiteral("text of B"));
     ASSERT_EQ(rows(*view).size(), 2);
     EXPECT_EQ(rows(*view)[0]->accessibleName(), QStringLiteral("b.txt"));
+}
+
+// What is saved while the panel is open shows at once, and the rows already there stay
+// in sight: the list is as tall as all its rows.
+TEST_F(ScratchpadViewTest, OutputsSavedWhileThePanelIsOpenAreShownWhole) {
+    auto view = panel();
+    view->resize(view->width(), 700);
+    view->show();
+    auto* list = view->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    for (int saved = 1; saved <= 3; ++saved) {
+        SCOPED_TRACE(saved);
+        pad->add(QStringLiteral("report-%1.txt").arg(saved), QStringLiteral("Resets"),
+                 QStringLiteral("text"));
+        QCoreApplication::processEvents();
+        const QList<QWidget*> shown = rows(*view);
+        ASSERT_EQ(shown.size(), saved);
+        int height = 0;
+        for (QWidget* row : shown) {
+            EXPECT_TRUE(row->isVisible());
+            EXPECT_GT(row->height(), 20);
+            // The whole row lies in the list's viewport.
+            EXPECT_EQ(row->visibleRegion().boundingRect(), row->rect());
+            height += row->height();
+        }
+        EXPECT_GE(list->height(), height + 6 * (saved - 1));
+    }
 }
 
 TEST_F(ScratchpadViewTest, CopyMarksOnlyTheLastCopiedRowAndRemoveTakesARow) {

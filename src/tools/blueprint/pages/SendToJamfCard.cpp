@@ -41,6 +41,12 @@ void showText(QLineEdit* field, const QString& text) {
 
 } // namespace
 
+QString SendToJamfCard::connectionSummary(const QString& region, const QString& environmentID) {
+    constexpr qsizetype shown = 8;
+    return QStringLiteral("Region ") + region.toUpper() + QStringLiteral(", environment ") +
+           environmentID.left(shown) + (environmentID.size() > shown ? QStringLiteral("…") : QString());
+}
+
 SendToJamfCard::SendToJamfCard(PlatformConnection& connection, QWidget* parent)
     : Card(QStringLiteral("Send to Jamf (Platform API blueprint)"), nullptr, parent),
       m_state(std::make_shared<SendToJamfState>(connection)) {
@@ -251,9 +257,7 @@ void SendToJamfCard::sync() {
     showText(m_environmentID, connection.environmentID());
     m_cancel->setVisible(s.configured());
 
-    m_connectionLine->setText(QStringLiteral("Region ") + connection.region().toUpper() +
-                              QStringLiteral(", environment ") + connection.environmentID().left(8) +
-                              QStringLiteral("…"));
+    m_connectionLine->setText(connectionSummary(connection.region(), connection.environmentID()));
     showText(m_name, s.name());
     showText(m_pasted, s.pastedIDs());
     m_groupList->setVisible(!s.groups().isEmpty());

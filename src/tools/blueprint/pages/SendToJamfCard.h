@@ -29,6 +29,10 @@ public:
 
     SendToJamfState& state() const { return *m_state; }
 
+    // "Region EU, environment " and the first 8 characters of the environment ID, with
+    // "…" only when the ID was longer.
+    static QString connectionSummary(const QString& region, const QString& environmentID);
+
 public slots:
     // The host's blueprint components and the blueprint name it suggests.
     void setInputs(const QVariantList& components, const QString& defaultName);

@@ -39,7 +39,9 @@ void ReportControls::run(QList<CommandReport::Step> steps, bool posting) {
     [](std::shared_ptr<CommandReport> report, std::shared_ptr<StatusReading> reading,
        QList<CommandReport::Step> list, bool post) -> QCoro::Task<void> {
         co_await report->run(std::move(list));
-        if (post)
+        if (post && report->unstarted())
+            reading->postUnread();
+        else if (post)
             reading->post(report->text());
     }(m_report, m_reading, std::move(steps), posting);
 }

@@ -221,7 +221,9 @@ void UsersPage::sync() {
     m_loadedOnce = m_loadedOnce || s.loading();
     const bool none = s.users().isEmpty();
     m_loadNote->setText(s.loading() ? QStringLiteral("Reading the local accounts…")
-                                    : QStringLiteral("No local user accounts found."));
+                        : s.unreadable()
+                            ? QStringLiteral("Couldn't read the local accounts: ") + *s.unreadable()
+                            : QStringLiteral("No local user accounts found."));
     m_loadNote->setVisible(m_loadedOnce && none);
     rebuildList();
     rebuildForm();

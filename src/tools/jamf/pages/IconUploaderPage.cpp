@@ -72,8 +72,9 @@ IconUploaderPage::IconUploaderPage(const ToolContext& context, QWidget* parent)
     auto* runRow = new QHBoxLayout;
     m_upload = new LookButton(QStringLiteral("Upload Icons"), LookButton::Style::prominent);
     m_upload->setObjectName(QStringLiteral("icons.upload"));
-    m_upload->setToolTip(QStringLiteral("Uploads every icon in the folder to Jamf Pro, six at a time, and "
-                                        "saves a CSV of their URLs to the Desktop."));
+    m_upload->setToolTip(QStringLiteral(
+        "Uploads every icon in the folder to Jamf Pro, six at a time, and "
+        "saves a CSV of their URLs to the Desktop, or to your home folder when there is none."));
     connect(m_upload, &QPushButton::clicked, this, &IconUploaderPage::upload);
     runRow->addWidget(m_upload, 0, Qt::AlignVCenter);
     m_progress = new QProgressBar;

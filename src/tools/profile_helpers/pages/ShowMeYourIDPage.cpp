@@ -285,8 +285,9 @@ void ShowMeYourIDPage::saveIcon() {
     const QString name = safeName() + QStringLiteral(".png");
     // Atomic, so a failed write never leaves half an icon in place of an earlier one.
     if (!Exporter::isPlainFileName(name) || WholeFile::save(QDir(*folder).filePath(name), *png)) {
-        setMessage(QStringLiteral("Could not write to Desktop."));
+        setMessage(QStringLiteral("Could not write to ") + Exporter::placeName(*folder) + QLatin1Char('.'));
         return;
     }
-    setMessage(QStringLiteral("Saved ") + name + QStringLiteral(" (512 x 512) to Desktop."));
+    setMessage(QStringLiteral("Saved ") + name + QStringLiteral(" (512 x 512) to ") +
+               Exporter::placeName(*folder) + QLatin1Char('.'));
 }
