@@ -3,6 +3,7 @@
 #include "helper/Pidfd.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +11,14 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace ProcessTree {
 
-bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
+namespace {
+
+bool readStat(pid_t pid, char& state, pid_t& parent, pid_t& group) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -30,13 +34,19 @@ bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
     const char* close = std::strrchr(buffer, ')');
     if (!close || close[1] != ' ')
         return false;
-    char state = 0;
     int ppid = -1, pgrp = -1;
     if (std::sscanf(close + 2, "%c %d %d", &state, &ppid, &pgrp) != 3)
         return false;
     parent = pid_t(ppid);
     group = pid_t(pgrp);
     return true;
+}
+
+} // namespace
+
+bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
+    char state = 0;
+    return readStat(pid, state, parent, group);
 }
 
 pid_t parentOf(pid_t pid) {
@@ -95,29 +105,95 @@ std::vector<pid_t> descendants(pid_t pid) {
     return out;
 }
 
-std::vector<int> capture(pid_t root) {
-    const Snapshot s = snapshot();
+namespace {
+
+// The descendants of `root` in `s`, each after its own descendants.
+std::vector<pid_t> treeOf(const Snapshot& s, pid_t root) {
     std::vector<pid_t> order;
     std::set<pid_t> seen{root};
     walk(s.children, root, seen, order);
+    return order;
+}
 
-    std::vector<int> fds;
-    for (pid_t pid : order) {
-        const int fd = Pidfd::open(pid);
-        if (fd < 0)
-            continue;
-        // The number may have been freed and reused between the scan and the open; only a
-        // process that still has the parent and group we saw is the one we saw (its parent
-        // is held or is the held root, so that cannot have been reused either).
-        pid_t parent = -1, group = -1;
-        if (!parentAndGroup(pid, parent, group) ||
-            std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
-            ::close(fd);
-            continue;
-        }
-        fds.push_back(fd);
+// A pidfd of the process `s` saw as `pid`, or -1; `changed` is set when the number is there
+// but no longer as it was seen. The number may have been freed and reused between the scan
+// and the open; only a process that still has the parent and group we saw is the one we saw
+// (its parent is held or is the held root, so that cannot have been reused either).
+int openAsSeen(const Snapshot& s, pid_t pid, bool& changed) {
+    const int fd = Pidfd::open(pid);
+    if (fd < 0)
+        return -1;
+    pid_t parent = -1, group = -1;
+    if (!parentAndGroup(pid, parent, group) || std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
+        ::close(fd);
+        changed = true;
+        return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+std::vector<int> capture(pid_t root) {
+    const Snapshot s = snapshot();
+    std::vector<int> fds;
+    bool changed = false;
+    for (pid_t pid : treeOf(s, root))
+        if (const int fd = openAsSeen(s, pid, changed); fd >= 0)
+            fds.push_back(fd);
     return fds;
+}
+
+bool stopAll(pid_t root, Held& held) {
+    // Enough for a tree that forks as fast as it can; the rounds of a later kill go on
+    // where these leave off.
+    constexpr int maxRounds = 200;
+    for (int round = 0; round < maxRounds; ++round) {
+        const Snapshot s = snapshot();
+        const std::vector<pid_t> order = treeOf(s, root);
+        // A process that forks and lets its parent exit, over and over, has a new number
+        // before a signal sent to the one scanned gets there. Its process group stays, and
+        // a signal to a group reaches every member at once, a child being forked too. The
+        // helper's own group, which its keepers share, is never one of them.
+        for (pid_t pid : order) {
+            const pid_t group = s.parentAndGroup.at(pid).second;
+            if (group > 1 && group != ::getpgrp() && ::kill(-group, SIGSTOP) == 0)
+                held.groups.insert(group);
+        }
+        // One that changed meanwhile (its parent ended, and it went to the keeper) is looked
+        // at again in the next scan.
+        bool found = false;
+        for (pid_t pid : order) {
+            if (held.byNumber.count(pid))
+                continue;
+            const int fd = openAsSeen(s, pid, found);
+            if (fd < 0)
+                continue;
+            found = true;
+            Pidfd::sendSignal(fd, SIGSTOP);
+            held.pidfds.push_back(fd);
+            held.byNumber.emplace(pid, fd);
+        }
+        if (found)
+            continue;
+        // A stop signal takes effect when its process next leaves the kernel: one that was
+        // in the middle of a fork may still bring a child that no scan saw.
+        bool allStopped = true;
+        for (const auto& [pid, fd] : held.byNumber) {
+            char state = 0;
+            pid_t parent = -1, group = -1;
+            // One that has ended (its number perhaps taken since) counts as stopped.
+            if (Pidfd::sendSignal(fd, 0) == 0 && readStat(pid, state, parent, group) && state != 'T' &&
+                state != 't' && state != 'Z' && state != 'X') {
+                allStopped = false;
+                break;
+            }
+        }
+        if (allStopped)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 void signal(const std::vector<int>& pidfds, int sig) {
@@ -129,6 +205,16 @@ void close(std::vector<int>& pidfds) {
     for (int fd : pidfds)
         ::close(fd);
     pidfds.clear();
+}
+
+void continueGroups(const Held& held) {
+    for (pid_t group : held.groups)
+        ::kill(-group, SIGCONT);
+}
+
+void close(Held& held) {
+    close(held.pidfds);
+    held.byNumber.clear();
 }
 
 } // namespace ProcessTree
