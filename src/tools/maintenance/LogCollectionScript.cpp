@@ -234,10 +234,20 @@ fi
 rm -rf "$WORK"
 # The user gets a copy written with the user's own rights from what root reads of its own
 # file, never over an existing file or through a link at its name; root's folder stays
-# root's until root removes it.
-if [[ -e "$ZIP" || -L "$ZIP" ]] || ! sudo -u "$USER_NAME" /bin/sh -c \
-    'set -C && exec 3> "$1" && if ! cat >&3; then rm -f -- "$1"; exit 1; fi' sh "$ZIP" < "$TMPZIP"; then
-  print -r -- "Refusing to replace $ZIP"
+# root's until root removes it. When the copy fails, the user's side says why (a full disk,
+# a folder the user may not write in) in the last words of its last line.
+WHY=""
+if [[ -e "$ZIP" || -L "$ZIP" ]]; then
+  WHY="Refusing to replace $ZIP"
+elif ! WHY="$(sudo -u "$USER_NAME" /bin/sh -c \
+    'set -C && exec 3> "$1" && if ! cat >&3; then rm -f -- "$1"; exit 1; fi' sh "$ZIP" < "$TMPZIP" 2>&1)"; then
+  WHY="${WHY##*$'\n'}"
+  WHY="Couldn't write $ZIP: ${${WHY##*: }:-the copy as $USER_NAME failed}"
+else
+  WHY=""
+fi
+if [[ -n "$WHY" ]]; then
+  print -r -- "$WHY"
   rm -rf "$WORKROOT"
   print -r -- "ZIP_FAILED"
   exit 1

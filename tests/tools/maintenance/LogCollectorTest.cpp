@@ -442,6 +442,32 @@ TEST(LogCollectorScriptAsRoot, TheZipGoesOnlyWhereTheUserMayWrite) {
     }
 }
 
+// When the user's copy of the zip can't be written, the collection says why.
+TEST(LogCollectorScriptAsRoot, AZipThatCantBeWrittenSaysWhy) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString zip = "/Users/alex/Desktop/Brisvale-Logs-" +
+                        QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+    const struct {
+        QString plant;
+        QString line;
+    } cases[] = {
+        {"mount -t tmpfs -o size=4k,mode=0755,uid=1000,gid=20 none \"$R/Users/alex/Desktop\"",
+         "Couldn't write " + zip + ": No space left on device"},
+        {"chown 0:0 \"$R/Users/alex/Desktop\"", "Couldn't write " + zip + ": Permission denied"},
+        {"chroot \"$R\" setpriv --reuid 1000 --regid 20 --clear-groups touch " + zip,
+         "Refusing to replace " + zip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant.toStdString());
+        MacLikeRoot mac;
+        const ShellResult result = mac.collect(c.plant);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.endsWith("\n" + c.line + "\nZIP_FAILED\n")) << result.out.toStdString();
+        EXPECT_TRUE(QDir(mac.path("private/tmp")).isEmpty());
+    }
+}
+
 class LogCollectorPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<LogCollectorPage> makePage(QStringList present = {}) {
