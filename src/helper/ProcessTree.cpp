@@ -59,7 +59,12 @@ namespace {
 struct Snapshot {
     std::multimap<pid_t, pid_t> children;
     std::map<pid_t, std::pair<pid_t, pid_t>> parentAndGroup;
+    std::set<pid_t> ended; // zombies, which start nothing and need no signal
 };
+
+bool hasEnded(char state) {
+    return state == 'Z' || state == 'X';
+}
 
 Snapshot snapshot() {
     Snapshot s;
@@ -72,10 +77,13 @@ Snapshot snapshot() {
         if (!end || *end != '\0' || pid <= 0)
             continue;
         pid_t parent = -1, group = -1;
-        if (!ProcessTree::parentAndGroup(pid_t(pid), parent, group))
+        char state = 0;
+        if (!readStat(pid_t(pid), state, parent, group))
             continue;
         s.children.emplace(parent, pid_t(pid));
         s.parentAndGroup[pid_t(pid)] = {parent, group};
+        if (hasEnded(state))
+            s.ended.insert(pid_t(pid));
     }
     ::closedir(proc);
     return s;
@@ -144,7 +152,44 @@ std::vector<int> capture(pid_t root) {
     return fds;
 }
 
+namespace {
+
+// Stops the process group of every child of `root` as the kernel lists them, a few times
+// over. A run's orphans all come to its keeper, so a line of processes that forks and lets
+// each parent exit faster than a scan of every process can see one alive still shows up
+// here, as a child or as a zombie not reaped yet, and its group is stopped as a whole.
+void stopGroupsOfChildren(pid_t root, Held& held) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", int(root), int(root));
+    for (int look = 0; look < 20; ++look) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (n <= 0)
+            return;
+        buffer[n] = '\0';
+        for (char* p = buffer; *p;) {
+            char* end = nullptr;
+            const long child = std::strtol(p, &end, 10);
+            if (end == p)
+                break;
+            p = end;
+            char state = 0;
+            pid_t parent = -1, group = -1;
+            if (child > 0 && readStat(pid_t(child), state, parent, group) && parent == root && group > 1 &&
+                group != ::getpgrp() && !held.groups.count(group) && ::kill(-group, SIGSTOP) == 0)
+                held.groups.insert(group);
+        }
+    }
+}
+
+} // namespace
+
 bool stopAll(pid_t root, Held& held) {
+    stopGroupsOfChildren(root, held);
     // Enough for a tree that forks as fast as it can; the rounds of a later kill go on
     // where these leave off.
     constexpr int maxRounds = 200;
@@ -164,7 +209,7 @@ bool stopAll(pid_t root, Held& held) {
         // at again in the next scan.
         bool found = false;
         for (pid_t pid : order) {
-            if (held.byNumber.count(pid))
+            if (held.byNumber.count(pid) || s.ended.count(pid))
                 continue;
             const int fd = openAsSeen(s, pid, found);
             if (fd < 0)
@@ -178,16 +223,21 @@ bool stopAll(pid_t root, Held& held) {
             continue;
         // A stop signal takes effect when its process next leaves the kernel: one that was
         // in the middle of a fork may still bring a child that no scan saw.
+        // Those that have ended are no longer looked at.
         bool allStopped = true;
-        for (const auto& [pid, fd] : held.byNumber) {
+        for (auto it = held.byNumber.begin(); it != held.byNumber.end();) {
             char state = 0;
             pid_t parent = -1, group = -1;
-            // One that has ended (its number perhaps taken since) counts as stopped.
-            if (Pidfd::sendSignal(fd, 0) == 0 && readStat(pid, state, parent, group) && state != 'T' &&
-                state != 't' && state != 'Z' && state != 'X') {
+            if (Pidfd::sendSignal(it->second, 0) != 0 || !readStat(it->first, state, parent, group) ||
+                hasEnded(state)) {
+                it = held.byNumber.erase(it);
+                continue;
+            }
+            if (state != 'T' && state != 't') {
                 allStopped = false;
                 break;
             }
+            ++it;
         }
         if (allStopped)
             return true;
