@@ -56,6 +56,7 @@ HelperServer::HelperServer(int listenFd, Settings settings)
     m_childFd = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
     m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     m_groupParent = RunGroup::openOwnFolder();
+    RunGroup::removeLeftOver(m_groupParent);
 }
 
 std::vector<std::string> HelperServer::commandEnvironment() {
@@ -398,7 +399,7 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     // Started by a keeper of its own, so that no process of the run gets out of reach,
     // whichever process group or session it moves to.
     int reportFd = -1;
-    std::string groupName = "run-" + std::to_string(::getpid()) + "-" + std::to_string(m_nextId);
+    std::string groupName = RunGroup::nameFor(m_nextId);
     int group = RunGroup::make(m_groupParent, groupName);
     bool inGroup = false;
     const pid_t keeper =

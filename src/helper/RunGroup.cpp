@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/magic.h>
@@ -134,6 +136,36 @@ int make(int parent, const std::string& name) {
         return -1;
     }
     return fd;
+}
+
+std::string nameFor(std::uint64_t id) {
+    return "run-" + std::to_string(::getpid()) + "-" + std::to_string(id);
+}
+
+void removeLeftOver(int parent) {
+    if (parent < 0)
+        return;
+    const int fd = ::dup(parent);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    std::vector<std::string> left;
+    while (dirent* e = ::readdir(dir)) {
+        // "run-<helper>-<run>": only a helper that is gone leaves its groups to others.
+        char* end = nullptr;
+        const std::string name = e->d_name;
+        if (name.rfind("run-", 0) != 0)
+            continue;
+        const long helper = std::strtol(name.c_str() + 4, &end, 10);
+        if (helper > 0 && end && *end == '-' && ::kill(pid_t(helper), 0) != 0 && errno == ESRCH)
+            left.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : left)
+        remove(parent, name);
 }
 
 bool remove(int parent, const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,6 +17,13 @@ int openOwnFolder();
 
 // Makes the group `name` in `parent` and returns a descriptor of its folder, or -1.
 int make(int parent, const std::string& name);
+
+// Removes the empty groups that helpers no longer running left in `parent` (killed, or
+// gone while a process of a run went on); a group still in use is kept.
+void removeLeftOver(int parent);
+
+// The name of the group of a run; `id` tells the helper's runs apart.
+std::string nameFor(std::uint64_t id);
 
 // Removes the group once no process is left in it; false while one is.
 bool remove(int parent, const std::string& name);

@@ -447,6 +447,41 @@ TEST_F(HelperDaemon, EachRunHasAGroupOfItsOwnThatGoesWithIt) {
     ::close(ownFolder);
 }
 
+// Groups a helper that is gone left behind are removed when the next one starts; a group of
+// a helper still running is not.
+TEST(HelperDaemonGroups, LeftOverGroupsOfAGoneHelperAreRemoved) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy this process can use";
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string left = "run-" + std::to_string(gone) + "-7",
+                      inUse = "run-" + std::to_string(::getpid()) + "-7";
+    ASSERT_EQ(::mkdirat(own, left.c_str(), 0755), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkdirat(own, inUse.c_str(), 0755), 0) << std::strerror(errno);
+    {
+        HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        std::string error;
+        ASSERT_TRUE(launcher.start(&error)) << error;
+        RawHelperClient client;
+        ASSERT_TRUE(client.connect(launcher.socketPath()));
+        EXPECT_EQ(client.version(), "1.8.6");
+    }
+    struct stat st {};
+    EXPECT_NE(::fstatat(own, left.c_str(), &st, 0), 0) << "the gone helper's group was left";
+    EXPECT_EQ(::fstatat(own, inUse.c_str(), &st, 0), 0) << "a running helper's group was removed";
+    ::unlinkat(own, left.c_str(), AT_REMOVEDIR);
+    ::unlinkat(own, inUse.c_str(), AT_REMOVEDIR);
+    ::close(own);
+}
+
 // Where the helper may make no group, runs are stopped by rounds over their process tree.
 TEST(HelperDaemonWithoutGroups, CancelStopsARunThatKeepsForkingAwayFromItsNumber) {
     if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
