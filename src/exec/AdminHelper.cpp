@@ -246,6 +246,16 @@ QCoro::Task<ShellResult> AdminHelper::exchange(const QString& commandText,
                     return;
                 }
                 std::int32_t status = 0;
+                std::int32_t running = 0;
+                // A refusal of the helper's own, not an error of the command: it never ran.
+                if (answer->name == HelperProtocol::busyMessage && answer->args.size() == 1 &&
+                    HelperProtocol::parseInt32(answer->args[0], running)) {
+                    done.complete(
+                        {QString(),
+                         QStringLiteral("The admin helper is busy: %1 commands are running.").arg(running),
+                         -1});
+                    return;
+                }
                 if (answer->name != HelperProtocol::replyMessage || answer->args.size() != 3 ||
                     !HelperProtocol::parseInt32(answer->args[0], status)) {
                     const QString why = answer->name == HelperProtocol::errorMessage && !answer->args.empty()

@@ -22,6 +22,9 @@
 #ifndef HELPER_KILL_GRACE_MS
 #define HELPER_KILL_GRACE_MS 3000
 #endif
+#ifndef HELPER_FRAME_MS
+#define HELPER_FRAME_MS 10000
+#endif
 #ifndef HELPER_OUTPUT_CAP
 #define HELPER_OUTPUT_CAP (HelperProtocol::maxCollectedOutput)
 #endif
@@ -34,6 +37,12 @@ inline constexpr char adminGroup[] = HELPER_ADMIN_GROUP;
 inline constexpr int idleMilliseconds = HELPER_IDLE_MS;
 inline constexpr int killGraceMilliseconds = HELPER_KILL_GRACE_MS;
 inline constexpr unsigned long outputCap = HELPER_OUTPUT_CAP;
+// How long a message may take to arrive whole once its first byte has.
+inline constexpr int frameMilliseconds = HELPER_FRAME_MS;
+// Runs at once, of one connection and in all: each holds processes and four descriptors of
+// the helper's, and past these one client's runs would take the helper from every other.
+inline constexpr unsigned maxRunsPerConnection = 64;
+inline constexpr unsigned maxRuns = 128;
 inline constexpr char version[] = "1.8.6";
 inline constexpr char buildNumber[] = "31";
 

@@ -18,6 +18,8 @@
 //   helper -> application
 //   "output:id:"                 chunk, run id        (one-way; request = the run's)
 //   "reply"                      as above             (request = the request's)
+//   "busy"                       count                (a run refused: that many commands
+//                                                      are running; request = the run's)
 //   "error"                      message              (request 0: the connection is
 //                                                      closed after it)
 //
@@ -50,6 +52,7 @@ inline constexpr char versionMessage[] = "versionWithReply:";
 inline constexpr char outputMessage[] = "output:id:";
 inline constexpr char replyMessage[] = "reply";
 inline constexpr char errorMessage[] = "error";
+inline constexpr char busyMessage[] = "busy";
 
 // Collected output of one stream of one command; beyond it the helper keeps the head and
 // the tail and notes what it left out.

@@ -2,6 +2,7 @@
 
 #include "helper/Pidfd.h"
 #include "helper/ProcessTree.h"
+#include "helper/RunGroup.h"
 #include "helper/RunKeeper.h"
 #include "helper/Utf8.h"
 
@@ -54,6 +55,8 @@ HelperServer::HelperServer(int listenFd, Settings settings)
     ::sigprocmask(SIG_BLOCK, &childSignals, nullptr);
     m_childFd = ::signalfd(-1, &childSignals, SFD_NONBLOCK | SFD_CLOEXEC);
     m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_groupParent = RunGroup::openOwnFolder();
+    RunGroup::removeLeftOver(m_groupParent);
 }
 
 std::vector<std::string> HelperServer::commandEnvironment() {
@@ -76,6 +79,7 @@ int HelperServer::run() {
     for (;;) {
         const Clock::time_point now = Clock::now();
         fireKills(now);
+        dropSlowSenders(now);
         if (m_activity.exitDue(now))
             return 0;
 
@@ -118,6 +122,9 @@ int HelperServer::run() {
         for (const PendingKill& k : m_kills)
             if (!next || k.due < *next)
                 next = k.due;
+        for (const auto& [id, conn] : m_connections)
+            if (conn.frameStarted && (!next || *conn.frameStarted + m_settings.frameTimeout < *next))
+                next = *conn.frameStarted + m_settings.frameTimeout;
         int timeout = -1;
         if (next) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
@@ -220,8 +227,15 @@ void HelperServer::readFrom(std::uint64_t id) {
         Message message;
         switch (HelperProtocol::take(found->second.in, HelperProtocol::maxRequestFrame, message)) {
         case HelperProtocol::Take::incomplete:
+            // The clock of a message starts with its first byte, however slowly the rest
+            // comes.
+            if (found->second.in.empty())
+                found->second.frameStarted.reset();
+            else if (!found->second.frameStarted)
+                found->second.frameStarted = Clock::now();
             return;
         case HelperProtocol::Take::message:
+            found->second.frameStarted.reset();
             dispatch(id, message);
             break;
         // The stream cannot be trusted past a bad frame: say why, then hang up.
@@ -244,6 +258,15 @@ void HelperServer::readFrom(std::uint64_t id) {
 
 void HelperServer::dispatch(std::uint64_t id, Message& m) {
     if (m.name == HelperProtocol::runMessage && (m.args.size() == 2 || m.args.size() == 3)) {
+        const std::size_t own = std::size_t(std::count_if(
+            m_jobs.begin(), m_jobs.end(), [id](const auto& entry) { return entry.second.connection == id; }));
+        if (own >= m_settings.maxRunsPerConnection || m_jobs.size() >= m_settings.maxRuns) {
+            if (m.args.size() == 3)
+                HelperProtocol::wipe(m.args[2]);
+            const std::size_t running = own >= m_settings.maxRunsPerConnection ? own : m_jobs.size();
+            send(id, {HelperProtocol::busyMessage, m.request, {std::to_string(running)}});
+            return;
+        }
         // A peer that sends no standard input gets /dev/null, as before it could send one.
         const bool withInput = m.args.size() == 3;
         startJob(id, m.request, m.args[0], m.args[1], withInput ? &m.args[2] : nullptr);
@@ -376,8 +399,19 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     // Started by a keeper of its own, so that no process of the run gets out of reach,
     // whichever process group or session it moves to.
     int reportFd = -1;
-    const pid_t keeper = RunKeeper::start("/bin/sh", &actions, &attr, argv, envp.data(), reportFd);
+    std::string groupName = RunGroup::nameFor(m_nextId);
+    int group = RunGroup::make(m_groupParent, groupName);
+    bool inGroup = false;
+    const pid_t keeper =
+        RunKeeper::start("/bin/sh", &actions, &attr, argv, envp.data(), group, reportFd, inGroup);
     const int spawnError = errno;
+    if (group >= 0 && !inGroup) {
+        ::close(group);
+        RunGroup::remove(m_groupParent, groupName);
+        group = -1;
+    }
+    if (group < 0)
+        groupName.clear();
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (inFd >= 0)
@@ -387,6 +421,10 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     if (keeper < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
+        if (group >= 0) {
+            ::close(group);
+            RunGroup::remove(m_groupParent, groupName);
+        }
         fail(std::string("/bin/sh could not be started: ") + std::strerror(spawnError));
         return;
     }
@@ -400,6 +438,10 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
         ::close(reportFd);
         ::close(outPipe[0]);
         ::close(errPipe[0]);
+        if (group >= 0) {
+            ::close(group);
+            RunGroup::remove(m_groupParent, groupName);
+        }
         fail(std::string("/bin/sh could not be watched: ") + std::strerror(error));
         return;
     }
@@ -420,7 +462,9 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
             {},
             false,
             false,
-            false};
+            false,
+            group,
+            groupName};
     m_jobs.emplace(m_nextId++, std::move(job));
 }
 
@@ -461,6 +505,8 @@ void HelperServer::readReports(std::uint64_t id) {
             job.shellEnded = true;
             job.status = -1;
             job.notStarted = std::string("/bin/sh could not be started: ") + std::strerror(report->value);
+        } else if (report->kind == RunKeeper::Report::started) {
+            job.shellGroup = report->value;
         } else if (report->kind == RunKeeper::Report::shellEnded) {
             job.shellEnded = true;
             job.status = statusOf(report->value);
@@ -501,6 +547,12 @@ void HelperServer::reapChildren() {
         }
         finishIfDone(id);
     }
+    removeLeftGroups();
+}
+
+void HelperServer::removeLeftGroups() {
+    std::erase_if(m_leftGroups,
+                  [this](const std::string& name) { return RunGroup::remove(m_groupParent, name); });
 }
 
 void HelperServer::finishIfDone(std::uint64_t id) {
@@ -527,6 +579,12 @@ void HelperServer::finishIfDone(std::uint64_t id) {
     ::close(job.keeperPidfd);
     if (job.reportFd >= 0)
         ::close(job.reportFd);
+    // Removed once its last process is gone: now, or when the keeper that stayed is reaped.
+    if (job.group >= 0) {
+        ::close(job.group);
+        if (!RunGroup::remove(m_groupParent, job.groupName))
+            m_leftGroups.push_back(job.groupName);
+    }
     m_jobs.erase(found);
     m_activity.jobEnded(Clock::now());
     send(connection, reply);
@@ -545,17 +603,41 @@ std::int32_t HelperServer::cancel(std::uint64_t connection, const std::string* r
         job.cancelled = true;
         if (job.keeperEnded)
             continue;
-        PendingKill kill{due, job.keeper, ::fcntl(job.keeperPidfd, F_DUPFD_CLOEXEC, 0),
-                         ProcessTree::capture(job.keeper)};
-        // The tree is frozen while it is signalled, so no process can act on the end of
+        PendingKill kill{due,
+                         job.keeper,
+                         ::fcntl(job.keeperPidfd, F_DUPFD_CLOEXEC, 0),
+                         job.group >= 0 ? ::fcntl(job.group, F_DUPFD_CLOEXEC, 0) : -1,
+                         job.shellGroup,
+                         {}};
+        // Stopped as a whole while it is signalled, so no process can act on the end of
         // another: a shell whose children die first would otherwise run on, finish its
         // script and report a cancelled command as a success before its own signal came.
-        ProcessTree::signal(kill.pidfds, SIGSTOP);
-        ProcessTree::signal(kill.pidfds, SIGTERM);
-        ProcessTree::signal(kill.pidfds, SIGCONT);
+        signalRun(kill, SIGTERM, true);
         m_kills.push_back(std::move(kill));
     }
     return count;
+}
+
+void HelperServer::signalRun(PendingKill& kill, int signal, bool keeperThere) {
+    if (kill.group >= 0) {
+        // Frozen, nothing in the group runs or is born; the keeper is spared, to reap them
+        // and leave.
+        RunGroup::signalAll(kill.group, kill.keeper, signal);
+        return;
+    }
+    // The shell's process group, which whatever it starts stays in unless it moves, is
+    // stopped as a whole even when no scan catches a process of it alive.
+    if (kill.shellGroup > 1 && ::kill(-kill.shellGroup, SIGSTOP) == 0)
+        kill.held.groups.insert(kill.shellGroup);
+    // What was held before, and let go on after the terminate signal, is stopped again
+    // before the tree is searched for what it started since.
+    ProcessTree::signal(kill.held.pidfds, SIGSTOP);
+    if (keeperThere)
+        ProcessTree::stopAll(kill.keeper, kill.held);
+    ProcessTree::signal(kill.held.pidfds, signal);
+    if (signal != SIGKILL)
+        ProcessTree::signal(kill.held.pidfds, SIGCONT);
+    ProcessTree::continueGroups(kill.held);
 }
 
 void HelperServer::fireKills(Clock::time_point now) {
@@ -564,21 +646,12 @@ void HelperServer::fireKills(Clock::time_point now) {
             ++it;
             continue;
         }
-        // The run's processes as they are now: what it started since the terminate signal
-        // is stopped too. A keeper not reaped yet (perhaps a zombie) still owns its number.
+        // The run's processes as they are now, what it started since the terminate signal
+        // too. A keeper not reaped yet (perhaps a zombie) still owns its number.
         const bool keeperThere = it->keeperPidfd >= 0 && Pidfd::sendSignal(it->keeperPidfd, 0) == 0;
-        if (keeperThere) {
-            const std::vector<int> current = ProcessTree::capture(it->keeper);
-            it->pidfds.insert(it->pidfds.end(), current.begin(), current.end());
-        }
-        // Frozen first, as for the terminate signal: killed one after another, a shell whose
-        // child died first could still run the rest of its script and end with 0 before its
-        // own kill arrives, reporting a cancelled command as a success.
-        ProcessTree::signal(it->pidfds, SIGSTOP);
-        ProcessTree::signal(it->pidfds, SIGKILL);
-        ProcessTree::close(it->pidfds);
-        // A process forked between the taking and the freezing escapes this round; the run
-        // is answered only when its keeper is gone, so rounds go on until it is.
+        signalRun(*it, SIGKILL, keeperThere);
+        ProcessTree::close(it->held);
+        // The run is answered only when its keeper is gone, so rounds go on until it is.
         if (keeperThere) {
             it->due = now + m_settings.killGrace;
             ++it;
@@ -586,7 +659,25 @@ void HelperServer::fireKills(Clock::time_point now) {
         }
         if (it->keeperPidfd >= 0)
             ::close(it->keeperPidfd);
+        if (it->group >= 0)
+            ::close(it->group);
         it = m_kills.erase(it);
+    }
+}
+
+void HelperServer::dropSlowSenders(Clock::time_point now) {
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        const auto& started = it->second.frameStarted;
+        if (!started || now - *started < m_settings.frameTimeout) {
+            ++it;
+            continue;
+        }
+        // What was read of it may hold a secret.
+        HelperProtocol::wipe(it->second.in);
+        logLine("dropped a connection: its message did not arrive whole within " +
+                std::to_string(m_settings.frameTimeout.count()) + " ms");
+        ::close(it->second.fd);
+        it = m_connections.erase(it);
     }
 }
 

@@ -4,10 +4,12 @@
 #include "helper/CappedOutput.h"
 #include "helper/HelperProtocol.h"
 #include "helper/PeerCheck.h"
+#include "helper/ProcessTree.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -25,6 +27,11 @@ public:
         std::chrono::milliseconds killGrace;
         std::size_t outputCap;
         std::string version;
+        // A connection whose message has not arrived whole this long after its first byte
+        // is dropped.
+        std::chrono::milliseconds frameTimeout;
+        std::size_t maxRunsPerConnection;
+        std::size_t maxRuns;
     };
 
     HelperServer(int listenFd, Settings settings);
@@ -42,6 +49,7 @@ private:
         std::string in;
         std::string out;
         bool closing = false;
+        std::optional<Clock::time_point> frameStarted; // while part of a message is in `in`
     };
     struct Job {
         std::uint64_t connection = 0;
@@ -60,12 +68,17 @@ private:
         bool othersLeft = false;  // processes of the run outlived its shell
         bool keeperEnded = false; // reaped: no process of the run is left
         bool cancelled = false;
+        int group = -1; // the run's own control group (RunGroup), where one could be made
+        std::string groupName;
+        pid_t shellGroup = 0; // the shell's process group, once its keeper has reported it
     };
     struct PendingKill {
         Clock::time_point due;
         pid_t keeper;
         int keeperPidfd; // a duplicate, so the tree can be taken again when the kill is due
-        std::vector<int> pidfds;
+        int group;       // a duplicate of the run's group, or -1
+        pid_t shellGroup;
+        ProcessTree::Held held;
     };
 
     void acceptPeers();
@@ -85,6 +98,11 @@ private:
     void send(std::uint64_t connection, const HelperProtocol::Message& message);
     void closeConnection(std::uint64_t connection);
     void fireKills(Clock::time_point now);
+    void dropSlowSenders(Clock::time_point now);
+    // Sends `signal` to every process of the run but its keeper, all of them stopped while
+    // it does, so none can start another or act on the end of another meanwhile.
+    static void signalRun(PendingKill& kill, int signal, bool keeperThere);
+    void removeLeftGroups();
 
     int m_listenFd;
     int m_childFd = -1;
@@ -96,4 +114,9 @@ private:
     std::map<std::uint64_t, Connection> m_connections;
     std::map<std::uint64_t, Job> m_jobs;
     std::vector<PendingKill> m_kills;
+    // The folder of the helper's own control group, where each run gets one; -1 where
+    // groups can't be made, and runs are stopped by their process tree instead.
+    int m_groupParent = -1;
+    // Groups of runs that were answered while a process of theirs went on.
+    std::vector<std::string> m_leftGroups;
 };

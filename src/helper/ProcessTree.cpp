@@ -3,6 +3,7 @@
 #include "helper/Pidfd.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +11,14 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace ProcessTree {
 
-bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
+namespace {
+
+bool readStat(pid_t pid, char& state, pid_t& parent, pid_t& group) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -30,13 +34,19 @@ bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
     const char* close = std::strrchr(buffer, ')');
     if (!close || close[1] != ' ')
         return false;
-    char state = 0;
     int ppid = -1, pgrp = -1;
     if (std::sscanf(close + 2, "%c %d %d", &state, &ppid, &pgrp) != 3)
         return false;
     parent = pid_t(ppid);
     group = pid_t(pgrp);
     return true;
+}
+
+} // namespace
+
+bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group) {
+    char state = 0;
+    return readStat(pid, state, parent, group);
 }
 
 pid_t parentOf(pid_t pid) {
@@ -49,7 +59,12 @@ namespace {
 struct Snapshot {
     std::multimap<pid_t, pid_t> children;
     std::map<pid_t, std::pair<pid_t, pid_t>> parentAndGroup;
+    std::set<pid_t> ended; // zombies, which start nothing and need no signal
 };
+
+bool hasEnded(char state) {
+    return state == 'Z' || state == 'X';
+}
 
 Snapshot snapshot() {
     Snapshot s;
@@ -62,10 +77,13 @@ Snapshot snapshot() {
         if (!end || *end != '\0' || pid <= 0)
             continue;
         pid_t parent = -1, group = -1;
-        if (!ProcessTree::parentAndGroup(pid_t(pid), parent, group))
+        char state = 0;
+        if (!readStat(pid_t(pid), state, parent, group))
             continue;
         s.children.emplace(parent, pid_t(pid));
         s.parentAndGroup[pid_t(pid)] = {parent, group};
+        if (hasEnded(state))
+            s.ended.insert(pid_t(pid));
     }
     ::closedir(proc);
     return s;
@@ -95,29 +113,137 @@ std::vector<pid_t> descendants(pid_t pid) {
     return out;
 }
 
-std::vector<int> capture(pid_t root) {
-    const Snapshot s = snapshot();
+namespace {
+
+// The descendants of `root` in `s`, each after its own descendants.
+std::vector<pid_t> treeOf(const Snapshot& s, pid_t root) {
     std::vector<pid_t> order;
     std::set<pid_t> seen{root};
     walk(s.children, root, seen, order);
+    return order;
+}
 
-    std::vector<int> fds;
-    for (pid_t pid : order) {
-        const int fd = Pidfd::open(pid);
-        if (fd < 0)
-            continue;
-        // The number may have been freed and reused between the scan and the open; only a
-        // process that still has the parent and group we saw is the one we saw (its parent
-        // is held or is the held root, so that cannot have been reused either).
-        pid_t parent = -1, group = -1;
-        if (!parentAndGroup(pid, parent, group) ||
-            std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
-            ::close(fd);
-            continue;
-        }
-        fds.push_back(fd);
+// A pidfd of the process `s` saw as `pid`, or -1; `changed` is set when the number is there
+// but no longer as it was seen. The number may have been freed and reused between the scan
+// and the open; only a process that still has the parent and group we saw is the one we saw
+// (its parent is held or is the held root, so that cannot have been reused either).
+int openAsSeen(const Snapshot& s, pid_t pid, bool& changed) {
+    const int fd = Pidfd::open(pid);
+    if (fd < 0)
+        return -1;
+    pid_t parent = -1, group = -1;
+    if (!parentAndGroup(pid, parent, group) || std::make_pair(parent, group) != s.parentAndGroup.at(pid)) {
+        ::close(fd);
+        changed = true;
+        return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+std::vector<int> capture(pid_t root) {
+    const Snapshot s = snapshot();
+    std::vector<int> fds;
+    bool changed = false;
+    for (pid_t pid : treeOf(s, root))
+        if (const int fd = openAsSeen(s, pid, changed); fd >= 0)
+            fds.push_back(fd);
     return fds;
+}
+
+namespace {
+
+// Stops the process group of every child of `root` as the kernel lists them, a few times
+// over. A run's orphans all come to its keeper, so a line of processes that forks and lets
+// each parent exit faster than a scan of every process can see one alive still shows up
+// here, as a child or as a zombie not reaped yet, and its group is stopped as a whole.
+void stopGroupsOfChildren(pid_t root, Held& held) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", int(root), int(root));
+    for (int look = 0; look < 20; ++look) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (n <= 0)
+            return;
+        buffer[n] = '\0';
+        for (char* p = buffer; *p;) {
+            char* end = nullptr;
+            const long child = std::strtol(p, &end, 10);
+            if (end == p)
+                break;
+            p = end;
+            char state = 0;
+            pid_t parent = -1, group = -1;
+            if (child > 0 && readStat(pid_t(child), state, parent, group) && parent == root && group > 1 &&
+                group != ::getpgrp() && !held.groups.count(group) && ::kill(-group, SIGSTOP) == 0)
+                held.groups.insert(group);
+        }
+    }
+}
+
+} // namespace
+
+bool stopAll(pid_t root, Held& held) {
+    stopGroupsOfChildren(root, held);
+    // Enough for a tree that forks as fast as it can; the rounds of a later kill go on
+    // where these leave off.
+    constexpr int maxRounds = 200;
+    for (int round = 0; round < maxRounds; ++round) {
+        const Snapshot s = snapshot();
+        const std::vector<pid_t> order = treeOf(s, root);
+        // A process that forks and lets its parent exit, over and over, has a new number
+        // before a signal sent to the one scanned gets there. Its process group stays, and
+        // a signal to a group reaches every member at once, a child being forked too. The
+        // helper's own group, which its keepers share, is never one of them.
+        for (pid_t pid : order) {
+            const pid_t group = s.parentAndGroup.at(pid).second;
+            if (group > 1 && group != ::getpgrp() && ::kill(-group, SIGSTOP) == 0)
+                held.groups.insert(group);
+        }
+        // One that changed meanwhile (its parent ended, and it went to the keeper) is looked
+        // at again in the next scan.
+        bool found = false;
+        for (pid_t pid : order) {
+            if (held.byNumber.count(pid) || s.ended.count(pid))
+                continue;
+            const int fd = openAsSeen(s, pid, found);
+            if (fd < 0)
+                continue;
+            found = true;
+            Pidfd::sendSignal(fd, SIGSTOP);
+            held.pidfds.push_back(fd);
+            held.byNumber.emplace(pid, fd);
+        }
+        if (found)
+            continue;
+        // A stop signal takes effect when its process next leaves the kernel: one that was
+        // in the middle of a fork may still bring a child that no scan saw.
+        // Those that have ended are no longer looked at.
+        bool allStopped = true;
+        for (auto it = held.byNumber.begin(); it != held.byNumber.end();) {
+            char state = 0;
+            pid_t parent = -1, group = -1;
+            if (Pidfd::sendSignal(it->second, 0) != 0 || !readStat(it->first, state, parent, group) ||
+                hasEnded(state)) {
+                it = held.byNumber.erase(it);
+                continue;
+            }
+            if (state != 'T' && state != 't') {
+                allStopped = false;
+                break;
+            }
+            ++it;
+        }
+        if (allStopped)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 void signal(const std::vector<int>& pidfds, int sig) {
@@ -129,6 +255,16 @@ void close(std::vector<int>& pidfds) {
     for (int fd : pidfds)
         ::close(fd);
     pidfds.clear();
+}
+
+void continueGroups(const Held& held) {
+    for (pid_t group : held.groups)
+        ::kill(-group, SIGCONT);
+}
+
+void close(Held& held) {
+    close(held.pidfds);
+    held.byNumber.clear();
 }
 
 } // namespace ProcessTree

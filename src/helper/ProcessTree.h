@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 // Stops a command together with every process it started. Processes are held by pidfds
@@ -18,11 +20,31 @@ std::vector<pid_t> descendants(pid_t pid);
 // and closes the pidfds.
 std::vector<int> capture(pid_t root);
 
+// Processes held by pidfds, the pidfd of each number, and the process groups stopped.
+struct Held {
+    std::vector<int> pidfds;
+    std::map<pid_t, int> byNumber;
+    std::set<pid_t> groups;
+};
+
+// Stops every descendant of `root` (unreaped, the caller's own child), scanning again until
+// a scan finds none that is not held and every one held has stopped or ended: a stopped
+// process starts no other, so one that forks away from its number between a scan and the
+// signal is found by the next scan. Adds what it found to `held`. False when it gave up
+// after a bounded number of rounds (a process that can't stop yet, in an uninterruptible
+// wait); what it found is held all the same.
+bool stopAll(pid_t root, Held& held);
+
 // Sends `signal` to every process in `pidfds`, in order. Processes that have ended are
 // skipped without error.
 void signal(const std::vector<int>& pidfds, int signal);
 
 void close(std::vector<int>& pidfds);
+// Lets the stopped process groups go on: a process that joined one from outside the run is
+// not left stopped.
+void continueGroups(const Held& held);
+// Closes the pidfds; the groups are kept, to be stopped again in a later round.
+void close(Held& held);
 
 // The parent and the process group of `pid` as /proc tells them, or false.
 bool parentAndGroup(pid_t pid, pid_t& parent, pid_t& group);

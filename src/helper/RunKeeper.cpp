@@ -1,8 +1,11 @@
 #include "helper/RunKeeper.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +35,7 @@ void send(const Report& report) {
         send({Report::notStarted, rc, 0});
         ::_exit(0);
     }
+    send({Report::started, shell, 0});
     for (;;) {
         int status = 0;
         const pid_t ended = ::waitpid(-1, &status, 0);
@@ -49,15 +53,33 @@ void send(const Report& report) {
     }
 }
 
+// A fork whose child is born in `group`: no moment exists in which it, or anything it
+// starts, is outside. glibc has no wrapper; the helper runs one thread, so the child may go
+// on as after fork.
+pid_t forkInto(int group) {
+    clone_args args{};
+    args.flags = CLONE_INTO_CGROUP;
+    args.exit_signal = SIGCHLD;
+    args.cgroup = std::uint64_t(group);
+    return pid_t(::syscall(SYS_clone3, &args, sizeof args));
+}
+
 } // namespace
 
 pid_t start(const char* path, const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attr,
-            char* const argv[], char* const envp[], int& reports) {
+            char* const argv[], char* const envp[], int group, int& reports, bool& inGroup) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
+    inGroup = false;
+    pid_t keeper = -1;
+    if (group >= 0) {
+        keeper = forkInto(group);
+        inGroup = keeper >= 0;
+    }
     // The helper runs one thread, so the child may go on with anything the helper uses.
-    const pid_t keeper = ::fork();
+    if (keeper < 0)
+        keeper = ::fork();
     if (keeper == 0) {
         ::close(pipeFds[0]);
         keep(path, actions, attr, argv, envp, pipeFds[1]);

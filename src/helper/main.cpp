@@ -78,6 +78,9 @@ int main() {
                                         std::chrono::milliseconds(HelperConfig::idleMilliseconds),
                                         std::chrono::milliseconds(HelperConfig::killGraceMilliseconds),
                                         HelperConfig::outputCap,
-                                        HelperConfig::version});
+                                        HelperConfig::version,
+                                        std::chrono::milliseconds(HelperConfig::frameMilliseconds),
+                                        HelperConfig::maxRunsPerConnection,
+                                        HelperConfig::maxRuns});
     return server.run();
 }

@@ -215,6 +215,26 @@ TEST_F(AdminHelperRoot, FiftyRunsAtOnceAreAllAnswered) {
         EXPECT_EQ(QCoro::waitFor(std::move(runs[std::size_t(i)])).out, QString::number(i));
 }
 
+// Past the runs one connection may have at once, a command is refused as the helper being
+// busy, in those words, and is not run.
+TEST_F(AdminHelperRoot, ARunPastTheCapIsRefusedAsBusy) {
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    std::vector<QCoro::Task<ShellResult>> runs;
+    for (int i = 0; i < 64; ++i)
+        runs.push_back(Shell::runAsAdmin(*helper, QString::fromStdString(gate.waitHere() + "; echo ran")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 64; }, 10000)) << gate.waiting() << " waiting";
+    const QString marker = QStringLiteral(TEST_HELPER_SOCKETS "/busy-%1").arg(::getpid());
+    const ShellResult refused = runAsRoot(*helper, QStringLiteral("touch ") + marker);
+    EXPECT_EQ(
+        refused,
+        (ShellResult{QString(), QStringLiteral("The admin helper is busy: 64 commands are running."), -1}));
+    EXPECT_FALSE(QFile::exists(marker));
+    gate.open();
+    for (auto& run : runs)
+        EXPECT_EQ(QCoro::waitFor(std::move(run)).out, QStringLiteral("ran"));
+    EXPECT_EQ(runAsRoot(*helper, QStringLiteral("echo again")).out, QStringLiteral("again"));
+}
+
 TEST_F(AdminHelperRoot, ThousandRunsLeakNoDescriptorOnEitherSide) {
     auto descriptors = [](const QString& pid) {
         return QDir(QStringLiteral("/proc/%1/fd").arg(pid))

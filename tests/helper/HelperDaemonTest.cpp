@@ -1,6 +1,7 @@
 // The real helper binary (a test build), started the way systemd starts it.
 
 #include "RawHelperClient.h"
+#include "helper/RunGroup.h"
 #include "support/CommandGate.h"
 #include "support/HelperLauncher.h"
 
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -82,6 +85,40 @@ int openDescriptors(pid_t pid) {
             ++count;
     ::closedir(d);
     return count;
+}
+
+// Three processes that fork and let the parent exit, over and over, so that each has a new
+// number by the time a scan of the processes could signal it; each gives up after a while,
+// so a failing test leaves no fork bomb behind.
+const std::string forkAway = "my $end = time + 30; while (time < $end) { exit 0 if fork }";
+
+// Cancels a run of three of them, one in a session of its own; the run must end, be
+// answered and leave nothing.
+void expectCancelStopsForkers(RawHelperClient& client, pid_t helper) {
+    const std::string tag = "fork-away-" + uniqueTag();
+    const std::vector<std::string> forker{"perl", "-e", forkAway, tag};
+    const std::string one = "perl -e '" + forkAway + "' " + tag;
+    const auto request =
+        client.startRun(one + " & " + one + " & setsid " + one + " & echo started", "RUN-FORKS");
+    ASSERT_TRUE(client.receive()) << "the run did not start";
+    // Until one is seen forking: counted in passing, most of them are between their fork
+    // and their exit, and a slow build may see none for a while.
+    for (int i = 0; i < 100 && processesRunning(forker) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(client.cancel("RUN-FORKS"), 1) << "the run ended by itself";
+    const auto r = client.finishRun(request, 15000);
+    EXPECT_TRUE(r.replied) << "the run was never answered";
+    EXPECT_EQ(processesRunning(forker), 0);
+    EXPECT_TRUE(HelperLauncher::descendantsOf(helper).empty());
+}
+
+// Where the run's group lies in the file system, from a line of /proc/<pid>/cgroup.
+std::string groupFolderOf(pid_t pid) {
+    std::ifstream cgroups("/proc/" + std::to_string(pid) + "/cgroup");
+    for (std::string line; std::getline(cgroups, line);)
+        if (line.rfind("0::", 0) == 0)
+            return line.substr(3);
+    return {};
 }
 
 class HelperDaemon : public ::testing::Test {
@@ -370,6 +407,121 @@ TEST_F(HelperDaemon, CancelKillsWhatTheRunStartsAfterTheTerminateSignal) {
     EXPECT_TRUE(HelperLauncher::descendantsOf(launcher->pid()).empty());
 }
 
+TEST_F(HelperDaemon, CancelStopsARunThatKeepsForkingAwayFromItsNumber) {
+    expectCancelStopsForkers(client, launcher->pid());
+}
+
+// Each run is in a control group of its own inside the helper's, where the helper can make
+// one, and the group goes with the run.
+TEST_F(HelperDaemon, EachRunHasAGroupOfItsOwnThatGoesWithIt) {
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy this process can use";
+    ::close(own);
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto request =
+        client.startRun("sed -n 's/^0:://p' /proc/self/cgroup; " + gate.waitHere(), "RUN-GROUP");
+    const auto first = client.receive();
+    ASSERT_TRUE(first);
+    const std::string runGroup = first->args.at(0).substr(0, first->args.at(0).size() - 1);
+    const std::string helperGroup = groupFolderOf(launcher->pid());
+    ASSERT_FALSE(helperGroup.empty());
+    const std::string parent = helperGroup == "/" ? "" : helperGroup;
+    EXPECT_EQ(runGroup.rfind(parent + "/run-", 0), 0u) << runGroup << " is not inside " << helperGroup;
+    const int groupOfRun = [&] {
+        const int ownFolder = RunGroup::openOwnFolder();
+        const int fd =
+            ::openat(ownFolder, runGroup.substr(runGroup.rfind('/') + 1).c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(ownFolder);
+        return fd;
+    }();
+    ASSERT_GE(groupOfRun, 0);
+    EXPECT_FALSE(RunGroup::members(groupOfRun).empty());
+    ::close(groupOfRun);
+    gate.open();
+    ASSERT_TRUE(client.finishRun(request).replied);
+    const int ownFolder = RunGroup::openOwnFolder();
+    struct stat st {};
+    EXPECT_NE(::fstatat(ownFolder, runGroup.substr(runGroup.rfind('/') + 1).c_str(), &st, 0), 0)
+        << "the run's group was left behind";
+    ::close(ownFolder);
+}
+
+// Groups a helper that is gone left behind are removed when the next one starts; a group of
+// a helper still running is not.
+TEST(HelperDaemonGroups, LeftOverGroupsOfAGoneHelperAreRemoved) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy this process can use";
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string left = "run-" + std::to_string(gone) + "-7",
+                      inUse = "run-" + std::to_string(::getpid()) + "-7";
+    ASSERT_EQ(::mkdirat(own, left.c_str(), 0755), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkdirat(own, inUse.c_str(), 0755), 0) << std::strerror(errno);
+    {
+        HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        std::string error;
+        ASSERT_TRUE(launcher.start(&error)) << error;
+        RawHelperClient client;
+        ASSERT_TRUE(client.connect(launcher.socketPath()));
+        EXPECT_EQ(client.version(), "1.8.6");
+    }
+    struct stat st {};
+    EXPECT_NE(::fstatat(own, left.c_str(), &st, 0), 0) << "the gone helper's group was left";
+    EXPECT_EQ(::fstatat(own, inUse.c_str(), &st, 0), 0) << "a running helper's group was removed";
+    ::unlinkat(own, left.c_str(), AT_REMOVEDIR);
+    ::unlinkat(own, inUse.c_str(), AT_REMOVEDIR);
+    ::close(own);
+}
+
+// Where the helper may make no group, runs are stopped by rounds over their process tree.
+TEST(HelperDaemonWithoutGroups, CancelStopsARunThatKeepsForkingAwayFromItsNumber) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy to hold the helper in a group without children";
+    const std::string name = "tessellon-test-childless-" + uniqueTag();
+    ASSERT_EQ(::mkdirat(own, name.c_str(), 0755), 0) << std::strerror(errno);
+    const int childless = ::openat(own, name.c_str(), O_RDONLY | O_DIRECTORY);
+    auto put = [&](const char* file, const std::string& value) {
+        const int fd = ::openat(childless, file, O_WRONLY);
+        const bool ok = fd >= 0 && ::write(fd, value.data(), value.size()) == ssize_t(value.size());
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    ASSERT_TRUE(put("cgroup.max.descendants", "0"));
+    {
+        HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        std::string error;
+        ASSERT_TRUE(launcher.start(&error)) << error;
+        // Moved before the first connection, on which it becomes the helper.
+        ASSERT_TRUE(put("cgroup.procs", std::to_string(launcher.pid())));
+        RawHelperClient client;
+        ASSERT_TRUE(client.connect(launcher.socketPath()));
+        const std::string ownGroup = groupFolderOf(::getpid());
+        EXPECT_EQ(client.run("sed -n 's/^0:://p' /proc/self/cgroup").out,
+                  (ownGroup == "/" ? "" : ownGroup) + "/" + name + "\n")
+            << "the run is not in the helper's own group";
+        expectCancelStopsForkers(client, launcher.pid());
+    }
+    // Whatever a failed run left in the group goes with it.
+    put("cgroup.kill", "1");
+    ::close(childless);
+    for (int i = 0; i < 100 && ::unlinkat(own, name.c_str(), AT_REMOVEDIR) != 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ::close(own);
+}
+
 TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {
     RawHelperClient other;
     ASSERT_TRUE(other.connect(launcher->socketPath()));
@@ -527,6 +679,68 @@ TEST_F(HelperDaemon, FiftyRunsAtOnceAreAllAnswered) {
         ASSERT_TRUE(r.replied) << i;
         EXPECT_EQ(r.out, std::to_string(i) + "\n");
     }
+}
+
+// One client can't take the helper from the others: runs past the caps of a connection and
+// of the helper are refused with the number running, and taken again once runs have ended.
+TEST_F(HelperDaemon, RefusesRunsPastItsCapsAsBusy) {
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    auto fill = [&](RawHelperClient& c, const std::string& prefix) {
+        std::vector<std::uint64_t> requests;
+        for (int i = 0; i < 64; ++i)
+            requests.push_back(c.startRun(gate.waitHere() + "; echo " + prefix, prefix + std::to_string(i)));
+        return requests;
+    };
+    auto expectBusy = [](RawHelperClient& c, const std::string& count) {
+        const auto request = c.startRun("echo never", "RUN-REFUSED");
+        const auto answer = c.receive();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->name, HelperProtocol::busyMessage);
+        EXPECT_EQ(answer->request, request);
+        EXPECT_EQ(answer->args, std::vector<std::string>{count});
+    };
+    RawHelperClient second, third;
+    ASSERT_TRUE(second.connect(launcher->socketPath()));
+    ASSERT_TRUE(third.connect(launcher->socketPath()));
+    const auto first = fill(client, "a");
+    expectBusy(client, "64");
+    const auto other = fill(second, "b");
+    expectBusy(third, "128");
+    for (int i = 0; i < 1000 && gate.waiting() < 128; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(gate.waiting(), 128) << "a refused run was started after all";
+    gate.open();
+    for (auto request : first)
+        EXPECT_EQ(client.finishRun(request).out, "a\n");
+    for (auto request : other)
+        EXPECT_EQ(second.finishRun(request).out, "b\n");
+    EXPECT_EQ(third.run("echo again").out, "again\n");
+}
+
+// A peer that sends part of a message and no more is dropped once the bound is over; one that
+// sends nothing between whole messages is not.
+TEST_F(HelperDaemon, DropsAConnectionWhoseMessageDoesNotArriveWhole) {
+    const std::string frame = HelperProtocol::encode({HelperProtocol::versionMessage, 1, {}});
+    // A run keeps the helper from its idle exit meanwhile.
+    CommandGate gate(TEST_HELPER_SOCKETS);
+    const auto held = client.startRun(gate.waitHere() + "; echo held", "RUN-HELD");
+    RawHelperClient slow, trickle;
+    ASSERT_TRUE(slow.connect(launcher->socketPath()));
+    ASSERT_TRUE(trickle.connect(launcher->socketPath()));
+    ASSERT_TRUE(slow.sendBytes(frame.substr(0, 9)));
+    const auto start = Clock::now();
+    EXPECT_TRUE(slow.hangsUp(TEST_HELPER_FRAME_MS * 3)) << "a half-sent message held its connection";
+    EXPECT_GE(msSince(start), TEST_HELPER_FRAME_MS - 100);
+    // A byte now and then doesn't start the clock again.
+    bool trickleDropped = false;
+    for (std::size_t i = 0; i < 8 && !trickleDropped; ++i) {
+        trickleDropped = !trickle.sendBytes(frame.substr(i, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(TEST_HELPER_FRAME_MS / 4));
+    }
+    EXPECT_TRUE(trickleDropped || trickle.hangsUp(TEST_HELPER_FRAME_MS * 3));
+    EXPECT_EQ(client.version(), "1.8.6") << "a connection that sent whole messages was dropped";
+    gate.open();
+    EXPECT_EQ(client.finishRun(held).out, "held\n");
 }
 
 TEST_F(HelperDaemon, CancelUnderLoadLeavesNoProcessBehind) {

@@ -74,16 +74,6 @@ mkdir -p "$WORK/logs" "$WORK/unified" "$WORK/state"
 
 UHOME="$(dscl . -read "/Users/$USER_NAME" NFSHomeDirectory 2>/dev/null | awk '{print $2}')"
 
-# Copies root-readable paths into a subfolder of the work folder.
-grab() {
-  local sub="$1"; shift
-  mkdir -p "$WORK/$sub"
-  local p
-  for p in "$@"; do
-    [[ -e "$p" ]] && cp -R "$p" "$WORK/$sub/" 2>/dev/null
-  done
-}
-
 # Copies a folder of the user's home with the user's rights, so that links the
 # user planted there reach only what the user could read anyway.
 grab_as_user() {
@@ -110,6 +100,51 @@ grab_file() {
   elif ! sudo -u "$USER_NAME" /usr/bin/head -c 52428800 "$f" > "$dest/$name" 2>/dev/null; then
     rm -f -- "$dest/$name"
   fi
+}
+
+# Copies what lies in a folder, keeping its place below it, into a folder of the work folder:
+# only files whose names match the pattern (all when none is given) and, with a cap, smaller
+# than it. Root reads a folder itself only where nobody but root can change it, and each file
+# in it as grab_file does; a folder anyone else can change is read with the user's own
+# rights, as a whole, so whatever is swapped or linked into it reaches no more than the user
+# could read anyway.
+grab_tree() {
+  local dest="$1" dir="$2" pattern="${3:-*}" cap="$4" e real
+  local -a st size
+  [[ -d "$dir" ]] || return 0
+  if root_only "$dir"; then
+    real="$REAL"
+    mkdir -p "$dest"
+    for e in "$real"/*(DN); do
+      zstat -L -A st -- "$e" 2>/dev/null || continue
+      if (( (st[3] & 8#170000) == 8#040000 )); then
+        grab_tree "$dest/${e:t}" "$e" "$pattern" "$cap"
+      elif [[ "${e:t}" == ${~pattern} ]] && { [[ -z "$cap" ]] || (( st[8] < cap )); }; then
+        grab_file "$dest" "$e"
+      fi
+    done
+  else
+    [[ -n "$cap" ]] && size=(-size "-${cap}c")
+    mkdir -p "$dest"
+    sudo -u "$USER_NAME" /bin/sh -c 'cd "$1" && shift && find . "$@" -print0 | /usr/bin/tar --null -T - -cf -' \
+        sh "$dir" -name "$pattern" -type f $size 2>/dev/null |
+      /usr/bin/tar --no-same-owner -C "$dest" -xf - 2>/dev/null
+  fi
+}
+
+# Copies vendor files and folders into a subfolder of the work folder, as grab_file and
+# grab_tree do.
+grab() {
+  local sub="$1" p
+  shift
+  mkdir -p "$WORK/$sub"
+  for p in "$@"; do
+    if [[ -d "$p" && ! -L "$p" ]]; then
+      grab_tree "$WORK/$sub/${p:t}" "$p"
+    else
+      grab_file "$WORK/$sub" "$p"
+    fi
+  done
 }
 
 ulog() {
@@ -157,8 +192,7 @@ if [[ -d "$MOSYLE" ]]; then
     done
   done
   # Logs keep their place below the folder, so two files of one name both arrive.
-  ( cd "$MOSYLE" && find . -name '*.log' -type f -size -50M -exec /bin/sh -c \
-      'mkdir -p "$0/$(dirname "$1")" && cp "$1" "$0/$1"' "$M/files" {} \; 2>/dev/null )
+  grab_tree "$M/files" "$MOSYLE" '*.log' 52428800
   ls -lR "$MOSYLE" > "$M/folder-listing.txt" 2>&1
   ulog 'process IN {"Mosyle", "MosyleMDM", "Mosyle MDM Agent", "MosyleMonitor", "MosyleAOD", "msprivilegesd", "msnotificationd"}' "$M/unified.log"
 fi
@@ -200,10 +234,20 @@ fi
 rm -rf "$WORK"
 # The user gets a copy written with the user's own rights from what root reads of its own
 # file, never over an existing file or through a link at its name; root's folder stays
-# root's until root removes it.
-if [[ -e "$ZIP" || -L "$ZIP" ]] || ! sudo -u "$USER_NAME" /bin/sh -c \
-    'set -C && exec 3> "$1" && if ! cat >&3; then rm -f -- "$1"; exit 1; fi' sh "$ZIP" < "$TMPZIP"; then
-  print -r -- "Refusing to replace $ZIP"
+# root's until root removes it. When the copy fails, the user's side says why (a full disk,
+# a folder the user may not write in) in the last words of its last line.
+WHY=""
+if [[ -e "$ZIP" || -L "$ZIP" ]]; then
+  WHY="Refusing to replace $ZIP"
+elif ! WHY="$(sudo -u "$USER_NAME" /bin/sh -c \
+    'set -C && exec 3> "$1" && if ! cat >&3; then rm -f -- "$1"; exit 1; fi' sh "$ZIP" < "$TMPZIP" 2>&1)"; then
+  WHY="${WHY##*$'\n'}"
+  WHY="Couldn't write $ZIP: ${${WHY##*: }:-the copy as $USER_NAME failed}"
+else
+  WHY=""
+fi
+if [[ -n "$WHY" ]]; then
+  print -r -- "$WHY"
   rm -rf "$WORKROOT"
   print -r -- "ZIP_FAILED"
   exit 1

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "exec/Shell.h"
 
@@ -316,6 +317,70 @@ TEST(LogCollectorScriptAsRoot, JobLogsReachOnlyWhatTheirReaderMayRead) {
     EXPECT_FALSE(files.contains("vendor/mosyle/files/held.log"));
 }
 
+// Vendor folders that hold a folder of the user's: while the collection runs, the user's
+// other process swaps a sub-folder of it for a link to a root-only 0700 folder and back,
+// over and over, and a hard link to a root-only file lies in a sub-folder of the user's and in a
+// folder of root's. Root's own logs arrive and the user's are read with the user's rights;
+// nothing root-only reaches the zip.
+TEST(LogCollectorScriptAsRoot, VendorFoldersGiveTheUserNoRootOnlyFile) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    MacLikeRoot mac;
+    QDir().mkpath(mac.path("Library/Intune/Microsoft Intune Agent.app"));
+    mac.write("private/var/secret.log", "root secret\n", 0600);
+    for (int i = 0; i < 40; ++i)
+        mac.write(QStringLiteral("private/var/held/%1.log").arg(i), "root secret too\n", 0600);
+    ::chmod(QFile::encodeName(mac.path("private/var/held")).constData(), 0700);
+    const struct {
+        const char* vendor; // the vendor folder, root's
+        const char* zipped; // where its files arrive in the zip
+    } vendors[] = {
+        {"Library/Application Support/Mosyle", "vendor/mosyle/files/"},
+        {"Library/Logs/Microsoft/Intune", "vendor/intune/system/Intune/"},
+    };
+    QString swaps;
+    for (const auto& v : vendors) {
+        const QString vendor = QString::fromLatin1(v.vendor);
+        mac.write(vendor + "/agent.log", "agent lines\n");
+        mac.write(vendor + "/user/own.log", "user lines\n");
+        mac.own(vendor + "/user");
+        mac.own(vendor + "/user/own.log");
+        for (int i = 0; i < 40; ++i)
+            mac.write(vendor + QStringLiteral("/user/swapped/%1.log").arg(i), "user lines\n");
+        mac.own(vendor + "/user/swapped");
+        ASSERT_EQ(::link(QFile::encodeName(mac.path("private/var/secret.log")).constData(),
+                         QFile::encodeName(mac.path(vendor + "/user/linked.log")).constData()),
+                  0);
+        ASSERT_EQ(::link(QFile::encodeName(mac.path("private/var/secret.log")).constData(),
+                         QFile::encodeName(mac.path(vendor + "/linked.log")).constData()),
+                  0);
+        const QString folder = "\"/" + vendor + "/user\"";
+        swaps += "mv " + folder + "/swapped " + folder + "/real; ln -s /private/var/held " + folder +
+                 "/swapped; rm " + folder + "/swapped; mv " + folder + "/real " + folder + "/swapped; ";
+    }
+    // The user's process, in the same root, until the collection is over.
+    const QString user = "timeout 60 chroot \"$R\" setpriv --reuid 1000 --regid 20 --clear-groups /bin/sh -c "
+                         "'while [ ! -e /over ]; do " +
+                         QString(swaps).replace("'", "'\\''") +
+                         "done' >/dev/null 2>&1 & echo $! > \"$R/user.pid\"; ";
+    const ShellResult result = mac.collect(user);
+    mac.write("over", "");
+    QFile pid(mac.path("user.pid"));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const QString proc = "/proc/" + QString::fromLatin1(pid.readAll().trimmed());
+    for (int i = 0; i < 500 && QFileInfo::exists(proc); ++i)
+        QThread::msleep(10);
+    const QMap<QString, QByteArray> files = mac.handedOver(result);
+    for (const auto& v : vendors) {
+        SCOPED_TRACE(v.vendor);
+        const QString zipped = QString::fromLatin1(v.zipped);
+        EXPECT_EQ(files.value(zipped + "agent.log"), "agent lines\n");
+        EXPECT_EQ(files.value(zipped + "user/own.log"), "user lines\n");
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_FALSE(it.value().contains("root secret")) << it.key().toStdString();
+}
+
 // Many Linux homes have no Desktop folder: the zip goes to the home folder.
 TEST(LogCollectorDesktop, WithoutADesktopFolderTheHomeFolderTakesTheZip) {
     const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
@@ -373,6 +438,32 @@ TEST(LogCollectorScriptAsRoot, TheZipGoesOnlyWhereTheUserMayWrite) {
         EXPECT_EQ(kept.readAll(), "root file\n");
         EXPECT_FALSE(QFileInfo::exists(mac.path("private/var/held/" + zip)));
         EXPECT_FALSE(QFileInfo::exists(mac.path("planted.log")));
+        EXPECT_TRUE(QDir(mac.path("private/tmp")).isEmpty());
+    }
+}
+
+// When the user's copy of the zip can't be written, the collection says why.
+TEST(LogCollectorScriptAsRoot, AZipThatCantBeWrittenSaysWhy) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString zip = "/Users/alex/Desktop/Brisvale-Logs-" +
+                        QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+    const struct {
+        QString plant;
+        QString line;
+    } cases[] = {
+        {"mount -t tmpfs -o size=4k,mode=0755,uid=1000,gid=20 none \"$R/Users/alex/Desktop\"",
+         "Couldn't write " + zip + ": No space left on device"},
+        {"chown 0:0 \"$R/Users/alex/Desktop\"", "Couldn't write " + zip + ": Permission denied"},
+        {"chroot \"$R\" setpriv --reuid 1000 --regid 20 --clear-groups touch " + zip,
+         "Refusing to replace " + zip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plant.toStdString());
+        MacLikeRoot mac;
+        const ShellResult result = mac.collect(c.plant);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.endsWith("\n" + c.line + "\nZIP_FAILED\n")) << result.out.toStdString();
         EXPECT_TRUE(QDir(mac.path("private/tmp")).isEmpty());
     }
 }
