@@ -51,7 +51,7 @@ QWidget* content(ProductTab tab) {
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices(),
-                                 Composition::debugRunners());
+                                 Composition::debugRunners(), BrandingPackaging::real());
     view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::ondrel));
     layout->addWidget(view);
     return holder;

@@ -9,10 +9,10 @@
 
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"
+#include "toolkit/FilePanels.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
@@ -89,8 +89,8 @@ struct DocumentController::Background {
     QFutureWatcher<std::shared_ptr<ProjectReading::Read>> watcher;
 };
 
-DocumentController::DocumentController(AppCommands* commands, QObject* parent)
-    : QObject(parent), m_commands(commands) {
+DocumentController::DocumentController(FilePanels& panels, AppCommands* commands, QObject* parent)
+    : QObject(parent), m_panels(panels), m_commands(commands) {
     savePrompt = [this](PlumoraDocument* document) {
         QWidget* parent = windowFor(document);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
@@ -128,24 +128,6 @@ DocumentController::DocumentController(AppCommands* commands, QObject* parent)
         if (box.clickedButton() == elsewhere)
             return ConflictAnswer::saveElsewhere;
         return ConflictAnswer::cancel;
-    };
-    savePathChooser = [this](PlumoraDocument* document) -> std::optional<QString> {
-        QWidget* parent = windowFor(document);
-        const QString start = document->filePath().isEmpty()
-                                  ? QDir::home().filePath(withExtension(document->displayName()))
-                                  : document->filePath();
-        const QString path =
-            QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    };
-    openPathChooser = []() -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            QApplication::activeWindow(), QStringLiteral("Open"), QDir::homePath(), fileFilter());
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
     };
     errorReporter = [](const QString& message) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Tessellon"), message);
@@ -316,10 +298,13 @@ void DocumentController::openFinishedInBackground() {
 }
 
 void DocumentController::openWithPanel() {
-    if (!openPathChooser)
-        return;
-    if (const auto path = openPathChooser())
-        openDocument(*path, true);
+    FilePanels::OpenRequest request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = {fileFilter()};
+    request.directory = QDir::homePath();
+    const std::optional<QStringList> paths = m_panels.open(QApplication::activeWindow(), request);
+    if (paths && !paths->isEmpty() && !paths->first().isEmpty())
+        openDocument(paths->first(), true);
 }
 
 void DocumentController::reportError(const QString& message) {
@@ -372,9 +357,19 @@ bool DocumentController::save(PlumoraDocument* document) {
 }
 
 bool DocumentController::saveAs(PlumoraDocument* document) {
-    if (!document || !savePathChooser)
+    if (!document)
         return false;
-    const auto path = savePathChooser(document);
+    FilePanels::SaveRequest request;
+    request.title = QStringLiteral("Save");
+    request.nameFilters = {fileFilter()};
+    if (document->filePath().isEmpty()) {
+        request.directory = QDir::homePath();
+        request.proposedName = withExtension(document->displayName());
+    } else {
+        request.directory = QFileInfo(document->filePath()).absolutePath();
+        request.proposedName = QFileInfo(document->filePath()).fileName();
+    }
+    const std::optional<QString> path = m_panels.save(windowFor(document), request);
     if (!path || path->isEmpty())
         return false;
     return writeTo(document, withExtension(*path));

@@ -11,6 +11,7 @@
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
+#include "support/ScriptedPanels.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -72,7 +73,8 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 }
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
-    DocumentController documents;
+    ScriptedPanels panels;
+    DocumentController documents(panels);
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;

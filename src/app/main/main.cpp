@@ -19,6 +19,7 @@
 #include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
 #include "services/KeychainStore.h"
+#include "toolkit/FilePanels.h"
 #include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 
-    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared()});
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
     app.setContentFactory(WindowId::settings, [] {
         return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
