@@ -23,7 +23,8 @@ namespace {
 JamfProConnections& badgeStore(int count) {
     static NoVault vault;
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-editor-defaults.plist")));
-    static auto* store = new JamfProConnections(defaults, std::nullopt, vault);
+    static auto* store =
+        new JamfProConnections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     QList<JamfProConnection> all{{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"),
                                   QStringLiteral("Production"), QStringLiteral("https://prod.jamfcloud.com"),
                                   QStringLiteral("c")},

@@ -65,7 +65,7 @@ protected:
     QTemporaryDir dir;
     InMemoryVault vault;
     UserDefaults connectionDefaults{dir.filePath(QStringLiteral("connections.plist"))};
-    JamfProConnections connections{connectionDefaults, std::nullopt, vault};
+    JamfProConnections connections{connectionDefaults, std::nullopt, vault, JamfProClient::sharedSession()};
     AppUpdater updater{[] { return std::unique_ptr<Updater>(); }};
     std::unique_ptr<ManualScheduler> scheduler;
     std::unique_ptr<PlumoraApp> app;

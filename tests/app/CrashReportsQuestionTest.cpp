@@ -78,7 +78,7 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
-    JamfProConnections connections(defaults, std::nullopt, vault);
+    JamfProConnections connections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("yes")));
     {

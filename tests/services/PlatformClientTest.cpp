@@ -36,7 +36,7 @@ protected:
     void TearDown() override { Clock::setSource({}); }
     std::shared_ptr<PlatformClient> client() {
         return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret,
-                                      server.baseURL());
+                                      JamfProClient::sharedSession(), server.baseURL());
     }
     void answer(const QByteArray& method, const QByteArray& path, StubResponse response) {
         server.route(method, path, [response](const StubRequest&) { return response; });
@@ -200,7 +200,8 @@ TEST_F(PlatformClientTest, BadRegionsAndIdentifiersSendNothing) {
     EXPECT_EQ(PlatformClient::baseURLFor("eu"), QStringLiteral("https://eu.api.jamfcloud.com"));
     EXPECT_EQ(PlatformClient::hostSuffix(), QStringLiteral(".api.jamfcloud.com"));
 
-    auto badRegion = PlatformClient::create("eu.evil.com", "id", "env", "secret");
+    auto badRegion =
+        PlatformClient::create("eu.evil.com", "id", "env", "secret", JamfProClient::sharedSession());
     try {
         await(badRegion->deviceGroups());
         ADD_FAILURE() << "no error";
@@ -223,7 +224,7 @@ protected:
 };
 
 TEST_F(PlatformConnectionTest, DefaultsAreUsAndNothingElse) {
-    PlatformConnection connection(defaults, vault);
+    PlatformConnection connection(defaults, vault, JamfProClient::sharedSession());
     EXPECT_EQ(connection.region(), QStringLiteral("us"));
     EXPECT_TRUE(connection.clientID().isEmpty());
     EXPECT_TRUE(connection.environmentID().isEmpty());
@@ -232,7 +233,7 @@ TEST_F(PlatformConnectionTest, DefaultsAreUsAndNothingElse) {
 }
 
 TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromThem) {
-    PlatformConnection connection(defaults, vault);
+    PlatformConnection connection(defaults, vault, JamfProClient::sharedSession());
     QSignalSpy regionSpy(&connection, &PlatformConnection::regionChanged);
     connection.setRegion(" EU\t");
     connection.setRegion(" EU\t");
@@ -253,7 +254,7 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     EXPECT_EQ(client->environmentID(), QStringLiteral("env-9"));
 
     // A restart reads the same settings back.
-    PlatformConnection again(defaults, vault);
+    PlatformConnection again(defaults, vault, JamfProClient::sharedSession());
     EXPECT_EQ(again.environmentID(), QStringLiteral("\tenv-9 "));
 
     // An unreadable secret means no client.

@@ -51,7 +51,7 @@ JamfLookups& jamfLookups() {
 PickerContext pickerContext() {
     return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), jamfLookups(),
                          InstallomatorCatalog::shared(), UserDefaults::standard(),
-                         *JamfProClient::defaultSession(), FilePanels::system());
+                         JamfProClient::sharedSession(), FilePanels::system());
 }
 
 SidebarServices editorServices() {
