@@ -2,5 +2,7 @@
 
 BrandingPackaging BrandingPackaging::real() {
     return {[] { return BrandingPackageBuilder::installerIdentities(); },
-            [](const BrandingPackageBuilder::BuildRequest& request) { return BrandingPackageBuilder::build(request); }};
+            [](const BrandingPackageBuilder::BuildRequest& request) {
+                return BrandingPackageBuilder::build(request);
+            }};
 }
