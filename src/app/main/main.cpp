@@ -16,11 +16,11 @@
 #include "look/AppPalette.h"
 #include "look/AppResources.h"
 #include "look/AppStyle.h"
+#include "platform/PrivateFolder.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
 #include "services/KeychainStore.h"
 #include "toolkit/FilePanels.h"
-#include "tools/identity/SecretFile.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     // so no control draws with a role the desktop left at the style's light default.
     QApplication::setPalette(AppPalette::following(QApplication::palette()));
     // Secrets for root commands that a copy of the application which ended early left behind.
-    SecretFile::sweep();
+    PrivateFolder::sweepStaleSecrets();
     // Every window carries the application icon (title bars, task switchers); installed,
     // the desktop finds the same icon in the hicolor theme by the desktop entry's name.
     AppResources::init();
