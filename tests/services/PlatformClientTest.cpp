@@ -11,6 +11,7 @@
 #include "support/PlatformStubServer.h"
 
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -261,6 +262,32 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     vault.failGet = KeychainError::locked();
     EXPECT_FALSE(await(connection.isConfigured()));
     EXPECT_EQ(await(connection.client()), nullptr);
+}
+
+// A session that counts the requests made through it.
+class CountingSession : public QNetworkAccessManager {
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+TEST_F(PlatformConnectionTest, ItsClientsTalkThroughTheSessionItWasGiven) {
+    PlatformStubServer server;
+    CountingSession session;
+    PlatformConnection connection(defaults, vault, session, nullptr, server.baseURL());
+    connection.setClientID(server.clientID);
+    connection.setEnvironmentID(server.environmentID);
+    await(connection.saveSecret(server.clientSecret));
+    const auto client = await(connection.client());
+    ASSERT_NE(client, nullptr);
+    await(client->token());
+    EXPECT_EQ(session.requests, 1);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(PlatformClientTest, DeviceGroupsAreReadPageByPageToTheTotal) {
