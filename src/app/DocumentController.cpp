@@ -27,6 +27,18 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+// Under AddressSanitizer glibc's arenas are not the allocator: trimming them from a worker
+// thread reads arenas that were never set up.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSELLON_TRIMS_ARENAS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSELLON_TRIMS_ARENAS 0
+#endif
+#endif
+#if !defined(TESSELLON_TRIMS_ARENAS) && defined(__GLIBC__)
+#define TESSELLON_TRIMS_ARENAS 1
+#endif
 
 namespace {
 
@@ -71,7 +83,7 @@ ProjectReading ProjectReading::start(const QString& path) {
         try {
             read->document = PlumoraDocument::read(wanted);
             read->document->moveToThreadWithModel(gui);
-#ifdef __GLIBC__
+#if defined(TESSELLON_TRIMS_ARENAS) && TESSELLON_TRIMS_ARENAS
             // What the decode freed lies in this worker's own allocation arena, which
             // the GUI thread never reuses: handed back, it adds nothing to the peak.
             malloc_trim(0);
