@@ -7,6 +7,7 @@
 #include "look/AppPalette.h"
 #include "look/Tokens.h"
 #include "services/JamfProConnections.h"
+#include "toolkit/FilePanels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out.absolutePath());
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared()});
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
     Gallery::setApp(&app);
     int written = 0;
     for (const Gallery::Entry& entry : Gallery::entries()) {

@@ -4,6 +4,7 @@
 
 #include "model/ConfigDict.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/PlatformConnection.h"
 #include "services/SecretVault.h"
 #include "toolkit/FilePanels.h"
@@ -37,7 +38,7 @@ PlatformConnection& galleryConnection(QObject* owner, bool configured) {
     static QTemporaryDir dir;
     auto* defaults = new UserDefaults(dir.filePath(QStringLiteral("platform.plist")));
     auto* vault = new GalleryVault(configured);
-    auto* connection = new PlatformConnection(*defaults, *vault, owner);
+    auto* connection = new PlatformConnection(*defaults, *vault, JamfProClient::sharedSession(), owner);
     QObject::connect(connection, &QObject::destroyed, [defaults, vault] {
         delete defaults;
         delete vault;

@@ -111,7 +111,7 @@ JamfProConnections& galleryConnections() {
     static QTemporaryDir dir;
     static UserDefaults defaults(dir.filePath(QStringLiteral("picker.plist")));
     static NoVault vault;
-    static JamfProConnections store(defaults, std::nullopt, vault);
+    static JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     if (store.connections().isEmpty()) {
         store.add({QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
                    QStringLiteral("https://prod.example.com/"), QStringLiteral("client")});

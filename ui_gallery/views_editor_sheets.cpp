@@ -8,11 +8,21 @@
 #include "editor/window/Inspector.h"
 #include "editor/window/PreflightExportSheet.h"
 #include "model/ProjectModel.h"
+#include "toolkit/FilePanels.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
+
+// The gallery draws the sheets and never builds: no signing identities, and a build that
+// would only say so.
+BrandingPackaging galleryPackaging() {
+    return {[] { return QStringList(); },
+            [](const BrandingPackageBuilder::BuildRequest&) -> QString {
+                throw BrandingPackageBuilder::BuildError(QStringLiteral("The gallery builds no packages."));
+            }};
+}
 
 ConfigDict sampleManager() {
     ConfigDict action{{QStringLiteral("label"), ConfigValue("Google Chrome")},
@@ -81,7 +91,8 @@ template <typename Make> QWidget* sheet(const std::function<void(ProjectModel&)>
 const bool preflightClean = Gallery::add("preflight-clean", [] {
     return sheet([](ProjectModel&) {},
                  [](ProjectModel& m, EditorState& e) {
-                     return new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
+                     return new PreflightExportSheet(m, e, InstallomatorCatalog::shared(),
+                                                     FilePanels::system(), galleryPackaging());
                  });
 });
 const bool preflightIssues = Gallery::add("preflight-issues", [] {
@@ -93,7 +104,8 @@ const bool preflightIssues = Gallery::add("preflight-issues", [] {
             m.setWelcome(ConfigDict{{QStringLiteral("titleFontSize"), ConfigValue("big")}});
         },
         [](ProjectModel& m, EditorState& e) {
-            auto* s = new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
+            auto* s = new PreflightExportSheet(m, e, InstallomatorCatalog::shared(), FilePanels::system(),
+                                               galleryPackaging());
             s->setFormat(ExportFormat::jamfSchema, true);
             return s;
         });
@@ -113,12 +125,12 @@ const bool preflightLongLabel = Gallery::add("preflight-long-label", [] {
         });
 });
 const bool brandingEmpty = Gallery::add("branding-empty", [] {
-    BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
     return sheet([](ProjectModel&) {},
-                 [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
+                 [](ProjectModel& m, EditorState&) {
+                     return new BrandingPackageSheet(m, FilePanels::system(), galleryPackaging());
+                 });
 });
 const bool brandingRows = Gallery::add("branding-rows", [] {
-    BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
     return sheet(
         [](ProjectModel& m) {
             m.setSetupManager(ConfigDict{
@@ -127,7 +139,9 @@ const bool brandingRows = Gallery::add("branding-rows", [] {
                              "Support/Brisvale/Branding/Enrollment/2026/Spring/logo-large-dark.png")},
                 {QStringLiteral("background"), ConfigValue("/etc/hostname")}});
         },
-        [](ProjectModel& m, EditorState&) { return new BrandingPackageSheet(m); });
+        [](ProjectModel& m, EditorState&) {
+            return new BrandingPackageSheet(m, FilePanels::system(), galleryPackaging());
+        });
 });
 
 } // namespace

@@ -23,7 +23,8 @@ namespace {
 JamfProConnections& badgeStore(int count) {
     static NoVault vault;
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-editor-defaults.plist")));
-    static auto* store = new JamfProConnections(defaults, std::nullopt, vault);
+    static auto* store =
+        new JamfProConnections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     QList<JamfProConnection> all{{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"),
                                   QStringLiteral("Production"), QStringLiteral("https://prod.jamfcloud.com"),
                                   QStringLiteral("c")},
@@ -51,7 +52,7 @@ QWidget* content(ProductTab tab) {
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices(),
-                                 Composition::debugRunners());
+                                 Composition::debugRunners(), BrandingPackaging::real());
     view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::ondrel));
     layout->addWidget(view);
     return holder;

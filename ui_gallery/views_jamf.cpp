@@ -86,8 +86,8 @@ QWidget* computerLookup(int stage) {
     static UserDefaults defaults(dir.filePath(QStringLiteral("lookup.plist")));
     static GalleryVault vault;
     static NoVault empty;
-    static JamfProConnections store(defaults, std::nullopt, vault);
-    static JamfProConnections none(defaults, std::nullopt, empty);
+    static JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
+    static JamfProConnections none(defaults, std::nullopt, empty, JamfProClient::sharedSession());
     if (store.connections().isEmpty())
         store.setConnections(
             {{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
@@ -128,7 +128,7 @@ QWidget* iconUploader(int stage) {
     static QTemporaryDir dir;
     static UserDefaults defaults(dir.filePath(QStringLiteral("icons.plist")));
     static GalleryVault vault;
-    static JamfProConnections store(defaults, std::nullopt, vault);
+    static JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     static GalleryJamfServer* server = [] {
         auto* s = new GalleryJamfServer;
         s->answers["/api/v1/icon"] = R"js({"id":"57"})js";

@@ -41,7 +41,7 @@ struct Stores {
     QTemporaryDir dir;
     NoVault vault;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.plist"))};
-    JamfProConnections connections{defaults, std::nullopt, vault};
+    JamfProConnections connections{defaults, std::nullopt, vault, JamfProClient::sharedSession()};
     IconLibraryStore library{dir.filePath(QStringLiteral("icons.json"))};
     JamfLookups lookups{connections};
 
@@ -86,7 +86,7 @@ Stores& stores() {
 PickerContext context(ProjectModel* project) {
     Stores& s = stores();
     return PickerContext(s.connections, s.library, s.lookups, InstallomatorCatalog::shared(), s.defaults,
-                         *JamfProClient::defaultSession(), FilePanels::system(), project);
+                         JamfProClient::sharedSession(), FilePanels::system(), project);
 }
 
 // A padded column on the window colour, owning the project its pickers use.

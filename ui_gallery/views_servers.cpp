@@ -16,7 +16,7 @@ JamfProConnections& galleryStore() {
     static NoVault vault;
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-defaults.plist")));
     static JamfProConnections* store = [] {
-        auto* s = new JamfProConnections(defaults, std::nullopt, vault);
+        auto* s = new JamfProConnections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
         s->setConnections(
             {{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"), QStringLiteral("Production"),
               QStringLiteral("https://prod.jamfcloud.com"), QStringLiteral("c")},

@@ -130,7 +130,7 @@ struct GalleryStore {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("gallery.plist"))};
     MemoryVault vault;
-    JamfProConnections store{defaults, std::nullopt, vault};
+    JamfProConnections store{defaults, std::nullopt, vault, JamfProClient::sharedSession()};
 };
 
 JamfProSettingsTab* jamfTab(bool withConnections) {

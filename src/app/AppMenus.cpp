@@ -88,7 +88,8 @@ void install(QMainWindow* window, AppCommands& app) {
     QObject::connect(add(file, QStringLiteral("Import Profile…"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                          QStringLiteral("menu.importProfile")),
-                     &QAction::triggered, window, [w] { ImportCommands::runImportPanel(w); });
+                     &QAction::triggered, window,
+                     [w, commands] { ImportCommands::runImportPanel(commands->documents().panels(), w); });
     QObject::connect(add(file, QStringLiteral("Export…"), QKeySequence(Qt::CTRL | Qt::Key_E),
                          QStringLiteral("menu.export")),
                      &QAction::triggered, window, [] { ImportCommands::runExport(); });

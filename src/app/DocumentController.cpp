@@ -10,10 +10,10 @@
 #include "model/UserFacingError.h"
 #include "model/WholeFile.h"
 #include "platform/Defaults.h"
+#include "toolkit/FilePanels.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMessageBox>
@@ -26,6 +26,18 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+// Under AddressSanitizer glibc's arenas are not the allocator: trimming them from a worker
+// thread reads arenas that were never set up.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSELLON_TRIMS_ARENAS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSELLON_TRIMS_ARENAS 0
+#endif
+#endif
+#if !defined(TESSELLON_TRIMS_ARENAS) && defined(__GLIBC__)
+#define TESSELLON_TRIMS_ARENAS 1
 #endif
 
 namespace {
@@ -71,7 +83,7 @@ ProjectReading ProjectReading::start(const QString& path) {
         try {
             read->document = PlumoraDocument::read(wanted);
             read->document->moveToThreadWithModel(gui);
-#ifdef __GLIBC__
+#if defined(TESSELLON_TRIMS_ARENAS) && TESSELLON_TRIMS_ARENAS
             // What the decode freed lies in this worker's own allocation arena, which
             // the GUI thread never reuses: handed back, it adds nothing to the peak.
             malloc_trim(0);
@@ -89,8 +101,8 @@ struct DocumentController::Background {
     QFutureWatcher<std::shared_ptr<ProjectReading::Read>> watcher;
 };
 
-DocumentController::DocumentController(AppCommands* commands, QObject* parent)
-    : QObject(parent), m_commands(commands) {
+DocumentController::DocumentController(FilePanels& panels, AppCommands* commands, QObject* parent)
+    : QObject(parent), m_panels(panels), m_commands(commands) {
     savePrompt = [this](PlumoraDocument* document) {
         QWidget* parent = windowFor(document);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
@@ -128,24 +140,6 @@ DocumentController::DocumentController(AppCommands* commands, QObject* parent)
         if (box.clickedButton() == elsewhere)
             return ConflictAnswer::saveElsewhere;
         return ConflictAnswer::cancel;
-    };
-    savePathChooser = [this](PlumoraDocument* document) -> std::optional<QString> {
-        QWidget* parent = windowFor(document);
-        const QString start = document->filePath().isEmpty()
-                                  ? QDir::home().filePath(withExtension(document->displayName()))
-                                  : document->filePath();
-        const QString path =
-            QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start, fileFilter());
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    };
-    openPathChooser = []() -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            QApplication::activeWindow(), QStringLiteral("Open"), QDir::homePath(), fileFilter());
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
     };
     errorReporter = [](const QString& message) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Tessellon"), message);
@@ -316,10 +310,13 @@ void DocumentController::openFinishedInBackground() {
 }
 
 void DocumentController::openWithPanel() {
-    if (!openPathChooser)
-        return;
-    if (const auto path = openPathChooser())
-        openDocument(*path, true);
+    FilePanels::OpenRequest request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = {fileFilter()};
+    request.directory = QDir::homePath();
+    const std::optional<QStringList> paths = m_panels.open(QApplication::activeWindow(), request);
+    if (paths && !paths->isEmpty() && !paths->first().isEmpty())
+        openDocument(paths->first(), true);
 }
 
 void DocumentController::reportError(const QString& message) {
@@ -371,9 +368,19 @@ bool DocumentController::save(PlumoraDocument* document) {
 }
 
 bool DocumentController::saveAs(PlumoraDocument* document) {
-    if (!document || !savePathChooser)
+    if (!document)
         return false;
-    const auto path = savePathChooser(document);
+    FilePanels::SaveRequest request;
+    request.title = QStringLiteral("Save");
+    request.nameFilters = {fileFilter()};
+    if (document->filePath().isEmpty()) {
+        request.directory = QDir::homePath();
+        request.proposedName = withExtension(document->displayName());
+    } else {
+        request.directory = QFileInfo(document->filePath()).absolutePath();
+        request.proposedName = QFileInfo(document->filePath()).fileName();
+    }
+    const std::optional<QString> path = m_panels.save(windowFor(document), request);
     if (!path || path->isEmpty())
         return false;
     return writeTo(document, withExtension(*path));

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppCommands;
+class FilePanels;
 class PlumoraDocument;
 class ProjectWindow;
 
@@ -44,9 +45,11 @@ public:
     // was opened or last saved.
     enum class ConflictAnswer { overwrite, saveElsewhere, cancel };
 
-    // `commands` gives the project windows their menus and the way home; without
-    // it (tests) the windows have no menu bar.
-    explicit DocumentController(AppCommands* commands = nullptr, QObject* parent = nullptr);
+    // `panels` ask which project to open and where to save one; `commands` gives the
+    // project windows their menus and the way home; without it (tests) the windows
+    // have no menu bar.
+    explicit DocumentController(FilePanels& panels, AppCommands* commands = nullptr,
+                                QObject* parent = nullptr);
     ~DocumentController() override;
 
     // What fills each new project window (the editor); none shows a placeholder.
@@ -93,11 +96,12 @@ public:
     void noteRecent(const QString& path);
     void clearRecents();
 
-    // Seams for dialogs (tests replace them).
+    // The open and save panels the controller asks, for the import panel as well.
+    FilePanels& panels() const { return m_panels; }
+
+    // Seams for the message boxes (tests replace them).
     std::function<SaveAnswer(PlumoraDocument*)> savePrompt;
     std::function<ConflictAnswer(PlumoraDocument*)> conflictPrompt;
-    std::function<std::optional<QString>(PlumoraDocument*)> savePathChooser;
-    std::function<std::optional<QString>()> openPathChooser;
     std::function<void(const QString& message)> errorReporter;
 
 signals:
@@ -122,6 +126,7 @@ private:
     QString untitledName();
     void reportError(const QString& message);
 
+    FilePanels& m_panels;
     AppCommands* m_commands;
     ProjectWindow::ContentFactory m_windowContent;
     QList<Open*> m_open;

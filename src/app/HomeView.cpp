@@ -74,7 +74,7 @@ protected:
         p.setBrush(BrisvaleBrand::gradient(r));
         p.drawRoundedRect(r, 18, 18);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 38), 1));
+        p.setPen(QPen(Tokens::onFill(0.15), 1));
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
     }
 };
@@ -220,7 +220,7 @@ QWidget* HomeView::header() {
     auto* logo = new ImageView(QStringLiteral(":/images/BrisvaleLogo.svg"), 72, band);
     logo->setAccessibleName(QStringLiteral("Brisvale"));
     auto* shadow = new QGraphicsDropShadowEffect(logo);
-    shadow->setColor(QColor(0, 0, 0, 64));
+    shadow->setColor(Tokens::shade(0.25));
     shadow->setBlurRadius(12); // Qt's blur radius is about twice the shadow radius
     shadow->setOffset(0, 2);
     logo->setGraphicsEffect(shadow);
@@ -228,7 +228,7 @@ QWidget* HomeView::header() {
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    auto white = [](double opacity) { return ToneLabel::fixed(Tokens::withOpacity(Qt::white, opacity)); };
+    auto white = [](double opacity) { return ToneLabel::fixed(Tokens::onFill(opacity)); };
     auto* name =
         new ToneLabel(QStringLiteral("Tessellon"), Tokens::system(28, QFont::Bold), white(1.0), band);
     name->setObjectName(QStringLiteral("home.productName"));

@@ -3,37 +3,13 @@
 #include "catalog_io/PlistImporter.h"
 #include "model/UserFacingError.h"
 #include "platform/NotificationBus.h"
+#include "toolkit/FilePanels.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace ImportCommands {
-
-namespace {
-
-FileChooser& chooser() {
-    static FileChooser c;
-    return c;
-}
-
-std::optional<QString> runPanel(QWidget* parent) {
-    QFileDialog panel(parent, QStringLiteral("Choose a .plist or .mobileconfig to import."),
-                      QDir::homePath());
-    panel.setFileMode(QFileDialog::ExistingFile);
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    panel.setNameFilters({QStringLiteral("Property lists and profiles (*.plist *.mobileconfig)")});
-    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
-    if (panel.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = panel.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
-}
-
-} // namespace
 
 ImportProfileResult importFile(const QString& path) {
     const QString fileName = QFileInfo(path).fileName();
@@ -56,19 +32,20 @@ ImportProfileResult importFile(const QString& path) {
     }
 }
 
-void runImportPanel(QWidget* parent) {
-    const std::optional<QString> path = chooser() ? chooser()(parent) : runPanel(parent);
-    if (!path || path->isEmpty())
+void runImportPanel(FilePanels& panels, QWidget* parent) {
+    FilePanels::OpenRequest request;
+    request.title = QStringLiteral("Choose a .plist or .mobileconfig to import.");
+    request.directory = QDir::homePath();
+    request.nameFilters = {QStringLiteral("Property lists and profiles (*.plist *.mobileconfig)")};
+    request.acceptLabel = QStringLiteral("Import");
+    const std::optional<QStringList> paths = panels.open(parent, request);
+    if (!paths || paths->isEmpty() || paths->first().isEmpty())
         return;
-    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(importFile(*path)));
+    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(importFile(paths->first())));
 }
 
 void runExport() {
     emit NotificationBus::shared().showPreflightExport();
-}
-
-void setFileChooser(FileChooser c) {
-    chooser() = std::move(c);
 }
 
 } // namespace ImportCommands

@@ -24,7 +24,7 @@ Pill* pathPill(AppPath path, bool selected, QWidget* parent) {
     pill->setCursor(Qt::PointingHandCursor);
     if (selected)
         pill->setColors([](bool dark) { return Tokens::accent(dark); },
-                        [](bool) { return QColor(Qt::white); });
+                        [](bool) { return Tokens::onFill(); });
     else
         pill->setColors({}, [](bool dark) { return Tokens::ink(dark); });
     return pill;

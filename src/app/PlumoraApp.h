@@ -14,6 +14,7 @@
 class AppDelegate;
 class AppUpdater;
 class DocumentController;
+class FilePanels;
 class ProjectReading;
 class JamfProConnections;
 struct ImportProfileResult;
@@ -35,6 +36,8 @@ public:
         JamfProConnections& connections;
         // The updater behind every window's "Check for Updates…".
         AppUpdater& updater;
+        // The open and save panels of the projects and of the import.
+        FilePanels& panels;
     };
 
     explicit PlumoraApp(Inputs inputs, QObject* parent = nullptr);

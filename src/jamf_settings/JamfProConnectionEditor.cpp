@@ -467,8 +467,8 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     const QString server = JamfProClient::normalize(m_server->text());
     const QString clientID = m_clientID->text();
     setTestState({TestState::Kind::testing, {}});
-    const JamfProTokenCheck::Outcome outcome =
-        co_await JamfProTokenCheck::run(m_vault, m_connection.id, server, clientID, m_typedSecret);
+    const JamfProTokenCheck::Outcome outcome = co_await JamfProTokenCheck::run(
+        m_vault, m_store.session(), m_connection.id, server, clientID, m_typedSecret);
     if (!self)
         co_return;
     if (outcome.secretMissing) {

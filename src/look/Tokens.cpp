@@ -109,6 +109,41 @@ QColor xmlCaption() {
     return hex("#8a8a94");
 }
 
+QColor xmlTitle() {
+    return hex("#e8e8ec");
+}
+QColor xmlErrorText() {
+    return hex("#ff9f9a");
+}
+QColor xmlErrorBackground() {
+    return hex("#3a1d20");
+}
+QColor xmlEdited() {
+    return hex("#ffc069");
+}
+QColor xmlInSync() {
+    return hex("#7ede9a");
+}
+
+QColor onFill(double opacity) {
+    return withOpacity(QColor(255, 255, 255), opacity);
+}
+QColor shade(double opacity) {
+    return withOpacity(QColor(0, 0, 0), opacity);
+}
+QColor darkWindow() {
+    return hex("#323232");
+}
+QColor darkButton() {
+    return hex("#3c3c3c");
+}
+QColor darkBase() {
+    return hex("#1e1e1e");
+}
+QColor purple(bool dark) {
+    return dark ? hex("#bf5af2") : hex("#af52de");
+}
+
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;

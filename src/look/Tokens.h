@@ -40,6 +40,27 @@ QColor xmlDivider();
 QColor xmlText();
 QColor xmlCaption();
 
+// The inspector's dark panel: the file's name, its error banner (text on its ground)
+// and the document's state.
+QColor xmlTitle();
+QColor xmlErrorText();
+QColor xmlErrorBackground();
+QColor xmlEdited();
+QColor xmlInSync();
+
+// Text, symbols and strokes on a fill of their own (an accent capsule, a hovered
+// palette row, the brand band, the dark toolbar): white, at an opacity where asked.
+QColor onFill(double opacity = 1.0);
+// Black at an opacity: drop shadows, scrims and hairlines over any appearance.
+QColor shade(double opacity);
+// Surfaces that keep the dark look whatever the window's (the tools window's banner):
+// the window, its buttons and its text fields.
+QColor darkWindow();
+QColor darkButton();
+QColor darkBase();
+// The assistant's purple, for the given appearance.
+QColor purple(bool dark);
+
 // `color` with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, double opacity);
 

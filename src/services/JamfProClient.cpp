@@ -123,14 +123,13 @@ void JamfProClient::RequestGroup::abortAll() {
 }
 
 JamfProClient::JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
-                             QNetworkAccessManager* session, std::shared_ptr<TokenSlot> slot)
+                             QNetworkAccessManager& session, std::shared_ptr<TokenSlot> slot)
     : m_serverURL(normalize(serverURL)), m_clientID(clientID), m_clientSecret(clientSecret),
-      m_session(session ? session : defaultSession()),
-      m_slot(slot ? std::move(slot) : std::make_shared<TokenSlot>()) {}
+      m_session(&session), m_slot(slot ? std::move(slot) : std::make_shared<TokenSlot>()) {}
 
 std::shared_ptr<JamfProClient> JamfProClient::create(const QString& serverURL, const QString& clientID,
                                                      const QString& clientSecret,
-                                                     QNetworkAccessManager* session,
+                                                     QNetworkAccessManager& session,
                                                      std::shared_ptr<TokenSlot> slot) {
     return std::shared_ptr<JamfProClient>(
         new JamfProClient(serverURL, clientID, clientSecret, session, std::move(slot)));
@@ -150,10 +149,10 @@ JamfProClient::Bounds JamfProClient::imageBounds() {
     return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs)};
 }
 
-QNetworkAccessManager* JamfProClient::defaultSession() {
-    // One for the whole run, so connections are reused across clients. The application
-    // object owns it: its network thread is then stopped and joined when the application
-    // ends, instead of still handling aborted connections while the process exits.
+QNetworkAccessManager& JamfProClient::sharedSession() {
+    // The application object owns it: its network thread is then stopped and joined when
+    // the application ends, instead of still handling aborted connections while the
+    // process exits.
     static QPointer<QNetworkAccessManager> session;
     if (!session) {
         session = new QNetworkAccessManager(QCoreApplication::instance());
@@ -168,7 +167,7 @@ QNetworkAccessManager* JamfProClient::defaultSession() {
             delete session.data();
         });
     }
-    return session;
+    return *session;
 }
 
 QString JamfProClient::normalize(const QString& address) {

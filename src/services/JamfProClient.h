@@ -87,15 +87,16 @@ public:
         bool m_aborted = false;
     };
 
-    // Leaving out the session uses defaultSession().
-    // Leaving out the slot gives the client one of its own.
+    // Every request goes through `session`, which outlives the client. Leaving out the
+    // slot gives the client one of its own.
     static std::shared_ptr<JamfProClient> create(const QString& serverURL, const QString& clientID,
-                                                 const QString& clientSecret,
-                                                 QNetworkAccessManager* session = nullptr,
+                                                 const QString& clientSecret, QNetworkAccessManager& session,
                                                  std::shared_ptr<TokenSlot> slot = nullptr);
 
-    // Process-wide transport shared by every client: 30 s default transfer time-out.
-    static QNetworkAccessManager* defaultSession();
+    // The application's one transport (30 s default transfer time-out), owned by the
+    // application object, so connections are reused across clients. Only the composition
+    // root and the process's stores hand it to clients; none falls back to it.
+    static QNetworkAccessManager& sharedSession();
 
     // The canonical form of a server address: trimmed, trailing slashes removed,
     // "https://" added unless it already begins with "http://" or "https://".
@@ -192,7 +193,7 @@ public:
 
 private:
     JamfProClient(const QString& serverURL, const QString& clientID, const QString& clientSecret,
-                  QNetworkAccessManager* session, std::shared_ptr<TokenSlot> slot);
+                  QNetworkAccessManager& session, std::shared_ptr<TokenSlot> slot);
 
     QCoro::Task<Token> fetchToken();
     QCoro::Task<QJsonObject> getJSONAt(QUrl url, std::shared_ptr<RequestGroup> group);

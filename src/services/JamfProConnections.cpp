@@ -55,8 +55,8 @@ std::optional<QString> uuidText(const QString& text) {
 
 JamfProConnections::JamfProConnections(UserDefaults& defaults,
                                        const std::optional<QString>& legacyPreferencesPath,
-                                       SecretVault& vault, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_vault(vault) {
+                                       SecretVault& vault, QNetworkAccessManager& session, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_vault(vault), m_session(session) {
     migrateFromSandboxContainer(m_defaults, legacyPreferencesPath);
 
     const std::optional<QByteArray> stored = Defaults::jamfProConnections.stored(m_defaults);
@@ -85,7 +85,8 @@ JamfProConnections::JamfProConnections(UserDefaults& defaults,
 
 JamfProConnections& JamfProConnections::shared() {
     static JamfProConnections* const instance =
-        new JamfProConnections(UserDefaults::standard(), legacySandboxPreferences(), KeychainStore::shared());
+        new JamfProConnections(UserDefaults::standard(), legacySandboxPreferences(), KeychainStore::shared(),
+                               JamfProClient::sharedSession());
     return *instance;
 }
 
@@ -285,6 +286,6 @@ QCoro::Task<std::shared_ptr<JamfProClient>> JamfProConnections::activeClient() {
     SharedToken& shared = m_tokens[tokenKey(*connection)];
     if (!shared.slot || shared.secretDigest != digest)
         shared = {digest, std::make_shared<JamfProClient::TokenSlot>()};
-    co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret, nullptr,
+    co_return JamfProClient::create(connection->serverURL, connection->clientID, *secret, m_session,
                                     shared.slot);
 }

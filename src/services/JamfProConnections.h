@@ -25,8 +25,9 @@ class JamfProConnections : public QObject {
     Q_OBJECT
 public:
     // Takes over a sandboxed build's connections when needed, then loads.
+    // Every client made talks through `session`.
     JamfProConnections(UserDefaults& defaults, const std::optional<QString>& legacyPreferencesPath,
-                       SecretVault& vault, QObject* parent = nullptr);
+                       SecretVault& vault, QNetworkAccessManager& session, QObject* parent = nullptr);
 
     // Made on first use with the standard defaults, the legacy file and the keychain.
     static JamfProConnections& shared();
@@ -36,6 +37,8 @@ public:
     const QList<JamfProConnection>& connections() const { return m_connections; }
     // Where the client secrets of these connections are kept; an editor of them reads there.
     SecretVault& vault() const { return m_vault; }
+    // What the clients of these connections talk through; a check of a typed secret too.
+    QNetworkAccessManager& session() const { return m_session; }
     // False when the settings file could not be written, as for add().
     bool setConnections(const QList<JamfProConnection>& connections);
     const std::optional<QString>& activeID() const { return m_activeID; }
@@ -94,6 +97,7 @@ private:
 
     UserDefaults& m_defaults;
     SecretVault& m_vault;
+    QNetworkAccessManager& m_session;
     QList<JamfProConnection> m_connections;
     std::optional<QString> m_activeID;
     QString m_keychainProblem;

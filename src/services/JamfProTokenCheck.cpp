@@ -9,8 +9,8 @@
 
 namespace JamfProTokenCheck {
 
-QCoro::Task<Outcome> run(SecretVault& vault, QString connectionID, QString serverURL, QString clientID,
-                         QString typedSecret) {
+QCoro::Task<Outcome> run(SecretVault& vault, QNetworkAccessManager& session, QString connectionID,
+                         QString serverURL, QString clientID, QString typedSecret) {
     QString secret = std::move(typedSecret);
     if (secret.isEmpty()) {
         std::optional<QString> stored;
@@ -27,7 +27,7 @@ QCoro::Task<Outcome> run(SecretVault& vault, QString connectionID, QString serve
         secret = *stored;
     }
 
-    const std::shared_ptr<JamfProClient> client = JamfProClient::create(serverURL, clientID, secret);
+    const std::shared_ptr<JamfProClient> client = JamfProClient::create(serverURL, clientID, secret, session);
     Outcome outcome;
     try {
         co_await client->token();

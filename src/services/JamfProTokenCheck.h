@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QNetworkAccessManager;
 class SecretVault;
 
 // Whether a Jamf Pro server hands out a token for a server address, client ID and
@@ -22,8 +23,8 @@ struct Outcome {
     bool connected() const { return !failure; }
 };
 
-// The vault must outlive the task.
-QCoro::Task<Outcome> run(SecretVault& vault, QString connectionID, QString serverURL, QString clientID,
-                         QString typedSecret);
+// The vault and the session (what the check's client talks through) must outlive the task.
+QCoro::Task<Outcome> run(SecretVault& vault, QNetworkAccessManager& session, QString connectionID,
+                         QString serverURL, QString clientID, QString typedSecret);
 
 } // namespace JamfProTokenCheck

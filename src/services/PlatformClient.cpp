@@ -66,28 +66,19 @@ std::optional<QString> PlatformClient::baseURLFor(const QString& region) {
     return QStringLiteral("https://") + region + hostSuffix();
 }
 
-QNetworkAccessManager* PlatformClient::defaultSession() {
-    // Owned by the application object, so its network thread ends with the application
-    // rather than running on through the process's exit.
-    static QPointer<QNetworkAccessManager> session;
-    if (!session)
-        session = new QNetworkAccessManager(QCoreApplication::instance());
-    return session;
-}
-
 PlatformClient::PlatformClient(const QString& region, const QString& clientID, const QString& environmentID,
-                               const QString& clientSecret, std::optional<QString> baseURL,
-                               QNetworkAccessManager* session)
+                               const QString& clientSecret, QNetworkAccessManager& session,
+                               std::optional<QString> baseURL)
     : m_region(region), m_clientID(clientID), m_environmentID(environmentID), m_clientSecret(clientSecret),
-      m_baseURL(std::move(baseURL)), m_session(session ? session : defaultSession()) {}
+      m_baseURL(std::move(baseURL)), m_session(&session) {}
 
 std::shared_ptr<PlatformClient> PlatformClient::create(const QString& region, const QString& clientID,
                                                        const QString& environmentID,
                                                        const QString& clientSecret,
-                                                       std::optional<QString> baseURL,
-                                                       QNetworkAccessManager* session) {
+                                                       QNetworkAccessManager& session,
+                                                       std::optional<QString> baseURL) {
     return std::shared_ptr<PlatformClient>(
-        new PlatformClient(region, clientID, environmentID, clientSecret, std::move(baseURL), session));
+        new PlatformClient(region, clientID, environmentID, clientSecret, session, std::move(baseURL)));
 }
 
 QUrl PlatformClient::urlFor(const QString& path) const {

@@ -61,13 +61,13 @@ public:
     static QString hostSuffix();
     // "https://" + region + hostSuffix(), or none when the region is no DNS label.
     static std::optional<QString> baseURLFor(const QString& region);
-    static QNetworkAccessManager* defaultSession();
 
-    // `baseURL` replaces the regional address (the tests' stand-in server).
+    // Every request goes through `session`, which outlives the client. `baseURL` replaces
+    // the regional address (the tests' stand-in server).
     static std::shared_ptr<PlatformClient> create(const QString& region, const QString& clientID,
                                                   const QString& environmentID, const QString& clientSecret,
-                                                  std::optional<QString> baseURL = std::nullopt,
-                                                  QNetworkAccessManager* session = nullptr);
+                                                  QNetworkAccessManager& session,
+                                                  std::optional<QString> baseURL = std::nullopt);
 
     const QString& region() const { return m_region; }
     const QString& clientID() const { return m_clientID; }
@@ -98,8 +98,8 @@ public:
 
 private:
     PlatformClient(const QString& region, const QString& clientID, const QString& environmentID,
-                   const QString& clientSecret, std::optional<QString> baseURL,
-                   QNetworkAccessManager* session);
+                   const QString& clientSecret, QNetworkAccessManager& session,
+                   std::optional<QString> baseURL);
 
     struct Reply {
         int status = 0;

@@ -3,6 +3,7 @@
 #include "model/TextTrim.h"
 #include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/KeychainError.h"
 #include "services/KeychainStore.h"
 #include "services/PlatformClient.h"
@@ -18,9 +19,10 @@ Q_LOGGING_CATEGORY(platformLog, "tessellon.platform")
 
 } // namespace
 
-PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent,
+PlatformConnection::PlatformConnection(UserDefaults& defaults, SecretVault& vault,
+                                       QNetworkAccessManager& session, QObject* parent,
                                        std::optional<QString> baseURL)
-    : QObject(parent), m_defaults(defaults), m_vault(vault),
+    : QObject(parent), m_defaults(defaults), m_vault(vault), m_session(session),
       m_region(Defaults::platformRegion.value(defaults)),
       m_clientID(Defaults::platformClientID.value(defaults)),
       m_environmentID(Defaults::platformEnvironmentID.value(defaults)), m_baseURL(std::move(baseURL)) {}
@@ -29,9 +31,9 @@ PlatformConnection& PlatformConnection::shared() {
     // A developer build may point every client at a stand-in; a build setting, never
     // a run-time switch.
     static const QString standIn = QStringLiteral(TESSELLON_PLATFORM_BASE_URL);
-    static PlatformConnection* const instance =
-        new PlatformConnection(UserDefaults::standard(), KeychainStore::shared(), nullptr,
-                               standIn.isEmpty() ? std::nullopt : std::optional<QString>(standIn));
+    static PlatformConnection* const instance = new PlatformConnection(
+        UserDefaults::standard(), KeychainStore::shared(), JamfProClient::sharedSession(), nullptr,
+        standIn.isEmpty() ? std::nullopt : std::optional<QString>(standIn));
     return *instance;
 }
 
@@ -75,7 +77,7 @@ QCoro::Task<std::shared_ptr<PlatformClient>> PlatformConnection::client() {
     if (!stored || m_clientID.isEmpty() || m_environmentID.isEmpty())
         co_return std::shared_ptr<PlatformClient>();
     co_return PlatformClient::create(trimmedHorizontalSpace(m_region).toLower(), m_clientID,
-                                     trimmedHorizontalSpace(m_environmentID), *stored, m_baseURL);
+                                     trimmedHorizontalSpace(m_environmentID), *stored, m_session, m_baseURL);
 }
 
 QCoro::Task<bool> PlatformConnection::hasSecret() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class PlatformClient;
+class QNetworkAccessManager;
 class SecretVault;
 
 // The settings every Jamf Platform client is built from: region, API client and
@@ -20,9 +21,10 @@ class SecretVault;
 class PlatformConnection : public QObject {
     Q_OBJECT
 public:
-    // `baseURL` replaces the regional address of every client made (the tests' stand-in server).
-    PlatformConnection(UserDefaults& defaults, SecretVault& vault, QObject* parent = nullptr,
-                       std::optional<QString> baseURL = std::nullopt);
+    // Every client made talks through `session`; `baseURL` replaces the regional address of
+    // every client made (the tests' stand-in server).
+    PlatformConnection(UserDefaults& defaults, SecretVault& vault, QNetworkAccessManager& session,
+                       QObject* parent = nullptr, std::optional<QString> baseURL = std::nullopt);
     static PlatformConnection& shared();
 
     const QString& region() const { return m_region; }
@@ -54,6 +56,7 @@ private:
 
     UserDefaults& m_defaults;
     SecretVault& m_vault;
+    QNetworkAccessManager& m_session;
     QString m_region;
     QString m_clientID;
     QString m_environmentID;

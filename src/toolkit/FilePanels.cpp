@@ -18,12 +18,17 @@ public:
             dialog.setLabelText(QFileDialog::LookIn, request.message);
         if (!request.directory.isEmpty())
             dialog.setDirectory(request.directory);
+        if (!request.acceptLabel.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
 #ifdef Q_OS_MACOS
         const bool bundleFolders = false; // the Mac's panel treats a bundle as one item
 #else
         const bool bundleFolders = request.bundles; // elsewhere a bundle is a plain folder
 #endif
-        if (bundleFolders) {
+        if (request.foldersOnly) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        } else if (bundleFolders) {
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setFileMode(QFileDialog::Directory);
             // Several folders at once: Qt's own panel names its list and detail views so.
@@ -45,13 +50,19 @@ public:
     }
 
     std::optional<QString> save(QWidget* parent, const SaveRequest& request) override {
-        const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
-                              QLatin1Char('/') + request.proposedName;
-        const QString path = QFileDialog::getSaveFileName(parent, request.title, start,
-                                                          request.nameFilters.join(QStringLiteral(";;")));
-        if (path.isEmpty())
+        const QString folder = request.directory.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                   : request.directory;
+        QFileDialog dialog(parent, request.title, QDir(folder).filePath(request.proposedName));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (!request.nameFilters.isEmpty())
+            dialog.setNameFilters(request.nameFilters);
+        if (!request.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+            dialog.selectedFiles().first().isEmpty())
             return std::nullopt;
-        return path;
+        return dialog.selectedFiles().first();
     }
 };
 

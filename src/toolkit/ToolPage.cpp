@@ -61,7 +61,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Tokens::accent(Tokens::isDark(palette())));
         p.drawEllipse(QRectF(0, 0, 18, 18));
-        p.setPen(Qt::white);
+        p.setPen(Tokens::onFill());
         p.setFont(Tokens::system(11, QFont::Bold));
         p.drawText(QRectF(0, 0, 18, 18), Qt::AlignCenter, QString::number(m_number));
     }

@@ -11,6 +11,7 @@
 #include "support/InMemoryVault.h"
 #include "support/ManualScheduler.h"
 #include "support/ModelPrinters.h"
+#include "support/ScriptedPanels.h"
 #include "support/StandardDefaults.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@
 #include <optional>
 
 // A fresh application object per test, on emptied standard defaults, with
-// delayed work run by hand and every dialog answered by the test. Its Jamf Pro
+// delayed work run by hand and every dialog and panel answered by the test. Its Jamf Pro
 // connections are the fixture's own (in its temporary folder, secrets in memory),
 // and, as on Linux, its updater has no controller.
 class AppFixture : public ::testing::Test {
@@ -34,7 +35,7 @@ protected:
 
     // Defaults a test wants in place before the application object exists go first.
     PlumoraApp& startApp() {
-        app = std::make_unique<PlumoraApp>(PlumoraApp::Inputs{connections, updater});
+        app = std::make_unique<PlumoraApp>(PlumoraApp::Inputs{connections, updater, panels});
         DocumentController& docs = app->documents();
         docs.errorReporter = [this](const QString& m) { errors.append(m); };
         docs.savePrompt = [this](PlumoraDocument*) {
@@ -45,8 +46,6 @@ protected:
             ++conflicts;
             return conflictAnswer;
         };
-        docs.savePathChooser = [this](PlumoraDocument*) { return savePath; };
-        docs.openPathChooser = [this] { return openPath; };
         return *app;
     }
 
@@ -66,7 +65,7 @@ protected:
     QTemporaryDir dir;
     InMemoryVault vault;
     UserDefaults connectionDefaults{dir.filePath(QStringLiteral("connections.plist"))};
-    JamfProConnections connections{connectionDefaults, std::nullopt, vault};
+    JamfProConnections connections{connectionDefaults, std::nullopt, vault, JamfProClient::sharedSession()};
     AppUpdater updater{[] { return std::unique_ptr<Updater>(); }};
     std::unique_ptr<ManualScheduler> scheduler;
     std::unique_ptr<PlumoraApp> app;
@@ -75,8 +74,8 @@ protected:
     DocumentController::SaveAnswer answer = DocumentController::SaveAnswer::cancel;
     int conflicts = 0;
     DocumentController::ConflictAnswer conflictAnswer = DocumentController::ConflictAnswer::cancel;
-    std::optional<QString> savePath;
-    std::optional<QString> openPath;
+    // Every open and save panel; a panel with no answer queued is cancelled.
+    ScriptedPanels panels;
 };
 
 template <typename T = QWidget> T* findIn(QWidget* root, const QString& name) {

@@ -11,6 +11,7 @@
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
+#include "support/ScriptedPanels.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -72,11 +73,12 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 }
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
-    DocumentController documents;
+    ScriptedPanels panels;
+    DocumentController documents(panels);
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
-    JamfProConnections connections(defaults, std::nullopt, vault);
+    JamfProConnections connections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     HomeView::setSheetOnAppear(&CrashReportsQuestion::askIfUndecided);
     UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(QStringLiteral("yes")));
     {

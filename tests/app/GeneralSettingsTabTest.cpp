@@ -86,7 +86,7 @@ TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
-    JamfProConnections connections(defaults, std::nullopt, vault);
+    JamfProConnections connections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     SettingsView view(connections, vault);
     view.show();
     ASSERT_EQ(view.count(), 2);

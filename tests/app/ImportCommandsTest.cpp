@@ -110,9 +110,8 @@ TEST_F(Import, ReadsTheFileWithTheImporter) {
 
 TEST_F(Import, CancelledPanelPostsNothing) {
     QSignalSpy spy(&NotificationBus::shared(), &NotificationBus::importProfileResult);
-    ImportCommands::setFileChooser([](QWidget*) { return std::optional<QString>(); });
-    ImportCommands::runImportPanel();
-    ImportCommands::setFileChooser({});
+    ImportCommands::runImportPanel(panels); // no answer queued: the panel is cancelled
+    EXPECT_EQ(panels.opened.size(), 1);
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -175,9 +174,8 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(managerPlist);
     }
-    ImportCommands::setFileChooser([plist](QWidget*) { return std::optional<QString>(plist); });
-    ImportCommands::runImportPanel();
-    ImportCommands::setFileChooser({});
+    panels.openAnswers = {QStringList{plist}};
+    ImportCommands::runImportPanel(app->documents().panels());
     ASSERT_EQ(app->documents().documents().size(), 1);
     PlumoraDocument* doc = app->documents().documents().first();
     EXPECT_EQ(doc->model().setupManager().value(QStringLiteral("title")),

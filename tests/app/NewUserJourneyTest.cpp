@@ -33,16 +33,17 @@ TEST_F(NewUser, CreatesImportsSavesAndReopensAProject) {
 <plist version="1.0"><dict><key>title</key><string>First day</string><key>steps</key><array/></dict></plist>
 )");
     }
-    ImportCommands::setFileChooser([profile](QWidget*) { return std::optional<QString>(profile); });
+    panels.openAnswers = {QStringList{profile}};
     window->findChild<QAction*>(QStringLiteral("menu.importProfile"))->trigger();
-    ImportCommands::setFileChooser({});
+    ASSERT_EQ(panels.opened.size(), 1);
+    EXPECT_EQ(panels.opened[0].acceptLabel, QStringLiteral("Import"));
     PlumoraDocument* doc = window->document();
     EXPECT_EQ(doc->model().setupChecklist().value(QStringLiteral("title")),
               ConfigValue(QStringLiteral("First day")));
     EXPECT_EQ(doc->model().activeTab(), ProductTab::setupChecklist);
     EXPECT_TRUE(window->isWindowModified());
 
-    savePath = file(QStringLiteral("First day"));
+    panels.saveAnswers = {file(QStringLiteral("First day"))};
     window->findChild<QAction*>(QStringLiteral("menu.save"))->trigger();
     EXPECT_FALSE(doc->isModified());
     window->findChild<QAction*>(QStringLiteral("menu.close"))->trigger();

@@ -8,6 +8,7 @@
 #include "model/ProjectModel.h"
 #include "support/WriteFault.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,8 +47,13 @@ TEST_F(Documents, SaveReopenRoundTripsAndUnchangedSavesAreByteIdentical) {
     EXPECT_TRUE(doc->isModified());
     EXPECT_TRUE(app->documents().windowFor(doc)->isWindowModified());
 
-    savePath = file(QStringLiteral("Spring"));
+    const QString untitled = doc->displayName();
+    panels.saveAnswers = {file(QStringLiteral("Spring"))};
     ASSERT_TRUE(app->documents().save(doc));
+    // An untitled project is proposed by its name, with the extension, in the home folder.
+    ASSERT_EQ(panels.saved.size(), 1);
+    EXPECT_EQ(panels.saved[0].proposedName, untitled + QStringLiteral(".plumora"));
+    EXPECT_EQ(panels.saved[0].directory, QDir::homePath());
     const QString saved = file(QStringLiteral("Spring.plumora")); // the extension is added
     EXPECT_EQ(doc->filePath(), saved);
     EXPECT_FALSE(doc->isModified());
@@ -127,7 +133,7 @@ TEST_F(Documents, SavingOverAFileChangedByAnotherProgramAsksFirst) {
     PlumoraDocument* doc = openedThenChangedOutside(QStringLiteral("Them"));
     const QByteArray outside = readAll(path);
     conflictAnswer = Answer::saveElsewhere;
-    savePath = file(QStringLiteral("Mine"));
+    panels.saveAnswers = {file(QStringLiteral("Mine"))};
     EXPECT_TRUE(app->documents().save(doc));
     EXPECT_EQ(conflicts, 1);
     EXPECT_EQ(readAll(path), outside);
@@ -147,15 +153,15 @@ TEST_F(Documents, ClosingAModifiedProjectAsksFirst) {
     EXPECT_EQ(app->documents().documents().size(), 1);
 
     answer = DocumentController::SaveAnswer::save;
-    savePath.reset(); // the save panel is cancelled: nothing closes
+    // the save panel is cancelled (no answer queued): nothing closes
     EXPECT_FALSE(app->documents().closeDocument(doc));
     EXPECT_EQ(app->documents().documents().size(), 1);
 
-    savePath = file(QStringLiteral("Kept.plumora"));
+    panels.saveAnswers = {file(QStringLiteral("Kept.plumora"))};
     EXPECT_TRUE(app->documents().closeDocument(doc));
     flush();
     EXPECT_TRUE(app->documents().documents().isEmpty());
-    EXPECT_FALSE(readAll(*savePath).isEmpty());
+    EXPECT_FALSE(readAll(file(QStringLiteral("Kept.plumora"))).isEmpty());
 
     PlumoraDocument* other = app->documents().newDocument();
     other->model().setTarget(MDMTarget::jamfSchool);
@@ -244,8 +250,7 @@ TEST_F(Documents, OpeningAnOpenFileBringsItsWindowForward) {
 
 TEST_F(Documents, OpenPanelCancelledOpensNothing) {
     startApp();
-    openPath.reset();
-    app->documents().openWithPanel();
+    app->documents().openWithPanel(); // no answer queued: cancelled
     EXPECT_TRUE(app->documents().documents().isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }

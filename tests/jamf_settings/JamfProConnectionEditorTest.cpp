@@ -31,7 +31,8 @@ bool waitUntil(const std::function<bool()>& done) {
 class EditorFixture : public ::testing::Test {
 protected:
     EditorFixture()
-        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))),
+          store(defaults, std::nullopt, vault, JamfProClient::sharedSession()) {
         record.id = QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A");
         record.name = QStringLiteral("Acme");
         record.serverURL = QStringLiteral("https://acme.jamfcloud.com");

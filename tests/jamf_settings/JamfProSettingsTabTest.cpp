@@ -21,7 +21,8 @@ namespace {
 class TabFixture : public ::testing::Test {
 protected:
     TabFixture()
-        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))),
+          store(defaults, std::nullopt, vault, JamfProClient::sharedSession()) {}
 
     std::unique_ptr<JamfProSettingsTab> makeTab() {
         auto tab = std::make_unique<JamfProSettingsTab>(store, vault);

@@ -45,7 +45,8 @@ protected:
         return r;
     }
     QCoro::Task<QList<UploadedIcon>> scan(int after, std::stop_token stop = {}) {
-        auto client = JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret);
+        auto client = JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                            JamfProClient::sharedSession());
         return IconDiscovery::scan(
             client, after,
             [this](IconDiscovery::Progress p) -> QCoro::Task<void> {

@@ -41,7 +41,7 @@ protected:
     JamfProStubServer server;
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
-    JamfProConnections connections{defaults, std::nullopt, vault};
+    JamfProConnections connections{defaults, std::nullopt, vault, JamfProClient::sharedSession()};
     IconLibraryStore library{dir.filePath("library.json")};
     ProjectModel model;
     IconDropStatus status;

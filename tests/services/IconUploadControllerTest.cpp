@@ -27,7 +27,8 @@ protected:
     void TearDown() override { Clock::setSource({}); }
 
     std::shared_ptr<JamfProClient> client() {
-        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret);
+        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                     JamfProClient::sharedSession());
     }
     QString png(const QString& name) {
         QImage image(8, 8, QImage::Format_RGB32);

@@ -28,7 +28,8 @@ protected:
     }
 
     std::shared_ptr<JamfProClient> client() {
-        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret);
+        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                     JamfProClient::sharedSession());
     }
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);

@@ -28,7 +28,8 @@ protected:
     void TearDown() override { Clock::setSource({}); }
 
     std::shared_ptr<JamfProClient> client() {
-        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret);
+        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                     JamfProClient::sharedSession());
     }
     QDateTime now;
     JamfProStubServer server;
@@ -50,8 +51,10 @@ TEST(JamfProClientNormalize, GivesTheCanonicalServerAddress) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(JamfProClient::normalize(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-    EXPECT_EQ(JamfProClient::create(QStringLiteral(" jamf.example.com/ "), {}, {})->serverURL(),
-              QStringLiteral("https://jamf.example.com"));
+    EXPECT_EQ(
+        JamfProClient::create(QStringLiteral(" jamf.example.com/ "), {}, {}, JamfProClient::sharedSession())
+            ->serverURL(),
+        QStringLiteral("https://jamf.example.com"));
 }
 
 TEST(JamfProClientPathSegment, EncodesOneSegmentAndRefusesDotSegments) {
@@ -64,10 +67,9 @@ TEST(JamfProClientPathSegment, EncodesOneSegmentAndRefusesDotSegments) {
 
 // A session nobody owns keeps its network thread running while the process exits,
 // which crashed test programs at their end; the application object must take it down.
-TEST(JamfProClientSessions, DefaultSessionsEndWithTheApplication) {
-    EXPECT_EQ(JamfProClient::defaultSession()->parent(), QCoreApplication::instance());
-    EXPECT_EQ(PlatformClient::defaultSession()->parent(), QCoreApplication::instance());
-    EXPECT_EQ(JamfProClient::defaultSession(), JamfProClient::defaultSession());
+TEST(JamfProClientSessions, TheSharedSessionEndsWithTheApplication) {
+    EXPECT_EQ(JamfProClient::sharedSession().parent(), QCoreApplication::instance());
+    EXPECT_EQ(&JamfProClient::sharedSession(), &JamfProClient::sharedSession());
 }
 
 TEST_F(JamfProClientTest, TokenRequestIsAFormPostAndRequestsCarryTheBearer) {
@@ -269,8 +271,9 @@ TEST_F(JamfProClientTest, RepliesThatAreNoHTTPAndTransportFailures) {
         closedPort = gone.port();
     }
     try {
-        await(
-            JamfProClient::create(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "a", "b")->token());
+        await(JamfProClient::create(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "a", "b",
+                                    JamfProClient::sharedSession())
+                  ->token());
         ADD_FAILURE() << "no error";
     } catch (const JamfProError& e) {
         EXPECT_EQ(e.kind(), JamfProError::Kind::transport);
@@ -281,7 +284,8 @@ TEST_F(JamfProClientTest, RepliesThatAreNoHTTPAndTransportFailures) {
 TEST_F(JamfProClientTest, CredentialsNeverTravelInClear) {
     for (const char* address :
          {"http://jamf.example.com", "HTTP://10.0.0.5:8080", "http://127.example.com"}) {
-        auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret");
+        auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret",
+                                       JamfProClient::sharedSession());
         EXPECT_EQ(
             failureOf(c->token()),
             QStringLiteral(
@@ -297,13 +301,14 @@ TEST_F(JamfProClientTest, CredentialsNeverTravelInClear) {
     for (const QString& host : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1")})
         EXPECT_NO_THROW(
             await(JamfProClient::create(QStringLiteral("http://%1:%2").arg(host).arg(server.port()),
-                                        server.clientID, server.clientSecret)
+                                        server.clientID, server.clientSecret, JamfProClient::sharedSession())
                       ->getJSON(QStringLiteral("/api/v1/thing"))));
 }
 
 TEST_F(JamfProClientTest, InvalidAddressesSendNothing) {
     for (const char* address : {"", "   ", "https://jamf.example.com:99999", "https://jamf example.com"}) {
-        auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret");
+        auto c = JamfProClient::create(QString::fromLatin1(address), "id", "secret",
+                                       JamfProClient::sharedSession());
         EXPECT_EQ(failureOf(c->getJSON(QStringLiteral("/api/v1/thing"))),
                   QStringLiteral("Invalid Jamf Pro URL."))
             << address;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -37,7 +38,7 @@ protected:
     QString defaultsPath() const { return dir.filePath("defaults.plist"); }
     QString legacyPath() const { return dir.filePath("legacy.plist"); }
     std::unique_ptr<JamfProConnections> open(std::optional<QString> legacy = std::nullopt) {
-        return std::make_unique<JamfProConnections>(*defaults, legacy, vault);
+        return std::make_unique<JamfProConnections>(*defaults, legacy, vault, network);
     }
     void reopenDefaults() { defaults = std::make_unique<UserDefaults>(defaultsPath()); }
     std::optional<QList<JamfProConnection>> storedList() const {
@@ -57,6 +58,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(defaultsPath());
+    QNetworkAccessManager network;
     InMemoryVault vault;
 };
 
@@ -241,6 +243,7 @@ TEST_F(JamfProConnectionsTest, ActiveClientNeedsTheSecretAndUsesTheNormalisedSer
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->serverURL(), QStringLiteral("https://jamf.example.com"));
     EXPECT_EQ(client->clientID(), QStringLiteral("client-a"));
+    EXPECT_EQ(client->session(), &network);          // the store's session, never the process's
     EXPECT_NE(await(store->activeClient()), client); // a new client every time
 
     // A locked keyring gives no client, and says so.

@@ -19,7 +19,8 @@ QJsonArray named(const QStringList& names) {
 class JamfProLookupsTest : public ::testing::Test {
 protected:
     std::shared_ptr<JamfProClient> client() {
-        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret);
+        return JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                     JamfProClient::sharedSession());
     }
     QList<QByteArray> targets(const QByteArray& path) const {
         QList<QByteArray> out;

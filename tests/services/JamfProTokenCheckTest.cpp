@@ -1,5 +1,6 @@
 #include "JamfProTestSupport.h"
 
+#include "services/JamfProClient.h"
 #include "services/JamfProTokenCheck.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
@@ -35,8 +36,8 @@ TEST(JamfProTokenCheckTest, AsksTheServerWithTheTypedOrTheStoredSecret) {
         InMemoryVault vault;
         if (c.stored)
             vault.items.insert(id, *c.stored);
-        const JamfProTokenCheck::Outcome outcome =
-            await(JamfProTokenCheck::run(vault, id, server.baseURL(), server.clientID, c.typed));
+        const JamfProTokenCheck::Outcome outcome = await(JamfProTokenCheck::run(
+            vault, JamfProClient::sharedSession(), id, server.baseURL(), server.clientID, c.typed));
         EXPECT_EQ(outcome.connected(), c.connected);
         EXPECT_EQ(outcome.secretMissing, c.secretMissing);
         if (!c.connected) {
@@ -52,8 +53,8 @@ TEST(JamfProTokenCheckTest, AKeychainThatCannotBeReadFailsWithItsTextAndAsksNoSe
     JamfProStubServer server;
     InMemoryVault vault;
     vault.failGet = KeychainError::locked();
-    const JamfProTokenCheck::Outcome outcome =
-        await(JamfProTokenCheck::run(vault, id, server.baseURL(), server.clientID, QString()));
+    const JamfProTokenCheck::Outcome outcome = await(JamfProTokenCheck::run(
+        vault, JamfProClient::sharedSession(), id, server.baseURL(), server.clientID, QString()));
     EXPECT_EQ(outcome.failure, KeychainError::locked().message());
     EXPECT_FALSE(outcome.secretMissing);
     EXPECT_TRUE(server.tokenRequests().isEmpty());
@@ -66,8 +67,9 @@ TEST(JamfProTokenCheckTest, AServerThatIsNotThereFailsWithItsText) {
         unreachable = gone.baseURL();
     }
     InMemoryVault vault;
-    const JamfProTokenCheck::Outcome outcome = await(
-        JamfProTokenCheck::run(vault, id, unreachable, QStringLiteral("client-id"), QStringLiteral("x")));
+    const JamfProTokenCheck::Outcome outcome =
+        await(JamfProTokenCheck::run(vault, JamfProClient::sharedSession(), id, unreachable,
+                                     QStringLiteral("client-id"), QStringLiteral("x")));
     ASSERT_FALSE(outcome.connected());
     EXPECT_FALSE(outcome.failure->trimmed().isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "support/PlatformStubServer.h"
 
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -36,7 +37,7 @@ protected:
     void TearDown() override { Clock::setSource({}); }
     std::shared_ptr<PlatformClient> client() {
         return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret,
-                                      server.baseURL());
+                                      JamfProClient::sharedSession(), server.baseURL());
     }
     void answer(const QByteArray& method, const QByteArray& path, StubResponse response) {
         server.route(method, path, [response](const StubRequest&) { return response; });
@@ -200,7 +201,8 @@ TEST_F(PlatformClientTest, BadRegionsAndIdentifiersSendNothing) {
     EXPECT_EQ(PlatformClient::baseURLFor("eu"), QStringLiteral("https://eu.api.jamfcloud.com"));
     EXPECT_EQ(PlatformClient::hostSuffix(), QStringLiteral(".api.jamfcloud.com"));
 
-    auto badRegion = PlatformClient::create("eu.evil.com", "id", "env", "secret");
+    auto badRegion =
+        PlatformClient::create("eu.evil.com", "id", "env", "secret", JamfProClient::sharedSession());
     try {
         await(badRegion->deviceGroups());
         ADD_FAILURE() << "no error";
@@ -223,7 +225,7 @@ protected:
 };
 
 TEST_F(PlatformConnectionTest, DefaultsAreUsAndNothingElse) {
-    PlatformConnection connection(defaults, vault);
+    PlatformConnection connection(defaults, vault, JamfProClient::sharedSession());
     EXPECT_EQ(connection.region(), QStringLiteral("us"));
     EXPECT_TRUE(connection.clientID().isEmpty());
     EXPECT_TRUE(connection.environmentID().isEmpty());
@@ -232,7 +234,7 @@ TEST_F(PlatformConnectionTest, DefaultsAreUsAndNothingElse) {
 }
 
 TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromThem) {
-    PlatformConnection connection(defaults, vault);
+    PlatformConnection connection(defaults, vault, JamfProClient::sharedSession());
     QSignalSpy regionSpy(&connection, &PlatformConnection::regionChanged);
     connection.setRegion(" EU\t");
     connection.setRegion(" EU\t");
@@ -253,13 +255,39 @@ TEST_F(PlatformConnectionTest, SettingsAreWrittenAtOnceAndTheClientIsBuiltFromTh
     EXPECT_EQ(client->environmentID(), QStringLiteral("env-9"));
 
     // A restart reads the same settings back.
-    PlatformConnection again(defaults, vault);
+    PlatformConnection again(defaults, vault, JamfProClient::sharedSession());
     EXPECT_EQ(again.environmentID(), QStringLiteral("\tenv-9 "));
 
     // An unreadable secret means no client.
     vault.failGet = KeychainError::locked();
     EXPECT_FALSE(await(connection.isConfigured()));
     EXPECT_EQ(await(connection.client()), nullptr);
+}
+
+// A session that counts the requests made through it.
+class CountingSession : public QNetworkAccessManager {
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+TEST_F(PlatformConnectionTest, ItsClientsTalkThroughTheSessionItWasGiven) {
+    PlatformStubServer server;
+    CountingSession session;
+    PlatformConnection connection(defaults, vault, session, nullptr, server.baseURL());
+    connection.setClientID(server.clientID);
+    connection.setEnvironmentID(server.environmentID);
+    await(connection.saveSecret(server.clientSecret));
+    const auto client = await(connection.client());
+    ASSERT_NE(client, nullptr);
+    await(client->token());
+    EXPECT_EQ(session.requests, 1);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(PlatformClientTest, DeviceGroupsAreReadPageByPageToTheTotal) {

@@ -20,8 +20,8 @@ class TestPickerContext {
 public:
     TestPickerContext()
         : defaults(dir.filePath(QStringLiteral("defaults.plist"))),
-          connections(defaults, std::nullopt, vault), library(dir.filePath(QStringLiteral("library.json"))),
-          lookups(connections) {}
+          connections(defaults, std::nullopt, vault, network),
+          library(dir.filePath(QStringLiteral("library.json"))), lookups(connections) {}
 
     PickerContext context(ProjectModel* project = nullptr) {
         return PickerContext(connections, library, lookups, InstallomatorCatalog::shared(), defaults, network,
@@ -31,10 +31,10 @@ public:
     QTemporaryDir dir;
     UserDefaults defaults;
     InMemoryVault vault;
+    QNetworkAccessManager network;
     JamfProConnections connections;
     IconLibraryStore library;
     JamfLookups lookups;
-    QNetworkAccessManager network;
     ScriptedPanels panels;
 };
 

@@ -11,6 +11,7 @@
 #include "toolkit/ToolCatalogue.h"
 #include "toolkit/ToolContext.h"
 
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,9 +26,9 @@ class TestToolContext {
 public:
     TestToolContext()
         : fakeDefaults(dir.filePath(QStringLiteral("defaults.plist"))),
-          fakeConnections(fakeDefaults, std::nullopt, vault),
+          fakeConnections(fakeDefaults, std::nullopt, vault, network),
           fakeHelper(std::make_unique<FakeServiceRegistrar>(), dir.filePath(QStringLiteral("helper.sock"))),
-          fakePlatform(fakeDefaults, vault) {}
+          fakePlatform(fakeDefaults, vault, network) {}
 
     ToolServices services() const {
         return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform};
@@ -49,6 +50,7 @@ public:
     UserDefaults fakeDefaults;
     FakeCommandRunner fakeRunner;
     ScriptedPanels fakePanels;
+    QNetworkAccessManager network; // the connection stores' clients talk through it
     JamfProConnections fakeConnections;
     AdminHelper fakeHelper;
     PlatformConnection fakePlatform;

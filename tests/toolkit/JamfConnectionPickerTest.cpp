@@ -38,7 +38,7 @@ TEST(JamfConnectionPicker, FollowsAndSwitchesTheActiveConnection) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
-    JamfProConnections store(defaults, std::nullopt, vault);
+    JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
     JamfConnectionPicker picker(store);
     ASSERT_EQ(picker.count(), 1);
     EXPECT_EQ(picker.currentText(), QStringLiteral("No connections"));

@@ -51,7 +51,7 @@ JamfLookups& jamfLookups() {
 PickerContext pickerContext() {
     return PickerContext(JamfProConnections::shared(), IconLibraryStore::shared(), jamfLookups(),
                          InstallomatorCatalog::shared(), UserDefaults::standard(),
-                         *JamfProClient::defaultSession(), FilePanels::system());
+                         JamfProClient::sharedSession(), FilePanels::system());
 }
 
 SidebarServices editorServices() {
@@ -85,7 +85,8 @@ DebugRunners debugRunners() {
 }
 
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
-    auto* view = new ContentView(document->model(), editorServices(), debugRunners());
+    auto* view =
+        new ContentView(document->model(), editorServices(), debugRunners(), BrandingPackaging::real());
     auto* switcher = new PathSwitcher(AppPath::ondrel);
     view->toolbar()->setPathSwitcher(switcher);
     if (!window)

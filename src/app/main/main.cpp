@@ -17,10 +17,11 @@
 #include "look/AppResources.h"
 #include "look/AppStyle.h"
 #include "look/Tokens.h"
+#include "platform/PrivateFolder.h"
 #include "services/JamfProConnections.h"
 #include "services/KeychainSelfTest.h"
 #include "services/KeychainStore.h"
-#include "tools/identity/SecretFile.h"
+#include "toolkit/FilePanels.h"
 #include "tools/shell/BuiltInToolCatalogue.h"
 #include "tools/shell/Scratchpad.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(AppPalette::following(QApplication::palette()));
     Tokens::useSystemFontForTheApplication();
     // Secrets for root commands that a copy of the application which ended early left behind.
-    SecretFile::sweep();
+    PrivateFolder::sweepStaleSecrets();
     // Every window carries the application icon (title bars, task switchers); installed,
     // the desktop finds the same icon in the hicolor theme by the desktop entry's name.
     AppResources::init();
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 
-    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared()});
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
     app.setContentFactory(WindowId::settings, [] {
         return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());

@@ -44,7 +44,7 @@ void IconSourceSlot::paintEvent(QPaintEvent*) {
     if (m_text.startsWith(QLatin1Char('#'))) {
         const QString hex = NamedColors::resolve(ConfigValue(m_text), QStringLiteral("#8E8E93"));
         p.setPen(Qt::NoPen);
-        p.setBrush(colorFromHex(hex).value_or(QColor("#8E8E93")));
+        p.setBrush(colorFromHex(hex).value_or(Tokens::systemGray()));
         p.drawRoundedRect(square.adjusted(1, 1, -1, -1), m_size * 0.22, m_size * 0.22);
         return;
     }

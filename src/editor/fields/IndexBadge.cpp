@@ -29,6 +29,6 @@ void IndexBadge::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(m_highlighted ? Tokens::success() : Tokens::chipWell(dark));
     p.drawRoundedRect(QRectF(rect()), 4, 4);
-    p.setPen(m_highlighted ? QColor(Qt::white) : Tokens::tertiaryText(dark));
+    p.setPen(m_highlighted ? Tokens::onFill() : Tokens::tertiaryText(dark));
     p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
 }

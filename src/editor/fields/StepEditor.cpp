@@ -139,12 +139,10 @@ QString StepEditor::slug(const QString& title) {
     return out;
 }
 
-StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent,
-                       StepFieldSets::DocumentChooser chooseDocument)
+StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent)
     : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), true, parent), m_model(model),
       m_index(index), m_pickers(pickers),
-      m_chooseDocument(chooseDocument ? std::move(chooseDocument)
-                                      : StepFieldSets::panelDocumentChooser(*pickers.panels)) {
+      m_chooseDocument(StepFieldSets::panelDocumentChooser(*pickers.panels)) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {

@@ -23,14 +23,12 @@ class ToneLabel;
 // past the end shows an empty step whose writes are dropped. The identifier
 // follows the title while it still equals the title's slug, and is marked
 // when another step uses it. Below the common fields come the fields of the
-// step's kind (StepFieldSets); `chooseDocument` asks for an agreement's
-// document (default: the platform's open panel). backRequested() asks for the
-// section list.
+// step's kind (StepFieldSets); the pickers' file panels ask for an agreement's
+// document. backRequested() asks for the section list.
 class StepEditor : public ItemEditor {
     Q_OBJECT
 public:
-    StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent = nullptr,
-               StepFieldSets::DocumentChooser chooseDocument = {});
+    StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
     const DictBinding& step() const { return m_step; }

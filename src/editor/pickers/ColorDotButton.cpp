@@ -28,7 +28,7 @@ void ColorDotButton::paintEvent(QPaintEvent*) {
     p.setBrush(m_fill);
     p.drawEllipse(r);
     const qreal ring = isChecked() ? 2 : 1;
-    const QColor ringColor = isChecked() ? Tokens::ink(Tokens::isDark(palette())) : QColor(0, 0, 0, 31);
+    const QColor ringColor = isChecked() ? Tokens::ink(Tokens::isDark(palette())) : Tokens::shade(0.12);
     p.setPen(QPen(ringColor, ring));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(r.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));

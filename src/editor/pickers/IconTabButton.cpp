@@ -29,7 +29,7 @@ void IconTabButton::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(QRectF(rect()), 7, 7);
     p.fillPath(shape, on ? Tokens::accent(dark) : Tokens::chipWell(dark));
     p.setFont(Tokens::system(12, on ? QFont::DemiBold : QFont::Normal));
-    p.setPen(on ? QColor(Qt::white) : Tokens::ink(dark));
+    p.setPen(on ? Tokens::onFill() : Tokens::ink(dark));
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -116,7 +116,7 @@ ChecklistSections::ChecklistSections(ProjectModel& model, EditorState& editor, S
                [m = &model](QWidget* p) { return new WelcomeSection(*m, p); }},
               {QStringLiteral("PPPC & Login Items profile"), QStringLiteral("pppc"),
                [m = &model, services](QWidget* p) {
-                   return new PPPCSection(*m, services.chooseSaveFile, p);
+                   return new PPPCSection(*m, *services.pickers.panels, p);
                }},
               {QStringLiteral("Advanced"), QStringLiteral("advanced"),
                [m = &model, services](QWidget* p) { return advancedFields(*m, services.pickers, p); }},

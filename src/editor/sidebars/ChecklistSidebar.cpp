@@ -14,7 +14,7 @@ ChecklistSidebar::ChecklistSidebar(ProjectModel& model, EditorState& editor, Sid
 }
 
 QWidget* ChecklistSidebar::makeEditor(int index) {
-    auto* editor = new StepEditor(m_model, index, m_services.pickers, this, m_services.chooseDocument);
+    auto* editor = new StepEditor(m_model, index, m_services.pickers, this);
     connect(editor, &StepEditor::backRequested, this, &ChecklistSidebar::clearSelection);
     return editor;
 }

@@ -7,17 +7,17 @@
 #include "model/PlistCodec.h"
 #include "model/ProjectModel.h"
 #include "model/WholeFile.h"
+#include "toolkit/FilePanels.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-PPPCSection::PPPCSection(ProjectModel& model, SaveChooser chooser, QWidget* parent)
-    : QWidget(parent), m_model(model), m_chooser(chooser ? std::move(chooser) : dialogChooser()) {
+PPPCSection::PPPCSection(ProjectModel& model, FilePanels& panels, QWidget* parent)
+    : QWidget(parent), m_model(model), m_panels(panels) {
     setObjectName(QStringLiteral("pppcSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,20 +63,11 @@ QByteArray PPPCSection::profileData(ProjectModel& model) {
     return PlistCodec::encodeData(ConfigValue(ChecklistSupportProfileExporter::profile(model)));
 }
 
-PPPCSection::SaveChooser PPPCSection::dialogChooser() {
-    return [](QWidget* parent, const QString& name) -> std::optional<QString> {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        const QString path =
-            QFileDialog::getSaveFileName(parent, QString(), folder + QLatin1Char('/') + name,
-                                         QStringLiteral("Configuration profile (*.mobileconfig)"));
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    };
-}
-
 void PPPCSection::save() {
-    const std::optional<QString> path = m_chooser(this, QString::fromLatin1(proposedName));
+    FilePanels::SaveRequest request;
+    request.proposedName = QString::fromLatin1(proposedName);
+    request.nameFilters = {QStringLiteral("Configuration profile (*.mobileconfig)")};
+    const std::optional<QString> path = m_panels.save(this, request);
     if (!path)
         return;
     const QByteArray data = profileData(m_model);

@@ -4,9 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
+class FilePanels;
 class ProjectModel;
 class ToneLabel;
 
@@ -18,22 +16,20 @@ class ToneLabel;
 class PPPCSection : public QWidget {
     Q_OBJECT
 public:
-    // Asks where to save, proposing a file name; none when cancelled.
-    using SaveChooser = std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)>;
     static constexpr const char* proposedName = "Setup Checklist - PPPC and Login Items.mobileconfig";
 
-    explicit PPPCSection(ProjectModel& model, SaveChooser chooser = {}, QWidget* parent = nullptr);
+    // `panels` asks where to save, proposing proposedName.
+    PPPCSection(ProjectModel& model, FilePanels& panels, QWidget* parent = nullptr);
 
     void save();
     void copyXML();
     // The whole property-list document of the support profile.
     static QByteArray profileData(ProjectModel& model);
-    static SaveChooser dialogChooser();
 
 private:
     void showResult(const QString& text, bool failed);
 
     ProjectModel& m_model;
-    SaveChooser m_chooser;
+    FilePanels& m_panels;
     ToneLabel* m_result;
 };

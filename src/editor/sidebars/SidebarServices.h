@@ -24,12 +24,9 @@ class QWidget;
 // - `appInstallerTitles` / `loadAppInstallerTitles`: the Jamf Pro App
 //   Installers titles once loaded, and the request to load them, for the icons
 //   of Installomator actions (none until the look-ups are wired);
-// - `chooseSaveFile`: asks where to save a file, proposing a name (none when
-//   cancelled; default: the system save dialog);
-// - `chooseDocument`: asks for an agreement step's document (none when
-//   cancelled; default: the system open panel);
 // - `pickers`: what the picker controls of the sections and editors work with,
-//   given at construction; its Installomator catalogue is the one the search reads.
+//   given at construction; its Installomator catalogue is the one the search reads,
+//   its file panels are the ones every section and sheet asks.
 struct SidebarServices {
     explicit SidebarServices(PickerContext pickerContext) : pickers(std::move(pickerContext)) {}
 
@@ -37,8 +34,6 @@ struct SidebarServices {
     std::function<bool(const QWidget*)> isFrontWindow{};
     std::function<std::optional<QList<AppInstallerTitle>>()> appInstallerTitles{};
     std::function<void()> loadAppInstallerTitles{};
-    std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)> chooseSaveFile{};
-    std::function<std::optional<QString>(QWidget* parent)> chooseDocument{};
     PickerContext pickers;
 
     bool front(const QWidget* widget) const;

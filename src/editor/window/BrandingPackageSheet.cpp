@@ -12,10 +12,10 @@
 #include "model/Domain.h"
 #include "model/ProjectModel.h"
 #include "model/UserFacingError.h"
+#include "toolkit/FilePanels.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -28,42 +28,6 @@
 #include <QtConcurrent>
 
 namespace {
-
-struct Seams {
-    BrandingPackageSheet::SourceChooser source;
-    BrandingPackageSheet::SaveChooser save;
-    BrandingPackageSheet::IdentityQuery identities;
-    BrandingPackageSheet::Builder builder;
-};
-
-Seams& seams() {
-    static Seams s;
-    return s;
-}
-
-std::optional<QString> runSourcePanel(QWidget* parent, const QString& title) {
-    QFileDialog panel(parent, title, QDir::homePath());
-    panel.setFileMode(QFileDialog::ExistingFile);
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    // Images, PDF, RTF, RTFD, plain text and movies first; any file is data.
-    panel.setNameFilters(
-        {QStringLiteral("Images, documents and movies (*.png *.jpg *.jpeg *.gif *.heic *.tiff *.tif "
-                        "*.icns *.pdf *.rtf *.rtfd *.txt *.mov *.mp4 *.m4v)"),
-         QStringLiteral("All files (*)")});
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return std::nullopt;
-    return panel.selectedFiles().first();
-}
-
-std::optional<QString> runSavePanel(QWidget* parent, const QString& proposedName) {
-    QFileDialog panel(parent, QStringLiteral("Save branding package"), QDir::home().filePath(proposedName));
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setNameFilters({QStringLiteral("Installer packages (*.pkg)")});
-    panel.setDefaultSuffix(QStringLiteral("pkg"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return std::nullopt;
-    return panel.selectedFiles().first();
-}
 
 // The chosen file's picture, or the photo symbol while there is none to show.
 class SourceIcon : public QWidget {
@@ -153,21 +117,9 @@ struct Outcome {
 
 } // namespace
 
-void BrandingPackageSheet::setSourceChooser(SourceChooser chooser) {
-    seams().source = std::move(chooser);
-}
-void BrandingPackageSheet::setSaveChooser(SaveChooser chooser) {
-    seams().save = std::move(chooser);
-}
-void BrandingPackageSheet::setIdentityQuery(IdentityQuery query) {
-    seams().identities = std::move(query);
-}
-void BrandingPackageSheet::setBuilder(Builder builder) {
-    seams().builder = std::move(builder);
-}
-
-BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
-    : QDialog(parent), m_model(model) {
+BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, FilePanels& panels,
+                                           BrandingPackaging packaging, QWidget* parent)
+    : QDialog(parent), m_model(model), m_panels(panels), m_packaging(std::move(packaging)) {
     setObjectName(QStringLiteral("brandingPackage"));
     setWindowTitle(QStringLiteral("Branding PKG"));
     setWindowModality(Qt::WindowModal);
@@ -252,15 +204,12 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
             m_sources.insert(reference.targetPath, reference.targetPath);
 
     // The keychain query runs a command; keep it off the GUI thread.
-    const IdentityQuery query =
-        seams().identities ? seams().identities
-                           : IdentityQuery([] { return BrandingPackageBuilder::installerIdentities(); });
     auto* watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {
         setIdentities(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(query));
+    watcher->setFuture(QtConcurrent::run(m_packaging.identities));
 
     for (auto signal : {&ProjectModel::setupManagerChanged, &ProjectModel::setupChecklistChanged,
                         &ProjectModel::welcomeChanged})
@@ -268,8 +217,9 @@ BrandingPackageSheet::BrandingPackageSheet(ProjectModel& model, QWidget* parent)
     showRows();
 }
 
-BrandingPackageSheet* BrandingPackageSheet::present(ProjectModel& model, QWidget* parent) {
-    auto* sheet = new BrandingPackageSheet(model, parent);
+BrandingPackageSheet* BrandingPackageSheet::present(ProjectModel& model, FilePanels& panels,
+                                                    BrandingPackaging packaging, QWidget* parent) {
+    auto* sheet = new BrandingPackageSheet(model, panels, std::move(packaging), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
@@ -357,11 +307,18 @@ void BrandingPackageSheet::refresh() {
 
 void BrandingPackageSheet::choose(const LocalAssetReference& reference) {
     const QString title = QStringLiteral("Choose the file for ") + reference.targetPath;
-    const std::optional<QString> picked =
-        seams().source ? seams().source(this, title) : runSourcePanel(this, title);
-    if (!picked || picked->isEmpty())
+    FilePanels::OpenRequest request;
+    request.title = title;
+    request.directory = QDir::homePath();
+    // Images, PDF, RTF, RTFD, plain text and movies first; any file is data.
+    request.nameFilters = {
+        QStringLiteral("Images, documents and movies (*.png *.jpg *.jpeg *.gif *.heic *.tiff *.tif "
+                       "*.icns *.pdf *.rtf *.rtfd *.txt *.mov *.mp4 *.m4v)"),
+        QStringLiteral("All files (*)")};
+    const std::optional<QStringList> picked = m_panels.open(this, request);
+    if (!picked || picked->isEmpty() || picked->first().isEmpty())
         return;
-    m_sources.insert(reference.targetPath, *picked);
+    m_sources.insert(reference.targetPath, picked->first());
     showRows();
 }
 
@@ -369,8 +326,13 @@ void BrandingPackageSheet::build() {
     if (m_building || !allResolved())
         return;
     const QString proposed = proposedFileName();
-    const std::optional<QString> destination =
-        seams().save ? seams().save(this, proposed) : runSavePanel(this, proposed);
+    FilePanels::SaveRequest save;
+    save.title = QStringLiteral("Save branding package");
+    save.proposedName = proposed;
+    save.directory = QDir::homePath();
+    save.nameFilters = {QStringLiteral("Installer packages (*.pkg)")};
+    save.defaultSuffix = QStringLiteral("pkg");
+    const std::optional<QString> destination = m_panels.save(this, save);
     if (!destination || destination->isEmpty())
         return;
     m_building = true;
@@ -384,10 +346,7 @@ void BrandingPackageSheet::build() {
     if (!m_identity.isEmpty())
         request.signingIdentity = m_identity;
     request.destination = *destination;
-    const Builder builder =
-        seams().builder ? seams().builder : Builder([](const BrandingPackageBuilder::BuildRequest& r) {
-            return BrandingPackageBuilder::build(r);
-        });
+    const auto builder = m_packaging.build;
     const bool signedBuild = request.signingIdentity.has_value();
     const QString fileName = QFileInfo(*destination).fileName();
 

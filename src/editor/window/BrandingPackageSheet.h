@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog_io/BrandingPackageBuilder.h"
+#include "BrandingPackaging.h"
 #include "catalog_io/LocalAssetReference.h"
 
 #include <QDialog>
@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
+class FilePanels;
 class LookButton;
 class ProjectModel;
 class QComboBox;
@@ -21,14 +21,17 @@ class ToneLabel;
 // Lists every file the project names by absolute path, takes a source file
 // for each and builds an installer package that puts them there. The build
 // and the keychain query run off the GUI thread; closing the sheet does not
-// stop a build, it only forgets its outcome.
+// stop a build, it only forgets its outcome. `panels` ask for each source and
+// where the package goes; `packaging` queries the identities and builds.
 class BrandingPackageSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit BrandingPackageSheet(ProjectModel& model, QWidget* parent = nullptr);
+    BrandingPackageSheet(ProjectModel& model, FilePanels& panels, BrandingPackaging packaging,
+                         QWidget* parent = nullptr);
 
     // Window-modal over `parent`, deleted once dismissed.
-    static BrandingPackageSheet* present(ProjectModel& model, QWidget* parent);
+    static BrandingPackageSheet* present(ProjectModel& model, FilePanels& panels, BrandingPackaging packaging,
+                                         QWidget* parent);
 
     QList<LocalAssetReference> references() const;
     const QMap<QString, QString>& sources() const { return m_sources; }
@@ -42,17 +45,6 @@ public:
     void choose(const LocalAssetReference& reference);
     void build();
 
-    // Seams for tests: the file panels, the identity query and the build.
-    // An empty function restores the real one.
-    using SourceChooser = std::function<std::optional<QString>(QWidget* parent, const QString& title)>;
-    using SaveChooser = std::function<std::optional<QString>(QWidget* parent, const QString& proposedName)>;
-    using IdentityQuery = std::function<QStringList()>;
-    using Builder = std::function<QString(const BrandingPackageBuilder::BuildRequest&)>;
-    static void setSourceChooser(SourceChooser chooser);
-    static void setSaveChooser(SaveChooser chooser);
-    static void setIdentityQuery(IdentityQuery query);
-    static void setBuilder(Builder builder);
-
 signals:
     void buildFinished();
 
@@ -62,6 +54,8 @@ private:
     void setIdentities(const QStringList& identities);
 
     ProjectModel& m_model;
+    FilePanels& m_panels;
+    BrandingPackaging m_packaging;
     QMap<QString, QString> m_sources;
     QString m_identity;
     QStringList m_identities;

@@ -51,9 +51,9 @@ QWidget* hosted(QWidget* host) {
 } // namespace
 
 ContentView::ContentView(ProjectModel& project, SidebarServices services, DebugRunners runners,
-                         QWidget* parent)
+                         BrandingPackaging packaging, QWidget* parent)
     : QWidget(parent), m_model(project), m_services(std::move(services)), m_runners(runners),
-      m_editor(new EditorState(this)) {
+      m_packaging(std::move(packaging)), m_editor(new EditorState(this)) {
     setObjectName(QStringLiteral("editor"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +162,8 @@ void ContentView::showSheet() {
     }
     if (m_sheet)
         return;
-    m_sheet = new PreflightExportSheet(model(), *m_editor, m_services.catalogue(), this);
+    m_sheet = new PreflightExportSheet(model(), *m_editor, m_services.catalogue(), *m_services.pickers.panels,
+                                       m_packaging, this);
     m_sheet->setWindowModality(Qt::WindowModal);
     // Every way the sheet ends (a button, Escape, closing) clears the flag.
     connect(m_sheet, &QDialog::finished, this, [this] { m_editor->setShowPreflight(false); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrandingPackaging.h"
 #include "editor/sidebars/SidebarServices.h"
 #include "model/ProductTab.h"
 
@@ -30,7 +31,7 @@ struct DebugRunners {
 // inspector). Owns the window's EditorState and keeps it in step with the
 // product tab: the sidebar of the active product (made with `services`) and the
 // mock-up the selection asks for; opens the preflight and export sheet while
-// the state asks.
+// the state asks (its panels the pickers', its branding package made with `packaging`).
 class ContentView : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
     enum class Preview { setupManager, checklist, welcome };
 
     ContentView(ProjectModel& model, SidebarServices services, DebugRunners runners,
-                QWidget* parent = nullptr);
+                BrandingPackaging packaging, QWidget* parent = nullptr);
 
     // The title bar's one item, the active Jamf Pro server, centred in the
     // window's top tool bar area; goes when the view goes.
@@ -71,6 +72,7 @@ private:
     ProjectModel& m_model;
     SidebarServices m_services;
     DebugRunners m_runners;
+    BrandingPackaging m_packaging;
     EditorState* m_editor;
     ToolbarBar* m_toolbar = nullptr;
     QVBoxLayout* m_column = nullptr;

@@ -22,7 +22,7 @@ void setUp(QToolButton* button) {
 void showRunning(QToolButton* button, bool running) {
     button->setText(running ? QStringLiteral("Debug: running") : QStringLiteral("Debug run"));
     const QString symbol = running ? QStringLiteral("play.circle.fill") : QStringLiteral("play.circle");
-    button->setIcon(QIcon(Symbols::pixmap(symbol, 16, Qt::white, button->devicePixelRatioF())));
+    button->setIcon(QIcon(Symbols::pixmap(symbol, 16, Tokens::onFill(), button->devicePixelRatioF())));
     button->setProperty("symbol", symbol);
 }
 

@@ -82,7 +82,7 @@ void DebugToolMenu::paintEvent(QPaintEvent*) {
     const bool open = isDown() || (menu() && menu()->isVisible());
     if (open || hovered) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, open ? 56 : 30));
+        p.setBrush(Tokens::onFill(open ? 0.22 : 0.118));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
     const QColor ink = palette().color(QPalette::ButtonText);

@@ -91,7 +91,7 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     auto* titleRow = new QHBoxLayout(m_titleRow);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(8);
-    m_fileTitle = fixedLabel({}, Tokens::system(13, QFont::DemiBold), QColor(0xe8, 0xe8, 0xec), m_titleRow);
+    m_fileTitle = fixedLabel({}, Tokens::system(13, QFont::DemiBold), Tokens::xmlTitle(), m_titleRow);
     m_fileTitle->setObjectName(QStringLiteral("inspector.title"));
     m_domainPicker = new InspectorSegments(
         {{QStringLiteral("setupchecklist"), QStringLiteral("inspector.domain.setupchecklist"), {}},
@@ -133,14 +133,14 @@ XMLInspector::XMLInspector(ProjectModel& model, EditorState& editor, QWidget* pa
     };
     column->addWidget(divider());
 
-    m_errorBanner = fixedLabel({}, Tokens::system(11), QColor(0xff, 0x9f, 0x9a), this);
+    m_errorBanner = fixedLabel({}, Tokens::system(11), Tokens::xmlErrorText(), this);
     m_errorBanner->setObjectName(QStringLiteral("inspector.error"));
     m_errorBanner->setWordWrap(true);
     m_errorBanner->setContentsMargins(12, 8, 12, 8);
     m_errorBanner->setAutoFillBackground(true);
     {
         QPalette p = m_errorBanner->palette();
-        p.setColor(QPalette::Window, QColor(0x3a, 0x1d, 0x20));
+        p.setColor(QPalette::Window, Tokens::xmlErrorBackground());
         m_errorBanner->setPalette(p);
     }
     m_errorBanner->hide();
@@ -324,11 +324,11 @@ void XMLInspector::refresh() {
     m_domainPicker->setCurrent(m_editor.xmlDomain() == Domain::welcome ? 1 : 0);
 
     if (m_parseError)
-        m_status->setState(QStringLiteral("Error"), QColor(0xff, 0x9f, 0x9a));
+        m_status->setState(QStringLiteral("Error"), Tokens::xmlErrorText());
     else if (edited)
-        m_status->setState(QStringLiteral("Edited"), QColor(0xff, 0xc0, 0x69));
+        m_status->setState(QStringLiteral("Edited"), Tokens::xmlEdited());
     else
-        m_status->setState(QStringLiteral("In sync"), QColor(0x7e, 0xde, 0x9a));
+        m_status->setState(QStringLiteral("In sync"), Tokens::xmlInSync());
 
     m_applyButton->setVisible(edited);
     m_revertButton->setVisible(edited);

@@ -48,7 +48,7 @@ protected:
             p.drawRoundedRect(QRectF(rect()), 5, 5);
         }
         p.setFont(Tokens::system(11, isChecked() ? QFont::DemiBold : QFont::Normal));
-        p.setPen(isChecked() ? QColor(Qt::white) : buttonText);
+        p.setPen(isChecked() ? Tokens::onFill() : buttonText);
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 };
@@ -79,7 +79,7 @@ void InspectorDarkButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 20));
+        p.setBrush(Tokens::onFill(0.08));
         p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     strokeRounded(p, rect(), 6, outline);

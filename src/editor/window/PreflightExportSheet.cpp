@@ -22,12 +22,12 @@
 #include "model/Scheduler.h"
 #include "model/UserFacingError.h"
 #include "model/WholeFile.h"
+#include "toolkit/FilePanels.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,22 +59,6 @@ QString formatTitle(ExportFormat format) {
         return QStringLiteral("Setup Checklist PPPC + Login Items (.mobileconfig)");
     }
     return {};
-}
-
-PreflightExportSheet::FolderChooser& folderChooser() {
-    static PreflightExportSheet::FolderChooser chooser;
-    return chooser;
-}
-
-std::optional<QString> runFolderPanel(QWidget* parent) {
-    QFileDialog panel(parent, QStringLiteral("Choose the folder to export into."), QDir::homePath());
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return std::nullopt;
-    return panel.selectedFiles().first();
 }
 
 QColor levelColor(PreflightIssue::Level level) {
@@ -170,13 +154,11 @@ QString PreflightExportSheet::SaveResult::text() const {
     return QStringLiteral("Wrote ") + names.join(QStringLiteral(", ")) + QStringLiteral(" to ") + folder;
 }
 
-void PreflightExportSheet::setFolderChooser(FolderChooser chooser) {
-    folderChooser() = std::move(chooser);
-}
-
 PreflightExportSheet::PreflightExportSheet(ProjectModel& model, EditorState& editor,
-                                           const InstallomatorCatalog& installomator, QWidget* parent)
-    : QDialog(parent), m_model(model), m_editor(editor), m_installomator(installomator) {
+                                           const InstallomatorCatalog& installomator, FilePanels& panels,
+                                           BrandingPackaging packaging, QWidget* parent)
+    : QDialog(parent), m_model(model), m_editor(editor), m_installomator(installomator), m_panels(panels),
+      m_packaging(std::move(packaging)) {
     setObjectName(QStringLiteral("preflightExport"));
     setWindowTitle(QStringLiteral("Preflight & Export"));
     setWindowModality(Qt::WindowModal);
@@ -558,10 +540,15 @@ void PreflightExportSheet::copyXML() {
 void PreflightExportSheet::save() {
     if (!canSave())
         return;
-    const std::optional<QString> folder = folderChooser() ? folderChooser()(this) : runFolderPanel(this);
-    if (!folder || folder->isEmpty())
+    FilePanels::OpenRequest request;
+    request.title = QStringLiteral("Choose the folder to export into.");
+    request.directory = QDir::homePath();
+    request.foldersOnly = true;
+    request.acceptLabel = QStringLiteral("Export");
+    const std::optional<QStringList> folder = m_panels.open(this, request);
+    if (!folder || folder->isEmpty() || folder->first().isEmpty())
         return;
-    const QString folderPath = QDir::cleanPath(*folder);
+    const QString folderPath = QDir::cleanPath(folder->first());
     QStringList written;
     auto fail = [&](const QString& reason) {
         m_saveResult = SaveResult{true, {}, {}, QStringLiteral("Export failed: ") + reason};
@@ -603,7 +590,7 @@ void PreflightExportSheet::save() {
 void PreflightExportSheet::openBranding() {
     if (m_branding)
         return;
-    m_branding = BrandingPackageSheet::present(m_model, this);
+    m_branding = BrandingPackageSheet::present(m_model, m_panels, m_packaging, this);
 }
 
 void PreflightExportSheet::done(int result) {

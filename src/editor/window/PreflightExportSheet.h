@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrandingPackaging.h"
 #include "catalog_io/ExportFormat.h"
 #include "catalog_io/PreflightIssue.h"
 #include "model/Domain.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class BrandingPackageSheet;
+class FilePanels;
 class EditorState;
 class InstallomatorCatalog;
 class LookButton;
@@ -33,9 +35,10 @@ class ToneLabel;
 class PreflightExportSheet : public QDialog {
     Q_OBJECT
 public:
-    // `installomator`: the label catalogue the checks read.
+    // `installomator`: the label catalogue the checks read; `panels` ask for the folder to
+    // export into and, with `packaging`, serve the branding package sheet.
     PreflightExportSheet(ProjectModel& model, EditorState& editor, const InstallomatorCatalog& installomator,
-                         QWidget* parent = nullptr);
+                         FilePanels& panels, BrandingPackaging packaging, QWidget* parent = nullptr);
 
     struct SaveResult {
         bool failed = false;
@@ -63,10 +66,6 @@ public:
     void openBranding();
     BrandingPackageSheet* brandingSheet() const { return m_branding; }
 
-    // Tests only: replace the folder panel; an empty function restores it.
-    using FolderChooser = std::function<std::optional<QString>(QWidget* parent)>;
-    static void setFolderChooser(FolderChooser chooser);
-
     void done(int result) override;
 
 protected:
@@ -81,6 +80,8 @@ private:
     ProjectModel& m_model;
     EditorState& m_editor;
     const InstallomatorCatalog& m_installomator;
+    FilePanels& m_panels;
+    BrandingPackaging m_packaging;
     QSet<Domain> m_domains;
     QSet<ExportFormat> m_formats{ExportFormat::plist, ExportFormat::mobileconfig};
     bool m_copied = false;

@@ -28,7 +28,7 @@ namespace {
 // The dark appearance's palette with the bar's translucent button ground.
 QPalette darkPalette() {
     QPalette palette = AppPalette::forAppearance(true);
-    palette.setColor(QPalette::Button, QColor(255, 255, 255, 40));
+    palette.setColor(QPalette::Button, Tokens::onFill(0.157));
     return palette;
 }
 

@@ -3,9 +3,9 @@
 #include "exec/Shell.h"
 #include "model/WholeFile.h"
 #include "platform/LoginName.h"
+#include "platform/PrivateFolder.h"
 #include "platform/StandIn.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "tools/identity/SecretFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,7 +304,7 @@ void FileVaultOperations::openDisableInTerminal() {
     QString error;
     QString folder = QDir::tempPath();
     if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
-        folder = SecretFile::madeFolder(&error);
+        folder = PrivateFolder::madeFolder(&error);
     if (folder.isEmpty()) {
         setOutput(QStringLiteral("Couldn't create the Terminal script: ") + error);
         return;

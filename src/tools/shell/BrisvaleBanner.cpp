@@ -14,12 +14,8 @@
 
 namespace {
 
-QColor white(double opacity) {
-    return QColor(255, 255, 255, qRound(255 * opacity));
-}
-
 QLabel* textLine(const QString& text, const QFont& font, double opacity, QWidget* parent) {
-    auto* label = new ToneLabel(text, font, ToneLabel::fixed(white(opacity)), parent);
+    auto* label = new ToneLabel(text, font, ToneLabel::fixed(Tokens::onFill(opacity)), parent);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
 }
@@ -36,7 +32,7 @@ BrisvaleBanner::BrisvaleBanner(const QString& caption, QWidget* trailing, QWidge
     image->setObjectName(QStringLiteral("gallery.logo"));
     image->setAccessibleName(QStringLiteral("Brisvale"));
     auto* shadow = new QGraphicsDropShadowEffect(image);
-    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.25)));
+    shadow->setColor(Tokens::shade(0.25));
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
     image->setGraphicsEffect(shadow);
@@ -50,8 +46,9 @@ BrisvaleBanner::BrisvaleBanner(const QString& caption, QWidget* trailing, QWidge
     texts->addWidget(textLine(QStringLiteral("by Brisvale"), Tokens::system(12, QFont::Medium), 0.85, this));
     texts->addSpacing(4);
     // Only the tagline gives way when the banner is narrow.
-    auto* tagline = new ElidedLabel(QStringLiteral("All Tools · for this Mac and Jamf Pro"),
-                                    Tokens::system(12), ToneLabel::fixed(white(0.75)), Qt::ElideRight, this);
+    auto* tagline =
+        new ElidedLabel(QStringLiteral("All Tools · for this Mac and Jamf Pro"), Tokens::system(12),
+                        ToneLabel::fixed(Tokens::onFill(0.75)), Qt::ElideRight, this);
     tagline->setObjectName(QStringLiteral("gallery.tagline"));
     texts->addWidget(tagline);
     row->addLayout(texts, 1);
@@ -79,12 +76,12 @@ QString BrisvaleBanner::caption() const {
 void BrisvaleBanner::applyDarkLook() {
     // The banner and all it holds take the dark appearance, whatever the window's.
     QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    dark.setColor(QPalette::WindowText, white(0.85));
-    dark.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
-    dark.setColor(QPalette::ButtonText, white(0.85));
-    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::Text, white(0.85));
+    dark.setColor(QPalette::Window, Tokens::darkWindow());
+    dark.setColor(QPalette::WindowText, Tokens::onFill(0.85));
+    dark.setColor(QPalette::Button, Tokens::darkButton());
+    dark.setColor(QPalette::ButtonText, Tokens::onFill(0.85));
+    dark.setColor(QPalette::Base, Tokens::darkBase());
+    dark.setColor(QPalette::Text, Tokens::onFill(0.85));
     if (dark != palette())
         setPalette(dark);
 }
@@ -97,7 +94,7 @@ void BrisvaleBanner::paintEvent(QPaintEvent*) {
     p.setBrush(BrisvaleBrand::gradient(r));
     p.drawRoundedRect(r, 16, 16);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(white(0.15), 1));
+    p.setPen(QPen(Tokens::onFill(0.15), 1));
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
 }
 

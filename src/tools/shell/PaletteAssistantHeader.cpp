@@ -12,7 +12,7 @@
 namespace {
 
 QColor systemPurple(bool dark) {
-    return dark ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
+    return Tokens::purple(dark);
 }
 
 } // namespace

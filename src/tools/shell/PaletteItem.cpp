@@ -12,14 +12,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-QColor white(double opacity) {
-    return QColor(255, 255, 255, qRound(255 * opacity));
-}
-
-} // namespace
-
 PaletteItem::PaletteItem(Tool tool, QWidget* parent) : QWidget(parent), m_tool(tool) {
     setObjectName(QStringLiteral("palette.") + tool.rawValue());
     setAccessibleName(tool.title());
@@ -77,7 +69,7 @@ void PaletteItem::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const QRectF icon = QRectF(m_icon->geometry());
-    p.setBrush(m_highlighted ? white(0.20) : Tokens::withOpacity(Tokens::toolIcon(dark), 0.14));
+    p.setBrush(m_highlighted ? Tokens::onFill(0.20) : Tokens::withOpacity(Tokens::toolIcon(dark), 0.14));
     p.drawRoundedRect(icon, 7, 7);
 }
 
@@ -105,11 +97,11 @@ void PaletteItem::changeEvent(QEvent* event) {
 
 void PaletteItem::applyColors() {
     const bool h = m_highlighted;
-    m_icon->setColor([h](bool dark) { return h ? QColor(Qt::white) : Tokens::toolIcon(dark); });
-    m_title->setColor([h](bool dark) { return h ? QColor(Qt::white) : Tokens::ink(dark); });
+    m_icon->setColor([h](bool dark) { return h ? Tokens::onFill() : Tokens::toolIcon(dark); });
+    m_title->setColor([h](bool dark) { return h ? Tokens::onFill() : Tokens::ink(dark); });
     m_blurb->setColor(
-        [h](bool dark) { return Tokens::withOpacity(h ? QColor(Qt::white) : Tokens::ink(dark), 0.70); });
+        [h](bool dark) { return Tokens::withOpacity(h ? Tokens::onFill() : Tokens::ink(dark), 0.70); });
     m_reason->setColor(
-        [h](bool dark) { return Tokens::withOpacity(h ? QColor(Qt::white) : Tokens::ink(dark), 0.80); });
-    m_group->setColor([h](bool dark) { return h ? white(0.80) : Tokens::secondaryText(dark); });
+        [h](bool dark) { return Tokens::withOpacity(h ? Tokens::onFill() : Tokens::ink(dark), 0.80); });
+    m_group->setColor([h](bool dark) { return h ? Tokens::onFill(0.80) : Tokens::secondaryText(dark); });
 }

@@ -31,7 +31,7 @@ void paintSoftFill(QPainter& p, const QRectF& rect, qreal radius, bool dark) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::withOpacity(dark ? Qt::white : Qt::black, 0.06));
+    p.setBrush(dark ? Tokens::onFill(0.06) : Tokens::shade(0.06));
     p.drawRoundedRect(rect, radius, radius);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Tokens::fieldBorder(dark), 0.5));

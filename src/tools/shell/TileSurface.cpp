@@ -26,7 +26,7 @@ void setShadow(QWidget* widget, bool lifted) {
         return;
     }
     auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.08)));
+    shadow->setColor(Tokens::shade(0.08));
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
     widget->setGraphicsEffect(shadow);

@@ -35,7 +35,7 @@ class PaletteSurface : public QWidget {
 public:
     explicit PaletteSurface(QWidget* parent) : QWidget(parent) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.30)));
+        shadow->setColor(Tokens::shade(0.30));
         shadow->setBlurRadius(70);
         shadow->setOffset(0, 15);
         setGraphicsEffect(shadow);
@@ -52,7 +52,7 @@ protected:
         p.setBrush(Tokens::withOpacity(Tokens::panelBackground(dark), 0.97));
         p.drawRoundedRect(QRectF(rect()), 16, 16);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 0, qRound(255 * 0.15)), 0.5));
+        p.setPen(QPen(Tokens::shade(0.15), 0.5));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 16, 16);
     }
 };
@@ -328,7 +328,7 @@ void ToolPalette::resizeEvent(QResizeEvent* event) {
 
 void ToolPalette::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * 0.16)));
+    p.fillRect(rect(), Tokens::shade(0.16));
 }
 
 void ToolPalette::mousePressEvent(QMouseEvent* event) {

@@ -104,7 +104,7 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(Tokens::accent(dark));
             p.drawRoundedRect(capsule, 8, 8);
-            p.setPen(Qt::white);
+            p.setPen(Tokens::onFill());
             p.setFont(Tokens::system(10, QFont::DemiBold));
             p.drawText(capsule, Qt::AlignCenter, QString::number(m_count));
         }

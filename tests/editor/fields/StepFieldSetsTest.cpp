@@ -38,8 +38,7 @@ protected:
             {"steps",
              ConfigValue(ConfigArray{ConfigValue(ConfigDict{{"kind", "message"}, {"identifier", "m"}}),
                                      ConfigValue("not a step"), ConfigValue(step)})}});
-        editor =
-            std::make_unique<StepEditor>(model, 1, pickers(), nullptr, [this](QWidget*) { return chosen; });
+        editor = std::make_unique<StepEditor>(model, 1, pickers(), nullptr);
         flush();
         return editor.get();
     }
@@ -70,7 +69,6 @@ protected:
     }
 
     std::unique_ptr<StepEditor> editor;
-    std::optional<QString> chosen;
 };
 
 TEST_F(StepFieldSetsTest, EachKindShowsItsOwnFields) {
@@ -129,10 +127,12 @@ TEST_F(StepFieldSetsTest, AgreementTogglesDefaultOnAndTheChosenDocumentReplacesL
     EXPECT_EQ(document->text(), "/EULA-en.pdf");
     EXPECT_TRUE(static_cast<FieldChrome*>(document)->isMono());
 
-    chosen = std::nullopt; // cancelled
+    // The picker context's panels ask for the document.
+    ScriptedPanels& panels = testPickers().panels;
+    panels.openAnswers.clear(); // cancelled
     get<QAbstractButton>("step.chooseDocument")->click();
     EXPECT_TRUE(edited().value("document")->isDict());
-    chosen = QStringLiteral("/Library/Legal/My Terms.rtf");
+    panels.openAnswers = {QStringList{QStringLiteral("/Library/Legal/My Terms.rtf")}};
     get<QAbstractButton>("step.chooseDocument")->click();
     EXPECT_EQ(edited(),
               (ConfigDict{

@@ -44,7 +44,7 @@ protected:
 
     PickerContext context() {
         PickerContext c(*connections, *library, *lookups, catalogue, *defaults,
-                        *JamfProClient::defaultSession(), panels, &project);
+                        JamfProClient::sharedSession(), panels, &project);
         c.appIsInstalled = [this](const QString& path) { return installedApps.contains(path); };
         return c;
     }
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(dir.filePath("defaults.plist"));
     InMemoryVault vault;
     std::unique_ptr<JamfProConnections> connections =
-        std::make_unique<JamfProConnections>(*defaults, std::nullopt, vault);
+        std::make_unique<JamfProConnections>(*defaults, std::nullopt, vault, JamfProClient::sharedSession());
     std::unique_ptr<IconLibraryStore> library =
         std::make_unique<IconLibraryStore>(dir.filePath("icons.json"));
     std::unique_ptr<JamfLookups> lookups = std::make_unique<JamfLookups>(*connections);

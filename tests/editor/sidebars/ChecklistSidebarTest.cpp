@@ -1,6 +1,7 @@
 #include "support/CutPlaceholders.h"
 #include "support/EditorPickers.h"
 #include "support/ModelPrinters.h"
+#include "support/ScriptedPanels.h"
 
 #include "editor/core/EditorState.h"
 #include "editor/fields/BundleSearchPills.h"
@@ -388,25 +389,23 @@ TEST(WelcomeSectionTest, LanguagePillsFollowTheList) {
 TEST(PPPCSectionTest, SaveAndCopyWriteTheSameDocument) {
     QTemporaryDir dir;
     ProjectModel model;
-    QString target = dir.filePath("Renamed.mobileconfig");
-    QString proposed;
-    PPPCSection section(model, [&](QWidget*, const QString& name) -> std::optional<QString> {
-        proposed = name;
-        return target;
-    });
+    ScriptedPanels panels;
+    panels.saveAnswers = {dir.filePath("Renamed.mobileconfig"),
+                          dir.filePath("missing/folder/x.mobileconfig")};
+    PPPCSection section(model, panels);
     auto* result = section.findChild<ToneLabel*>("checklistPPPC.result");
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->isHidden());
     section.findChild<QAbstractButton*>("saveChecklistPPPC")->click();
-    EXPECT_EQ(proposed, "Setup Checklist - PPPC and Login Items.mobileconfig");
+    ASSERT_EQ(panels.saved.size(), 1);
+    EXPECT_EQ(panels.saved[0].proposedName, "Setup Checklist - PPPC and Login Items.mobileconfig");
     EXPECT_EQ(result->text(), "Saved Renamed.mobileconfig.");
-    QFile saved(target);
+    QFile saved(dir.filePath("Renamed.mobileconfig"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.startsWith("<?xml"));
     EXPECT_TRUE(bytes.contains("com.jamf.setupchecklist"));
 
-    target = dir.filePath("missing/folder/x.mobileconfig");
     section.findChild<QAbstractButton*>("saveChecklistPPPC")->click();
     EXPECT_TRUE(result->text().startsWith("Could not save: ")) << result->text().toStdString();
     EXPECT_EQ(result->currentColor(), Tokens::error());

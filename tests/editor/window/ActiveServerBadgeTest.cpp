@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
-    JamfProConnections store{defaults, std::nullopt, vault};
+    JamfProConnections store{defaults, std::nullopt, vault, JamfProClient::sharedSession()};
 };
 
 TEST_F(ActiveServerBadgeTest, AnActiveRecordWithoutAServerShowsNoGreenConnected) {

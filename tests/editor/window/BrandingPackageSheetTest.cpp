@@ -4,6 +4,7 @@
 #include "look/Tokens.h"
 #include "model/ProjectModel.h"
 #include "support/ModelPrinters.h"
+#include "support/ScriptedPanels.h"
 #include "support/StandardDefaults.h"
 
 #include <QAbstractButton>
@@ -26,38 +27,28 @@ class BrandingPackageSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearStandardDefaults();
-        BrandingPackageSheet::setIdentityQuery(
-            [] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; });
-        BrandingPackageSheet::setSourceChooser([this](QWidget*, const QString& title) {
-            chooserTitles.append(title);
-            return pick;
-        });
-        BrandingPackageSheet::setSaveChooser([this](QWidget*, const QString& name) {
-            proposed = name;
-            return destination;
-        });
-        BrandingPackageSheet::setBuilder([this](const BuildRequest& request) {
-            QMutexLocker lock(&mutex);
-            requests.append(request);
-            if (failure)
-                throw BrandingPackageBuilder::BuildError(*failure);
-            return QStringLiteral("ok");
-        });
         present = dir.filePath(QStringLiteral("present.png"));
         QFile f(present);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not really a png");
     }
-    void TearDown() override {
-        sheet.reset();
-        BrandingPackageSheet::setIdentityQuery({});
-        BrandingPackageSheet::setSourceChooser({});
-        BrandingPackageSheet::setSaveChooser({});
-        BrandingPackageSheet::setBuilder({});
+    void TearDown() override { sheet.reset(); }
+
+    // One identity in the keychain; the build records what it was asked and fails
+    // while `failure` is set.
+    BrandingPackaging packaging() {
+        return {[] { return QStringList{QStringLiteral("Developer ID Installer: Acme (AB12)")}; },
+                [this](const BuildRequest& request) {
+                    QMutexLocker lock(&mutex);
+                    requests.append(request);
+                    if (failure)
+                        throw BrandingPackageBuilder::BuildError(*failure);
+                    return QStringLiteral("ok");
+                }};
     }
 
     BrandingPackageSheet& open() {
-        sheet = std::make_unique<BrandingPackageSheet>(model);
+        sheet = std::make_unique<BrandingPackageSheet>(model, panels, packaging());
         EXPECT_TRUE(QTest::qWaitFor([this] { return !sheet->identities().isEmpty(); }, 5000));
         return *sheet;
     }
@@ -78,11 +69,8 @@ protected:
     QString present;
     ProjectModel model;
     std::unique_ptr<BrandingPackageSheet> sheet;
-    std::optional<QString> pick;
-    std::optional<QString> destination;
+    ScriptedPanels panels;
     std::optional<QString> failure;
-    QString proposed;
-    QStringList chooserTitles;
     QMutex mutex;
     QList<BuildRequest> requests;
 };
@@ -128,9 +116,11 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
 
     // A cancelled panel changes nothing; a chosen file resolves the row.
     chooseButton(1)->click();
-    EXPECT_EQ(chooserTitles, QStringList{QStringLiteral("Choose the file for ") + missing});
+    ASSERT_EQ(panels.opened.size(), 1);
+    EXPECT_EQ(panels.opened[0].title, QStringLiteral("Choose the file for ") + missing);
+    EXPECT_FALSE(panels.opened[0].folders || panels.opened[0].multiple);
     EXPECT_FALSE(sheet->sources().contains(missing));
-    pick = present;
+    panels.openAnswers = {QStringList{present}};
     chooseButton(1)->click();
     EXPECT_EQ(sheet->sources().value(missing), present);
     EXPECT_EQ(chooseButton(1)->text(), QStringLiteral("Change…"));
@@ -163,7 +153,7 @@ TEST_F(BrandingPackageSheetTest, ProposedNameComesFromTheOrganization) {
     };
     for (const auto& [organization, name] : cases) {
         model.updateMetadata([&](ProfileMetadata& m) { m.organization = organization; });
-        EXPECT_EQ(BrandingPackageSheet(model).proposedFileName(), name);
+        EXPECT_EQ(BrandingPackageSheet(model, panels, packaging()).proposedFileName(), name);
     }
 }
 
@@ -174,15 +164,18 @@ TEST_F(BrandingPackageSheetTest, BuildPassesTheRequestAndReportsSignedOrUnsigned
     // A cancelled save panel starts nothing.
     buildButton()->click();
     EXPECT_FALSE(sheet->building());
-    EXPECT_EQ(proposed, QStringLiteral("00-Branding.pkg"));
+    ASSERT_EQ(panels.saved.size(), 1);
+    EXPECT_EQ(panels.saved[0].proposedName, QStringLiteral("00-Branding.pkg"));
+    EXPECT_EQ(panels.saved[0].defaultSuffix, QStringLiteral("pkg"));
 
-    destination = dir.filePath(QStringLiteral("out/00-Branding.pkg"));
+    const QString destination = dir.filePath(QStringLiteral("out/00-Branding.pkg"));
+    panels.saveAnswers = {destination, destination};
     buildAndWait();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].identifier, QStringLiteral(".branding"));
     EXPECT_EQ(requests[0].version, QStringLiteral("1.0"));
     EXPECT_FALSE(requests[0].signingIdentity);
-    EXPECT_EQ(requests[0].destination, *destination);
+    EXPECT_EQ(requests[0].destination, destination);
     EXPECT_EQ(requests[0].sources, (QMap<QString, QString>{{present, present}}));
     ASSERT_TRUE(sheet->result());
     EXPECT_FALSE(sheet->isError());
@@ -199,7 +192,7 @@ TEST_F(BrandingPackageSheetTest, BuildPassesTheRequestAndReportsSignedOrUnsigned
 TEST_F(BrandingPackageSheetTest, FailedBuildShowsTheErrorAndKeepsTheChoices) {
     referTo(present, present);
     open();
-    destination = dir.filePath(QStringLiteral("x.pkg"));
+    panels.saveAnswers = {dir.filePath(QStringLiteral("x.pkg"))};
     failure = QStringLiteral("pkgbuild failed (1): boom");
     buildAndWait();
     EXPECT_TRUE(sheet->isError());

@@ -21,6 +21,7 @@
 #include "model/ImportProfileResult.h"
 #include "model/ProjectModel.h"
 #include "platform/NotificationBus.h"
+#include "support/ScriptedPanels.h"
 #include "support/StandardDefaults.h"
 
 #include <QAbstractButton>
@@ -69,7 +70,8 @@ protected:
 };
 
 TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumns) {
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     view.resize(1600, 960);
     view.show();
     EXPECT_EQ(view.toolbar()->height(), 52);
@@ -85,7 +87,8 @@ TEST_F(EditorWindowTest, LaysOutToolbarAndThreeColumns) {
 }
 
 TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDomain) {
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     EditorState& editor = view.editor();
     editor.setSelectedAction(1);
     editor.setXmlDomain(Domain::welcome);
@@ -112,7 +115,8 @@ TEST_F(EditorWindowTest, ChangingTheTabClearsTheSelectionAndMovesTheInspectorDom
 
 TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNoStep) {
     model().setActiveTab(ProductTab::setupChecklist);
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     EditorState& editor = view.editor();
     EXPECT_EQ(view.preview()->objectName(), "editor.preview.checklist");
     editor.setOpenChecklistSection(QStringLiteral("welcome"));
@@ -125,7 +129,8 @@ TEST_F(EditorWindowTest, ChecklistPreviewIsWelcomeOnlyWithTheWelcomeSectionAndNo
 }
 
 TEST_F(EditorWindowTest, BuildsTheSidebarAndPreviewOfTheActiveTabInTheirColumns) {
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     view.resize(1600, 960);
     view.show();
     EXPECT_NE(qobject_cast<SetupManagerSidebar*>(view.sidebar()), nullptr);
@@ -140,7 +145,8 @@ TEST_F(EditorWindowTest, BuildsTheSidebarAndPreviewOfTheActiveTabInTheirColumns)
 }
 
 TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheFlag) {
-    DocumentController controller;
+    ScriptedPanels panels;
+    DocumentController controller(panels);
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
     controller.setWindowContent(&Composition::editorContent);
     ProjectWindow* firstWindow = controller.windowFor(controller.newDocument());
@@ -169,7 +175,8 @@ TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheF
 }
 
 TEST_F(EditorWindowTest, ImportBannerSitsBelowTheToolbarAndSelectionIsCleared) {
-    DocumentController controller;
+    ScriptedPanels panels;
+    DocumentController controller(panels);
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
     controller.setWindowContent(&Composition::editorContent);
     PlumoraDocument* doc = controller.newDocument();
@@ -225,7 +232,8 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
         m.setWelcome(edited);
         m.setTarget(MDMTarget::jamfSchool);
         m.setActiveTab(c.tab);
-        ContentView view(doc.model(), Composition::editorServices(), Composition::debugRunners());
+        ContentView view(doc.model(), Composition::editorServices(), Composition::debugRunners(),
+                         BrandingPackaging::real());
         view.editor().setSelectedAction(0);
         view.editor().setSelectedStep(0);
         click(&view, c.button);
@@ -248,7 +256,8 @@ TEST_F(EditorWindowTest, TemplateButtonsReplaceOnlyTheActiveProductAndClearTheSe
 
 TEST_F(EditorWindowTest, TargetPickerWritesTheComputerIdentifierVariable) {
     model().setSetupManager(ConfigDict{{"title", "No identifier yet"}});
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     chooseSegment(&view, "toolbar.target", 1);
     EXPECT_EQ(model().target(), MDMTarget::jamfSchool);
     EXPECT_EQ(model().setupManager().value("computerID"), ConfigValue("%udid%"));
@@ -261,7 +270,8 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
     model().setSetupManager(ConfigDict());
     model().setSetupChecklist(ConfigDict());
     model().setWelcome(ConfigDict());
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     view.show();
     auto* summary = find<QLabel>(&view, "toolbar.preflightSummary");
     ASSERT_NE(summary, nullptr);
@@ -278,7 +288,8 @@ TEST_F(EditorWindowTest, PreflightSummaryShowsOnlyWithIssuesAndFollowsEdits) {
 namespace {
 
 TEST_F(EditorWindowTest, TheActiveServerBadgeDrawsItsTextInItsTintInTheProjectWindow) {
-    DocumentController controller;
+    ScriptedPanels panels;
+    DocumentController controller(panels);
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
     controller.setWindowContent(&Composition::editorContent);
     ProjectWindow* window = controller.windowFor(controller.newDocument());

@@ -10,6 +10,7 @@
 #include "model/ProjectModel.h"
 #include "model/Scheduler.h"
 #include "support/ModelPrinters.h"
+#include "support/ScriptedPanels.h"
 #include "support/StandardDefaults.h"
 #include "support/WriteFault.h"
 
@@ -38,18 +39,15 @@ protected:
             delays.append(ms);
             pending.append({QPointer<QObject>(guard), std::move(work)});
         });
-        BrandingPackageSheet::setIdentityQuery([] { return QStringList(); });
-        PreflightExportSheet::setFolderChooser([this](QWidget*) { return folder; });
     }
     void TearDown() override {
         sheet.reset();
-        PreflightExportSheet::setFolderChooser({});
-        BrandingPackageSheet::setIdentityQuery({});
         Scheduler::setSource({});
     }
 
     PreflightExportSheet& open() {
-        sheet = std::make_unique<PreflightExportSheet>(model, editor, InstallomatorCatalog::shared());
+        sheet = std::make_unique<PreflightExportSheet>(model, editor, InstallomatorCatalog::shared(), panels,
+                                                       packaging());
         return *sheet;
     }
     template <typename T = QWidget> T* child(const QString& name) const { return sheet->findChild<T*>(name); }
@@ -72,7 +70,14 @@ protected:
     std::unique_ptr<PreflightExportSheet> sheet;
     QList<int> delays;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> pending;
-    std::optional<QString> folder;
+    // The sheets here never build: no identities, and a build that fails.
+    static BrandingPackaging packaging() {
+        return {[] { return QStringList(); },
+                [](const BrandingPackageBuilder::BuildRequest&) -> QString {
+                    throw BrandingPackageBuilder::BuildError(QStringLiteral("no build here"));
+                }};
+    }
+    ScriptedPanels panels;
 };
 
 TEST_F(PreflightExportSheetTest, CleanProjectIsAllClearAndChoicesStartFromTheTab) {
@@ -292,11 +297,14 @@ TEST_F(PreflightExportSheetTest, CopyXMLCopiesTheInspectorsDomain) {
 TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReportsFailures) {
     QTemporaryDir dir;
     open();
-    // Cancelling the panel reports nothing.
+    // Cancelling the panel reports nothing; the panel asks for a folder to export into.
     sheet->save();
     EXPECT_FALSE(sheet->saveResult());
+    ASSERT_EQ(panels.opened.size(), 1);
+    EXPECT_TRUE(panels.opened[0].foldersOnly);
+    EXPECT_EQ(panels.opened[0].acceptLabel, QStringLiteral("Export"));
 
-    folder = dir.path();
+    panels.openAnswers = {QStringList{dir.path()}, QStringList{dir.path()}};
     child<QLineEdit>(QStringLiteral("export.displayName"))->setText(QString());
     QTest::keyClicks(child<QLineEdit>(QStringLiteral("export.displayName")), QStringLiteral("Lab"));
     EXPECT_EQ(model.metadata().displayName, QStringLiteral("Lab"));
@@ -322,14 +330,13 @@ TEST_F(PreflightExportSheetTest, SaveWritesThePlannedFilesReplacesThemAndReports
     ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
     EXPECT_EQ(plist.readAll(), PlistExporter::exportData(model, Domain::setupManager));
     plist.close();
-    folder.reset();
-    sheet->save();
+    sheet->save(); // cancelled
     EXPECT_EQ(sheet->saveResult()->names, QStringList{plistName});
 
     // A write that fails leaves the files before it.
     QTemporaryDir second;
     ASSERT_TRUE(QDir(second.path()).mkdir(profileName));
-    folder = second.path();
+    panels.openAnswers = {QStringList{second.path()}};
     box(QStringLiteral("export.format.mobileconfig"))->click();
     sheet->save();
     ASSERT_TRUE(sheet->saveResult()->failed);
@@ -366,7 +373,8 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
     for (const char* how : {"escape", "close", "branding then escape"}) {
         SCOPED_TRACE(how);
         editor.setShowPreflight(true);
-        auto* shown = new PreflightExportSheet(model, editor, InstallomatorCatalog::shared(), &window);
+        auto* shown = new PreflightExportSheet(model, editor, InstallomatorCatalog::shared(), panels,
+                                               packaging(), &window);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->open();
         EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
@@ -393,7 +401,8 @@ TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandi
 // selection has to land after that, and the sheet the window opened goes.
 TEST_F(PreflightExportSheetTest, JumpFromTheWindowsSheetToTheOtherTabKeepsTheSelection) {
     PlumoraDocument document;
-    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners());
+    ContentView view(document.model(), Composition::editorServices(), Composition::debugRunners(),
+                     BrandingPackaging::real());
     view.show();
     ProjectModel& project = document.model();
     project.setSetupManager(ConfigDict{
@@ -454,7 +463,7 @@ TEST_F(PreflightExportSheetTest, AnEmptyPlanCannotBeSavedAndSaysSo) {
     EXPECT_EQ(child<QLabel>(QStringLiteral("export.result"))->text(),
               QStringLiteral("Nothing to export for the chosen domains and formats."));
     QTemporaryDir dir;
-    folder = dir.path();
+    panels.openAnswers = {QStringList{dir.path()}};
     sheet->save();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
     EXPECT_FALSE(sheet->saveResult());

@@ -3,6 +3,7 @@
 #include "BlueprintTestSupport.h"
 
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/KeychainStore.h"
 #include "services/PlatformConnection.h"
 #include "support/InMemoryVault.h"
@@ -111,7 +112,7 @@ protected:
     UserDefaults defaults{dir.filePath("defaults.plist")};
     InMemoryVault vault;
     PlatformStubServer server;
-    PlatformConnection connection{defaults, vault, nullptr, server.baseURL()};
+    PlatformConnection connection{defaults, vault, JamfProClient::sharedSession(), nullptr, server.baseURL()};
     CannedPanels panels;
     QList<QPair<QString, QString>> entries;
     QMap<QString, QByteArray> details;

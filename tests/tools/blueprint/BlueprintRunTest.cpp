@@ -236,7 +236,7 @@ TEST(ConversionPlanCardTest, NotesShowTheirKindAndThePrivacyOptionFollowsTheUpgr
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath("d.plist")};
     InMemoryVault vault;
-    PlatformConnection connection{defaults, vault};
+    PlatformConnection connection{defaults, vault, JamfProClient::sharedSession()};
     auto state = std::make_shared<ProfileToBlueprintState>(connection);
     ConversionPlanCard card(state);
     card.show();

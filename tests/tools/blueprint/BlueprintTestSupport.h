@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/JamfProClient.h"
 #include "services/PlatformClient.h"
 #include "support/AwaitTask.h"
 #include "support/PlatformStubServer.h"
@@ -22,7 +23,7 @@ inline QString fixture(const QString& name) {
 
 inline std::shared_ptr<PlatformClient> clientFor(const PlatformStubServer& server) {
     return PlatformClient::create("us", server.clientID, server.environmentID, server.clientSecret,
-                                  server.baseURL());
+                                  JamfProClient::sharedSession(), server.baseURL());
 }
 
 // A Classic API profile detail whose payloads property list holds the given

@@ -335,7 +335,8 @@ TEST_F(SendToJamfCardTest, RefusalsAreExplainedAndACreatedBlueprintStaysDeletabl
 }
 
 TEST_F(SendToJamfCardTest, ASendThatReachesNoServerSaysWhy) {
-    PlatformConnection nowhere{defaults, vault, nullptr, QStringLiteral("http://127.0.0.1:9")};
+    PlatformConnection nowhere{defaults, vault, JamfProClient::sharedSession(), nullptr,
+                               QStringLiteral("http://127.0.0.1:9")};
     card = std::make_unique<SendToJamfCard>(nowhere);
     card->show();
     readySend();

@@ -20,7 +20,8 @@ namespace {
 class JamfConnectionsPageTest : public ::testing::Test {
 protected:
     JamfConnectionsPageTest()
-        : defaults(dir.filePath(QStringLiteral("defaults.plist"))), store(defaults, std::nullopt, vault) {}
+        : defaults(dir.filePath(QStringLiteral("defaults.plist"))),
+          store(defaults, std::nullopt, vault, JamfProClient::sharedSession()) {}
 
     JamfProConnection saved(const QString& id, const QString& name, const QString& url) {
         JamfProConnection c;

@@ -288,11 +288,11 @@ TEST_F(FileVaultOperationsTest, DisableScriptGoesToThePrivateFolderWhenTmpdirIsG
         SCOPED_TRACE(tmpdir.toStdString());
         qputenv("TMPDIR", tmpdir);
         ops->openDisableInTerminal();
-        const QString path = SecretFile::folder() + QStringLiteral("/Disable FileVault.command");
+        const QString path = PrivateFolder::folder() + QStringLiteral("/Disable FileVault.command");
         EXPECT_TRUE(QFileInfo(path).isFile());
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        EXPECT_EQ(QFileInfo(SecretFile::folder()).permissions() & others, QFileDevice::Permissions());
+        EXPECT_EQ(QFileInfo(PrivateFolder::folder()).permissions() & others, QFileDevice::Permissions());
         EXPECT_EQ(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         ASSERT_FALSE(opened.isEmpty());
         EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));

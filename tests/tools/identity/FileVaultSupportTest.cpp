@@ -2,8 +2,8 @@
 #include "support/FakeCommandRunner.h"
 
 #include "model/PlistCodec.h"
+#include "platform/PrivateFolder.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "tools/identity/SecretFile.h"
 
 #include <QCoroTask>
 
@@ -71,7 +71,7 @@ TEST_F(FileVaultSupportTest, SecretIsTheStandardInputOfTheLineAsGiven) {
     EXPECT_EQ(call.input, secret);
     EXPECT_EQ(secret, QByteArrayLiteral("hunter2\n")) << "the caller's own bytes are left alone";
     EXPECT_TRUE(leftoverSecrets().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(SecretFile::folder())) << "no private file is made for it";
+    EXPECT_FALSE(QFileInfo::exists(PrivateFolder::folder())) << "no private file is made for it";
 }
 
 TEST_F(FileVaultSupportTest, WithoutBytesTheLineRunsWithoutInput) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tools/identity/SecretFile.h"
+#include "platform/PrivateFolder.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,16 +29,12 @@ protected:
     }
 
     QStringList leftoverSecrets() const {
-        return QDir(SecretFile::folder()).entryList({QStringLiteral("brisvale-*")}, QDir::Files);
+        return QDir(PrivateFolder::folder()).entryList({QStringLiteral("brisvale-*")}, QDir::Files);
     }
     QString tmpPath() const { return m_tmp.path(); }
     QString runtimePath() const { return m_runtime.path(); }
 
-    static void write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
-    }
+    static void write(const QString& path, const QByteArray& bytes) { writeFile(path, bytes); }
 
     static QString fixture(const QString& name) {
         QFile file(QStringLiteral(TESSELLON_TEST_DATA "/identity/") + name);

@@ -9,10 +9,10 @@
 #include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
 #include "exec/Shell.h"
+#include "platform/PrivateFolder.h"
 #include "support/RealHelper.h"
 #include "tools/identity/FileVaultOperations.h"
 #include "tools/identity/FileVaultSupport.h"
-#include "tools/identity/SecretFile.h"
 #include "tools/identity/UsersActions.h"
 
 #include <QCoroTask>
@@ -143,8 +143,8 @@ protected:
 
         // The user's runtime folder holds the application's private folder, watched by the user.
         QString problem;
-        ASSERT_FALSE(SecretFile::madeFolder(&problem).isEmpty()) << problem.toStdString();
-        user = std::make_unique<LinkPlanter>(SecretFile::folder(), victim);
+        ASSERT_FALSE(PrivateFolder::madeFolder(&problem).isEmpty()) << problem.toStdString();
+        user = std::make_unique<LinkPlanter>(PrivateFolder::folder(), victim);
         ASSERT_TRUE(user->watching());
     }
     void TearDown() override {

@@ -323,7 +323,8 @@ TEST_F(ComputerSecretsTest, TheJamfProStandInServesTheLookupAndItsSecrets) {
     await(none.showRecoveryKey());
     EXPECT_EQ(none.note(), "Jamf Pro has no FileVault recovery key for Lab-MBA-02. The Mac may not be "
                            "encrypted, or the key was never escrowed.");
-    EXPECT_EQ(
-        await(JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret)->departments()),
-        (QStringList{"Design", "Engineering", "Finance"}));
+    EXPECT_EQ(await(JamfProClient::create(server.baseURL(), server.clientID, server.clientSecret,
+                                          JamfProClient::sharedSession())
+                        ->departments()),
+              (QStringList{"Design", "Engineering", "Finance"}));
 }

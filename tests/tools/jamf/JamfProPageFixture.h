@@ -44,7 +44,7 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.plist"))};
     InMemoryVault vault;
-    JamfProConnections store{defaults, std::nullopt, vault};
+    JamfProConnections store{defaults, std::nullopt, vault, JamfProClient::sharedSession()};
     JamfProStubServer server;
     JamfProConnection connection;
     FakeCommandRunner runner;

@@ -303,7 +303,7 @@ void FileVaultPage::syncUsers() {
         layout->addWidget(label);
         layout->addStretch(1);
         if (user.isOwner) {
-            auto* badge = new KindBadge(QStringLiteral("Volume owner"), QStringLiteral("#34C759"));
+            auto* badge = new KindBadge(QStringLiteral("Volume owner"), Tokens::success());
             badge->setObjectName(QStringLiteral("filevault.ownerBadge"));
             layout->addWidget(badge);
         }

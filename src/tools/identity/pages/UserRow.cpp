@@ -30,12 +30,12 @@ UserRow::UserRow(const LocalUser& user, bool isOwnAccount, bool selected, std::f
     header->addLayout(names);
     header->addStretch(1);
     header->addWidget(new KindBadge(user.isAdmin ? QStringLiteral("Admin") : QStringLiteral("Standard"),
-                                    user.isAdmin ? QStringLiteral("#0A84FF") : QStringLiteral("#8E8E93")));
+                                    user.isAdmin ? Tokens::info() : Tokens::systemGray()));
     header->addWidget(
         new KindBadge(user.hasToken ? QStringLiteral("Secure Token") : QStringLiteral("No Secure Token"),
-                      user.hasToken ? QStringLiteral("#34C759") : QStringLiteral("#FF9500")));
+                      user.hasToken ? Tokens::success() : Tokens::warning()));
     if (user.isVolumeOwner)
-        header->addWidget(new KindBadge(QStringLiteral("Volume owner"), QStringLiteral("#34C759")));
+        header->addWidget(new KindBadge(QStringLiteral("Volume owner"), Tokens::success()));
     m_column->addLayout(header);
 }
 

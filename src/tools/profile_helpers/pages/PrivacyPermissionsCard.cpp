@@ -49,8 +49,7 @@ PrivacyPermissionsCard::PrivacyPermissionsCard(PayloadBuilderModel& model, QWidg
         row->setSpacing(8);
         row->addWidget(new ToneLabel(service.label, Tokens::field(), ToneLabel::primary()));
         if (service.deprecated27)
-            row->addWidget(
-                new KindBadge(QStringLiteral("Deprecated in macOS 27"), QStringLiteral("#FF9500")));
+            row->addWidget(new KindBadge(QStringLiteral("Deprecated in macOS 27"), Tokens::warning()));
         row->addStretch(1);
         auto* picker = new QComboBox;
         picker->setObjectName(QStringLiteral("payload.grant.") + service.key);

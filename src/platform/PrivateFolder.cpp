@@ -1,4 +1,4 @@
-#include "tools/identity/SecretFile.h"
+#include "PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ int openFolder(bool create, QString* error) {
 
 } // namespace
 
-namespace SecretFile {
+namespace PrivateFolder {
 
 QString folder() {
     return folderBase() + QLatin1Char('/') + kFolderName;
@@ -88,7 +88,7 @@ QString madeFolder(QString* error) {
     return folder();
 }
 
-int sweep() {
+int sweepStaleSecrets() {
     QString problem;
     const int dir = openFolder(false, &problem);
     if (dir < 0)
@@ -122,4 +122,4 @@ int sweep() {
     return removed;
 }
 
-} // namespace SecretFile
+} // namespace PrivateFolder

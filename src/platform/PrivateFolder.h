@@ -6,7 +6,7 @@
 // Terminal script that turns FileVault off), and the clean-up of the secret files that
 // earlier versions wrote there for root commands. Secrets now reach root over the helper
 // connection as a command's standard input, never through a file.
-namespace SecretFile {
+namespace PrivateFolder {
 
 // The private folder: "com.brisvale.Plumora" in $XDG_RUNTIME_DIR when that is set to an
 // absolute path, else in the user's cache folder. Made 0700 when missing.
@@ -16,6 +16,6 @@ QString madeFolder(QString* error);
 
 // Removes the secret files ("brisvale-<UUID>.plist") that no running copy of the
 // application holds, left behind by an earlier version. Returns how many were removed.
-int sweep();
+int sweepStaleSecrets();
 
-} // namespace SecretFile
+} // namespace PrivateFolder

@@ -1,0 +1,8 @@
+#include "BrandingPackaging.h"
+
+BrandingPackaging BrandingPackaging::real() {
+    return {[] { return BrandingPackageBuilder::installerIdentities(); },
+            [](const BrandingPackageBuilder::BuildRequest& request) {
+                return BrandingPackageBuilder::build(request);
+            }};
+}
