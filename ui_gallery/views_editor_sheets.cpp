@@ -121,7 +121,8 @@ const bool preflightLongLabel = Gallery::add("preflight-long-label", [] {
                             ConfigValue(ConfigArray{ConfigValue(long_), ConfigValue(unlabelled)})}});
         },
         [](ProjectModel& m, EditorState& e) {
-            return new PreflightExportSheet(m, e, InstallomatorCatalog::shared());
+            return new PreflightExportSheet(m, e, InstallomatorCatalog::shared(), FilePanels::system(),
+                                            galleryPackaging());
         });
 });
 const bool brandingEmpty = Gallery::add("branding-empty", [] {

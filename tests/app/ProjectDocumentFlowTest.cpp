@@ -286,9 +286,10 @@ TEST_F(Documents, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheChanges) {
     startApp();
     WriteFault::forEachKind([&](WriteFault& fault) {
         PlumoraDocument* doc = app->documents().newDocument();
-        savePath = fault.path(QStringLiteral("Spring.plumora"));
+        const QString savePath = fault.path(QStringLiteral("Spring.plumora"));
+        panels.saveAnswers = {savePath};
         ASSERT_TRUE(app->documents().save(doc));
-        const QByteArray old = readAll(*savePath);
+        const QByteArray old = readAll(savePath);
         ConfigDict sm = doc->model().setupManager();
         sm.set(QStringLiteral("title"), ConfigValue(QString(4000, QLatin1Char('t'))));
         doc->model().setSetupManager(sm);
@@ -299,7 +300,7 @@ TEST_F(Documents, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndTheChanges) {
         fault.disarm();
         EXPECT_EQ(errors, QStringList{QStringLiteral("The document “Spring.plumora” could not be saved: ") +
                                       fault.reason()});
-        EXPECT_EQ(readAll(*savePath), old);
+        EXPECT_EQ(readAll(savePath), old);
         EXPECT_TRUE(doc->isModified());
         EXPECT_TRUE(app->documents().windowFor(doc)->isWindowModified());
         answer = DocumentController::SaveAnswer::discard;

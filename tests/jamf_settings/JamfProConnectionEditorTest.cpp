@@ -223,7 +223,7 @@ TEST_F(EditorFixture, ASaveThatFailsSaysWhichPartWasNotStoredAndKeepsNothingOfIt
             QFile::remove(fault.path(QStringLiteral("com.brisvale.Plumora.plist")));
             InMemoryVault vault;
             UserDefaults defaults(fault.path(QStringLiteral("com.brisvale.Plumora.plist")));
-            JamfProConnections store(defaults, std::nullopt, vault);
+            JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
             JamfProConnection saved{QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000A"),
                                     QStringLiteral("Acme"), QStringLiteral("https://acme.jamfcloud.com"),
                                     QStringLiteral("client")};
@@ -278,7 +278,9 @@ TEST_F(EditorFixture, ASaveThatFailsSaysWhichPartWasNotStoredAndKeepsNothingOfIt
             vault.failSet.reset();
             button(&editor, "jamf.save")->click();
             ASSERT_TRUE(waitUntil([&] { return editor.saveMessage()->startsWith(QStringLiteral("Saved")); }));
-            EXPECT_EQ(JamfProConnections(defaults, std::nullopt, vault).connections().size(),
+            EXPECT_EQ(JamfProConnections(defaults, std::nullopt, vault, JamfProClient::sharedSession())
+                          .connections()
+                          .size(),
                       c.existing ? 1 : 2);
         }
     });

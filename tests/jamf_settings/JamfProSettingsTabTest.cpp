@@ -262,7 +262,7 @@ TEST(JamfProSettingsTabFaults, AnUnsavedRecordSurvivesASaveThatCouldNotBeWritten
     WriteFault::forEachKind([](WriteFault& fault) {
         InMemoryVault vault;
         UserDefaults defaults(fault.path(QStringLiteral("defaults.plist")));
-        JamfProConnections store(defaults, std::nullopt, vault);
+        JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
         JamfProSettingsTab tab(store, vault);
         tab.resize(720, 480);
         tab.show();

@@ -420,8 +420,9 @@ TEST(PPPCSectionTest, AProfileThatCannotBeSavedWholeSaysWhyAndKeepsTheOldFile) {
     WriteFault::forEachKind([&](WriteFault& fault) {
         ProjectModel model;
         const QString target = fault.put("PPPC.mobileconfig", "the old profile");
-        PPPCSection section(model,
-                            [&](QWidget*, const QString&) -> std::optional<QString> { return target; });
+        ScriptedPanels panels;
+        panels.saveAnswers = {target};
+        PPPCSection section(model, panels);
         section.show();
         auto* result = section.findChild<ToneLabel*>("checklistPPPC.result");
         ASSERT_NE(result, nullptr);

@@ -212,11 +212,11 @@ TEST_F(BrandingPackageSheetTest, AFailedBuildsErrorPushesNothingUnderAnother) {
     model.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue(dir.filePath("icon.png"))},
                                      {QStringLiteral("background"), ConfigValue(dir.filePath("back.png"))},
                                      {QStringLiteral("banner"), ConfigValue(dir.filePath("banner.png"))}});
-    pick = present;
+    panels.openAnswers = {QStringList{present}, QStringList{present}, QStringList{present}};
     QWidget window;
     window.resize(900, 700);
     window.show();
-    BrandingPackageSheet* shownSheet = BrandingPackageSheet::present(model, &window);
+    BrandingPackageSheet* shownSheet = BrandingPackageSheet::present(model, panels, packaging(), &window);
     sheet.reset(shownSheet);
     shownSheet->setAttribute(Qt::WA_DeleteOnClose, false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->identities().isEmpty(); }, 5000));
@@ -224,7 +224,7 @@ TEST_F(BrandingPackageSheetTest, AFailedBuildsErrorPushesNothingUnderAnother) {
     for (QAbstractButton* choose : sheet->findChildren<QAbstractButton*>(QStringLiteral("branding.choose")))
         if (choose->text() == QStringLiteral("Choose…"))
             choose->click();
-    destination = dir.filePath(QStringLiteral("x.pkg"));
+    panels.saveAnswers = {dir.filePath(QStringLiteral("x.pkg"))};
     failure = QStringLiteral("pkgbuild was not found at /usr/bin/pkgbuild. Building an installer package "
                              "needs macOS.");
     buildAndWait();

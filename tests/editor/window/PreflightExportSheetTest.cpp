@@ -354,7 +354,7 @@ TEST_F(PreflightExportSheetTest, AFileThatCannotBeWrittenWholeFailsTheExportAndK
         if (box(QStringLiteral("export.format.mobileconfig"))->isChecked())
             box(QStringLiteral("export.format.mobileconfig"))->click();
         const QString old = fault.put(plistName, "the old plist");
-        folder = fault.folder();
+        panels.openAnswers = {QStringList{fault.folder()}};
         fault.arm(64);
         sheet->save();
         fault.disarm();
