@@ -3,6 +3,7 @@
 #include "model/Clock.h"
 #include "model/TextTrim.h"
 #include "services/PagedList.h"
+#include "services/ReplyLimits.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -302,13 +303,7 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
     // off instead of being held whole. Qt's network thread stops reading the socket while
     // a read buffer's worth waits here, so the answer comes in no faster than it is taken
     // and a cut leaves no backlog behind it; the cut aborts at once.
-    //
-    // A request without a body has started by now and hears the size at once; one with
-    // a body starts on the next turn of the event loop and would miss it, so it is told
-    // again right after it started (the calls are queued in order).
-    raw->setReadBufferSize(readBufferBytes);
-    QMetaObject::invokeMethod(
-        raw, [raw] { raw->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
+    ReplyLimits::bufferReads(raw, readBufferBytes);
     const auto state = std::make_shared<ReadState>();
     auto* idle = new QTimer(raw);
     idle->setSingleShot(true);

@@ -3,7 +3,12 @@
 #include "model/UserFacingError.h"
 #include "services/JamfProClient.h"
 #include "services/PlatformClient.h"
+#include "services/ReplyLimits.h"
 #include "support/FloodServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,14 @@
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
+
+// AddressSanitizer keeps freed buffers resident for a while and pads every one: under it
+// the peak tells how it allocates, not how much was read, and the bytes sent alone count.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peakShowsTheReading = false;
+#else
+constexpr bool peakShowsTheReading = true;
+#endif
 
 // The message a request on one client path fails with, whichever client's error it is.
 using Path = std::function<QString(const QString& base)>;
@@ -75,7 +88,13 @@ QList<ClientPath> clientPaths() {
 // MB: the reading stops at the bound, it does not go on while the cut is on its way.
 TEST(ReplyBounds, AnAnswerFarPastItsBoundIsCutWithinAFewMegabytesOfIt) {
     const qint64 total = 384 * MiB;
-    const qint64 slack = 16 * MiB;
+    const qint64 readAhead = 8 * MiB;
+    {
+        // The network's first use (its thread, its caches) is not what is measured.
+        FloodServer warmUp(FloodServer::Body::closeDelimited, 1024, {QStringLiteral("/api/v1/oauth/token")});
+        for (const ClientPath& path : clientPaths())
+            path.request(warmUp.baseURL());
+    }
     for (const FloodServer::Body body : {FloodServer::Body::chunked, FloodServer::Body::closeDelimited}) {
         for (const ClientPath& path : clientPaths()) {
             const char* kind = body == FloodServer::Body::chunked ? "chunked" : "close-delimited";
@@ -87,11 +106,13 @@ TEST(ReplyBounds, AnAnswerFarPastItsBoundIsCutWithinAFewMegabytesOfIt) {
             const QString expected = path.service + QStringLiteral("'s answer is larger than ") +
                                      QString::number(bound / MiB) + QStringLiteral(" MB.");
             EXPECT_EQ(path.request(server.baseURL()).toStdString(), expected.toStdString());
-            // What the server got to send bounds what was read: the bound, Qt's read-ahead
-            // and the sockets' own buffers. The peak may hold the body twice, old and new,
-            // while its buffer is moved to grow.
-            EXPECT_LT(server.bodyBytesSent(), bound + slack);
-            EXPECT_LT(peak.growth(), 2 * bound + slack);
+            // What the server got to send bounds what was read, past the bound and Qt's
+            // read-ahead by what the kernel holds in the sockets. The peak may hold the body
+            // twice, old and new, while its buffer is moved to grow.
+            EXPECT_LT(server.bodyBytesSent(), bound + readAhead + FloodServer::socketBuffers());
+            if (peakShowsTheReading) {
+                EXPECT_LT(peak.growth(), 2 * bound + readAhead);
+            }
         }
     }
 }
@@ -111,6 +132,33 @@ TEST(ReplyBounds, ATrickleIsCutAtTheRequestsDeadline) {
         EXPECT_LT(server.bodyBytesSent(), 60);
     }
     JamfProClient::limits() = saved;
+}
+
+// A reply read whole once it finishes (the editor's pictures) is held to its cap and its
+// deadline alike: an endless answer is aborted past the cap, a trickle at the deadline.
+TEST(ReplyBounds, AHeldReplyEndsAtItsCapOrItsDeadline) {
+    QNetworkAccessManager network;
+    const struct {
+        FloodServer::Body body;
+        qint64 total;
+    } cases[] = {
+        {FloodServer::Body::chunked, 384 * MiB},
+        {FloodServer::Body::closeDelimited, 384 * MiB},
+        {FloodServer::Body::trickle, 60}, // one byte every 100 ms
+    };
+    for (const auto& c : cases) {
+        FloodServer server(c.body, c.total, {}, 100);
+        QNetworkReply* reply =
+            network.get(QNetworkRequest(QUrl(server.baseURL() + QStringLiteral("/icon.png"))));
+        ReplyLimits::holdTo(reply, 4 * MiB, 1'000);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+        EXPECT_LT(server.bodyBytesSent(), c.body == FloodServer::Body::trickle
+                                              ? 60
+                                              : 4 * MiB + 8 * MiB + FloodServer::socketBuffers());
+        delete reply;
+    }
 }
 
 } // namespace

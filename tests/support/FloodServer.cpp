@@ -132,6 +132,17 @@ void FloodServer::serve(QTcpSocket* socket) {
     more();
 }
 
+qint64 FloodServer::socketBuffers() {
+    const auto largest = [](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return qint64(8) * 1024 * 1024;
+        return file.readAll().simplified().split(' ').value(2).toLongLong();
+    };
+    return largest(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem")) +
+           largest(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
+}
+
 void PeakMemory::reset() {
     // "5" starts the peak over from what the process holds now (Linux's clear_refs).
     QFile refs(QStringLiteral("/proc/self/clear_refs"));

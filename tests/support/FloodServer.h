@@ -25,6 +25,10 @@ public:
     QString baseURL() const;
     // Body bytes written to the sockets so far, over every answer.
     qint64 bodyBytesSent() const { return m_sent.load(); }
+    // The most the kernel may hold of one connection's bytes, sent but not yet read, in
+    // the two ends' socket buffers (this machine's TCP settings): bytes sent beyond what
+    // the client read.
+    static qint64 socketBuffers();
 
 private:
     void serve(class QTcpSocket* socket);
