@@ -38,9 +38,6 @@ template <typename T> QString messageOf(QCoro::Task<T>&& task) {
     return QStringLiteral("<no failure>");
 }
 
-const QString jamfProToken = QStringLiteral("/api/v1/oauth/token");
-const QString platformToken = QStringLiteral("/auth/token");
-
 std::shared_ptr<JamfProClient> jamfPro(const QString& base) {
     return JamfProClient::create(base, QStringLiteral("client"), QStringLiteral("secret"));
 }
@@ -63,7 +60,7 @@ QList<ClientPath> clientPaths() {
     return {
         {"Jamf Pro token", {}, [](const QString& b) { return messageOf(jamfPro(b)->token()); }, "Jamf Pro"},
         {"Jamf Pro API",
-         {jamfProToken},
+         {QStringLiteral("/api/v1/oauth/token")},
          [](const QString& b) { return messageOf(jamfPro(b)->getJSON(QStringLiteral("/api/v1/flood"))); },
          "Jamf Pro"},
         {"icon download",
@@ -78,7 +75,7 @@ QList<ClientPath> clientPaths() {
          [](const QString& b) { return messageOf(platform(b)->token()); },
          "The Jamf Platform API"},
         {"Jamf Platform API",
-         {platformToken},
+         {QStringLiteral("/auth/token")},
          [](const QString& b) { return messageOf(platform(b)->deviceGroups()); },
          "The Jamf Platform API"},
     };
