@@ -2,7 +2,22 @@
 # Runs a command inside a private D-Bus session with a fresh, unlocked
 # gnome-keyring (the Secret Service the keychain tests talk to). Nothing here
 # listens on the network; the bus and the keyring live in a throwaway folder.
+#
+# Where the machine allows it (root with unshare and ip, as CI runs), all of it runs
+# in a network namespace of its own with only loopback up, so a test that still tries
+# an outside address fails at once instead of reaching it. The bus, the keyring and
+# the helper talk over unix sockets and 127.0.0.1, which the namespace keeps.
 set -euo pipefail
+if [ "${TESSELLON_IN_TEST_SESSION:-}" != "1" ] && [ "${TESSELLON_IN_TEST_NETWORK:-}" != "1" ]; then
+  if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
+    unshare --net true 2>/dev/null; then
+    export TESSELLON_IN_TEST_NETWORK=1
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    exec unshare --net -- bash -c 'ip link set lo up && exec bash "$0" "$@"' "${BASH_SOURCE[0]}" "$@"
+  fi
+  echo "with-test-services: no network namespace of its own here (it needs root, unshare and ip);" \
+    "the tests run on the machine's network" >&2
+fi
 if [ "${TESSELLON_IN_TEST_SESSION:-}" != "1" ]; then
   session_home=$(mktemp -d /tmp/tessellon-session.XXXXXX)
   trap 'rm -rf "$session_home"' EXIT

@@ -19,9 +19,10 @@ struct GalleryTools {
     AdminHelper* adminHelper = &AdminHelper::shared();
     FilePanels* panels = &FilePanels::system();
     PlatformConnection* platform = &PlatformConnection::shared();
+    NetworkProbe::Probe networkProbe = NetworkProbe::probe;
 
     ToolServices services() const {
-        return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform};
+        return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform, networkProbe};
     }
     // The process's services with `scripted` as the runner, where one is given.
     static ToolServices running(CommandRunner* scripted) {

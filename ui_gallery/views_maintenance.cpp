@@ -105,7 +105,7 @@ QWidget* networkCheck(bool checked) {
     auto* holder = new QObject;
     GalleryRunner* runner = runnerFor(holder);
     auto check = std::make_shared<NetworkCheck>(
-        *runner, [] { return std::optional<QString>(); }, QList<NetworkCheck::Host>{});
+        *runner, NetworkProbe::probe, [] { return std::optional<QString>(); }, QList<NetworkCheck::Host>{});
     auto* page = new NetworkCheckPage(
         maintenanceContext(
             QStringLiteral("networkCheck"), QStringLiteral("Network Check"),

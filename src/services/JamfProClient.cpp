@@ -3,6 +3,7 @@
 #include "model/Clock.h"
 #include "model/TextTrim.h"
 #include "services/PagedList.h"
+#include "services/ReplyLimits.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
 
 namespace {
 
@@ -32,8 +34,31 @@ QString megabytes(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 4);
 }
 
+QString seconds(int ms) {
+    return QString::number(ms / 1000.0);
+}
+
+// How much of an answer Qt's network thread reads ahead of us.
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
 // What ended a read before its reply finished by itself.
-enum class Cut { none, tooLarge, stalled };
+enum class Cut { none, tooLarge, stalled, overdue };
+
+// Resumes the awaiting coroutine on the turn of the event loop after the reply
+// finished, never inside the reply's own signal: an abort finishes a reply at once,
+// and the coroutine and whatever awaits it must not run inside the handler (of the
+// reply's readyRead, say) that aborted it.
+struct FinishedLater {
+    QNetworkReply* reply;
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) const {
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply,
+            [reply = reply, waiting] { QTimer::singleShot(0, reply, [waiting] { waiting.resume(); }); },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+};
 
 struct ReadState {
     QByteArray body;
@@ -141,12 +166,13 @@ JamfProClient::Limits& JamfProClient::limits() {
 }
 
 JamfProClient::Bounds JamfProClient::apiBounds() {
-    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs};
+    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs, limits().deadlineMs};
 }
 
 JamfProClient::Bounds JamfProClient::imageBounds() {
     // A download sets no time-out of its own: the session's applies.
-    return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs)};
+    return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs),
+            limits().deadlineMs};
 }
 
 QNetworkAccessManager& JamfProClient::sharedSession() {
@@ -272,34 +298,42 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
     if (group)
         group->track(raw);
 
-    // The body is taken as it comes, so an endless or silent answer is cut off
-    // instead of being held whole. The abort is queued: it finishes the reply, and
-    // so resumes this coroutine, which must not happen inside the reply's own signal.
+    // The body is taken as it comes, so an endless, silent or trickling answer is cut
+    // off instead of being held whole. Qt's network thread stops reading the socket while
+    // a read buffer's worth waits here, so the answer comes in no faster than it is taken
+    // and a cut leaves no backlog behind it; the cut aborts at once.
+    ReplyLimits::bufferReads(raw, readBufferBytes);
     const auto state = std::make_shared<ReadState>();
     auto* idle = new QTimer(raw);
     idle->setSingleShot(true);
     idle->setInterval(bounds.idleMs);
+    auto* deadline = new QTimer(raw);
+    deadline->setSingleShot(true);
+    deadline->setInterval(bounds.deadlineMs);
     const auto cut = [raw, state](Cut why) {
         if (state->cut != Cut::none)
             return;
         state->cut = why;
-        QTimer::singleShot(0, raw, [raw] { raw->abort(); });
+        raw->abort();
     };
     QObject::connect(idle, &QTimer::timeout, raw, [cut] { cut(Cut::stalled); });
+    QObject::connect(deadline, &QTimer::timeout, raw, [cut] { cut(Cut::overdue); });
     QObject::connect(raw, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, state, idle, cut, bounds] {
-        const QByteArray chunk = raw->readAll();
         if (state->cut != Cut::none)
             return;
         idle->start();
-        state->body += chunk;
         const std::optional<qint64> length = announcedLength(*raw);
-        if (state->body.size() > bounds.maxBytes || (length && *length > bounds.maxBytes))
-            cut(Cut::tooLarge);
+        if (state->body.size() + raw->bytesAvailable() > bounds.maxBytes ||
+            (length && *length > bounds.maxBytes))
+            return cut(Cut::tooLarge);
+        state->body += raw->readAll();
     });
     idle->start();
-    co_await raw;
+    deadline->start();
+    co_await FinishedLater{raw};
     idle->stop();
+    deadline->stop();
 
     if (state->cut == Cut::none)
         state->body += raw->readAll();
@@ -308,7 +342,10 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
                                       megabytes(bounds.maxBytes) + QStringLiteral(" MB."));
     if (state->cut == Cut::stalled)
         throw JamfProError::transport(bounds.service + QStringLiteral(" stopped answering (no data for ") +
-                                      QString::number(bounds.idleMs / 1000.0) + QStringLiteral(" s)."));
+                                      seconds(bounds.idleMs) + QStringLiteral(" s)."));
+    if (state->cut == Cut::overdue)
+        throw JamfProError::transport(bounds.service + QStringLiteral(" did not finish answering within ") +
+                                      seconds(bounds.deadlineMs) + QStringLiteral(" s."));
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {

@@ -53,17 +53,20 @@ public:
         std::optional<Token> token;
     };
 
-    // How much of one answer is read, and how long a silent answer is waited for.
+    // How much of one answer is read, how long a silent answer is waited for and how
+    // long the whole request may take.
     struct Bounds {
         QString service; // who the messages name: "Jamf Pro"
         qint64 maxBytes = 0;
         int idleMs = 0;
+        int deadlineMs = 0;
     };
     // The process-wide limits the bounds are made from (tests lower them).
     struct Limits {
         qint64 apiBytes = 32LL * 1024 * 1024;   // any API answer
         qint64 imageBytes = 64LL * 1024 * 1024; // an icon download
         int idleMs = 60'000;
+        int deadlineMs = 300'000; // the whole request, however steadily its answer comes
     };
     static Limits& limits();
     static Bounds apiBounds();
@@ -180,8 +183,9 @@ public:
     static bool safeForCredentials(const QUrl& url);
 
     // Sends one request and waits for the whole reply, within `bounds` (API answers
-    // unless given): an answer past its size, one silent for the idle time and one
-    // that breaks off before its length each fail with a sentence naming the service.
+    // unless given): an answer past its size, one silent for the idle time, one not
+    // finished by the deadline and one that breaks off before its length each fail with
+    // a sentence naming the service. Past its size an answer is read no further.
     // A reply that is no HTTP response fails with "HTTP 0. No HTTP response from
     // Jamf Pro."; other transport failures carry the transport's own text.
     static QCoro::Task<Reply> perform(QNetworkAccessManager* session, QNetworkRequest request,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exec/NetworkProbe.h"
 #include "toolkit/PageReveal.h"
 #include "toolkit/ToolInfo.h"
 #include "toolkit/ToolNavigator.h"
@@ -28,6 +29,9 @@ struct ToolServices {
     FilePanels& panels;
     // The program's one Platform API connection, held by every blueprint tool.
     PlatformConnection& platform;
+    // Every connection a tool makes to see whether a host answers (Network Check, the
+    // quick checks).
+    NetworkProbe::Probe networkProbe;
 };
 
 // Everything a tool page is given by the tools window that makes it: the tool

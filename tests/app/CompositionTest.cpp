@@ -2,6 +2,7 @@
 #include "app/AppCommands.h"
 #include "exec/AdminHelper.h"
 #include "exec/CommandRunner.h"
+#include "exec/NetworkProbe.h"
 #include "look/LookButton.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
@@ -55,6 +56,10 @@ TEST(CompositionTest, TheRealToolsWindowIsGivenTheProcesssServices) {
     EXPECT_EQ(&services.adminHelper, &AdminHelper::shared());
     EXPECT_EQ(&services.panels, &FilePanels::system());
     EXPECT_EQ(&services.platform, &PlatformConnection::shared());
+    using Probe = QCoro::Task<NetworkProbe::Outcome> (*)(QString, quint16, double);
+    const Probe* probe = services.networkProbe.target<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(*probe, &NetworkProbe::probe);
 }
 
 } // namespace

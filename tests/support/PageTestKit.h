@@ -23,8 +23,8 @@ inline TestToolContext& fakes() {
 // A context for one tool whose commands go to `runner`; every other service is a fake.
 inline ToolContext context(const QString& id, const QString& title, CommandRunner& runner) {
     TestToolContext& f = fakes();
-    ToolContext c(
-        {*f.defaults, *f.catalogue, runner, *f.connections, *f.adminHelper, *f.panels, *f.platform});
+    ToolContext c({*f.defaults, *f.catalogue, runner, *f.connections, *f.adminHelper, *f.panels, *f.platform,
+                   f.networkProbe});
     c.tool.id = id;
     c.tool.title = title;
     return c;

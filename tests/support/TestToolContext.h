@@ -7,6 +7,7 @@
 #include "support/FakeCommandRunner.h"
 #include "support/FakeServiceRegistrar.h"
 #include "support/InMemoryVault.h"
+#include "support/LoopbackProbe.h"
 #include "support/ScriptedPanels.h"
 #include "toolkit/ToolCatalogue.h"
 #include "toolkit/ToolContext.h"
@@ -19,7 +20,8 @@
 // The services a tools window gives its pages, made of fakes for a test: defaults in
 // the test's own folder, a fake runner, scripted panels, connection stores over an
 // in-memory vault, a helper client whose service manager is a fake and whose socket
-// nobody listens on, and a catalogue that names no tool. A test points any of the
+// nobody listens on, a network probe that reaches only this machine, and a catalogue
+// that names no tool. A test points any of the
 // `*` members at its own stand-in before it makes a context; nothing reaches the
 // real helper, panels or stores.
 class TestToolContext {
@@ -31,7 +33,7 @@ public:
           fakePlatform(fakeDefaults, vault, network) {}
 
     ToolServices services() const {
-        return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform};
+        return {*defaults, *catalogue, *runner, *connections, *adminHelper, *panels, *platform, networkProbe};
     }
     ToolContext context(const QString& id, const QString& title = {}) const {
         ToolContext c(services());
@@ -55,6 +57,7 @@ public:
     AdminHelper fakeHelper;
     PlatformConnection fakePlatform;
     NoTools fakeCatalogue;
+    LoopbackProbe fakeProbe;
 
     // What the pages are given.
     UserDefaults* defaults = &fakeDefaults;
@@ -64,4 +67,5 @@ public:
     AdminHelper* adminHelper = &fakeHelper;
     FilePanels* panels = &fakePanels;
     PlatformConnection* platform = &fakePlatform;
+    NetworkProbe::Probe networkProbe = fakeProbe.probe();
 };

@@ -103,31 +103,46 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
 
 namespace {
 
-// The badges and quick checks of the tools window, for the life of the process.
-ToolStatus& toolStatus() {
-    static ToolStatus* const status = [] {
-        QuickCheckSources sources;
-        sources.runner = &CommandRunner::shell();
-        // The posture page's own reads, as the user and without the Bootstrap Token.
-        sources.security = []() -> QCoro::Task<QList<CheckRow>> {
-            QCoro::Task<QList<CheckRow>> rows =
-                SecurityPosture::check(false, CommandRunner::shell(), LoginName::current());
-            co_return co_await std::move(rows);
-        };
-        sources.network = []() -> QCoro::Task<QuickCheckSources::NetworkTally> {
-            const NetworkCheck::Tally tally = co_await NetworkCheck::quickCheck(CommandRunner::shell());
-            co_return QuickCheckSources::NetworkTally{tally.failed, tally.total};
-        };
-        sources.diskUsage = []() -> std::optional<QuickCheckSources::DiskUsage> {
-            const std::optional<MacHealth::DiskUsage> usage = MacHealth::diskUsage();
-            if (!usage)
-                return std::nullopt;
-            return QuickCheckSources::DiskUsage{usage->free, usage->total};
-        };
-        // The security-posture, network and disk reads are the tools' own.
-        return new ToolStatus(sources);
-    }();
+// The quick checks as the tools do them, through the given services: their runner
+// runs the commands, their probe makes the connections.
+QuickCheckSources quickCheckSources(const ToolServices& services) {
+    QuickCheckSources sources;
+    sources.runner = &services.runner;
+    CommandRunner* const runner = &services.runner;
+    // The posture page's own reads, as the user and without the Bootstrap Token.
+    sources.security = [runner]() -> QCoro::Task<QList<CheckRow>> {
+        QCoro::Task<QList<CheckRow>> rows = SecurityPosture::check(false, *runner, LoginName::current());
+        co_return co_await std::move(rows);
+    };
+    sources.network = [runner,
+                       probe = services.networkProbe]() -> QCoro::Task<QuickCheckSources::NetworkTally> {
+        QCoro::Task<NetworkCheck::Tally> check = NetworkCheck::quickCheck(*runner, probe);
+        const NetworkCheck::Tally tally = co_await std::move(check);
+        co_return QuickCheckSources::NetworkTally{tally.failed, tally.total};
+    };
+    sources.diskUsage = []() -> std::optional<QuickCheckSources::DiskUsage> {
+        const std::optional<MacHealth::DiskUsage> usage = MacHealth::diskUsage();
+        if (!usage)
+            return std::nullopt;
+        return QuickCheckSources::DiskUsage{usage->free, usage->total};
+    };
+    return sources;
+}
+
+// The badges and quick checks of the program's tools window, for the life of the process.
+ToolStatus& processToolStatus() {
+    static ToolStatus* const status = new ToolStatus(quickCheckSources(toolServices()));
     return *status;
+}
+
+QWidget* toolsView(AppCommands& commands, const ToolServices& services, ToolStatus& status) {
+    auto* view =
+        new ToolkitView({services, status, Scratchpad::shared(), LanguageModel::system(), FullDiskAccess()});
+    auto* switcher = new PathSwitcher(AppPath::tools);
+    view->toolbar()->setPathSwitcher(switcher);
+    commands.connectPathSwitcher(switcher);
+    QObject::connect(view, &ToolkitView::openURLRequested, view, [](const QUrl& url) { StandIn::open(url); });
+    return view;
 }
 
 } // namespace
@@ -135,20 +150,18 @@ ToolStatus& toolStatus() {
 ToolServices toolServices() {
     return {UserDefaults::standard(),     ToolCatalogue::shared(), CommandRunner::shell(),
             JamfProConnections::shared(), AdminHelper::shared(),   FilePanels::system(),
-            PlatformConnection::shared()};
+            PlatformConnection::shared(), NetworkProbe::probe};
 }
 
 QWidget* toolsContent(AppCommands& commands) {
-    return toolsContent(commands, toolServices());
+    return toolsView(commands, toolServices(), processToolStatus());
 }
 
 QWidget* toolsContent(AppCommands& commands, const ToolServices& services) {
-    auto* view = new ToolkitView(
-        {services, toolStatus(), Scratchpad::shared(), LanguageModel::system(), FullDiskAccess()});
-    auto* switcher = new PathSwitcher(AppPath::tools);
-    view->toolbar()->setPathSwitcher(switcher);
-    commands.connectPathSwitcher(switcher);
-    QObject::connect(view, &ToolkitView::openURLRequested, view, [](const QUrl& url) { StandIn::open(url); });
+    // Badges of its own, read through the services it was given, for as long as it lives.
+    auto* status = new ToolStatus(quickCheckSources(services));
+    QWidget* view = toolsView(commands, services, *status);
+    status->setParent(view);
     return view;
 }
 

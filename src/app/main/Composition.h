@@ -28,14 +28,15 @@ PickerContext pickerContext();
 DebugRunners debugRunners();
 
 // What every tool page works with: the process's user defaults, tool catalogue,
-// command runner, Jamf Pro connections, helper client, file panels and Platform API
-// connection.
+// command runner, Jamf Pro connections, helper client, file panels, Platform API
+// connection and network probe.
 ToolServices toolServices();
 
 // The content of the tools window: the gallery, the tool pages, the palette and
 // the scratchpad, its pages on toolServices(); its path switcher goes to `commands`.
 QWidget* toolsContent(AppCommands& commands);
-// The same on the services given (a test's stand-ins).
+// The same on the services given (a test's stand-ins): its badges and quick checks
+// are its own and read through them too.
 QWidget* toolsContent(AppCommands& commands, const ToolServices& services);
 
 } // namespace Composition

@@ -4,6 +4,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "platform/ImageDecoder.h"
+#include "services/ReplyLimits.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -89,10 +90,7 @@ void RemoteImageView::setAddress(const QString& address) {
         else
             reply->abort();
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
+    ReplyLimits::holdTo(reply, maxBytes, deadlineMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
     setPhase(Phase::loading);
 }

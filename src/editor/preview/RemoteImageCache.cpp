@@ -1,6 +1,7 @@
 #include "RemoteImageCache.h"
 
 #include "platform/ImageDecoder.h"
+#include "services/ReplyLimits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -51,10 +52,7 @@ void RemoteImageCache::start(const QUrl& url, const QString& address) {
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = m_network->get(request);
     m_replies.insert(address, reply);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
+    ReplyLimits::holdTo(reply, maxBytes, deadlineMs);
     connect(reply, &QNetworkReply::finished, this, [this, address, reply] { complete(address, reply); });
 }
 

@@ -10,8 +10,10 @@
 
 namespace {
 
-QCoro::Task<NetworkProbe::Outcome> probeHost(NetworkCheck::Host host) {
-    co_return co_await NetworkProbe::probe(host.host, host.port, NetworkCheck::timeoutSeconds);
+QCoro::Task<NetworkProbe::Outcome> probeHost(const NetworkProbe::Probe& probe,
+                                             const NetworkCheck::Host& host) {
+    // The probe's task holds its own copies of the host and port.
+    return probe(host.host, host.port, NetworkCheck::timeoutSeconds);
 }
 
 } // namespace
@@ -30,9 +32,11 @@ QList<NetworkCheck::Host> NetworkCheck::appleHosts() {
     };
 }
 
-NetworkCheck::NetworkCheck(CommandRunner& runner, std::function<std::optional<QString>()> activeServer,
-                           QList<Host> hosts, QObject* parent)
-    : QObject(parent), m_runner(runner), m_activeServer(std::move(activeServer)), m_hosts(std::move(hosts)) {}
+NetworkCheck::NetworkCheck(CommandRunner& runner, NetworkProbe::Probe probe,
+                           std::function<std::optional<QString>()> activeServer, QList<Host> hosts,
+                           QObject* parent)
+    : QObject(parent), m_runner(runner), m_probe(std::move(probe)), m_activeServer(std::move(activeServer)),
+      m_hosts(std::move(hosts)) {}
 
 void NetworkCheck::setServerURL(const QString& text) {
     if (m_serverURL == text)
@@ -134,7 +138,7 @@ QCoro::Task<void> NetworkCheck::run() {
     // Every probe starts before any is awaited; each row settles as its own ends.
     std::vector<QCoro::Task<NetworkProbe::Outcome>> probes;
     for (const Target& target : targets)
-        probes.push_back(probeHost({target.group, target.host, target.port}));
+        probes.push_back(probeHost(m_probe, {target.group, target.host, target.port}));
     int failed = 0;
     std::vector<QCoro::Task<void>> settles;
     for (int i = 0; i < static_cast<int>(probes.size()); ++i)
@@ -155,7 +159,8 @@ QCoro::Task<void> NetworkCheck::run() {
         setRunning(false);
 }
 
-QCoro::Task<NetworkCheck::Tally> NetworkCheck::quickCheck(CommandRunner& runner, QList<Host> hosts) {
+QCoro::Task<NetworkCheck::Tally> NetworkCheck::quickCheck(CommandRunner& runner, NetworkProbe::Probe probe,
+                                                          QList<Host> hosts) {
     if (const std::optional<QString> server = co_await enrolledServer(runner)) {
         // The enrollment text as printed, without the field's cleaning.
         const QUrl url(*server);
@@ -164,7 +169,7 @@ QCoro::Task<NetworkCheck::Tally> NetworkCheck::quickCheck(CommandRunner& runner,
     }
     std::vector<QCoro::Task<NetworkProbe::Outcome>> probes;
     for (const Host& host : hosts)
-        probes.push_back(probeHost(host));
+        probes.push_back(probeHost(probe, host));
     Tally tally;
     for (QCoro::Task<NetworkProbe::Outcome>& probe : probes) {
         const NetworkProbe::Outcome outcome = co_await std::move(probe);

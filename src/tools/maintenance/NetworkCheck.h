@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NetworkProbe.h"
+#include "exec/NetworkProbe.h"
 
 #include "exec/CommandRunner.h"
 
@@ -41,10 +41,11 @@ public:
     // Apple's hosts in the order they are listed.
     static QList<Host> appleHosts();
 
-    // `hosts` replaces Apple's table (tests probe loopback listeners); `activeServer`
-    // gives the active Jamf Pro connection's server text, if any.
-    NetworkCheck(CommandRunner& runner, std::function<std::optional<QString>()> activeServer,
-                 QList<Host> hosts = appleHosts(), QObject* parent = nullptr);
+    // `probe` makes every connection; `hosts` replaces Apple's table (tests probe loopback
+    // listeners); `activeServer` gives the active Jamf Pro connection's server text, if any.
+    NetworkCheck(CommandRunner& runner, NetworkProbe::Probe probe,
+                 std::function<std::optional<QString>()> activeServer, QList<Host> hosts = appleHosts(),
+                 QObject* parent = nullptr);
 
     const QList<Target>& targets() const { return m_targets; }
     // Replaces the rows as a check would publish them.
@@ -69,7 +70,8 @@ public:
     // The host the field names once cleaned as a server address; none for no host.
     static std::optional<QString> fieldHost(const QString& field);
     // The same probes without a page, for the tools window's quick checks.
-    static QCoro::Task<Tally> quickCheck(CommandRunner& runner, QList<Host> hosts = appleHosts());
+    static QCoro::Task<Tally> quickCheck(CommandRunner& runner, NetworkProbe::Probe probe,
+                                         QList<Host> hosts = appleHosts());
 
 signals:
     // The targets, a target's result, running or the server field.
@@ -82,6 +84,7 @@ private:
     void setRunning(bool running);
 
     CommandRunner& m_runner;
+    NetworkProbe::Probe m_probe;
     std::function<std::optional<QString>()> m_activeServer;
     QList<Host> m_hosts;
     QList<Target> m_targets;

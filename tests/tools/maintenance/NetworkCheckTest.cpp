@@ -91,7 +91,7 @@ protected:
     }
     std::unique_ptr<NetworkCheckPage> makePage() {
         auto check = std::make_shared<NetworkCheck>(
-            runner, [this] { return active; }, hosts);
+            runner, NetworkProbe::probe, [this] { return active; }, hosts);
         return std::make_unique<NetworkCheckPage>(
             PageTestKit::context("networkCheck", "Network Check", runner), check);
     }
@@ -218,11 +218,11 @@ TEST_F(NetworkCheckPageTest, BlankFieldChecksTheTableAloneAndQuickCheckCountsThe
     EXPECT_EQ(page->check().targets().size(), 3);
 
     runner.userResults["/usr/bin/profiles"] = {"MDM server: https://127.0.0.1/mdm\n", {}, 0};
-    const auto withServer = await(NetworkCheck::quickCheck(runner, hosts));
+    const auto withServer = await(NetworkCheck::quickCheck(runner, NetworkProbe::probe, hosts));
     EXPECT_EQ(withServer.total, 4);
     EXPECT_GE(withServer.failed, 1);
     runner.userResults["/usr/bin/profiles"] = {"MDM server: acme.jamfcloud.com\n", {}, 0};
-    const auto bare = await(NetworkCheck::quickCheck(runner, hosts));
+    const auto bare = await(NetworkCheck::quickCheck(runner, NetworkProbe::probe, hosts));
     EXPECT_EQ(bare.total, 3);
     EXPECT_EQ(bare.failed, 1);
 }

@@ -50,7 +50,7 @@ QWidget* settledMark(const NetworkProbe::Outcome& outcome) {
 
 NetworkCheckPage::NetworkCheckPage(const ToolContext& context, QWidget* parent)
     : NetworkCheckPage(context,
-                       std::make_shared<NetworkCheck>(context.runner(),
+                       std::make_shared<NetworkCheck>(context.runner(), context.services().networkProbe,
                                                       [context]() -> std::optional<QString> {
                                                           const auto active = context.connections().active();
                                                           if (!active)

@@ -1,0 +1,161 @@
+#include "JamfProTestSupport.h"
+
+#include "model/UserFacingError.h"
+#include "services/JamfProClient.h"
+#include "services/PlatformClient.h"
+#include "services/ReplyLimits.h"
+#include "support/FloodServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+// AddressSanitizer keeps freed buffers resident for a while and pads every one: under it
+// the peak tells how it allocates, not how much was read, and the bytes sent alone count.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peakShowsTheReading = false;
+#else
+constexpr bool peakShowsTheReading = true;
+#endif
+
+// The message a request on one client path fails with, whichever client's error it is.
+using Path = std::function<QString(const QString& base)>;
+
+template <typename T> QString messageOf(QCoro::Task<T>&& task) {
+    try {
+        await(std::move(task));
+    } catch (const UserFacingError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+std::shared_ptr<JamfProClient> jamfPro(const QString& base) {
+    return JamfProClient::create(base, QStringLiteral("client"), QStringLiteral("secret"));
+}
+std::shared_ptr<PlatformClient> platform(const QString& base) {
+    return PlatformClient::create(QStringLiteral("us"), QStringLiteral("client"), QStringLiteral("env"),
+                                  QStringLiteral("secret"), base);
+}
+
+// Every way the program asks a server for something: which path floods, which paths
+// answer a token first, the request, who the message names and the bound it is held to.
+struct ClientPath {
+    const char* name;
+    QStringList tokenPaths;
+    Path request;
+    QString service;
+    bool image = false;
+};
+
+QList<ClientPath> clientPaths() {
+    return {
+        {"Jamf Pro token", {}, [](const QString& b) { return messageOf(jamfPro(b)->token()); }, "Jamf Pro"},
+        {"Jamf Pro API",
+         {QStringLiteral("/api/v1/oauth/token")},
+         [](const QString& b) { return messageOf(jamfPro(b)->getJSON(QStringLiteral("/api/v1/flood"))); },
+         "Jamf Pro"},
+        {"icon download",
+         {},
+         [](const QString& b) {
+             return messageOf(jamfPro(b)->downloadImage(b + QStringLiteral("/icon.png")));
+         },
+         "Jamf Pro",
+         true},
+        {"Jamf Platform token",
+         {},
+         [](const QString& b) { return messageOf(platform(b)->token()); },
+         "The Jamf Platform API"},
+        {"Jamf Platform API",
+         {QStringLiteral("/auth/token")},
+         [](const QString& b) { return messageOf(platform(b)->deviceGroups()); },
+         "The Jamf Platform API"},
+    };
+}
+
+// An answer that runs on far past its bound is read no further than the bound and a few
+// MB: the reading stops at the bound, it does not go on while the cut is on its way.
+TEST(ReplyBounds, AnAnswerFarPastItsBoundIsCutWithinAFewMegabytesOfIt) {
+    const qint64 total = 384 * MiB;
+    const qint64 readAhead = 8 * MiB;
+    {
+        // The network's first use (its thread, its caches) is not what is measured.
+        FloodServer warmUp(FloodServer::Body::closeDelimited, 1024, {QStringLiteral("/api/v1/oauth/token")});
+        for (const ClientPath& path : clientPaths())
+            path.request(warmUp.baseURL());
+    }
+    for (const FloodServer::Body body : {FloodServer::Body::chunked, FloodServer::Body::closeDelimited}) {
+        for (const ClientPath& path : clientPaths()) {
+            const char* kind = body == FloodServer::Body::chunked ? "chunked" : "close-delimited";
+            SCOPED_TRACE(std::string(path.name) + ", " + kind);
+            const qint64 bound =
+                path.image ? JamfProClient::limits().imageBytes : JamfProClient::limits().apiBytes;
+            FloodServer server(body, total, path.tokenPaths);
+            PeakMemory peak;
+            const QString expected = path.service + QStringLiteral("'s answer is larger than ") +
+                                     QString::number(bound / MiB) + QStringLiteral(" MB.");
+            EXPECT_EQ(path.request(server.baseURL()).toStdString(), expected.toStdString());
+            // What the server got to send bounds what was read, past the bound and Qt's
+            // read-ahead by what the kernel holds in the sockets. The peak may hold the body
+            // twice, old and new, while its buffer is moved to grow.
+            EXPECT_LT(server.bodyBytesSent(), bound + readAhead + FloodServer::socketBuffers());
+            if (peakShowsTheReading) {
+                EXPECT_LT(peak.growth(), 2 * bound + readAhead);
+            }
+        }
+    }
+}
+
+// An answer that keeps coming, one byte at a time, never looks silent; the request's
+// deadline ends it all the same, with a message that says so.
+TEST(ReplyBounds, ATrickleIsCutAtTheRequestsDeadline) {
+    const JamfProClient::Limits saved = JamfProClient::limits();
+    JamfProClient::limits().idleMs = 60'000;
+    JamfProClient::limits().deadlineMs = 1'000;
+    for (const ClientPath& path : clientPaths()) {
+        SCOPED_TRACE(path.name);
+        // 60 bytes, one every 100 ms: it would end by itself only well after the deadline.
+        FloodServer server(FloodServer::Body::trickle, 60, path.tokenPaths, 100);
+        EXPECT_EQ(path.request(server.baseURL()).toStdString(),
+                  (path.service + QStringLiteral(" did not finish answering within 1 s.")).toStdString());
+        EXPECT_LT(server.bodyBytesSent(), 60);
+    }
+    JamfProClient::limits() = saved;
+}
+
+// A reply read whole once it finishes (the editor's pictures) is held to its cap and its
+// deadline alike: an endless answer is aborted past the cap, a trickle at the deadline.
+TEST(ReplyBounds, AHeldReplyEndsAtItsCapOrItsDeadline) {
+    QNetworkAccessManager network;
+    const struct {
+        FloodServer::Body body;
+        qint64 total;
+    } cases[] = {
+        {FloodServer::Body::chunked, 384 * MiB},
+        {FloodServer::Body::closeDelimited, 384 * MiB},
+        {FloodServer::Body::trickle, 60}, // one byte every 100 ms
+    };
+    for (const auto& c : cases) {
+        FloodServer server(c.body, c.total, {}, 100);
+        QNetworkReply* reply =
+            network.get(QNetworkRequest(QUrl(server.baseURL() + QStringLiteral("/icon.png"))));
+        ReplyLimits::holdTo(reply, 4 * MiB, 1'000);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+        EXPECT_LT(server.bodyBytesSent(), c.body == FloodServer::Body::trickle
+                                              ? 60
+                                              : 4 * MiB + 8 * MiB + FloodServer::socketBuffers());
+        delete reply;
+    }
+}
+
+} // namespace
