@@ -39,11 +39,12 @@ template <typename T> QString messageOf(QCoro::Task<T>&& task) {
 }
 
 std::shared_ptr<JamfProClient> jamfPro(const QString& base) {
-    return JamfProClient::create(base, QStringLiteral("client"), QStringLiteral("secret"));
+    return JamfProClient::create(base, QStringLiteral("client"), QStringLiteral("secret"),
+                                 JamfProClient::sharedSession());
 }
 std::shared_ptr<PlatformClient> platform(const QString& base) {
     return PlatformClient::create(QStringLiteral("us"), QStringLiteral("client"), QStringLiteral("env"),
-                                  QStringLiteral("secret"), base);
+                                  QStringLiteral("secret"), JamfProClient::sharedSession(), base);
 }
 
 // Every way the program asks a server for something: which path floods, which paths
