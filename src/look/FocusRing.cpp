@@ -6,11 +6,16 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace FocusRing {
+namespace {
 
+// Focus the keyboard gave is shown; focus a click or the window gave is not.
 bool shows(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
+
+} // namespace
+
+namespace FocusRing {
 
 Tracker::Tracker(QWidget* control) : QObject(control), m_control(control) {
     control->installEventFilter(this);
