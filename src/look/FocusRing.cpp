@@ -37,8 +37,7 @@ bool Tracker::eventFilter(QObject* watched, QEvent* event) {
 
 QColor color(bool dark, bool onAccentFill) {
     // An accent ring would vanish into an accent fill: white there.
-    return onAccentFill ? Tokens::withOpacity(Qt::white, 0.75)
-                        : Tokens::withOpacity(Tokens::accent(dark), 0.5);
+    return onAccentFill ? Tokens::onFill(0.75) : Tokens::withOpacity(Tokens::accent(dark), 0.5);
 }
 
 void paint(QPainter& painter, const QRectF& outline, qreal radius, const QColor& color) {
