@@ -314,9 +314,8 @@ void DocumentController::openWithPanel() {
     request.title = QStringLiteral("Open");
     request.nameFilters = {fileFilter()};
     request.directory = QDir::homePath();
-    const std::optional<QStringList> paths = m_panels.open(QApplication::activeWindow(), request);
-    if (paths && !paths->isEmpty() && !paths->first().isEmpty())
-        openDocument(paths->first(), true);
+    if (const std::optional<QString> path = m_panels.openOne(QApplication::activeWindow(), request))
+        openDocument(*path, true);
 }
 
 void DocumentController::reportError(const QString& message) {

@@ -38,10 +38,10 @@ void runImportPanel(FilePanels& panels, QWidget* parent) {
     request.directory = QDir::homePath();
     request.nameFilters = {QStringLiteral("Property lists and profiles (*.plist *.mobileconfig)")};
     request.acceptLabel = QStringLiteral("Import");
-    const std::optional<QStringList> paths = panels.open(parent, request);
-    if (!paths || paths->isEmpty() || paths->first().isEmpty())
+    const std::optional<QString> path = panels.openOne(parent, request);
+    if (!path)
         return;
-    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(importFile(paths->first())));
+    emit NotificationBus::shared().importProfileResult(QVariant::fromValue(importFile(*path)));
 }
 
 void runExport() {

@@ -6,11 +6,16 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace FocusRing {
+namespace {
 
+// Focus the keyboard gave is shown; focus a click or the window gave is not.
 bool shows(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
+
+} // namespace
+
+namespace FocusRing {
 
 Tracker::Tracker(QWidget* control) : QObject(control), m_control(control) {
     control->installEventFilter(this);
@@ -32,8 +37,7 @@ bool Tracker::eventFilter(QObject* watched, QEvent* event) {
 
 QColor color(bool dark, bool onAccentFill) {
     // An accent ring would vanish into an accent fill: white there.
-    return onAccentFill ? Tokens::withOpacity(Qt::white, 0.75)
-                        : Tokens::withOpacity(Tokens::accent(dark), 0.5);
+    return onAccentFill ? Tokens::onFill(0.75) : Tokens::withOpacity(Tokens::accent(dark), 0.5);
 }
 
 void paint(QPainter& painter, const QRectF& outline, qreal radius, const QColor& color) {

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QObject>
 #include <QRectF>
-#include <Qt>
 
 class QPainter;
 class QWidget;
@@ -12,9 +11,6 @@ class QWidget;
 // half strength (white on a filled accent), 2 points wide, inside the
 // control's outline. Focus a click gave is not shown.
 namespace FocusRing {
-
-// Whether focus that came for `reason` is shown.
-bool shows(Qt::FocusReason reason);
 
 // Follows a control's focus events (it filters them; the control still gets
 // them): whether the control has focus that is shown.

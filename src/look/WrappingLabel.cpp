@@ -1,7 +1,6 @@
 #include "look/WrappingLabel.h"
 
 #include <QPainter>
-#include <QStyle>
 
 #include <climits>
 

@@ -80,6 +80,13 @@ FilePanels::OpenRequest FilePanels::applications(const QString& title, bool mult
     return request;
 }
 
+std::optional<QString> FilePanels::openOne(QWidget* parent, const OpenRequest& request) {
+    const std::optional<QStringList> paths = open(parent, request);
+    if (!paths || paths->isEmpty() || paths->first().isEmpty())
+        return std::nullopt;
+    return paths->first();
+}
+
 FilePanels& FilePanels::system() {
     static SystemFilePanels panels;
     return panels;

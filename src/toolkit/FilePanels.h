@@ -30,6 +30,8 @@ public:
     static OpenRequest applications(const QString& title, bool multiple);
     // The chosen paths, or none when the user cancelled.
     virtual std::optional<QStringList> open(QWidget* parent, const OpenRequest& request) = 0;
+    // The first path chosen, or none when the user cancelled or chose nothing.
+    std::optional<QString> openOne(QWidget* parent, const OpenRequest& request);
 
     struct SaveRequest {
         QString title;

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 PPPCSection::PPPCSection(ProjectModel& model, FilePanels& panels, QWidget* parent)

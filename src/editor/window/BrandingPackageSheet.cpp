@@ -315,10 +315,10 @@ void BrandingPackageSheet::choose(const LocalAssetReference& reference) {
         QStringLiteral("Images, documents and movies (*.png *.jpg *.jpeg *.gif *.heic *.tiff *.tif "
                        "*.icns *.pdf *.rtf *.rtfd *.txt *.mov *.mp4 *.m4v)"),
         QStringLiteral("All files (*)")};
-    const std::optional<QStringList> picked = m_panels.open(this, request);
-    if (!picked || picked->isEmpty() || picked->first().isEmpty())
+    const std::optional<QString> picked = m_panels.openOne(this, request);
+    if (!picked)
         return;
-    m_sources.insert(reference.targetPath, picked->first());
+    m_sources.insert(reference.targetPath, *picked);
     showRows();
 }
 

@@ -545,10 +545,10 @@ void PreflightExportSheet::save() {
     request.directory = QDir::homePath();
     request.foldersOnly = true;
     request.acceptLabel = QStringLiteral("Export");
-    const std::optional<QStringList> folder = m_panels.open(this, request);
-    if (!folder || folder->isEmpty() || folder->first().isEmpty())
+    const std::optional<QString> folder = m_panels.openOne(this, request);
+    if (!folder)
         return;
-    const QString folderPath = QDir::cleanPath(folder->first());
+    const QString folderPath = QDir::cleanPath(*folder);
     QStringList written;
     auto fail = [&](const QString& reason) {
         m_saveResult = SaveResult{true, {}, {}, QStringLiteral("Export failed: ") + reason};

@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class BrandingPackageSheet;
