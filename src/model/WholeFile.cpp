@@ -50,14 +50,8 @@ bool WholeFile::commit() {
     // flush ignores a failure and would put the cut file in place.
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
         return fail();
-    if (!m_file.commit()) {
-        m_reason = m_file.errorString();
-        if (m_reason.isEmpty())
-            m_reason = QStringLiteral("The file couldn't be written.");
-        m_failed = true;
-        return false;
-    }
-    return true;
+    // A failed rename leaves its reason; the temporary file is already gone.
+    return m_file.commit() || fail();
 }
 
 std::optional<QString> WholeFile::save(const QString& path, const QByteArray& bytes,

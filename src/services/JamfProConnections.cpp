@@ -137,32 +137,30 @@ const QString& JamfProConnections::saveProblem() const {
     return m_defaults.saveProblem();
 }
 
-bool JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {
+void JamfProConnections::assignConnections(const QList<JamfProConnection>& connections) {
     m_keepStoredList = false;
     const bool changed = connections != m_connections;
     m_connections = connections;
-    const bool stored = persist();
+    persist();
     pruneTokens();
     if (changed)
         emit connectionsChanged();
-    return stored;
 }
 
-bool JamfProConnections::assignActive(const std::optional<QString>& id) {
+void JamfProConnections::assignActive(const std::optional<QString>& id) {
     const bool changed = id != m_activeID;
     m_activeID = id;
-    const bool stored = persist();
+    persist();
     if (changed)
         emit activeIDChanged();
-    return stored;
 }
 
-bool JamfProConnections::setConnections(const QList<JamfProConnection>& connections) {
-    return assignConnections(connections);
+void JamfProConnections::setConnections(const QList<JamfProConnection>& connections) {
+    assignConnections(connections);
 }
 
-bool JamfProConnections::setActiveID(const std::optional<QString>& id) {
-    return assignActive(id);
+void JamfProConnections::setActiveID(const std::optional<QString>& id) {
+    assignActive(id);
 }
 
 std::optional<JamfProConnection> JamfProConnections::active() const {

@@ -39,11 +39,10 @@ public:
     SecretVault& vault() const { return m_vault; }
     // What the clients of these connections talk through; a check of a typed secret too.
     QNetworkAccessManager& session() const { return m_session; }
-    // False when the settings file could not be written, as for add().
-    bool setConnections(const QList<JamfProConnection>& connections);
+    void setConnections(const QList<JamfProConnection>& connections);
     const std::optional<QString>& activeID() const { return m_activeID; }
     // An identifier that names no saved connection is accepted; active() is then none.
-    bool setActiveID(const std::optional<QString>& id);
+    void setActiveID(const std::optional<QString>& id);
     std::optional<JamfProConnection> active() const;
 
     // Appends; the first connection added while none is active becomes active.
@@ -85,10 +84,10 @@ signals:
     void keychainProblemChanged();
 
 private:
-    bool assignConnections(const QList<JamfProConnection>& connections);
+    void assignConnections(const QList<JamfProConnection>& connections);
     // Takes the list and the active choice only once the settings file holds them.
     bool storeOrKeep(const QList<JamfProConnection>& connections, const std::optional<QString>& activeID);
-    bool assignActive(const std::optional<QString>& id);
+    void assignActive(const std::optional<QString>& id);
     bool persist();
     void setKeychainProblem(const QString& text);
     static QString tokenKey(const JamfProConnection& connection);

@@ -30,10 +30,8 @@ public:
     WriteFault(const WriteFault&) = delete;
     WriteFault& operator=(const WriteFault&) = delete;
 
-    // Empty when the fault can be made here, else why not (for GTEST_SKIP).
     Kind kind() const { return m_kind; }
-    const QString& unavailable() const { return m_unavailable; }
-    // True when the fault can be made; else says so on the test's output.
+    // True when the fault can be made; else says why not on the test's output.
     bool ready() const;
     const QString& folder() const { return m_folder; }
     QString path(const QString& name) const;

@@ -8,7 +8,6 @@
 #include "tools/identity/FileVaultSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -314,15 +313,13 @@ void FileVaultOperations::openDisableInTerminal() {
                                                 "sudo /usr/bin/fdesetup disable\n"
                                                 "echo\n"
                                                 "read -k 1 '?Press any key to close.'\n");
-    if (const std::optional<QString> problem = WholeFile::save(path, script))
-        error = *problem;
-    else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther))
-        error = QStringLiteral("The script's permissions could not be set.");
-    if (!error.isEmpty()) {
-        setOutput(QStringLiteral("Couldn't create the Terminal script: ") + error);
+    // Executable from the moment it is in place: Terminal runs it as it is opened.
+    if (const std::optional<QString> problem =
+            WholeFile::save(path, script,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                QFileDevice::ExeOther)) {
+        setOutput(QStringLiteral("Couldn't create the Terminal script: ") + *problem);
         return;
     }
     m_opener(QUrl::fromLocalFile(path));
