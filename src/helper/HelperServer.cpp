@@ -627,8 +627,7 @@ void HelperServer::signalRun(PendingKill& kill, int signal, bool keeperThere) {
     }
     // The shell's process group, which whatever it starts stays in unless it moves, is
     // stopped as a whole even when no scan catches a process of it alive.
-    if (kill.shellGroup > 1 && ::kill(-kill.shellGroup, SIGSTOP) == 0)
-        kill.held.groups.insert(kill.shellGroup);
+    ProcessTree::stopGroup(kill.shellGroup, kill.held);
     // What was held before, and let go on after the terminate signal, is stopped again
     // before the tree is searched for what it started since.
     ProcessTree::signal(kill.held.pidfds, SIGSTOP);
