@@ -421,10 +421,6 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     if (keeper < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        if (group >= 0) {
-            ::close(group);
-            RunGroup::remove(m_groupParent, groupName);
-        }
         fail(std::string("/bin/sh could not be started: ") + std::strerror(spawnError));
         return;
     }
