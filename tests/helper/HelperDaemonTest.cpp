@@ -522,6 +522,67 @@ TEST(HelperDaemonWithoutGroups, CancelStopsARunThatKeepsForkingAwayFromItsNumber
     ::close(own);
 }
 
+// A group handed to a user is the user's to change: a helper in one makes no groups in it and
+// removes nothing the user's other process put there, a folder named as a gone helper's
+// group included. Its runs are stopped by their process tree.
+TEST(HelperDaemonWithoutGroups, MakesAndRemovesNothingInAGroupAUserMayChange) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy to hold the helper in a group of the user's";
+    const std::string name = "tessellon-test-users-" + uniqueTag();
+    ASSERT_EQ(::mkdirat(own, name.c_str(), 0755), 0) << std::strerror(errno);
+    const int users = ::openat(own, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::fchown(users, 65534, 65534), 0);
+    ASSERT_EQ(::fchownat(users, "cgroup.procs", 65534, 65534, AT_SYMLINK_NOFOLLOW), 0);
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string planted = "run-" + std::to_string(gone) + "-7";
+    const pid_t user = ::fork();
+    if (user == 0)
+        ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdirat(users, planted.c_str(), 0755) == 0
+                    ? 0
+                    : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(user, &status, 0), user);
+    ASSERT_EQ(status, 0) << "the user could not make a group in its own";
+    {
+        HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+        std::string error;
+        ASSERT_TRUE(launcher.start(&error)) << error;
+        // Moved before the first connection, on which it becomes the helper.
+        const int procs = ::openat(users, "cgroup.procs", O_WRONLY);
+        const std::string pid = std::to_string(launcher.pid());
+        ASSERT_EQ(::write(procs, pid.data(), pid.size()), ssize_t(pid.size())) << std::strerror(errno);
+        ::close(procs);
+        RawHelperClient client;
+        ASSERT_TRUE(client.connect(launcher.socketPath()));
+        const std::string ownGroup = groupFolderOf(::getpid());
+        EXPECT_EQ(client.run("sed -n 's/^0:://p' /proc/self/cgroup").out,
+                  (ownGroup == "/" ? "" : ownGroup) + "/" + name + "\n")
+            << "the helper made a group in one the user may change";
+        expectCancelStopsForkers(client, launcher.pid());
+    }
+    struct stat st {};
+    EXPECT_EQ(::fstatat(users, planted.c_str(), &st, 0), 0) << "root removed a folder of the user's";
+    ::unlinkat(users, planted.c_str(), AT_REMOVEDIR);
+    const int kill = ::openat(users, "cgroup.kill", O_WRONLY);
+    if (kill >= 0) {
+        static_cast<void>(::write(kill, "1", 1));
+        ::close(kill);
+    }
+    ::close(users);
+    for (int i = 0; i < 100 && ::unlinkat(own, name.c_str(), AT_REMOVEDIR) != 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ::close(own);
+}
+
 TEST_F(HelperDaemon, CancelReachesOnlyItsOwnConnection) {
     RawHelperClient other;
     ASSERT_TRUE(other.connect(launcher->socketPath()));
