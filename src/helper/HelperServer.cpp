@@ -671,8 +671,7 @@ void HelperServer::dropSlowSenders(Clock::time_point now) {
         HelperProtocol::wipe(it->second.in);
         logLine("dropped a connection: its message did not arrive whole within " +
                 std::to_string(m_settings.frameTimeout.count()) + " ms");
-        ::close(it->second.fd);
-        it = m_connections.erase(it);
+        closeConnection((it++)->first);
     }
 }
 
