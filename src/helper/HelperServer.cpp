@@ -421,10 +421,6 @@ void HelperServer::startJob(std::uint64_t connection, std::uint64_t request, con
     if (keeper < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        if (group >= 0) {
-            ::close(group);
-            RunGroup::remove(m_groupParent, groupName);
-        }
         fail(std::string("/bin/sh could not be started: ") + std::strerror(spawnError));
         return;
     }
@@ -627,8 +623,7 @@ void HelperServer::signalRun(PendingKill& kill, int signal, bool keeperThere) {
     }
     // The shell's process group, which whatever it starts stays in unless it moves, is
     // stopped as a whole even when no scan catches a process of it alive.
-    if (kill.shellGroup > 1 && ::kill(-kill.shellGroup, SIGSTOP) == 0)
-        kill.held.groups.insert(kill.shellGroup);
+    ProcessTree::stopGroup(kill.shellGroup, kill.held);
     // What was held before, and let go on after the terminate signal, is stopped again
     // before the tree is searched for what it started since.
     ProcessTree::signal(kill.held.pidfds, SIGSTOP);
@@ -676,8 +671,7 @@ void HelperServer::dropSlowSenders(Clock::time_point now) {
         HelperProtocol::wipe(it->second.in);
         logLine("dropped a connection: its message did not arrive whole within " +
                 std::to_string(m_settings.frameTimeout.count()) + " ms");
-        ::close(it->second.fd);
-        it = m_connections.erase(it);
+        closeConnection((it++)->first);
     }
 }
 

@@ -179,14 +179,22 @@ void stopGroupsOfChildren(pid_t root, Held& held) {
             p = end;
             char state = 0;
             pid_t parent = -1, group = -1;
-            if (child > 0 && readStat(pid_t(child), state, parent, group) && parent == root && group > 1 &&
-                group != ::getpgrp() && !held.groups.count(group) && ::kill(-group, SIGSTOP) == 0)
-                held.groups.insert(group);
+            if (child > 0 && readStat(pid_t(child), state, parent, group) && parent == root &&
+                !held.groups.count(group))
+                stopGroup(group, held);
         }
     }
 }
 
 } // namespace
+
+bool stopGroup(pid_t group, Held& held) {
+    // The helper's own group, which its keepers share, is never one of them.
+    if (group <= 1 || group == ::getpgrp() || ::kill(-group, SIGSTOP) != 0)
+        return false;
+    held.groups.insert(group);
+    return true;
+}
 
 bool stopAll(pid_t root, Held& held) {
     stopGroupsOfChildren(root, held);
@@ -198,13 +206,9 @@ bool stopAll(pid_t root, Held& held) {
         const std::vector<pid_t> order = treeOf(s, root);
         // A process that forks and lets its parent exit, over and over, has a new number
         // before a signal sent to the one scanned gets there. Its process group stays, and
-        // a signal to a group reaches every member at once, a child being forked too. The
-        // helper's own group, which its keepers share, is never one of them.
-        for (pid_t pid : order) {
-            const pid_t group = s.parentAndGroup.at(pid).second;
-            if (group > 1 && group != ::getpgrp() && ::kill(-group, SIGSTOP) == 0)
-                held.groups.insert(group);
-        }
+        // a signal to a group reaches every member at once, a child being forked too.
+        for (pid_t pid : order)
+            stopGroup(s.parentAndGroup.at(pid).second, held);
         // One that changed meanwhile (its parent ended, and it went to the keeper) is looked
         // at again in the next scan.
         bool found = false;

@@ -27,6 +27,10 @@ struct Held {
     std::set<pid_t> groups;
 };
 
+// Stops the process group `group` as a whole and adds it to `held`, unless it is none, init's
+// or the caller's own. False when it was not stopped.
+bool stopGroup(pid_t group, Held& held);
+
 // Stops every descendant of `root` (unreaped, the caller's own child), scanning again until
 // a scan finds none that is not held and every one held has stopped or ended: a stopped
 // process starts no other, so one that forks away from its number between a scan and the

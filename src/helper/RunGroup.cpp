@@ -84,6 +84,44 @@ bool setFrozen(int group, bool frozen) {
     return done;
 }
 
+// Whether only root can change the group `dir`: make groups in it or move processes in
+// and out (which the writer of a common ancestor's cgroup.procs may do). A group delegated
+// to a user is not.
+bool onlyRootChanges(int dir) {
+    struct stat folder {};
+    struct stat procs {};
+    return ::fstat(dir, &folder) == 0 && folder.st_uid == 0 && !(folder.st_mode & 022) &&
+           ::fstatat(dir, "cgroup.procs", &procs, AT_SYMLINK_NOFOLLOW) == 0 && procs.st_uid == 0 &&
+           !(procs.st_mode & 022);
+}
+
+// The folder of the group `own` of the cgroup2 hierarchy mounted at `mountPoint`, reached one
+// folder at a time without following a link, or -1 unless it and every group above it are
+// changed only by root.
+int openRootOnlyGroup(const std::string& mountPoint, const std::string& own) {
+    int fd = ::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    struct statfs fs {};
+    if (fd >= 0 && (::fstatfs(fd, &fs) != 0 || fs.f_type != CGROUP2_SUPER_MAGIC)) {
+        ::close(fd);
+        return -1;
+    }
+    std::istringstream names(own);
+    for (std::string name; fd >= 0;) {
+        if (!onlyRootChanges(fd)) {
+            ::close(fd);
+            return -1;
+        }
+        do {
+            if (!std::getline(names, name, '/'))
+                return fd;
+        } while (name.empty());
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        ::close(fd);
+        fd = next;
+    }
+    return -1;
+}
+
 } // namespace
 
 int openOwnFolder() {
@@ -110,16 +148,9 @@ int openOwnFolder() {
         tail >> type;
         if (type != "cgroup2")
             continue;
-        const std::string folder = own == "/" ? mountPoint : mountPoint + own;
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        struct statfs fs {};
-        if (::fstatfs(fd, &fs) != 0 || fs.f_type != CGROUP2_SUPER_MAGIC) {
-            ::close(fd);
-            continue;
-        }
-        return fd;
+        const int fd = openRootOnlyGroup(mountPoint, own);
+        if (fd >= 0)
+            return fd;
     }
     return -1;
 }

@@ -12,7 +12,8 @@
 namespace RunGroup {
 
 // A descriptor of the folder of the helper's own group, or -1 where there is none the
-// helper can make groups in (no cgroup v2, or a hierarchy it can't write).
+// helper can make groups in (no cgroup v2, or a hierarchy it can't write) or where anyone
+// but root can change it or a group above it.
 int openOwnFolder();
 
 // Makes the group `name` in `parent` and returns a descriptor of its folder, or -1.

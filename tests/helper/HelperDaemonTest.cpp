@@ -447,6 +447,48 @@ TEST_F(HelperDaemon, EachRunHasAGroupOfItsOwnThatGoesWithIt) {
     ::close(ownFolder);
 }
 
+// The number of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+bool writeIn(int dir, const char* file, const std::string& value) {
+    const int fd = ::openat(dir, file, O_WRONLY);
+    const bool ok = fd >= 0 && ::write(fd, value.data(), value.size()) == ssize_t(value.size());
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A helper moved, before its first connection (on which it becomes the helper), into the
+// test's group `name` (`group` its folder) runs its commands in that group itself, and cancel
+// stops them by their process tree.
+void expectRunsInTheGroupStoppedByTheirTree(int group, const std::string& name) {
+    HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
+    std::string error;
+    ASSERT_TRUE(launcher.start(&error)) << error;
+    ASSERT_TRUE(writeIn(group, "cgroup.procs", std::to_string(launcher.pid()))) << std::strerror(errno);
+    RawHelperClient client;
+    ASSERT_TRUE(client.connect(launcher.socketPath()));
+    const std::string ownGroup = groupFolderOf(::getpid());
+    EXPECT_EQ(client.run("sed -n 's/^0:://p' /proc/self/cgroup").out,
+              (ownGroup == "/" ? "" : ownGroup) + "/" + name + "\n")
+        << "the run is not in the helper's own group";
+    expectCancelStopsForkers(client, launcher.pid());
+}
+
+// Removes the test's group `name`, and whatever a failed run left in it.
+void removeTestGroup(int own, int group, const std::string& name) {
+    writeIn(group, "cgroup.kill", "1");
+    ::close(group);
+    for (int i = 0; i < 100 && ::unlinkat(own, name.c_str(), AT_REMOVEDIR) != 0; ++i)
+        std::this_thread::sleep_for(10ms);
+}
+
 // Groups a helper that is gone left behind are removed when the next one starts; a group of
 // a helper still running is not.
 TEST(HelperDaemonGroups, LeftOverGroupsOfAGoneHelperAreRemoved) {
@@ -455,14 +497,7 @@ TEST(HelperDaemonGroups, LeftOverGroupsOfAGoneHelperAreRemoved) {
     const int own = RunGroup::openOwnFolder();
     if (own < 0)
         GTEST_SKIP() << "no cgroup v2 hierarchy this process can use";
-    const pid_t gone = [] {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(0);
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
-    const std::string left = "run-" + std::to_string(gone) + "-7",
+    const std::string left = "run-" + std::to_string(goneProcess()) + "-7",
                       inUse = "run-" + std::to_string(::getpid()) + "-7";
     ASSERT_EQ(::mkdirat(own, left.c_str(), 0755), 0) << std::strerror(errno);
     ASSERT_EQ(::mkdirat(own, inUse.c_str(), 0755), 0) << std::strerror(errno);
@@ -492,33 +527,40 @@ TEST(HelperDaemonWithoutGroups, CancelStopsARunThatKeepsForkingAwayFromItsNumber
     const std::string name = "tessellon-test-childless-" + uniqueTag();
     ASSERT_EQ(::mkdirat(own, name.c_str(), 0755), 0) << std::strerror(errno);
     const int childless = ::openat(own, name.c_str(), O_RDONLY | O_DIRECTORY);
-    auto put = [&](const char* file, const std::string& value) {
-        const int fd = ::openat(childless, file, O_WRONLY);
-        const bool ok = fd >= 0 && ::write(fd, value.data(), value.size()) == ssize_t(value.size());
-        if (fd >= 0)
-            ::close(fd);
-        return ok;
-    };
-    ASSERT_TRUE(put("cgroup.max.descendants", "0"));
-    {
-        HelperLauncher launcher(TEST_HELPER, HelperLauncher::freshSocketPath(TEST_HELPER_SOCKETS));
-        std::string error;
-        ASSERT_TRUE(launcher.start(&error)) << error;
-        // Moved before the first connection, on which it becomes the helper.
-        ASSERT_TRUE(put("cgroup.procs", std::to_string(launcher.pid())));
-        RawHelperClient client;
-        ASSERT_TRUE(client.connect(launcher.socketPath()));
-        const std::string ownGroup = groupFolderOf(::getpid());
-        EXPECT_EQ(client.run("sed -n 's/^0:://p' /proc/self/cgroup").out,
-                  (ownGroup == "/" ? "" : ownGroup) + "/" + name + "\n")
-            << "the run is not in the helper's own group";
-        expectCancelStopsForkers(client, launcher.pid());
-    }
-    // Whatever a failed run left in the group goes with it.
-    put("cgroup.kill", "1");
-    ::close(childless);
-    for (int i = 0; i < 100 && ::unlinkat(own, name.c_str(), AT_REMOVEDIR) != 0; ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(writeIn(childless, "cgroup.max.descendants", "0"));
+    expectRunsInTheGroupStoppedByTheirTree(childless, name);
+    removeTestGroup(own, childless, name);
+    ::close(own);
+}
+
+// A group handed to a user is the user's to change: a helper in one makes no groups in it and
+// removes nothing the user's other process put there, a folder named as a gone helper's
+// group included. Its runs are stopped by their process tree.
+TEST(HelperDaemonWithoutGroups, MakesAndRemovesNothingInAGroupAUserMayChange) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const int own = RunGroup::openOwnFolder();
+    if (own < 0)
+        GTEST_SKIP() << "no cgroup v2 hierarchy to hold the helper in a group of the user's";
+    const std::string name = "tessellon-test-users-" + uniqueTag();
+    ASSERT_EQ(::mkdirat(own, name.c_str(), 0755), 0) << std::strerror(errno);
+    const int users = ::openat(own, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::fchown(users, 65534, 65534), 0);
+    ASSERT_EQ(::fchownat(users, "cgroup.procs", 65534, 65534, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string planted = "run-" + std::to_string(goneProcess()) + "-7";
+    const pid_t user = ::fork();
+    if (user == 0)
+        ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdirat(users, planted.c_str(), 0755) == 0
+                    ? 0
+                    : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(user, &status, 0), user);
+    ASSERT_EQ(status, 0) << "the user could not make a group in its own";
+    expectRunsInTheGroupStoppedByTheirTree(users, name);
+    struct stat st {};
+    EXPECT_EQ(::fstatat(users, planted.c_str(), &st, 0), 0) << "root removed a folder of the user's";
+    ::unlinkat(users, planted.c_str(), AT_REMOVEDIR);
+    removeTestGroup(own, users, name);
     ::close(own);
 }
 

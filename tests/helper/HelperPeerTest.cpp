@@ -792,6 +792,82 @@ TEST(HelperPeer, ReadsMappingsFromAMapsText) {
               std::string::npos);
 }
 
+// Between the helper's reading of the peer's mappings and its look at a mapped file, the
+// user's other process moves the file away and puts at its name a pipe (which would hold an
+// open for reading forever) or a link to a trusted object (which would pass for the user's
+// own). Root judges the very file mapped, as map_files holds it; by its name only while the
+// name still leads to it.
+TEST(HelperPeer, JudgesTheMappedFileNotWhatTheUserPutAtItsName) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    char folder[] = "/tmp/tessellon-peer-swap-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ASSERT_EQ(::chmod(folder, 0755), 0);
+    const std::string userFolder = std::string(folder) + "/user",
+                      trusted = std::string(folder) + "/trusted.so";
+    ASSERT_EQ(::mkdir(userFolder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(userFolder.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(copyOwnedBy(TEST_HIDDEN_PRELOAD, trusted, 0));
+    const std::string userData = userFolder + "/font.ttf", userObject = userFolder + "/object.so";
+    {
+        std::ofstream font(userData, std::ios::binary);
+        font << std::string(4096, 'F');
+    }
+    ASSERT_EQ(::chown(userData.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(copyOwnedBy(TEST_HIDDEN_PRELOAD, userObject, 65534));
+    const std::string cannotBeFound = ", which cannot be found to be checked";
+
+    const struct {
+        std::string file;
+        bool pipe; // else a link to the trusted object
+        std::string throughMapFiles;
+    } cases[] = {
+        {userData, true, ""},
+        {userObject, false, " maps the ELF object " + userObject + " is not owned by root"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int fd = ::open(c.file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        void* at = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        ASSERT_NE(at, MAP_FAILED);
+        const auto own = PeerCheck::mappingsOf(fileText("/proc/self/smaps"));
+        ASSERT_TRUE(own);
+        const auto mapping = std::find_if(own->begin(), own->end(), [&](const PeerCheck::Mapping& m) {
+            return m.start == std::uintptr_t(at);
+        });
+        ASSERT_NE(mapping, own->end());
+        ASSERT_EQ(mapping->path, c.file);
+
+        const pid_t user = ::fork();
+        if (user == 0) {
+            const std::string away = c.file + ".away";
+            const bool swapped =
+                ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::rename(c.file.c_str(), away.c_str()) == 0 &&
+                (c.pipe ? ::mkfifo(c.file.c_str(), 0644) : ::symlink(trusted.c_str(), c.file.c_str())) == 0;
+            ::_exit(swapped ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(user, &status, 0), user);
+        ASSERT_EQ(status, 0);
+
+        const std::string verdict = PeerCheck::untrustedMapping("/proc/self", *mapping);
+        if (c.throughMapFiles.empty())
+            EXPECT_EQ(verdict, "");
+        else
+            EXPECT_NE(verdict.find(c.throughMapFiles), std::string::npos) << verdict;
+        EXPECT_NE(PeerCheck::untrustedMapping("/proc/self/nonexistent", *mapping).find(cannotBeFound),
+                  std::string::npos);
+        ::munmap(at, 4096);
+        ::unlink(c.file.c_str());
+        ::unlink((c.file + ".away").c_str());
+    }
+    ::unlink(trusted.c_str());
+    ::rmdir(userFolder.c_str());
+    ::rmdir(folder);
+}
+
 // What the check reads from /proc: the loader variables of a NUL-separated environment by
 // name only, the tracer line of a status text, and the start time of a stat text.
 TEST(HelperPeer, ReadsLoaderVariablesTheTracerAndTheStartFromProcTexts) {
