@@ -9,6 +9,7 @@
 #include "services/SecretVault.h"
 #include "toolkit/FilePanels.h"
 #include "toolkit/ToolContext.h"
+#include "tools/blueprint/pages/ProfileDropZone.h"
 #include "tools/blueprint/pages/ProfileToBlueprintPage.h"
 #include "tools/blueprint/pages/SendToJamfCard.h"
 #include "tools/profile_helpers/pages/PayloadBuilderPage.h"
@@ -183,6 +184,11 @@ const bool registered = [] {
                  [] { return blueprintPage(false, false); });
     Gallery::add(QStringLiteral("tool-profiletoblueprint-converting"),
                  [] { return blueprintPage(true, true); });
+    Gallery::add(QStringLiteral("tool-profiletoblueprint-dropzone"), [] {
+        auto* zone = new ProfileDropZone;
+        zone->setFixedWidth(700);
+        return zone;
+    });
     Gallery::add(QStringLiteral("tool-sendtojamf-setup"), [] { return sendCard(false, false); });
     Gallery::add(QStringLiteral("tool-sendtojamf"), [] { return sendCard(true, true); });
     Gallery::add(QStringLiteral("tool-sendtojamf-empty"), [] { return sendCard(true, false); });

@@ -24,7 +24,10 @@
 #include "model/ProjectModel.h"
 #include "model/SetupManagerSpec.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,8 +166,39 @@ QWidget* rows() {
                            .onMoveUp = [] {}};
     column->addWidget(new ItemRow(plain));
     column->addWidget(new ItemRow(selected));
+    // Rows whose items name pictures of their own: an application, a picture file on this
+    // machine, a built-in name, a colour and a source nothing draws (the "?" placeholder).
+    static QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("logo.png"));
+    {
+        QImage logo(64, 64, QImage::Format_ARGB32);
+        logo.fill(QColor(0xE8, 0x5D, 0x3A));
+        QPainter p(&logo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(16, 16, 32, 32));
+        p.end();
+        logo.save(picture);
+    }
+    const struct {
+        QString icon, title, subtitle, badge, colour;
+    } pictured[] = {
+        {"/Applications/Google Chrome.app", "Google Chrome", "googlechromepkg", "Installomator", "#34C759"},
+        {picture, "Company logo", "dropped on the row", "Shell", "#5856D6"},
+        {"name:Checklist", "Open Setup Checklist", "open -a \"Setup Checklist\"", "Shell", "#5856D6"},
+        {"#FF9500", "Wait", "20 seconds", "Wait", "#8E8E93"},
+        {"name:Other", "Inventory", "recon", "Inventory", "#30B0C7"},
+    };
+    for (const auto& r : pictured)
+        column->addWidget(new ItemRow({.icon = ConfigValue(r.icon),
+                                       .fallbackIcon = "symbol:terminal",
+                                       .title = r.title,
+                                       .subtitle = r.subtitle,
+                                       .badgeText = r.badge,
+                                       .badgeColorHex = r.colour}));
     column->addStretch(1);
-    page->setFixedSize(370, 150);
+    page->setFixedSize(370, 420);
     return page;
 }
 
@@ -179,6 +213,14 @@ const bool registered = [] {
                            {"shell", "/usr/local/bin/rename"},
                            {"arguments", ConfigValue::strings({"--prefix", "Mac-"})},
                            {"requiresRoot", true}});
+        });
+    });
+    // An action whose icon is an application's: the header shows the application's icon.
+    Gallery::add("editor-sm-action-app-icon", [] {
+        return sidebar("actions", 0, [](ProjectModel& m) {
+            withAction(m, {{"label", "Google Chrome"},
+                           {"installomator", "googlechromepkg"},
+                           {"icon", "/Applications/Google Chrome.app"}});
         });
     });
     Gallery::add("editor-sm-action-watchpath", [] {

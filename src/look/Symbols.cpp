@@ -174,6 +174,8 @@ const QHash<QString, QString>& table() {
         {"cart", "own/cart.svg"},
         {"tag", "own/tag.svg"},
         {"arrow.up.doc", "own/arrow.up.doc.svg"},
+        // The blueprint tool's profile drop zone.
+        {"doc.badge.arrow.up", "own/doc.badge.arrow.up.svg"},
         {"circle.dotted", "own/circle.dotted.svg"},
     };
     return t;
@@ -319,7 +321,10 @@ void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool dark = Tokens::isDark(palette());
     const QColor c = m_color ? m_color(dark) : Tokens::ink(dark);
-    p.drawPixmap(0, 0, Symbols::pixmap(m_name, m_size, c, devicePixelRatioF()));
+    // Rows frame their symbols larger than the symbol itself (a 26-point frame for a 14-point
+    // symbol), and the symbol belongs in the frame's middle.
+    const QPoint origin((width() - m_size) / 2, (height() - m_size) / 2);
+    p.drawPixmap(origin, Symbols::pixmap(m_name, m_size, c, devicePixelRatioF()));
 }
 
 void SymbolView::changeEvent(QEvent* event) {

@@ -346,6 +346,9 @@ TEST(SharedLook, OwnDrawingsCarryTheSymbolsMeaning) {
         {"hourglass", {{16, 3}, {16, 29}, {16, 10}, {16, 26}}, {{6, 16}, {26, 16}, {16, 6}}},
         // A head and shoulders, and a key with a ring and a shaft at the lower right.
         {"person.badge.key", {{12, 9}, {6, 28}, {23, 22}, {29, 25}}, {{23, 25}, {26, 6}, {29, 16}}},
+        // A page with its corner folded and, at its lower right, a disc with an upward arrow
+        // cut out of it (the profile drop zone once showed the dashed placeholder instead).
+        {"doc.badge.arrow.up", {{6, 16}, {18, 24}, {23, 17}}, {{12, 14}, {23, 25}, {28, 3}}},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Symbols::resourcePath(QString::fromLatin1(c.name)).startsWith(":/symbols/own/"))
@@ -355,6 +358,33 @@ TEST(SharedLook, OwnDrawingsCarryTheSymbolsMeaning) {
             EXPECT_GT(qAlpha(img.pixel(p)), 128) << c.name << ": no ink at " << p.x() << "," << p.y();
         for (const QPoint& p : c.clear)
             EXPECT_LE(qAlpha(img.pixel(p)), 128) << c.name << ": ink at " << p.x() << "," << p.y();
+    }
+}
+
+// Rows frame a symbol larger than itself (a tool-palette row's 14-point symbol in
+// 26 by 26, an action row's 20-point one 32 wide, the rail's 18-point one 22 high);
+// the symbol sits in the middle of its frame, not in its top-left corner.
+TEST(SharedLook, ASymbolFramedLargerThanItselfIsCentredInTheFrame) {
+    const struct {
+        int symbol;
+        QSize frame;
+    } cases[] = {{14, {26, 26}}, {20, {32, 20}}, {18, {18, 22}}, {16, {16, 16}}};
+    for (const auto& c : cases) {
+        SymbolView view(QStringLiteral("circle.fill"), c.symbol, [](bool) { return QColor(Qt::black); });
+        view.setFixedSize(c.frame);
+        QImage shot(c.frame, QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        view.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect ink;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qAlpha(shot.pixel(x, y)) > 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << c.symbol;
+        const QPointF centre = QRectF(ink).center();
+        EXPECT_NEAR(centre.x(), c.frame.width() / 2.0, 1.0) << c.symbol << " in " << c.frame.width();
+        EXPECT_NEAR(centre.y(), c.frame.height() / 2.0, 1.0) << c.symbol << " in " << c.frame.height();
+        EXPECT_LE(ink.width(), c.symbol) << "the symbol keeps its own size";
     }
 }
 

@@ -7,7 +7,6 @@
 #include "ConfigTextField.h"
 #include "ConfigToggle.h"
 #include "FieldSurface.h"
-#include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
 #include "PickerFields.h"
 #include "StringListEditor.h"
@@ -183,9 +182,7 @@ void ActionEditor::refresh() {
     const ConfigDict action = m_action.get();
     const ActionKind k = detectActionKind(action);
     const ActionKindStyle& style = ActionKindStyle::of(k);
-    const bool dark = Tokens::isDark(palette());
-    showHeader(action.value(QStringLiteral("icon")),
-               colorFromHex(style.colorHex).value_or(Tokens::accent(dark)), style.fallbackIcon,
+    showHeader(action.value(QStringLiteral("icon")), colorFromHex(style.colorHex), style.fallbackIcon,
                headerTitle(action, k), style.title + QStringLiteral(" action"));
     const int pick = int(pickerKinds().indexOf(k));
     if (kindPicker()->currentIndex() != pick)

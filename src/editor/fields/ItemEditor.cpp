@@ -1,8 +1,8 @@
 #include "ItemEditor.h"
 
-#include "IconSourceSlot.h"
 #include "PickerBox.h"
 
+#include "editor/preview/IconSourceView.h"
 #include "look/ElidedLabel.h"
 #include "look/Eyebrow.h"
 #include "look/LookButton.h"
@@ -40,7 +40,8 @@ ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, bool keep
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    m_icon = new IconSourceSlot(40, m_content);
+    m_icon = new IconSourceView(std::nullopt, 40, std::nullopt, std::nullopt, false, m_content);
+    m_icon->setObjectName(prefix + QStringLiteral(".icon"));
     header->addWidget(m_icon);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -72,9 +73,11 @@ void ItemEditor::addUnderHeader(QWidget* widget) {
     m_column->insertWidget(m_underHeader++, widget);
 }
 
-void ItemEditor::showHeader(const std::optional<ConfigValue>& icon, const QColor& accent,
+void ItemEditor::showHeader(const std::optional<ConfigValue>& icon, const std::optional<QColor>& accent,
                             const QString& fallbackIcon, const QString& title, const QString& line) {
-    m_icon->setSource(icon, accent, fallbackIcon);
+    m_icon->setSource(icon);
+    m_icon->setFallback(fallbackIcon);
+    m_icon->setAccent(accent);
     m_title->setFullText(title);
     m_line->setText(line);
 }

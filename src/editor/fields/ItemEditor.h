@@ -2,12 +2,13 @@
 
 #include "model/ConfigValue.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
 
 class ElidedLabel;
-class IconSourceSlot;
+class IconSourceView;
 class QComboBox;
 class QVBoxLayout;
 class ToneLabel;
@@ -32,15 +33,16 @@ protected:
     QWidget* content() const { return m_content; }
     // Places `widget` between the header and the kind picker.
     void addUnderHeader(QWidget* widget);
-    void showHeader(const std::optional<ConfigValue>& icon, const QColor& accent, const QString& fallbackIcon,
-                    const QString& title, const QString& line);
+    // Without an accent the icon's symbols take the system accent.
+    void showHeader(const std::optional<ConfigValue>& icon, const std::optional<QColor>& accent,
+                    const QString& fallbackIcon, const QString& title, const QString& line);
     QComboBox* kindPicker() const { return m_kindPicker; }
     ElidedLabel* titleLabel() const { return m_title; }
 
 private:
     QWidget* m_content;
     QVBoxLayout* m_column;
-    IconSourceSlot* m_icon;
+    IconSourceView* m_icon;
     ElidedLabel* m_title;
     ToneLabel* m_line;
     QComboBox* m_kindPicker;

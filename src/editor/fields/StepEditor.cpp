@@ -6,7 +6,6 @@
 #include "ConfigTextEditor.h"
 #include "ConfigTextField.h"
 #include "ConfigToggle.h"
-#include "IconSourceSlot.h"
 #include "LocalizedTextField.h"
 #include "PickerFields.h"
 #include "StepKindStyle.h"
@@ -354,8 +353,8 @@ void StepEditor::refresh() {
     const std::optional<StepKind> k = detectStepKind(step);
     const StepKindStyle& style = StepKindStyle::of(k);
     const QString title = displayOf(step.value(QStringLiteral("title")));
-    const QColor accent = k ? colorFromHex(style.colorHex).value_or(Tokens::accent(Tokens::isDark(palette())))
-                            : Tokens::accent(Tokens::isDark(palette()));
+    // A step of no known kind, like a colour text that reads as none, takes the system accent.
+    const std::optional<QColor> accent = k ? colorFromHex(style.colorHex) : std::nullopt;
     showHeader(step.value(QStringLiteral("icon")), accent, style.fallbackIcon,
                title.isEmpty() ? style.title : title, style.title + QStringLiteral(" step"));
     m_description->setText(style.description);

@@ -5,10 +5,10 @@
 #include "IconServiceHosts.h"
 #include "IconSwatchButton.h"
 #include "IconTabButton.h"
-#include "ImageSourceView.h"
 #include "JamfIconLibraryPopover.h"
 #include "WrapLayout.h"
 
+#include "editor/preview/IconSourceView.h"
 #include "look/CardShape.h"
 #include "look/DashedAddButton.h"
 #include "look/FieldChrome.h"
@@ -307,8 +307,7 @@ QWidget* IconPickerCard::buildAppTab() {
     column->addWidget(wrapped(wrap, 4));
     for (const QString& name : anyInstalled ? appPresets() : QStringList()) {
         const QString path = appPath(name);
-        auto* icon = new ImageSourceView(20);
-        icon->setSource(ConfigValue(path));
+        auto* icon = new IconSourceView(ConfigValue(path), 20, std::nullopt, std::nullopt, false);
         auto* swatch = new IconSwatchButton(icon, name);
         swatch->setObjectName(QStringLiteral("swatch.") + name);
         connect(swatch, &QAbstractButton::clicked, this, [this, path] { m_model.writeLight(path); });

@@ -1,9 +1,9 @@
 #include "IconPickerField.h"
 
 #include "IconPickerCard.h"
-#include "ImageSourceView.h"
 #include "PickButton.h"
 
+#include "editor/preview/IconSourceView.h"
 #include "look/CardShape.h"
 #include "look/Eyebrow.h"
 #include "look/FieldChrome.h"
@@ -40,7 +40,8 @@ IconPickerField::IconPickerField(const PickerContext& context, const QString& ti
                                  const QString& placeholder, IconImageRole role, QWidget* parent)
     : QWidget(parent), m_context(context), m_title(title), m_value(value), m_model(std::move(value)),
       m_role(role), m_column(new QVBoxLayout(this)), m_pick(new PickButton),
-      m_text(new FieldChrome(placeholder, true)), m_preview(new ImageSourceView(34)) {
+      m_text(new FieldChrome(placeholder, true)),
+      m_preview(new IconSourceView(std::nullopt, 34, std::nullopt, std::nullopt, false)) {
     setObjectName(QStringLiteral("iconPicker.") + title);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(4);

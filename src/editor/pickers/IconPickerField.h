@@ -9,7 +9,7 @@
 class Eyebrow;
 class FieldChrome;
 class IconPickerCard;
-class ImageSourceView;
+class IconSourceView;
 class QVBoxLayout;
 class PickButton;
 
@@ -28,7 +28,7 @@ public:
     void setPickerShown(bool shown);
     IconPickerCard* card() const { return m_card; }
     FieldChrome* textField() const { return m_text; }
-    ImageSourceView* preview() const { return m_preview; }
+    IconSourceView* preview() const { return m_preview; }
 
 signals:
     // The card asks for the settings window (the library sheet's "Settings…").
@@ -45,6 +45,6 @@ private:
     QVBoxLayout* m_column;
     PickButton* m_pick;
     FieldChrome* m_text;
-    ImageSourceView* m_preview;
+    IconSourceView* m_preview;
     IconPickerCard* m_card = nullptr;
 };

@@ -9,8 +9,9 @@
 #include <QEvent>
 #include <QPainter>
 
-IconSourceView::IconSourceView(const std::optional<ConfigValue>& source, int size, const QColor& accent,
-                               const std::optional<QString>& fallback, bool symbolPalette, QWidget* parent)
+IconSourceView::IconSourceView(const std::optional<ConfigValue>& source, int size,
+                               const std::optional<QColor>& accent, const std::optional<QString>& fallback,
+                               bool symbolPalette, QWidget* parent)
     : QWidget(parent), m_source(source), m_size(size), m_accent(accent), m_fallback(fallback),
       m_symbolPalette(symbolPalette) {
     setObjectName(QStringLiteral("iconSource"));
@@ -29,11 +30,22 @@ void IconSourceView::setSource(const std::optional<ConfigValue>& source) {
     update();
 }
 
-void IconSourceView::setAccent(const QColor& accent) {
+void IconSourceView::setFallback(const std::optional<QString>& fallback) {
+    if (fallback == m_fallback)
+        return;
+    m_fallback = fallback;
+    update();
+}
+
+void IconSourceView::setAccent(const std::optional<QColor>& accent) {
     if (accent == m_accent)
         return;
     m_accent = accent;
     update();
+}
+
+QColor IconSourceView::accent() const {
+    return m_accent.value_or(Tokens::accent(Tokens::isDark(palette())));
 }
 
 QString IconSourceView::spec() const {
@@ -43,7 +55,7 @@ QString IconSourceView::spec() const {
 void IconSourceView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     IconPainter::paint(p, QRectF(0, 0, m_size, m_size), spec(),
-                       {m_accent, m_symbolPalette, Tokens::isDark(palette())});
+                       {accent(), m_symbolPalette, Tokens::isDark(palette())});
 }
 
 void IconSourceView::changeEvent(QEvent* event) {

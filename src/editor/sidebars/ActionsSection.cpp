@@ -11,7 +11,6 @@
 #include "catalog_io/StepLibrary.h"
 #include "editor/core/EditorState.h"
 #include "editor/fields/ActionKindStyle.h"
-#include "editor/fields/IconSourceSlot.h"
 #include "editor/fields/PickerFields.h"
 #include "editor/pickers/InstallomatorPick.h"
 #include "look/CardShape.h"

@@ -1,9 +1,10 @@
 #include "Capsule.h"
 
-#include "editor/fields/IconSourceSlot.h"
+#include "editor/preview/IconSourceView.h"
 #include "look/Tokens.h"
 #include "model/ConfigValue.h"
 
+#include <QEvent>
 #include <QPainter>
 
 Capsule::Capsule(const QString& text, std::optional<QColor> tint, std::optional<QString> icon,
@@ -13,9 +14,11 @@ Capsule::Capsule(const QString& text, std::optional<QColor> tint, std::optional<
     setFont(Tokens::system(12));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (icon) {
-        m_icon = new IconSourceSlot(16, this);
+        // A library item names its own picture: without a fallback, a form the view cannot draw
+        // shows the "?" placeholder rather than nothing.
+        m_icon = new IconSourceView(ConfigValue(*icon), 16, Tokens::secondaryText(Tokens::isDark(palette())),
+                                    std::nullopt, false, this);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_icon->setSource(ConfigValue(*icon), Tokens::secondaryText(Tokens::isDark(palette())), std::nullopt);
     }
 }
 
@@ -45,4 +48,11 @@ void Capsule::paintEvent(QPaintEvent*) {
     }
     p.setPen(Tokens::ink(dark));
     p.drawText(QRect(x, 0, width() - x - 9, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void Capsule::changeEvent(QEvent* event) {
+    // The icon's symbols take the secondary text colour of the current appearance.
+    if (event->type() == QEvent::PaletteChange && m_icon)
+        m_icon->setAccent(Tokens::secondaryText(Tokens::isDark(palette())));
+    QPushButton::changeEvent(event);
 }

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class IconSourceSlot;
+class IconSourceView;
 
 // A pill button of the sidebars' "New … by kind" and library rows: with a
 // tint, a kind pill (the tint faint as fill, stronger as outline); without, a
@@ -20,8 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::optional<QColor> m_tint;
-    IconSourceSlot* m_icon = nullptr;
+    IconSourceView* m_icon = nullptr;
 };

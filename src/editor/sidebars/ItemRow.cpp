@@ -1,6 +1,6 @@
 #include "ItemRow.h"
 
-#include "editor/fields/IconSourceSlot.h"
+#include "editor/preview/IconSourceView.h"
 #include "look/ElidedLabel.h"
 #include "look/KindBadge.h"
 #include "look/Symbols.h"
@@ -79,7 +79,8 @@ ItemRow::ItemRow(Data data, QWidget* parent) : QFrame(parent), m_data(std::move(
     arrows->addWidget(m_down);
     m_line->addLayout(arrows);
 
-    m_icon = new IconSourceSlot(30, this);
+    m_icon = new IconSourceView(std::nullopt, 30, std::nullopt, std::nullopt, false, this);
+    m_icon->setObjectName(QStringLiteral("itemRow.icon"));
     m_line->addWidget(m_icon);
 
     auto* text = new QVBoxLayout;
@@ -127,9 +128,10 @@ void ItemRow::setData(Data data) {
 }
 
 void ItemRow::apply() {
-    const bool dark = Tokens::isDark(palette());
-    const std::optional<QColor> tint = colorFromHex(m_data.badgeColorHex);
-    m_icon->setSource(m_data.icon, tint.value_or(Tokens::accent(dark)), m_data.fallbackIcon);
+    // The badge's colour tints the icon; the system accent stands in for a colour text that reads as none.
+    m_icon->setSource(m_data.icon);
+    m_icon->setFallback(m_data.fallbackIcon);
+    m_icon->setAccent(colorFromHex(m_data.badgeColorHex));
     m_title->setFullText(m_data.title);
     m_subtitle->setFullText(m_data.subtitle);
     m_subtitle->setVisible(!m_data.subtitle.isEmpty());

@@ -9,7 +9,7 @@
 #include <optional>
 
 class ElidedLabel;
-class IconSourceSlot;
+class IconSourceView;
 class KindBadge;
 class QHBoxLayout;
 class QPushButton;
@@ -72,7 +72,7 @@ private:
     bool m_dropTargeted = false;
     QPushButton* m_up;
     QPushButton* m_down;
-    IconSourceSlot* m_icon;
+    IconSourceView* m_icon;
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
     ToneLabel* m_warning;

@@ -1,12 +1,12 @@
 #include "BrandingPackageSheet.h"
 
 #include "PreflightExportSheetCard.h"
+#include "editor/preview/IconSourceView.h"
 #include "look/ElidedLabel.h"
 #include "look/Eyebrow.h"
 #include "look/LayoutItems.h"
 #include "look/LookButton.h"
 #include "look/PlainScrollArea.h"
-#include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 #include "model/Domain.h"
@@ -19,48 +19,13 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
 namespace {
-
-// The chosen file's picture, or the photo symbol while there is none to show.
-class SourceIcon : public QWidget {
-public:
-    explicit SourceIcon(QWidget* parent) : QWidget(parent) { setFixedSize(28, 28); }
-    void setSource(const std::optional<QString>& path) {
-        m_image = QImage();
-        if (path) {
-            QImageReader reader(*path);
-            reader.setAutoTransform(true);
-            m_image = reader.read();
-        }
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_image.isNull()) {
-            p.drawPixmap(rect(),
-                         Symbols::pixmap(QStringLiteral("photo"), 28,
-                                         Tokens::accent(Tokens::isDark(palette())), devicePixelRatioF()));
-            return;
-        }
-        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        p.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
-                    m_image);
-    }
-
-private:
-    QImage m_image;
-};
 
 class ReferenceRow : public SheetCard {
 public:
@@ -71,7 +36,10 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(10);
-        icon = new SourceIcon(this);
+        // The chosen file as the configuration would draw it; the photo symbol while there is none.
+        icon =
+            new IconSourceView(std::nullopt, 28, std::nullopt, QStringLiteral("symbol:photo"), false, this);
+        icon->setObjectName(QStringLiteral("branding.icon"));
         row->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
@@ -99,13 +67,13 @@ public:
         setBorder(
             source ? ToneLabel::ColorFor([](bool dark) { return Tokens::cardBorder(dark); })
                    : ToneLabel::ColorFor([](bool) { return Tokens::withOpacity(Tokens::warning(), 0.5); }));
-        icon->setSource(source);
+        icon->setSource(source ? std::optional<ConfigValue>(ConfigValue(*source)) : std::nullopt);
         from->setVisible(source.has_value());
         from->setFullText(source ? QStringLiteral("from ") + *source : QString());
         choose->setText(source ? QStringLiteral("Change…") : QStringLiteral("Choose…"));
     }
 
-    SourceIcon* icon;
+    IconSourceView* icon;
     ElidedLabel* from;
     LookButton* choose;
 };

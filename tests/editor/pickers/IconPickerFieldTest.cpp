@@ -8,8 +8,8 @@
 #include "editor/pickers/IconServiceHosts.h"
 #include "editor/pickers/IconSwatchButton.h"
 #include "editor/pickers/IconTabButton.h"
-#include "editor/pickers/ImageSourceView.h"
 #include "editor/pickers/JamfIconLibraryPopover.h"
+#include "editor/preview/IconSourceView.h"
 
 #include "look/DashedAddButton.h"
 #include "look/FieldChrome.h"
@@ -94,13 +94,13 @@ TEST_F(IconPickerFieldTest, TheTextFieldEditsTheLightTextAndEmptyingItRemovesThe
 
 TEST_F(IconPickerFieldTest, ThePreviewFallsBackToAPhotoOnlyForBannersAndBackgrounds) {
     field(std::nullopt, IconImageRole::banner);
-    EXPECT_EQ(m_field->preview()->shownText(), "symbol:photo");
+    EXPECT_EQ(m_field->preview()->spec(), "symbol:photo");
     field(std::nullopt, IconImageRole::background);
-    EXPECT_EQ(m_field->preview()->shownText(), "symbol:photo");
+    EXPECT_EQ(m_field->preview()->spec(), "symbol:photo");
     field(std::nullopt, IconImageRole::icon);
-    EXPECT_EQ(m_field->preview()->shownText(), "");
+    EXPECT_EQ(m_field->preview()->spec(), "");
     value.set(IconPickerModel::lightDark("##teal", "##red"));
-    EXPECT_EQ(m_field->preview()->shownText(), "##teal");
+    EXPECT_EQ(m_field->preview()->spec(), "##teal");
 }
 
 TEST_F(IconPickerFieldTest, TheCardOpensOnTheTabOfTheValue) {

@@ -5,8 +5,12 @@
 #include "support/JamfProStubServer.h"
 #include "support/ModelPrinters.h"
 
+#include "support/IconSourceForms.h"
+
 #include "editor/core/EditorState.h"
+#include "editor/fields/ActionEditor.h"
 #include "editor/sidebars/ActionsSection.h"
+#include "editor/sidebars/ItemRow.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/IconDropStatus.h"
@@ -62,6 +66,30 @@ TEST_F(IconDropOnRows, TheIconGoesToTheItemDroppedOn) {
     EXPECT_EQ(iconOf(1), server.iconURL(1));
     EXPECT_EQ(model.items(Domain::setupManager).at(1).keys(), (QStringList{"label", "recon", "icon"}));
     EXPECT_FALSE(section->dropStatus()->message().has_value());
+}
+
+// The dropped picture's address becomes the item's icon, and the row and the action's
+// editor show the picture itself, not the kind's symbol they showed before.
+TEST_F(IconDropOnRows, TheRowAndTheEditorShowTheDroppedPicture) {
+    section->resize(360, 600);
+    section->show();
+    QCoreApplication::processEvents();
+    await(section->dropIcon(png, 1));
+    QCoreApplication::processEvents();
+    const QString address = server.iconURL(1);
+    ASSERT_EQ(iconOf(1), address);
+    ASSERT_TRUE(IconSourceForms::downloaded(address));
+    ActionEditor header(model, 1, testPickers().context());
+    auto* row = section->findChild<ItemRow*>("actions.row.1");
+    ASSERT_NE(row, nullptr);
+    const QColor inventory("#30B0C7");
+    const IconSourceForms::Form dropped{
+        "dropped", ConfigValue(address), address, [](const QImage& image, const QColor&) {
+            const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+            EXPECT_TRUE(IconSourceForms::near(c, QColor(200, 40, 40), 12)) << qPrintable(c.name());
+        }};
+    IconSourceForms::expectDraws(row->findChild<QWidget*>("itemRow.icon"), dropped, 30, inventory);
+    IconSourceForms::expectDraws(header.findChild<QWidget*>("action.icon"), dropped, 40, inventory);
 }
 
 TEST_F(IconDropOnRows, AMovedItemIsFoundAgain) {

@@ -3,6 +3,7 @@
 #include "look/ElidedLabel.h"
 #include "look/Tokens.h"
 #include "model/ProjectModel.h"
+#include "support/IconSourceForms.h"
 #include "support/ModelPrinters.h"
 #include "support/ScriptedPanels.h"
 #include "support/StandardDefaults.h"
@@ -126,6 +127,49 @@ TEST_F(BrandingPackageSheetTest, FilesAlreadyOnThisMacResolveTheirRowsAndChoosin
     EXPECT_EQ(chooseButton(1)->text(), QStringLiteral("Change…"));
     EXPECT_NE(rows()[1]->borderColor(), Tokens::withOpacity(Tokens::warning(), 0.5));
     EXPECT_TRUE(buildButton()->isEnabled());
+}
+
+// A row shows the chosen file as the configuration will draw it, at 28 points: a picture in
+// the rounded square, a file that is no picture (a PDF, say) as the "?" placeholder, and the
+// photo symbol in the accent while nothing is chosen.
+TEST_F(BrandingPackageSheetTest, ARowShowsTheChosenFileAsTheConfigurationDrawsIt) {
+    IconSourceForms forms;
+    const QString pdf = dir.filePath(QStringLiteral("Terms.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+    }
+    const QString first =
+        QStringLiteral("/Library/Brisvale/nowhere-a-") + QString::number(qintptr(this)) + ".png";
+    const QString second =
+        QStringLiteral("/Library/Brisvale/nowhere-b-") + QString::number(qintptr(this)) + ".pdf";
+    referTo(first, second);
+    open();
+    ASSERT_EQ(rows().size(), 2);
+    const auto icon = [this](int row) {
+        return rows()[row]->findChild<QWidget*>(QStringLiteral("branding.icon"));
+    };
+    const QColor accent = Tokens::accent(Tokens::isDark(sheet->palette()));
+    const auto nothing = [](const QImage&, const QColor&) {};
+    IconSourceForms::expectDraws(icon(0), {"unresolved", ConfigValue(), "symbol:photo", nothing}, 28, accent);
+
+    panels.openAnswers = {QStringList{forms.imageFile()}, QStringList{pdf}};
+    for (int row : {0, 1})
+        rows()[row]->findChild<QAbstractButton*>(QStringLiteral("branding.choose"))->click();
+    const auto clipped = [](const QImage& image, const QColor&) {
+        EXPECT_TRUE(
+            IconSourceForms::near(image.pixelColor(14, 14), QColor::fromRgba(IconSourceForms::fileRed)));
+        EXPECT_LT(image.pixelColor(0, 0).alpha(), 40) << "the picture is cut to the rounded square";
+    };
+    IconSourceForms::expectDraws(
+        icon(0), {"picture", ConfigValue(forms.imageFile()), forms.imageFile(), clipped}, 28, accent);
+    const auto questionMark = [](const QImage& image, const QColor&) {
+        const QColor square = image.pixelColor(14, 3);
+        EXPECT_GT(square.alpha(), 0) << "the placeholder's square";
+        EXPECT_LE(qAbs(square.red() - square.blue()) + qAbs(square.green() - square.blue()), 6) << "in grey";
+    };
+    IconSourceForms::expectDraws(icon(1), {"pdf", ConfigValue(pdf), pdf, questionMark}, 28, accent);
 }
 
 TEST_F(BrandingPackageSheetTest, ALongPathGivesUpItsMiddleNotTheSheetsWidth) {
