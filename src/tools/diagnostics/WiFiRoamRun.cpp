@@ -327,10 +327,7 @@ QCoro::Task<void> WiFiRoamRun::zip() {
                      target};
     const ShellResult result = co_await m_runner.run(QStringLiteral("/usr/bin/ditto"), args);
     if (result.status == 0) {
-        const QString folder = QFileInfo(m_root).path();
-        m_status =
-            QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") +
-            (Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder));
+        m_status = QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") + zipPlace();
         emit changed();
         m_sources.reveal({QUrl::fromLocalFile(target)});
     } else {
@@ -356,6 +353,15 @@ void WiFiRoamRun::refreshRuns() {
         m_runs = runs;
         emit changed();
     }
+}
+
+QString WiFiRoamRun::rootText() const {
+    return rootName(m_root);
+}
+
+QString WiFiRoamRun::zipPlace() const {
+    const QString folder = QFileInfo(m_root).path();
+    return Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder);
 }
 
 void WiFiRoamRun::showRoot() {

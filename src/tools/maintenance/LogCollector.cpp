@@ -49,6 +49,11 @@ void LogCollector::setHours(int hours) {
     emit changed();
 }
 
+QString LogCollector::destination() const {
+    const std::optional<QString> desktop = m_sources.desktop();
+    return desktop ? Exporter::folderName(*desktop) : QStringLiteral("your Desktop");
+}
+
 QString LogCollector::commandLine(const QString& user, const QString& desktop, const QString& stamp,
                                   bool sysdiagnose, int hours) {
     const QStringList words{Shell::quote(LogCollectionScript::text()),
