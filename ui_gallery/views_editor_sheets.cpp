@@ -21,7 +21,8 @@ BrandingPackaging galleryPackaging() {
     return {[] { return QStringList(); },
             [](const BrandingPackageBuilder::BuildRequest&) -> QString {
                 throw BrandingPackageBuilder::BuildError(QStringLiteral("The gallery builds no packages."));
-            }};
+            },
+            {}};
 }
 
 ConfigDict sampleManager() {
