@@ -51,7 +51,9 @@ void LogCollector::setHours(int hours) {
 
 QString LogCollector::destination() const {
     const std::optional<QString> desktop = m_sources.desktop();
-    return desktop ? Exporter::folderName(*desktop) : QStringLiteral("your Desktop");
+    if (!desktop || Exporter::isDesktop(*desktop))
+        return QStringLiteral("on your Desktop");
+    return QStringLiteral("in ") + Exporter::folderName(*desktop);
 }
 
 QString LogCollector::commandLine(const QString& user, const QString& desktop, const QString& stamp,

@@ -496,11 +496,11 @@ TEST_F(LogCollectorPageTest, ThePageNamesTheFolderTheZipReallyGoesTo) {
             ASSERT_TRUE(QDir().rename(desktopFolder, desktopFolder + ".away"));
         }
         LogCollectorPage page(PageTestKit::context("logCollector", "Log Collector", held));
-        const QString where = withDesktop ? QStringLiteral("your Desktop") : QDir::homePath();
+        const QString where = withDesktop ? QStringLiteral("on your Desktop") : "in " + QDir::homePath();
         EXPECT_EQ(page.findChild<QLabel*>("logCollector.where")->text(),
-                  "Asks for an administrator password once. The zip lands on " + where + ".");
+                  "Asks for an administrator password once. The zip lands " + where + ".");
         EXPECT_EQ(page.findChild<LookButton*>("logCollector.collect")->toolTip(),
-                  "Gathers the logs into one zip on " + where + ". Asks for an admin password once.");
+                  "Gathers the logs into one zip " + where + ". Asks for an admin password once.");
         runner.adminResults = {{"ZIP_FAILED\n", {}, 1}};
         await(page.collector().collect());
         if (!withDesktop) {

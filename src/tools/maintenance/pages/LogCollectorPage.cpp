@@ -194,10 +194,10 @@ void LogCollectorPage::tick() {
 void LogCollectorPage::sync() {
     // Asked again on every change, so the texts follow a Desktop folder made or removed meanwhile.
     const QString destination = m_collector->destination();
-    m_collect->setToolTip(QStringLiteral("Gathers the logs into one zip on ") + destination +
+    m_collect->setToolTip(QStringLiteral("Gathers the logs into one zip ") + destination +
                           QStringLiteral(". Asks for an admin password once."));
-    m_where->setText(QStringLiteral("Asks for an administrator password once. The zip lands on ") +
-                     destination + u'.');
+    m_where->setText(QStringLiteral("Asks for an administrator password once. The zip lands ") + destination +
+                     u'.');
     const bool running = m_collector->running();
     m_collect->setText(running ? QStringLiteral("Collecting…") : QStringLiteral("Collect Logs"));
     m_collect->setEnabled(!running);
