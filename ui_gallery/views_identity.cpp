@@ -9,6 +9,7 @@
 #include "tools/identity/pages/FileVaultPage.h"
 #include "tools/identity/pages/UsersPage.h"
 
+#include <QCoroTask>
 #include <QPushButton>
 
 namespace {
@@ -117,6 +118,18 @@ QWidget* users(std::optional<UsersActions::Action> action) {
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-filevault"), [] { return fileVault(false); });
     Gallery::add(QStringLiteral("tool-filevault-newkey"), [] { return fileVault(true); });
+    // Adding a user with this system's own password check, which cannot run here.
+    Gallery::add(QStringLiteral("tool-filevault-unchecked"), [] {
+        auto* page = static_cast<FileVaultPage*>(fileVault(false));
+        FileVaultOperations& ops = page->operations();
+        ops.setAuthUser(QStringLiteral("alice"));
+        ops.setAuthPassword(QStringLiteral("secret"));
+        ops.setTargetUser(QStringLiteral("bob"));
+        ops.setTargetPassword(QStringLiteral("secret"));
+        QCoro::waitFor(ops.addUser());
+        page->setMinimumSize(1000, 1500);
+        return page;
+    });
     Gallery::add(QStringLiteral("tool-users"), [] { return users(std::nullopt); });
     // This machine's real runner, where dscl lists no one.
     Gallery::add(QStringLiteral("tool-users-none"), [] {
