@@ -146,4 +146,22 @@ const bool brandingRows = Gallery::add("branding-rows", [] {
         });
 });
 
+// With this system's own check for the packaging tools: Build says pkgbuild is missing
+// before any save panel.
+const bool brandingNoPkgbuild = Gallery::add("branding-no-pkgbuild", [] {
+    return sheet(
+        [](ProjectModel& m) {
+            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/etc/hostname")},
+                                         {QStringLiteral("background"), ConfigValue("/etc/os-release")}});
+        },
+        [](ProjectModel& m, EditorState&) {
+            BrandingPackaging packaging = galleryPackaging();
+            packaging.missingTool = BrandingPackaging::real().missingTool;
+            auto* sheet = new BrandingPackageSheet(m, FilePanels::system(), packaging);
+            if (packaging.missingTool(false))
+                sheet->build();
+            return sheet;
+        });
+});
+
 } // namespace
