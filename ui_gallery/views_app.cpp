@@ -7,6 +7,8 @@
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
 #include "app/ProjectWindow.h"
+#include "app/main/Composition.h"
+#include "catalog_io/Templates.h"
 #include "look/Eyebrow.h"
 #include "look/GlassBackdrop.h"
 #include "look/GlassCard.h"
@@ -16,6 +18,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "model/ProjectModel.h"
 #include "services/JamfProConnections.h"
 
 #include <QGridLayout>
@@ -125,10 +128,22 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("home-empty"), homeEmpty);
     Gallery::add(QStringLiteral("home-recents"), homeWithRecents);
     Gallery::add(QStringLiteral("look-sampler"), lookSampler);
+    // The window as the program makes it: the editor's content from the composition root on
+    // a project of the sample templates.
     Gallery::add(QStringLiteral("project-window"), [] {
-        auto* w = new ProjectWindow(new PlumoraDocument(&Gallery::app()), &Gallery::app().documents(),
-                                    &Gallery::app());
-        w->applyImport(warningsResult());
+        auto* document = new PlumoraDocument(&Gallery::app());
+        document->setUntitledName(QStringLiteral("Untitled"));
+        ProjectModel& model = document->model();
+        model.setSetupManager(Templates::sampleSetupManager(MDMTarget::jamfPro));
+        model.setSetupChecklist(Templates::sampleChecklist());
+        model.setWelcome(Templates::sampleWelcome());
+        auto* w = new ProjectWindow(document, &Gallery::app().documents(), &Gallery::app(),
+                                    &Composition::editorContent);
+        // An import with warnings, as a real one of the same project leaves it.
+        ImportProfileResult imported = warningsResult();
+        imported.domains.insert(Domain::welcome, model.welcome());
+        imported.domains.insert(Domain::setupManager, model.setupManager());
+        w->applyImport(imported);
         return w;
     });
     Gallery::add(QStringLiteral("import-banner-warnings"), [] { return banner(warningsResult()); });

@@ -50,23 +50,9 @@ PlatformConnection& galleryConnection(QObject* owner, bool configured) {
     return *connection;
 }
 
+// As the tools window makes it: the tool's own catalogue entry.
 ToolContext blueprintContext() {
-    ToolContext c(GalleryTools().services());
-    c.tool.id = QStringLiteral("profileToBlueprint");
-    c.tool.title = QStringLiteral("Profile to Blueprint");
-    c.tool.blurb = QStringLiteral(
-        "Move a Jamf Pro profile or .mobileconfig to a blueprint: test it, deploy it, retire the old one.");
-    c.tool.symbol = QStringLiteral("arrow.triangle.branch");
-    c.tool.groupTitle = QStringLiteral("Jamf");
-    c.tool.whenToUse = QStringLiteral(
-        "You're moving a Jamf Pro configuration profile to a blueprint (Jamf's declarative management).");
-    c.tool.steps = {
-        QStringLiteral(
-            "Start with Check All Profiles to see which profiles can move as they are. Nothing deploys."),
-        QStringLiteral("Click Convert… on a Ready row (or load a profile or drop a .mobileconfig below)."),
-        QStringLiteral("Read \"What converts\". Anything orange or red needs a decision."),
-        QStringLiteral("Pick groups, start with \"Create only\" to test, then deploy when you're happy.")};
-    return c;
+    return ToolContext(GalleryTools().services(), Tool(Tool::profileToBlueprint).info());
 }
 
 ConfigDict payload(const QString& type, ConfigDict extra = {}) {
@@ -167,9 +153,7 @@ QWidget* sendCard(bool configured, bool filled) {
 
 // The payload builder with the card in its place below the output.
 QWidget* payloadBuilderWithSendCard() {
-    ToolContext c(GalleryTools().services());
-    c.tool.id = QStringLiteral("payloadBuilder");
-    c.tool.title = QStringLiteral("PPPC Payload Builder");
+    const ToolContext c(GalleryTools().services(), Tool(Tool::payloadBuilder).info());
     auto* page = new PayloadBuilderPage(c);
     auto* card = new SendToJamfCard(galleryConnection(page, true));
     QObject::connect(page, &PayloadBuilderPage::sendInputsChanged, card, &SendToJamfCard::setInputs);

@@ -30,17 +30,6 @@
 
 namespace {
 
-ToolContext diagnosticsContext(const QString& id, const QString& title, const QString& blurb,
-                               const QString& symbol, CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = id;
-    c.tool.title = title;
-    c.tool.blurb = blurb;
-    c.tool.symbol = symbol;
-    c.tool.groupTitle = QStringLiteral("Diagnostics");
-    return c;
-}
-
 void bundle(const QString& path, const QString& name, const QString& version, const QString& id) {
     QDir().mkpath(path + QStringLiteral("/Contents/MacOS"));
     QFile exe(path + QStringLiteral("/Contents/MacOS/") + name);
@@ -84,10 +73,7 @@ QWidget* appInventory(bool filtered) {
     runner->answers[QStringLiteral("/usr/bin/lipo -archs ") + old +
                     QStringLiteral("/Contents/MacOS/OldTool")] = {QStringLiteral("x86_64\n"), {}, 0};
 
-    auto* page = new AppInventoryPage(diagnosticsContext(
-        QStringLiteral("appInventory"), QStringLiteral("App Inventory"),
-        QStringLiteral("Every app on this Mac with its signature, Gatekeeper verdict and architecture."),
-        QStringLiteral("square.grid.2x2"), runner));
+    auto* page = new AppInventoryPage(GalleryTools::context(Tool::appInventory, runner));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     page->scanner().setSourcesForTesting({apps}, home);
     page->setHomeForTesting(home);
@@ -122,12 +108,7 @@ JamfProConnections& galleryConnections() {
 }
 
 QWidget* connectionsPage() {
-    ToolContext c =
-        diagnosticsContext(QStringLiteral("jamfConnections"), QStringLiteral("Jamf Pro Connections"),
-                           QStringLiteral("Your Jamf Pro servers, saved once. Computer Lookup, Icon Uploader "
-                                          "and Ondrel use the active one."),
-                           QStringLiteral("server.rack"), nullptr);
-    c.tool.groupTitle = QStringLiteral("Jamf");
+    ToolContext c = GalleryTools::context(Tool::jamfConnections, nullptr);
     GalleryTools tools;
     tools.connections = &galleryConnections();
     auto* page = new JamfConnectionsPage(ToolContext(tools.services(), c.tool));
@@ -164,10 +145,7 @@ QWidget* securityPosture() {
         QStringLiteral("{\"SPiBridgeDataType\": [{\"ibridge_secure_boot\": \"Full Security\"}]}"), {}, 0};
     runner->answers[QStringLiteral("/usr/sbin/sysadminctl")] = {
         {}, QStringLiteral("sysadminctl[812:4410] Secure token is ENABLED for user alice\n"), 0};
-    auto* page = new SecurityPosturePage(diagnosticsContext(
-        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
-        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
-        QStringLiteral("lock.shield"), runner));
+    auto* page = static_cast<SecurityPosturePage*>(GalleryTools::page(Tool::securityPosture, runner));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     page->posture().run();
     page->setMinimumSize(1000, 860);
@@ -180,10 +158,8 @@ QWidget* securityPosture() {
 // This machine's real runner, where none of the macOS tools exist: every row says why
 // it couldn't be checked.
 QWidget* securityPostureUnchecked() {
-    auto* page = new SecurityPosturePage(diagnosticsContext(
-        QStringLiteral("securityPosture"), QStringLiteral("Security Posture"),
-        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
-        QStringLiteral("lock.shield"), &CommandRunner::shell()));
+    auto* page =
+        static_cast<SecurityPosturePage*>(GalleryTools::page(Tool::securityPosture, &CommandRunner::shell()));
     page->setMinimumSize(1000, 860);
     page->show();
     QEventLoop loop;
@@ -201,10 +177,7 @@ QWidget* appInventoryNone() {
     static QTemporaryDir dir;
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home + QStringLiteral("/Applications"));
-    auto* page = new AppInventoryPage(diagnosticsContext(
-        QStringLiteral("appInventory"), QStringLiteral("App Inventory"),
-        QStringLiteral("Every installed app with version, Team ID, notarization and architecture."),
-        QStringLiteral("square.grid.3x3"), &CommandRunner::shell()));
+    auto* page = new AppInventoryPage(GalleryTools::context(Tool::appInventory, &CommandRunner::shell()));
     page->scanner().setSourcesForTesting({home + QStringLiteral("/Applications")}, home);
     page->setHomeForTesting(home);
     page->setMinimumSize(1000, 500);
@@ -224,7 +197,9 @@ QWidget* appInventoryNone() {
 QWidget* wifiRoamTest(bool started) {
     auto* dir = new QTemporaryDir; // kept for the gallery's run
     auto* defaults = new UserDefaults(dir->filePath(QStringLiteral("wifi.plist")));
-    const QString root = dir->filePath(QStringLiteral("Desktop/WiFi6E-Test"));
+    // Where the page itself keeps its runs (the gallery's own Desktop), emptied for each picture.
+    const QString root = WiFiRoam::root().toLocalFile().chopped(1);
+    QDir(root).removeRecursively();
     auto* runner = new GalleryRunner;
     runner->root = [root](const QString& command) {
         const qsizetype at = command.indexOf(root + u'/');
@@ -236,17 +211,12 @@ QWidget* wifiRoamTest(bool started) {
                          "    Channel : 6g37/160\n");
         return ShellResult{QStringLiteral("STARTED\n"), {}, 0};
     };
-    ToolContext c = diagnosticsContext(
-        QStringLiteral("wifiRoamTest"), QStringLiteral("Wi-Fi Debug Test"),
-        QStringLiteral(
-            "Walk a path with Wi-Fi 6E on, then off, with Wi-Fi logging, and zip it for the wireless team."),
-        QStringLiteral("wifi.exclamationmark"), runner);
+    ToolContext c = GalleryTools::context(Tool::wifiRoamTest, runner);
     GalleryTools tools;
     tools.runner = runner;
     tools.defaults = defaults;
     const ToolContext onDefaults(tools.services(), c.tool);
     WiFiRoamRun::Sources sources;
-    sources.root = root;
     sources.userName = [] { return QStringLiteral("alex"); };
     auto* page = new WiFiRoamTestPage(onDefaults, sources);
     if (started) {

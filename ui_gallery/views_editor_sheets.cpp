@@ -21,7 +21,8 @@ BrandingPackaging galleryPackaging() {
     return {[] { return QStringList(); },
             [](const BrandingPackageBuilder::BuildRequest&) -> QString {
                 throw BrandingPackageBuilder::BuildError(QStringLiteral("The gallery builds no packages."));
-            }};
+            },
+            {}};
 }
 
 ConfigDict sampleManager() {
@@ -142,6 +143,24 @@ const bool brandingRows = Gallery::add("branding-rows", [] {
         },
         [](ProjectModel& m, EditorState&) {
             return new BrandingPackageSheet(m, FilePanels::system(), galleryPackaging());
+        });
+});
+
+// With this system's own check for the packaging tools: Build says pkgbuild is missing
+// before any save panel.
+const bool brandingNoPkgbuild = Gallery::add("branding-no-pkgbuild", [] {
+    return sheet(
+        [](ProjectModel& m) {
+            m.setSetupManager(ConfigDict{{QStringLiteral("icon"), ConfigValue("/etc/hostname")},
+                                         {QStringLiteral("background"), ConfigValue("/etc/os-release")}});
+        },
+        [](ProjectModel& m, EditorState&) {
+            BrandingPackaging packaging = galleryPackaging();
+            packaging.missingTool = BrandingPackaging::real().missingTool;
+            auto* sheet = new BrandingPackageSheet(m, FilePanels::system(), packaging);
+            if (packaging.missingTool(false))
+                sheet->build();
+            return sheet;
         });
 });
 

@@ -1,16 +1,12 @@
-// The Ondrel editor window: its content with placeholder panels, the toolbar
+// The Ondrel editor window: its content as the composition root makes it, the toolbar
 // on each tab, the test-run menus and the active-server badge.
 #include "Gallery.h"
 #include "NoVault.h"
 #include "app/main/Composition.h"
 
-#include "app/PathSwitcher.h"
 #include "app/PlumoraDocument.h"
 #include "catalog_io/Templates.h"
-#include "editor/core/EditorState.h"
 #include "editor/window/ActiveServerBadge.h"
-#include "editor/window/ContentView.h"
-#include "editor/window/ToolbarBar.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
 #include "services/JamfProConnections.h"
@@ -51,10 +47,8 @@ QWidget* content(ProductTab tab) {
     holder->setMinimumSize(1600, 960);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new ContentView(sampleDocument(holder, tab)->model(), Composition::editorServices(),
-                                 Composition::debugRunners(), BrandingPackaging::real());
-    view->toolbar()->setPathSwitcher(new PathSwitcher(AppPath::ondrel));
-    layout->addWidget(view);
+    // The composition root's own editor content, as every project window gets it.
+    layout->addWidget(Composition::editorContent(sampleDocument(holder, tab), nullptr));
     return holder;
 }
 

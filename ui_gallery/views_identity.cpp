@@ -9,6 +9,7 @@
 #include "tools/identity/pages/FileVaultPage.h"
 #include "tools/identity/pages/UsersPage.h"
 
+#include <QCoroTask>
 #include <QPushButton>
 
 namespace {
@@ -75,24 +76,10 @@ GalleryRunner* macRunner(QObject* owner) {
     return runner;
 }
 
-ToolContext identityContext(const QString& id, const QString& title, const QString& blurb,
-                            CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = id;
-    c.tool.title = title;
-    c.tool.blurb = blurb;
-    c.tool.symbol = QStringLiteral("lock.shield");
-    c.tool.groupTitle = QStringLiteral("FileVault and Users");
-    return c;
-}
-
 QWidget* fileVault(bool withKey) {
     auto* holder = new QObject;
     GalleryRunner* runner = macRunner(holder);
-    auto* page = new FileVaultPage(identityContext(
-        QStringLiteral("fileVault"), QStringLiteral("FileVault Tools"),
-        QStringLiteral("Authenticated restart, FileVault users, recovery key and Remote Management."),
-        runner));
+    auto* page = static_cast<FileVaultPage*>(GalleryTools::page(Tool::fileVault, runner));
     holder->setParent(page);
     if (withKey) {
         // A rotation as fdesetup answers it.
@@ -115,9 +102,7 @@ QWidget* fileVault(bool withKey) {
 QWidget* users(std::optional<UsersActions::Action> action) {
     auto* holder = new QObject;
     GalleryRunner* runner = macRunner(holder);
-    auto* page = new UsersPage(identityContext(
-        QStringLiteral("users"), QStringLiteral("Users"),
-        QStringLiteral("Local accounts, passwords, Secure Tokens and admin rights."), runner));
+    auto* page = static_cast<UsersPage*>(GalleryTools::page(Tool::users, runner));
     holder->setParent(page);
     UsersActions& state = page->actions();
     if (action) {
@@ -133,13 +118,22 @@ QWidget* users(std::optional<UsersActions::Action> action) {
 const bool registered = [] {
     Gallery::add(QStringLiteral("tool-filevault"), [] { return fileVault(false); });
     Gallery::add(QStringLiteral("tool-filevault-newkey"), [] { return fileVault(true); });
+    // Adding a user with this system's own password check, which cannot run here.
+    Gallery::add(QStringLiteral("tool-filevault-unchecked"), [] {
+        auto* page = static_cast<FileVaultPage*>(fileVault(false));
+        FileVaultOperations& ops = page->operations();
+        ops.setAuthUser(QStringLiteral("alice"));
+        ops.setAuthPassword(QStringLiteral("secret"));
+        ops.setTargetUser(QStringLiteral("bob"));
+        ops.setTargetPassword(QStringLiteral("secret"));
+        QCoro::waitFor(ops.addUser());
+        page->setMinimumSize(1000, 1500);
+        return page;
+    });
     Gallery::add(QStringLiteral("tool-users"), [] { return users(std::nullopt); });
     // This machine's real runner, where dscl lists no one.
     Gallery::add(QStringLiteral("tool-users-none"), [] {
-        auto* page = new UsersPage(
-            identityContext(QStringLiteral("users"), QStringLiteral("Users"),
-                            QStringLiteral("Local accounts, passwords, Secure Tokens and admin rights."),
-                            &CommandRunner::shell()));
+        auto* page = static_cast<UsersPage*>(GalleryTools::page(Tool::users, &CommandRunner::shell()));
         page->setMinimumSize(1000, 600);
         page->show();
         settle([page] { return !page->actions().loading(); });

@@ -39,16 +39,10 @@ public:
     QCoro::Task<> remove(QString) override { co_return; }
 };
 
-// The context of one Jamf tool's page, as the tools window describes it.
-ToolContext jamfTool(const QString& id, const QString& title, const QString& blurb, const QString& symbol,
-                     const ToolServices& services = GalleryTools().services()) {
-    ToolContext context(services);
-    context.tool.id = id;
-    context.tool.title = title;
-    context.tool.blurb = blurb;
-    context.tool.symbol = symbol;
-    context.tool.groupTitle = QStringLiteral("Jamf");
-    return context;
+// The context of one Jamf tool's page as the tools window makes it (the tool's own
+// catalogue entry), on the services given.
+ToolContext jamfTool(Tool tool, const ToolServices& services) {
+    return ToolContext(services, tool.info());
 }
 
 GalleryJamfServer& lookupServer() {
@@ -96,10 +90,7 @@ QWidget* computerLookup(int stage) {
     none.setConnections({});
     GalleryTools tools;
     tools.connections = stage == 0 ? &none : &store;
-    ToolContext context =
-        jamfTool(QStringLiteral("computerLookup"), QStringLiteral("Computer Lookup"),
-                 QStringLiteral("Find a computer in Jamf Pro and see its inventory, passwords and keys."),
-                 QStringLiteral("magnifyingglass"), tools.services());
+    ToolContext context = jamfTool(Tool::computerLookup, tools.services());
     auto* page = new ComputerLookupPage(context);
     page->setMinimumSize(1000, stage == 2 ? 1400 : 700);
     page->show();
@@ -145,9 +136,7 @@ QWidget* iconUploader(int stage) {
     }
     GalleryTools tools;
     tools.connections = &store;
-    ToolContext context = jamfTool(QStringLiteral("iconUploader"), QStringLiteral("Icon Uploader"),
-                                   QStringLiteral("Upload a folder of icons to Jamf Pro and get their URLs."),
-                                   QStringLiteral("photo.on.rectangle"), tools.services());
+    ToolContext context = jamfTool(Tool::iconUploader, tools.services());
     auto* page = new IconUploaderPage(context);
     page->setMinimumSize(1000, 800);
     page->show();
@@ -188,10 +177,7 @@ QWidget* jamfProtect(bool checked) {
             "waiting for user]\n"),
         {},
         0};
-    ToolContext context =
-        jamfTool(QStringLiteral("jamfProtect"), QStringLiteral("Jamf Protect"),
-                 QStringLiteral("Is Jamf Protect installed, approved and protecting this Mac?"),
-                 QStringLiteral("shield.lefthalf.filled"), GalleryTools::running(runner));
+    ToolContext context = jamfTool(Tool::jamfProtect, GalleryTools::running(runner));
     auto check = std::make_shared<JamfProtectCheck>(*runner);
     if (checked)
         QCoro::waitFor(check->run(false));
@@ -217,10 +203,7 @@ QWidget* jamfConnect() {
             "2026-12-31 06:00:01.000 Df Jamf Connect[512:1a2b] [com.jamf.connect:Auth] Token refreshed\n"),
         {},
         0};
-    ToolContext context =
-        jamfTool(QStringLiteral("jamfConnect"), QStringLiteral("Jamf Connect"),
-                 QStringLiteral("Login window, settings, launch agents and the signed-in user."),
-                 QStringLiteral("person.badge.key"), GalleryTools::running(runner));
+    ToolContext context = jamfTool(Tool::jamfConnect, GalleryTools::running(runner));
     auto check = std::make_shared<JamfConnectCheck>(
         *runner, JamfConnectCheck::Places{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"),
                                           QStringLiteral("alex"), 501});

@@ -1,6 +1,7 @@
 // The maintenance tools: Mac Health, Resets, Network Check, Log Collector and Script Runner.
 #include "Gallery.h"
 #include "GalleryRunner.h"
+#include "GallerySettle.h"
 #include "GalleryTools.h"
 
 #include "toolkit/ToolContext.h"
@@ -53,17 +54,6 @@ GalleryRunner* runnerFor(QObject* owner) {
     return runner;
 }
 
-ToolContext maintenanceContext(const QString& id, const QString& title, const QString& blurb,
-                               const QString& symbol, CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = id;
-    c.tool.title = title;
-    c.tool.blurb = blurb;
-    c.tool.symbol = symbol;
-    c.tool.groupTitle = QStringLiteral("Maintenance");
-    return c;
-}
-
 QWidget* macHealth() {
     auto* holder = new QObject;
     GalleryRunner* runner = runnerFor(holder);
@@ -75,23 +65,26 @@ QWidget* macHealth() {
                                return std::optional(MacHealth::DiskUsage{212'400'000'000, 494'380'000'000});
                            }});
     QCoro::waitFor(health->run());
-    auto* page = new MacHealthPage(
-        maintenanceContext(QStringLiteral("macHealth"), QStringLiteral("Mac Health"),
-                           QStringLiteral("Model, serial, macOS, uptime, disk and battery at a glance."),
-                           QStringLiteral("stethoscope"), runner),
-        health);
+    auto* page = new MacHealthPage(GalleryTools::context(Tool::macHealth, runner), health);
     holder->setParent(page);
     page->setMinimumSize(1000, 900);
+    return page;
+}
+
+// This machine's real runner, where neither system_profiler nor sw_vers exists: the
+// rows they would fill read "n/a", and the page says why.
+QWidget* macHealthUnread() {
+    auto* page = static_cast<MacHealthPage*>(GalleryTools::page(Tool::macHealth, &CommandRunner::shell()));
+    page->setMinimumSize(1000, 900);
+    page->show();
+    settle([page] { return !page->health().rows().isEmpty() && !page->health().running(); });
     return page;
 }
 
 QWidget* resets(bool withResult) {
     auto* holder = new QObject;
     GalleryRunner* runner = runnerFor(holder);
-    auto* page = new ResetsPage(maintenanceContext(
-        QStringLiteral("resets"), QStringLiteral("Resets"),
-        QStringLiteral("Flush DNS, rebuild Launch Services and Spotlight, clear icon caches."),
-        QStringLiteral("arrow.counterclockwise"), runner));
+    auto* page = static_cast<ResetsPage*>(GalleryTools::page(Tool::resets, runner));
     holder->setParent(page);
     if (withResult)
         QCoro::waitFor(page->resets().flushDNS());
@@ -106,12 +99,7 @@ QWidget* networkCheck(bool checked) {
     GalleryRunner* runner = runnerFor(holder);
     auto check = std::make_shared<NetworkCheck>(
         *runner, NetworkProbe::probe, [] { return std::optional<QString>(); }, QList<NetworkCheck::Host>{});
-    auto* page = new NetworkCheckPage(
-        maintenanceContext(
-            QStringLiteral("networkCheck"), QStringLiteral("Network Check"),
-            QStringLiteral("Reachability of Apple's enrollment, update and push hosts and your MDM."),
-            QStringLiteral("network"), runner),
-        check);
+    auto* page = new NetworkCheckPage(GalleryTools::context(Tool::networkCheck, runner), check);
     holder->setParent(page);
     check->setServerURL(QStringLiteral("https://acme.jamfcloud.com"));
     if (checked) {
@@ -152,17 +140,13 @@ QWidget* logCollector(bool done) {
     };
     auto collector = std::make_shared<LogCollector>(
         *runner, LogCollector::Sources{
-                     [] { return std::optional(QStringLiteral("/Users/alex/Desktop")); },
+                     {}, // the gallery's own Desktop, as the page finds it
                      [] { return QStringLiteral("alex"); },
                      {},
                      [](const QString& path) { return path == QLatin1String("/usr/local/bin/jamf"); }});
     if (done)
         QCoro::waitFor(collector->collect());
-    auto* page = new LogCollectorPage(
-        maintenanceContext(QStringLiteral("logCollector"), QStringLiteral("Log Collector"),
-                           QStringLiteral("One zip of the logs a support desk asks for."),
-                           QStringLiteral("archivebox"), runner),
-        collector);
+    auto* page = new LogCollectorPage(GalleryTools::context(Tool::logCollector, runner), collector);
     holder->setParent(page);
     page->setMinimumSize(1000, 1000);
     return page;
@@ -201,11 +185,7 @@ QWidget* scriptRunner(bool ran) {
         state->setParam(0, QStringLiteral("keep-settings"));
         QCoro::waitFor(state->run());
     }
-    auto* page = new ScriptRunnerPage(
-        maintenanceContext(QStringLiteral("scriptRunner"), QStringLiteral("Script Runner"),
-                           QStringLiteral("Write, save and run scripts as you or as root."),
-                           QStringLiteral("terminal"), runner),
-        state);
+    auto* page = new ScriptRunnerPage(GalleryTools::context(Tool::scriptRunner, runner), state);
     holder->setParent(page);
     page->setMinimumSize(1000, ran ? 1100 : 900);
     return page;
@@ -219,6 +199,7 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("tool-networkcheck"), [] { return networkCheck(false); });
     Gallery::add(QStringLiteral("tool-networkcheck-results"), [] { return networkCheck(true); });
     Gallery::add(QStringLiteral("tool-machealth"), [] { return macHealth(); });
+    Gallery::add(QStringLiteral("tool-machealth-unread"), macHealthUnread);
     Gallery::add(QStringLiteral("tool-resets"), [] { return resets(false); });
     Gallery::add(QStringLiteral("tool-resets-result"), [] { return resets(true); });
     return true;

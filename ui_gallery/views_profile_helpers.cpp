@@ -23,16 +23,6 @@
 
 namespace {
 
-ToolContext showMeYourIDContext(CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = QStringLiteral("showMeYourID");
-    c.tool.title = QStringLiteral("Show Me Your ID");
-    c.tool.blurb = QStringLiteral("Drop an app to get its bundle ID, Team ID, signature and icon.");
-    c.tool.symbol = QStringLiteral("person.text.rectangle");
-    c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    return c;
-}
-
 QWidget* showMeYourID(bool loaded) {
     static QTemporaryDir dir;
     const QString app = dir.filePath(QStringLiteral("WorkSuite.app"));
@@ -72,7 +62,7 @@ QWidget* showMeYourID(bool loaded) {
                        "certificate leaf[subject.OU] = ABCDE12345\n"),
         {},
         0};
-    auto* page = new ShowMeYourIDPage(showMeYourIDContext(runner));
+    auto* page = static_cast<ShowMeYourIDPage*>(GalleryTools::page(Tool::showMeYourID, runner));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     if (loaded) {
         QEventLoop loop;
@@ -87,16 +77,6 @@ QWidget* showMeYourID(bool loaded) {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     return page;
-}
-
-ToolContext payloadContext(CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = QStringLiteral("payloadBuilder");
-    c.tool.title = QStringLiteral("Payload Builder");
-    c.tool.blurb = QStringLiteral("Build PPPC, login item and notification payloads for apps.");
-    c.tool.symbol = QStringLiteral("shippingbox");
-    c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    return c;
 }
 
 // An installed app the builder inspects: its Info.plist, and codesign's answers for it.
@@ -129,7 +109,8 @@ QString galleryApp(const QTemporaryDir& dir, GalleryRunner& runner, const QStrin
 QWidget* payloadBuilder(PayloadBuilder::Kind kind, PayloadBuilder::OutputFormat format, bool withApps) {
     static QTemporaryDir dir;
     auto* runner = new GalleryRunner;
-    auto* page = new PayloadBuilderPage(payloadContext(runner));
+    // As the tools window makes it: with the Send to Jamf card below the output.
+    auto* page = static_cast<PayloadBuilderPage*>(GalleryTools::page(Tool::payloadBuilder, runner));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     PayloadBuilderModel& model = page->model();
     if (withApps) {
@@ -171,17 +152,6 @@ QWidget* payloadBuilder(PayloadBuilder::Kind kind, PayloadBuilder::OutputFormat 
     return page;
 }
 
-ToolContext context(CommandRunner* runner, const char* id, const char* title, const char* blurb,
-                    const char* symbol) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = QString::fromLatin1(id);
-    c.tool.title = QString::fromLatin1(title);
-    c.tool.blurb = QString::fromLatin1(blurb);
-    c.tool.symbol = QString::fromLatin1(symbol);
-    c.tool.groupTitle = QStringLiteral("Profile Helpers");
-    return c;
-}
-
 const char* const dumpbtm = R"(========================
  Records for UID -2 : FFFFEEEE-DDDD-CCCC-BBBB-AAAAFFFFFFFE
 ========================
@@ -221,9 +191,7 @@ QWidget* backgroundItems(bool loaded, bool failed) {
         return failed ? ShellResult{{}, QStringLiteral("Cancelled: the admin helper isn't turned on."), -128}
                       : ShellResult{QString::fromUtf8(dumpbtm), {}, 0};
     };
-    auto* page =
-        new BackgroundItemsPage(context(runner, "backgroundItems", "Approved Background Items",
-                                        "See which login and background items are approved.", "gearshape.2"));
+    auto* page = static_cast<BackgroundItemsPage*>(GalleryTools::page(Tool::backgroundItems, runner));
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     page->setUserIDForTesting(501);
     if (loaded) {
@@ -243,9 +211,7 @@ QWidget* backgroundItems(bool loaded, bool failed) {
 
 QWidget* approvedNotifications(bool loaded) {
     static QTemporaryDir home;
-    auto* page = new ApprovedNotificationsPage(
-        context(nullptr, "notifications", "Approved Notifications",
-                "List the apps with notification settings for this user.", "bell.badge"));
+    auto* page = static_cast<ApprovedNotificationsPage*>(GalleryTools::page(Tool::notifications));
     if (loaded) {
         const QString folder = home.filePath(QStringLiteral("Library/Preferences"));
         QDir().mkpath(folder);

@@ -67,17 +67,6 @@ const QString profilesXml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-
 </plist>
 )");
 
-ToolContext context(const QString& id, const QString& title, const QString& blurb, const QString& group,
-                    CommandRunner* runner) {
-    ToolContext c(GalleryTools::running(runner));
-    c.tool.id = id;
-    c.tool.title = title;
-    c.tool.blurb = blurb;
-    c.tool.symbol = QStringLiteral("person.badge.key");
-    c.tool.groupTitle = group;
-    return c;
-}
-
 template <typename Page> Page* owning(Page* page, GalleryRunner* runner) {
     QObject::connect(page, &QObject::destroyed, [runner] { delete runner; });
     page->setMinimumSize(1000, 760);
@@ -87,11 +76,8 @@ template <typename Page> Page* owning(Page* page, GalleryRunner* runner) {
 QWidget* profileViewer(bool selected) {
     auto* runner = new GalleryRunner;
     runner->root = [](const QString&) { return ShellResult{profilesXml, {}, 0}; };
-    auto* page = owning(
-        new ProfileViewerPage(context(QStringLiteral("profileViewer"), QStringLiteral("Profile Viewer"),
-                                      QStringLiteral("Installed configuration profiles, secrets masked."),
-                                      QStringLiteral("Diagnostics"), runner)),
-        runner);
+    auto* page =
+        owning(static_cast<ProfileViewerPage*>(GalleryTools::page(Tool::profileViewer, runner)), runner);
     page->viewer().loadAll();
     if (selected)
         page->viewer().setSelected(page->viewer().profiles().first());
@@ -107,11 +93,7 @@ QWidget* psso() {
         {},
         0};
     runner->root = [](const QString&) { return ShellResult{}; };
-    auto* page = owning(new PssoPage(context(
-                            QStringLiteral("psso"), QStringLiteral("Platform SSO"),
-                            QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
-                            QStringLiteral("Identity"), runner)),
-                        runner);
+    auto* page = owning(static_cast<PssoPage*>(GalleryTools::page(Tool::psso, runner)), runner);
     page->readStatus();
     page->setDebug(false);
     return page;
@@ -125,11 +107,7 @@ QWidget* tickets() {
                        "alice@EXAMPLE.COM\n"),
         {},
         0};
-    auto* page =
-        owning(new TicketsPage(context(QStringLiteral("tickets"), QStringLiteral("SSO and Kerberos Tickets"),
-                                       QStringLiteral("Kerberos SSO realms, credential caches and tickets."),
-                                       QStringLiteral("Identity"), runner)),
-               runner);
+    auto* page = owning(static_cast<TicketsPage*>(GalleryTools::page(Tool::tickets, runner)), runner);
     page->checkTickets();
     return page;
 }
@@ -141,10 +119,7 @@ QWidget* enrollment() {
                        "https://mdm.example.com/mdm\n"),
         {},
         0};
-    auto* page = owning(new EnrollmentPage(context(QStringLiteral("enrollment"), QStringLiteral("Enrollment"),
-                                                   QStringLiteral("Enrollment state and installed profiles."),
-                                                   QStringLiteral("Identity"), runner)),
-                        runner);
+    auto* page = owning(static_cast<EnrollmentPage*>(GalleryTools::page(Tool::enrollment, runner)), runner);
     page->readStatus();
     return page;
 }
@@ -171,11 +146,8 @@ QWidget* verifiedTokens() {
         0};
     runner->answers[QStringLiteral("/usr/bin/dscl")] = {
         QStringLiteral("alice                    AAAA1111-2222-4333-8444-555566667777\n"), {}, 0};
-    auto* page = owning(
-        new VerifiedTokensPage(context(QStringLiteral("verifiedTokens"), QStringLiteral("Verified Tokens"),
-                                       QStringLiteral("Bootstrap Token and volume owners."),
-                                       QStringLiteral("FileVault and Users"), runner)),
-        runner);
+    auto* page =
+        owning(static_cast<VerifiedTokensPage*>(GalleryTools::page(Tool::verifiedTokens, runner)), runner);
     page->tokens().check();
     return page;
 }

@@ -14,6 +14,7 @@
 #include "toolkit/ToolCatalogue.h"
 #include "toolkit/ToolContext.h"
 #include "toolkit/ToolPage.h"
+#include "tools/shell/Tool.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -69,43 +70,10 @@ QWidget* cards() {
     return onBackdrop(column, 720);
 }
 
-ToolInfo securityPosture() {
-    return {
-        QStringLiteral("securityPosture"),
-        QStringLiteral("Security Posture"),
-        QStringLiteral("FileVault, SIP, Gatekeeper, firewall, Secure Boot and Secure Token in one report."),
-        QStringLiteral("lock.shield"),
-        QStringLiteral("Diagnostics"),
-        QStringLiteral("A ticket asks whether this Mac meets the security baseline."),
-        {QStringLiteral("Click Run Checks; nothing on the Mac changes."),
-         QStringLiteral("Read the red and orange rows first: each names what is off and why it matters."),
-         QStringLiteral("Save the report to the Desktop or the Scratchpad for the ticket.")}};
-}
-
-ToolInfo psso() {
-    return {QStringLiteral("psso"),
-            QStringLiteral("Platform SSO"),
-            QStringLiteral("Platform SSO registration state, recent logs and debug logging."),
-            QStringLiteral("person.badge.key"),
-            QStringLiteral("Identity"),
-            QStringLiteral("A user cannot sign in with their identity provider."),
-            {}};
-}
-
-class GalleryCatalogue : public ToolCatalogue {
-public:
-    std::optional<ToolInfo> tool(const QString& id) const override {
-        for (const ToolInfo& t : {securityPosture(), psso()})
-            if (t.id == id)
-                return t;
-        return std::nullopt;
-    }
-};
-
-// A page on defaults of its own, with the collapsed guides given.
-QWidget* page(const ToolInfo& tool, const QString& collapsed) {
+// A page on defaults of its own, with the collapsed guides given; its header and guide are
+// the tool's own, as the tools window shows them.
+QWidget* page(Tool tool, const QString& collapsed) {
     static QTemporaryDir dir;
-    static GalleryCatalogue catalogue;
     static int n = 0;
     auto* defaults = new UserDefaults(dir.filePath(QStringLiteral("page-%1.plist").arg(++n)));
     Defaults::favoriteTools.set(QStringLiteral("securityPosture"), *defaults);
@@ -118,8 +86,7 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
     actions->addContent(row);
     GalleryTools tools;
     tools.defaults = defaults;
-    tools.catalogue = &catalogue;
-    ToolContext context(tools.services(), tool);
+    ToolContext context(tools.services(), tool.info());
     auto* p = new ToolPage(context, actions);
     defaults->setParent(p);
     p->addContent(box(sampleOutput));
@@ -128,10 +95,9 @@ QWidget* page(const ToolInfo& tool, const QString& collapsed) {
 }
 
 const bool registered = [] {
-    Gallery::add(QStringLiteral("toolpage-favorite"), [] { return page(securityPosture(), QString()); });
+    Gallery::add(QStringLiteral("toolpage-favorite"), [] { return page(Tool::securityPosture, QString()); });
     Gallery::add(QStringLiteral("toolpage-collapsed"),
-                 [] { return page(securityPosture(), QStringLiteral("securityPosture")); });
-    Gallery::add(QStringLiteral("toolpage-no-steps"), [] { return page(psso(), QString()); });
+                 [] { return page(Tool::securityPosture, QStringLiteral("securityPosture")); });
     Gallery::add(QStringLiteral("toolkit-cards"), cards);
     Gallery::add(QStringLiteral("output-empty"), [] { return onBackdrop(box(QString()), 760); });
     Gallery::add(QStringLiteral("output-text"), [] { return onBackdrop(box(sampleOutput), 760); });

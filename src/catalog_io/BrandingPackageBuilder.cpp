@@ -112,12 +112,6 @@ QString run(const QString& executable, const QStringList& arguments) {
     return output;
 }
 
-void requireTool(const QString& path) {
-    if (!PackageTools::isAvailable(path))
-        throw BuildError(QStringLiteral("%1 was not found at %2. Building an installer package needs macOS.")
-                             .arg(toolName(path), path));
-}
-
 // The identifier and version reach pkgbuild as arguments of their own, so a
 // leading "-" would be read as an option.
 void requireArgument(const QString& value, const QString& what) {
@@ -213,6 +207,17 @@ QList<LocalAssetReference> references(const ProjectModel& model) {
     return references(model.setupManager(), model.setupChecklist(), model.welcome());
 }
 
+std::optional<QString> missingTool(bool sign, const PackageTools& tools) {
+    QStringList needed{tools.chmod, tools.pkgbuild};
+    if (sign)
+        needed.append(tools.productsign);
+    for (const QString& path : needed)
+        if (!PackageTools::isAvailable(path))
+            return QStringLiteral("%1 was not found at %2. Building an installer package needs macOS.")
+                .arg(toolName(path), path);
+    return std::nullopt;
+}
+
 QString build(const BuildRequest& request, const PackageTools& tools) {
     requireArgument(request.identifier, QStringLiteral("identifier"));
     requireArgument(request.version, QStringLiteral("version"));
@@ -220,10 +225,8 @@ QString build(const BuildRequest& request, const PackageTools& tools) {
     for (auto it = request.sources.cbegin(); it != request.sources.cend(); ++it)
         requireTargetPath(it.key());
     const bool sign = request.signingIdentity && !request.signingIdentity->isEmpty();
-    requireTool(tools.chmod);
-    requireTool(tools.pkgbuild);
-    if (sign)
-        requireTool(tools.productsign);
+    if (const std::optional<QString> missing = missingTool(sign, tools))
+        throw BuildError(*missing);
 
     // Private (0700) and removed on every way out of this function.
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/branding-pkg-XXXXXX"));

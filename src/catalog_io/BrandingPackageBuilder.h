@@ -45,6 +45,11 @@ QList<LocalAssetReference> references(const ConfigDict& setupManager, const Conf
 // Whether one action or step of the domain references a local file.
 bool itemReferencesAny(Domain domain, const ConfigDict& item);
 
+// Why a build could not run here: the first tool it needs (chmod, pkgbuild, and
+// productsign when it signs) that is missing, in the words build() throws; none when all
+// are in place.
+std::optional<QString> missingTool(bool sign, const PackageTools& tools = {});
+
 // Stages the sources, runs pkgbuild (and productsign when an identity is
 // given) and replaces the destination atomically. Returns the tools' output.
 // Throws BuildError.

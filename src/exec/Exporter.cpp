@@ -42,18 +42,38 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-std::optional<QUrl> saveToDesktop(const QString& name, const QString& text) {
+QString Saved::savedText() const {
+    const QString name = file ? QFileInfo(file->toLocalFile()).fileName() : QString();
+    return QStringLiteral("Saved ") + name +
+           (isDesktop(folder) ? QString() : QStringLiteral(" in ") + placeName(folder));
+}
+
+QString Saved::failureText(const QString& lead) const {
+    return lead + QLatin1Char(' ') + (folder.isEmpty() ? QStringLiteral("Desktop") : placeName(folder)) +
+           QStringLiteral(": ") + reason;
+}
+
+Saved saveToDesktop(const QString& name, const QString& text) {
+    Saved saved;
+    const std::optional<QUrl> folder = desktop();
+    if (!folder) {
+        saved.reason = QStringLiteral("No Desktop folder and no home folder");
+        return saved;
+    }
+    saved.folder = folder->toLocalFile();
     // Names reach here from tool pages that build them from outside data (a computer
     // name, a profile's display name); a separator must never move the file elsewhere.
-    if (!isPlainFileName(name))
-        return std::nullopt;
-    const std::optional<QUrl> folder = desktop();
-    if (!folder)
-        return std::nullopt;
-    const QString path = QDir(folder->toLocalFile()).filePath(name);
-    if (WholeFile::save(path, text.toUtf8()))
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    if (!isPlainFileName(name)) {
+        saved.reason = QStringLiteral("“%1” is not a plain file name")
+                           .arg(QString(name).replace(QChar(0), QChar(0xfffd)));
+        return saved;
+    }
+    const QString path = QDir(saved.folder).filePath(name);
+    if (const std::optional<QString> reason = WholeFile::save(path, text.toUtf8()))
+        saved.reason = *reason;
+    else
+        saved.file = QUrl::fromLocalFile(path);
+    return saved;
 }
 
 } // namespace Exporter

@@ -24,10 +24,26 @@ QString folderName(const QString& folder);
 // the Desktop itself, else the folder's path.
 QString placeName(const QString& folder);
 
+// What one save did: the file written, else the folder it was meant for (empty when none
+// was found) and the system's reason. Messages take the folder from here, so what they say
+// is where the file went or would have gone.
+struct Saved {
+    std::optional<QUrl> file;
+    QString folder;
+    QString reason;
+
+    explicit operator bool() const { return file.has_value(); }
+    // "Saved <name>", with " in <folder>" when the folder is not the Desktop.
+    QString savedText() const;
+    // `lead`, the folder ("Desktop" for the Desktop, or when none was found, else its path),
+    // ": " and the reason: "Couldn't write to /home/alex: Permission denied".
+    QString failureText(const QString& lead) const;
+};
+
 // Writes `text` as UTF-8, atomically, to `name` in desktop(), replacing a file of that
 // name. `name` is one file name: one containing "/" or NUL, or that is "." or "..", is
-// refused. Returns the file's URL, or none when nothing was written.
-std::optional<QUrl> saveToDesktop(const QString& name, const QString& text);
+// refused.
+Saved saveToDesktop(const QString& name, const QString& text);
 
 // Whether `name` can only ever name a file directly inside a folder.
 bool isPlainFileName(const QString& name);

@@ -282,13 +282,8 @@ void OutputBox::saveToDesktop() {
         : m_options.xmlDocument
             ? desktopXmlText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText())
             : desktopText(currentSource(), Clock::now(), QSysInfo::machineHostName(), shownText());
-    if (const std::optional<QUrl> saved = Exporter::saveToDesktop(m_options.fileName, text)) {
-        const QString folder = QFileInfo(saved->toLocalFile()).path();
-        setStatus(QStringLiteral("Saved ") + m_options.fileName +
-                  (Exporter::isDesktop(folder) ? QString()
-                                               : QStringLiteral(" in ") + Exporter::folderName(folder)));
-    } else
-        setStatus(QStringLiteral("Could not write to Desktop"));
+    const Exporter::Saved saved = Exporter::saveToDesktop(m_options.fileName, text);
+    setStatus(saved ? saved.savedText() : saved.failureText(QStringLiteral("Could not write to")));
 }
 
 void OutputBox::saveToScratchpad() {

@@ -232,6 +232,20 @@ TEST_F(BrandingBuild, RefusesUnsafeRequestsBeforeRunningAnyTool) {
     EXPECT_FALSE(QFileInfo::exists(destination));
 }
 
+TEST_F(BrandingBuild, MissingToolNamesTheFirstToolABuildWouldMiss) {
+    EXPECT_EQ(BrandingPackageBuilder::missingTool(true, stubs.tools), std::nullopt);
+    PackageTools noMac = stubs.tools;
+    noMac.productsign = files.filePath("nowhere/productsign");
+    EXPECT_EQ(BrandingPackageBuilder::missingTool(false, noMac), std::nullopt)
+        << "unsigned needs no productsign";
+    EXPECT_EQ(BrandingPackageBuilder::missingTool(true, noMac),
+              "productsign was not found at " + noMac.productsign +
+                  ". Building an installer package needs macOS.");
+    noMac.pkgbuild = files.filePath("nowhere/pkgbuild");
+    EXPECT_EQ(BrandingPackageBuilder::missingTool(true, noMac),
+              "pkgbuild was not found at " + noMac.pkgbuild + ". Building an installer package needs macOS.");
+}
+
 TEST_F(BrandingBuild, MissingToolOrSourceIsNamedInTheError) {
     EXPECT_EQ(buildError(request({{"/Library/logo.png", files.filePath("missing.png")}})).left(13),
               "Could not cop");

@@ -29,15 +29,16 @@ TEST(Exporter, SavesOnTheDesktopAndReplaces) {
     const auto second =
         Exporter::saveToDesktop(QStringLiteral("Report-2026-12-31.txt"), QStringLiteral("Grüße — ✓"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, *second);
-    EXPECT_EQ(first->toLocalFile(), desktop->toLocalFile() + QStringLiteral("/Report-2026-12-31.txt"));
+    EXPECT_EQ(*first.file, *second.file);
+    EXPECT_EQ(first.file->toLocalFile(), desktop->toLocalFile() + QStringLiteral("/Report-2026-12-31.txt"));
+    EXPECT_EQ(first.savedText(), QStringLiteral("Saved Report-2026-12-31.txt"));
     // UTF-8 without a byte-order mark.
-    EXPECT_EQ(readAll(*second), QByteArray("Gr\xc3\xbc\xc3\x9f"
-                                           "e \xe2\x80\x94 \xe2\x9c\x93"));
+    EXPECT_EQ(readAll(*second.file), QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                "e \xe2\x80\x94 \xe2\x9c\x93"));
 
     const auto empty = Exporter::saveToDesktop(QStringLiteral("empty.txt"), QString());
     ASSERT_TRUE(empty);
-    EXPECT_EQ(readAll(*empty), QByteArray());
+    EXPECT_EQ(readAll(*empty.file), QByteArray());
 }
 
 TEST(Exporter, RefusesNamesThatLeaveTheDesktop) {
@@ -55,11 +56,36 @@ TEST(Exporter, RefusesNamesThatLeaveTheDesktop) {
     EXPECT_TRUE(Exporter::saveToDesktop(QStringLiteral("..hidden..txt"), QStringLiteral("x")));
 }
 
-TEST(Exporter, WriteFailureGivesNone) {
-    const QString desktop = Exporter::desktop()->toLocalFile();
+// A failure names the folder that was tried and the system's reason, so the message
+// never blames a folder the file was not meant for.
+TEST(Exporter, AFailureNamesTheFolderTriedAndTheReason) {
+    const QString home = QDir::homePath();
+    const QString desktop = home + QStringLiteral("/Desktop");
     // A folder in the way of the file: the atomic rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(desktop + QStringLiteral("/taken")));
-    EXPECT_FALSE(Exporter::saveToDesktop(QStringLiteral("taken"), QStringLiteral("x")));
+    const Exporter::Saved onDesktop = Exporter::saveToDesktop(QStringLiteral("taken"), QStringLiteral("x"));
+    EXPECT_FALSE(onDesktop);
+    EXPECT_EQ(onDesktop.folder, desktop);
+    EXPECT_FALSE(onDesktop.reason.isEmpty());
+    EXPECT_EQ(onDesktop.failureText(QStringLiteral("Couldn't write to")),
+              QStringLiteral("Couldn't write to Desktop: ") + onDesktop.reason);
+
+    const Exporter::Saved refused = Exporter::saveToDesktop(QStringLiteral("../x.txt"), QStringLiteral("x"));
+    EXPECT_EQ(refused.failureText(QStringLiteral("Could not write to")),
+              QStringLiteral("Could not write to Desktop: “../x.txt” is not a plain file name"));
+
+    // No Desktop folder: the home folder was tried, and is the one named.
+    ASSERT_TRUE(QDir().rename(desktop, desktop + QStringLiteral(".away")));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/in-the-way.txt")));
+    const Exporter::Saved inHome =
+        Exporter::saveToDesktop(QStringLiteral("in-the-way.txt"), QStringLiteral("x"));
+    QDir(home + QStringLiteral("/in-the-way.txt")).removeRecursively();
+    ASSERT_TRUE(QDir().rename(desktop + QStringLiteral(".away"), desktop));
+    EXPECT_FALSE(inHome);
+    EXPECT_EQ(inHome.folder, home);
+    EXPECT_EQ(inHome.failureText(QStringLiteral("Couldn't write to")),
+              QStringLiteral("Couldn't write to ") + home + QStringLiteral(": ") + inHome.reason);
+    EXPECT_FALSE(inHome.reason.isEmpty());
 }
 
 TEST(Exporter, AFileThatCannotBeWrittenWholeGivesNoneAndKeepsTheOldOne) {
@@ -77,6 +103,7 @@ TEST(Exporter, AFileThatCannotBeWrittenWholeGivesNoneAndKeepsTheOldOne) {
         fault.disarm();
         QFile::remove(userDirs);
         EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.reason, fault.reason());
         EXPECT_EQ(WriteFault::bytesOf(old), "the old report");
     });
 }
@@ -105,9 +132,10 @@ TEST(Exporter, WithoutADesktopFolderTheHomeFolderTakesTheFile) {
     const auto saved = Exporter::saveToDesktop(QStringLiteral("Report.txt"), QStringLiteral("x"));
     QFile::remove(userDirs);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->toLocalFile(), home + QStringLiteral("/Report.txt"));
-    EXPECT_EQ(readAll(*saved), QByteArray("x"));
-    EXPECT_EQ(Exporter::folderName(QFileInfo(saved->toLocalFile()).path()), home);
-    QFile::remove(saved->toLocalFile());
+    EXPECT_EQ(saved.file->toLocalFile(), home + QStringLiteral("/Report.txt"));
+    EXPECT_EQ(readAll(*saved.file), QByteArray("x"));
+    EXPECT_EQ(Exporter::folderName(saved.folder), home);
+    EXPECT_EQ(saved.savedText(), QStringLiteral("Saved Report.txt in ") + home);
+    QFile::remove(saved.file->toLocalFile());
     EXPECT_EQ(Exporter::desktop()->toLocalFile(), desktop);
 }

@@ -201,7 +201,8 @@ TEST_F(OutputBoxTest, AFileNameThatLeavesTheDesktopIsRefused) {
     makeBox(report);
     box->setFileName(QStringLiteral("../escaped.txt"));
     button(QStringLiteral("Save to Desktop"))->click();
-    EXPECT_EQ(box->status(), QStringLiteral("Could not write to Desktop"));
+    EXPECT_EQ(box->status(),
+              QStringLiteral("Could not write to Desktop: “../escaped.txt” is not a plain file name"));
     EXPECT_FALSE(QFile::exists(QDir::homePath() + QStringLiteral("/escaped.txt")));
     EXPECT_TRUE(sink.outputs.isEmpty());
 }

@@ -293,6 +293,15 @@ void BrandingPackageSheet::choose(const LocalAssetReference& reference) {
 void BrandingPackageSheet::build() {
     if (m_building || !allResolved())
         return;
+    // A Mac without the packaging tools (or this system) can't build: say so before the
+    // user picks a place for a package that will never be written.
+    if (m_packaging.missingTool)
+        if (const std::optional<QString> missing = m_packaging.missingTool(!m_identity.isEmpty())) {
+            m_isError = true;
+            m_result = *missing;
+            refresh();
+            return;
+        }
     const QString proposed = proposedFileName();
     FilePanels::SaveRequest save;
     save.title = QStringLiteral("Save branding package");

@@ -342,9 +342,8 @@ QCoro::Task<> ProfileToBlueprintState::checkAll() {
 
 void ProfileToBlueprintState::saveReport() {
     const QString name = reportFileName(Clock::now().toLocalTime().date());
-    m_reportStatus = Exporter::saveToDesktop(name, CompatibilityChecker::csv(shownReport()))
-                         ? QStringLiteral("Saved ") + name
-                         : QStringLiteral("Couldn't write to Desktop");
+    const Exporter::Saved saved = Exporter::saveToDesktop(name, CompatibilityChecker::csv(shownReport()));
+    m_reportStatus = saved ? saved.savedText() : saved.failureText(QStringLiteral("Couldn't write to"));
     emit changed();
 }
 

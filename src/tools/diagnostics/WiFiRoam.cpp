@@ -4,6 +4,7 @@
 #include "model/TextTrim.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace WiFiRoam {
 
@@ -47,6 +48,8 @@ QString Info::width() const {
 }
 
 QString Info::summary() const {
+    if (!unread.isEmpty())
+        return QStringLiteral("the Wi-Fi details could not be read: ") + unread;
     if (ssid.isEmpty() && bssid.isEmpty())
         return QStringLiteral("not connected");
     return ssid + QStringLiteral(", AP ") + bssid + QStringLiteral(", ") + band() +
@@ -63,10 +66,13 @@ QUrl root() {
 Info parseInfo(const QString& text) {
     Info info;
     bool inWiFi = false;
-    for (const QString& rawLine : text.split(u'\n', Qt::SkipEmptyParts)) {
+    bool sawWiFi = false;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& rawLine : lines) {
         const QString line = trimmedSpacesAndTabs(rawLine);
         if (line == u"WIFI") {
             inWiFi = true;
+            sawWiFi = true;
             continue;
         }
         if (!inWiFi)
@@ -99,6 +105,14 @@ Info parseInfo(const QString& text) {
             if (parts.size() >= 2)
                 info.hardwareMAC = parts.at(1).chopped(parts.at(1).isEmpty() ? 0 : 1);
         }
+    }
+    // Output without a Wi-Fi section is not wdutil's report: its last line says why
+    // ("zsh:1: command not found: wdutil").
+    if (!sawWiFi) {
+        static const QRegularExpression shellPrefix(QStringLiteral("^zsh:\\d+: "));
+        const QString last =
+            lines.isEmpty() ? QString() : trimmedSpacesAndTabs(lines.last()).remove(shellPrefix);
+        info.unread = last.isEmpty() ? QStringLiteral("the snapshot is empty") : last;
     }
     return info;
 }

@@ -38,10 +38,15 @@ struct Info {
     QString rssi;
     QString channel; // "5g149/80"
     QString phyMode;
+    // Why the snapshot could not be read (no Wi-Fi section: wdutil did not run, or the file
+    // is missing); empty for a snapshot that was read, connected or not.
+    QString unread;
 
-    QString band() const;    // "2.4 GHz", "5 GHz", "6 GHz" or empty
-    QString width() const;   // "80 MHz" or empty
-    QString summary() const; // "not connected" without SSID and BSSID
+    QString band() const;  // "2.4 GHz", "5 GHz", "6 GHz" or empty
+    QString width() const; // "80 MHz" or empty
+    // "not connected" without SSID and BSSID; "the Wi-Fi details could not be read: <why>"
+    // for a snapshot that was not read.
+    QString summary() const;
 
     friend bool operator==(const Info&, const Info&) = default;
 };

@@ -26,18 +26,16 @@ namespace {
 
 const QString notesFile = QStringLiteral("test-notes.txt");
 
-QString readText(const QString& path) {
+// A wdutil snapshot the scripts saved in the run folder; one that can't be opened is
+// unread, with the system's reason, never "not connected".
+WiFiRoam::Info snapshot(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-std::optional<QString> readIfPresent(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) {
+        WiFiRoam::Info info;
+        info.unread = QFileInfo(path).fileName() + QStringLiteral(" couldn't be read: ") + file.errorString();
+        return info;
+    }
+    return WiFiRoam::parseInfo(QString::fromUtf8(file.readAll()));
 }
 
 // Appends to the notes file the start script made; false when it can't be opened or
@@ -191,7 +189,7 @@ QCoro::Task<void> WiFiRoamRun::start() {
         Defaults::wifiRoamActiveFolder.set(folder, m_defaults);
         Defaults::wifiRoamActiveStart.set(double(now.toMSecsSinceEpoch()) / 1000.0, m_defaults);
         Defaults::wifiRoamActiveMode.set(WiFiRoam::rawValue(m_details.mode), m_defaults);
-        m_before = WiFiRoam::parseInfo(readText(folder + QStringLiteral("/wdutil-before.txt")));
+        m_before = snapshot(folder + QStringLiteral("/wdutil-before.txt"));
         const std::optional<QString> noLogging = notDone(result.out, QStringLiteral("NO LOGGING: "));
         const std::optional<QString> noSnapshot = notDone(result.out, QStringLiteral("NO SNAPSHOT: "));
         setOutput(QStringLiteral("Started ") + name +
@@ -248,7 +246,7 @@ QCoro::Task<void> WiFiRoamRun::stop() {
         setFlag(m_collecting, false);
         co_return;
     }
-    const WiFiRoam::Info after = WiFiRoam::parseInfo(readText(folder + QStringLiteral("/wdutil-after.txt")));
+    const WiFiRoam::Info after = snapshot(folder + QStringLiteral("/wdutil-after.txt"));
     WiFiRoam::Details details = m_details;
     if (const std::optional<WiFiRoam::Mode> mode = WiFiRoam::modeFromRawValue(activeMode()))
         details.mode = *mode;
@@ -327,10 +325,7 @@ QCoro::Task<void> WiFiRoamRun::zip() {
                      target};
     const ShellResult result = co_await m_runner.run(QStringLiteral("/usr/bin/ditto"), args);
     if (result.status == 0) {
-        const QString folder = QFileInfo(m_root).path();
-        m_status =
-            QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") +
-            (Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder));
+        m_status = QStringLiteral("Saved ") + fileName + QStringLiteral(" to ") + zipPlace();
         emit changed();
         m_sources.reveal({QUrl::fromLocalFile(target)});
     } else {
@@ -358,6 +353,15 @@ void WiFiRoamRun::refreshRuns() {
     }
 }
 
+QString WiFiRoamRun::rootText() const {
+    return rootName(m_root);
+}
+
+QString WiFiRoamRun::zipPlace() const {
+    const QString folder = QFileInfo(m_root).path();
+    return Exporter::isDesktop(folder) ? QStringLiteral("the Desktop") : Exporter::placeName(folder);
+}
+
 void WiFiRoamRun::showRoot() {
     m_sources.reveal({QUrl::fromLocalFile(m_root)});
 }
@@ -366,10 +370,8 @@ void WiFiRoamRun::readBefore() {
     const QString folder = activeFolder();
     if (folder.isEmpty())
         return;
-    if (const std::optional<QString> text = readIfPresent(folder + QStringLiteral("/wdutil-before.txt"))) {
-        m_before = WiFiRoam::parseInfo(*text);
-        emit changed();
-    }
+    m_before = snapshot(folder + QStringLiteral("/wdutil-before.txt"));
+    emit changed();
 }
 
 QCoro::Task<QString> WiFiRoamRun::macModel() {

@@ -55,6 +55,11 @@ public:
     QString activeMode() const;
     bool isActive() const { return !activeFolder().isEmpty(); }
     const QString& rootPath() const { return m_root; }
+    // How messages name the runs' folder: "WiFi6E-Test on the Desktop", or its path where
+    // there is no Desktop folder.
+    QString rootText() const;
+    // Where the zip goes, as messages name it: "the Desktop", or the folder's path.
+    QString zipPlace() const;
 
     QCoro::Task<void> start();
     QCoro::Task<void> stop();

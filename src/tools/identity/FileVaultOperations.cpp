@@ -128,11 +128,15 @@ QCoro::Task<bool> FileVaultOperations::checkAuth(bool strictPassword) {
     }
     if (!strictPassword)
         co_return true;
-    const bool matches = co_await FileVaultSupport::verifyLocalPasswordDetached(m_authUser, m_authPassword);
-    if (matches)
+    const FileVaultSupport::PasswordCheck found =
+        co_await FileVaultSupport::verifyLocalPasswordDetached(m_authUser, m_authPassword);
+    if (found == FileVaultSupport::PasswordCheck::matches)
         co_return true;
-    setOutput(QStringLiteral("That password doesn't match ") + m_authUser +
-              QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed."));
+    setOutput(
+        found == FileVaultSupport::PasswordCheck::unchecked
+            ? FileVaultSupport::uncheckedText(m_authUser)
+            : QStringLiteral("That password doesn't match ") + m_authUser +
+                  QStringLiteral("'s login password, so fdesetup would reject it. Nothing was changed."));
     co_return false;
 }
 
@@ -141,12 +145,14 @@ QCoro::Task<bool> FileVaultOperations::checkTarget() {
         setOutput(QStringLiteral("Choose the target user and enter their current login password."));
         co_return false;
     }
-    const bool matches =
+    const FileVaultSupport::PasswordCheck found =
         co_await FileVaultSupport::verifyLocalPasswordDetached(m_targetUser, m_targetPassword);
-    if (matches)
+    if (found == FileVaultSupport::PasswordCheck::matches)
         co_return true;
-    setOutput(QStringLiteral("That isn't ") + m_targetUser +
-              QStringLiteral("'s current login password. Nothing was changed."));
+    setOutput(found == FileVaultSupport::PasswordCheck::unchecked
+                  ? FileVaultSupport::uncheckedText(m_targetUser)
+                  : QStringLiteral("That isn't ") + m_targetUser +
+                        QStringLiteral("'s current login password. Nothing was changed."));
     co_return false;
 }
 

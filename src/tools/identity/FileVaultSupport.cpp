@@ -108,17 +108,25 @@ QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, Comman
     co_return co_await runRoot(command, std::move(bytes), runner);
 }
 
-bool verifyLocalPassword(const QString& user, const QString& password) {
+PasswordCheck verifyLocalPassword(const QString& user, const QString& password) {
     if (const auto& verifier = verifierSlot())
-        return verifier(user, password);
-    // This platform has no Open Directory node to ask, so no password can be confirmed.
-    return false;
+        return verifier(user, password) ? PasswordCheck::matches : PasswordCheck::differs;
+    // This platform has no Open Directory node to ask: the check cannot run at all, which
+    // is not the same as a wrong password.
+    return PasswordCheck::unchecked;
 }
 
-QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password) {
-    QFuture<bool> check = QtConcurrent::run([user, password] { return verifyLocalPassword(user, password); });
-    const bool accepted = co_await check;
-    co_return accepted;
+QCoro::Task<PasswordCheck> verifyLocalPasswordDetached(QString user, QString password) {
+    QFuture<PasswordCheck> check =
+        QtConcurrent::run([user, password] { return verifyLocalPassword(user, password); });
+    const PasswordCheck found = co_await check;
+    co_return found;
+}
+
+QString uncheckedText(const QString& user) {
+    return user +
+           QStringLiteral("'s password couldn't be checked: this system has no Open Directory to ask, so "
+                          "login passwords can't be checked here. Nothing was changed.");
 }
 
 void setPasswordVerifier(std::function<bool(const QString&, const QString&)> verifier) {

@@ -26,12 +26,20 @@ QCoro::Task<ShellResult> runRootPlist(QString command, std::optional<ConfigDict>
                                       CommandRunner& runner);
 QCoro::Task<ShellResult> runRootLines(QString command, QStringList lines, CommandRunner& runner);
 
-// True only when `password` is the login password of the local account `user`. Blocks
-// while the directory service checks it; every failure answers false.
-bool verifyLocalPassword(const QString& user, const QString& password);
+// What a check of a local login password found. `unchecked`: the check could not run on
+// this system (no directory service to ask), which says nothing about the password.
+enum class PasswordCheck { matches, differs, unchecked };
+
+// Whether `password` is the login password of the local account `user`. Blocks while the
+// directory service checks it.
+PasswordCheck verifyLocalPassword(const QString& user, const QString& password);
 // The same check on a worker thread, so the caller's thread stays free while it runs.
-QCoro::Task<bool> verifyLocalPasswordDetached(QString user, QString password);
-// Tests only: replace the directory check; an empty function restores the system's.
+QCoro::Task<PasswordCheck> verifyLocalPasswordDetached(QString user, QString password);
+// What a page says when the check could not run: that the password is not known to be
+// wrong, only not checked, and that nothing was changed.
+QString uncheckedText(const QString& user);
+// Tests only: replace the directory check (true: matches, false: differs); an empty
+// function restores the system's.
 void setPasswordVerifier(std::function<bool(const QString& user, const QString& password)> verifier);
 
 // The parsing halves of loadUsers, for recorded output.

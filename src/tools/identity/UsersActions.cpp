@@ -208,7 +208,7 @@ QCoro::Task<void> UsersActions::refresh() {
         setAdminUser(approvers.first().name);
 }
 
-QCoro::Task<bool> UsersActions::verify(QString user, QString secret) {
+QCoro::Task<FileVaultSupport::PasswordCheck> UsersActions::verify(QString user, QString secret) {
     co_return co_await FileVaultSupport::verifyLocalPasswordDetached(user, secret);
 }
 
@@ -248,10 +248,12 @@ QCoro::Task<void> UsersActions::runChecked(Action which) {
         setOutput(QStringLiteral("Enter ") + m_adminUser + QStringLiteral("'s password to approve this."));
         co_return;
     }
-    const bool approved = co_await verify(m_adminUser, m_adminPassword);
-    if (!approved) {
-        setOutput(QStringLiteral("That isn't ") + m_adminUser +
-                  QStringLiteral("'s password. Nothing was changed."));
+    const FileVaultSupport::PasswordCheck approval = co_await verify(m_adminUser, m_adminPassword);
+    if (approval != FileVaultSupport::PasswordCheck::matches) {
+        setOutput(approval == FileVaultSupport::PasswordCheck::unchecked
+                      ? FileVaultSupport::uncheckedText(m_adminUser)
+                      : QStringLiteral("That isn't ") + m_adminUser +
+                            QStringLiteral("'s password. Nothing was changed."));
         co_return;
     }
     const bool needsPassword = which == Action::add || which == Action::reset || which == Action::token;
@@ -325,7 +327,7 @@ QCoro::Task<bool> UsersActions::runAdd() {
         QStringLiteral(" -password -") + (m_newIsAdmin ? QStringLiteral(" -admin") : QString()) +
         QStringLiteral(" -adminUser ") + Shell::quote(m_adminUser) + QStringLiteral(" -adminPassword - 2>&1");
     const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
-    const bool works = co_await verify(shortCopy, m_password);
+    const bool works = co_await verify(shortCopy, m_password) == FileVaultSupport::PasswordCheck::matches;
     co_await refresh();
     const LocalUser* added = find(m_users, shortCopy);
     const QString detail =
@@ -347,7 +349,7 @@ QCoro::Task<bool> UsersActions::runReset(LocalUser user) {
                          QStringLiteral(" -newPassword - -adminUser ") + Shell::quote(m_adminUser) +
                          QStringLiteral(" -adminPassword - 2>&1");
     const ShellResult result = co_await FileVaultSupport::runRootLines(line, secrets(), m_runner);
-    const bool works = co_await verify(name, m_password);
+    const bool works = co_await verify(name, m_password) == FileVaultSupport::PasswordCheck::matches;
     report(QStringLiteral("Reset password for ") + name, result, works,
            works ? QStringLiteral("The new password works.")
                  : QStringLiteral("The new password doesn't work. The log below says why."));
@@ -363,10 +365,12 @@ QCoro::Task<bool> UsersActions::runToken(LocalUser user) {
         setOutput(name + QStringLiteral(" is the only Secure Token user, so its token can't be removed."));
         co_return false;
     }
-    const bool current = co_await verify(name, m_password);
-    if (!current) {
-        setOutput(QStringLiteral("That isn't ") + name +
-                  QStringLiteral("'s current password. Nothing was changed."));
+    const FileVaultSupport::PasswordCheck current = co_await verify(name, m_password);
+    if (current != FileVaultSupport::PasswordCheck::matches) {
+        setOutput(current == FileVaultSupport::PasswordCheck::unchecked
+                      ? FileVaultSupport::uncheckedText(name)
+                      : QStringLiteral("That isn't ") + name +
+                            QStringLiteral("'s current password. Nothing was changed."));
         co_return false;
     }
     const bool before = user.hasToken;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exec/CommandRunner.h"
+#include "tools/identity/FileVaultSupport.h"
 #include "tools/identity/LocalUser.h"
 
 #include <QObject>
@@ -71,7 +72,7 @@ public:
     QString command(Action action, const std::optional<LocalUser>& user) const;
     QCoro::Task<void> run(Action action);
     QCoro::Task<void> refresh();
-    QCoro::Task<bool> verify(QString user, QString password);
+    QCoro::Task<FileVaultSupport::PasswordCheck> verify(QString user, QString password);
     void report(const QString& title, const ShellResult& result, bool verified, const QString& detail);
 
 signals:

@@ -189,14 +189,12 @@ QCoro::Task<void> IconBatch::run(ClientSource client) {
         const QFileInfo file(QDir(desktop->toLocalFile()).filePath(candidate));
         return file.exists() || file.isSymLink();
     });
-    const std::optional<QUrl> saved = Exporter::saveToDesktop(name, table);
+    const Exporter::Saved saved = Exporter::saveToDesktop(name, table);
     log += QLatin1Char('\n') + QString::number(uploaded) + QStringLiteral(" of ") + QString::number(n) +
            QStringLiteral(" uploaded. ") +
-           (saved ? QStringLiteral("URLs saved to ") +
-                        Exporter::placeName(QFileInfo(saved->toLocalFile()).path()) + QLatin1Char('/') + name
-                  : QStringLiteral("Couldn't write the CSV to ") +
-                        (desktop ? Exporter::placeName(desktop->toLocalFile()) : QStringLiteral("Desktop")) +
-                        QLatin1Char('.'));
+           (saved ? QStringLiteral("URLs saved to ") + Exporter::placeName(saved.folder) + QLatin1Char('/') +
+                        name
+                  : saved.failureText(QStringLiteral("Couldn't write the CSV to")));
     m_log = log;
     m_running = false;
     emit changed();

@@ -49,6 +49,13 @@ void LogCollector::setHours(int hours) {
     emit changed();
 }
 
+QString LogCollector::destination() const {
+    const std::optional<QString> desktop = m_sources.desktop();
+    if (!desktop || Exporter::isDesktop(*desktop))
+        return QStringLiteral("on your Desktop");
+    return QStringLiteral("in ") + Exporter::folderName(*desktop);
+}
+
 QString LogCollector::commandLine(const QString& user, const QString& desktop, const QString& stamp,
                                   bool sysdiagnose, int hours) {
     const QStringList words{Shell::quote(LogCollectionScript::text()),

@@ -35,6 +35,9 @@ public:
     const QString& output() const { return m_output; }
     const std::optional<QUrl>& zip() const { return m_zip; }
     const QList<VendorLogs::Vendor>& detected() const { return m_detected; }
+    // Where the zip goes, as messages name it: "on your Desktop", or "in <the folder's path>"
+    // where there is no Desktop folder (the folder the collection is given).
+    QString destination() const;
 
     QCoro::Task<void> collect();
 

@@ -108,6 +108,8 @@ QString MacHealth::text() const {
     QStringList lines;
     for (const Row& row : m_rows)
         lines.append(row.first + QStringLiteral(": ") + row.second);
+    if (!m_notes.isEmpty())
+        lines << QString() << m_notes;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -156,6 +158,27 @@ QList<MacHealth::Row> MacHealth::rowsFrom(const QString& profilerJson, const QSt
     return rows;
 }
 
+QStringList MacHealth::notesFrom(const ShellResult& profiler, const ShellResult& product,
+                                 const ShellResult& build) {
+    // "<tool> couldn't run here (<why>), so <what> ..." for a command this system lacks,
+    // "<tool> failed (<why>), ..." for one that ran and gave up.
+    const auto note = [](const QString& tool, const ShellResult& result, const QString& unknown) {
+        return tool +
+               (result.status == -1 ? QStringLiteral(" couldn't run here (") : QStringLiteral(" failed (")) +
+               result.failureReason() + QStringLiteral("), so ") + unknown;
+    };
+    QStringList notes;
+    if (profiler.status != 0)
+        notes << note(
+            QStringLiteral("system_profiler"), profiler,
+            QStringLiteral("the model, chip, memory, serial number, Activation Lock and battery are "
+                           "not known."));
+    // One line for sw_vers, naming the first of its two runs that gave no answer.
+    if (const ShellResult* failed = product.status != 0 ? &product : build.status != 0 ? &build : nullptr)
+        notes << note(QStringLiteral("sw_vers"), *failed, QStringLiteral("the macOS version is not known."));
+    return notes;
+}
+
 void MacHealth::setRunning(bool running) {
     if (m_running == running)
         return;
@@ -181,6 +204,7 @@ QCoro::Task<void> MacHealth::run() {
     const std::optional<DiskUsage> disk = m_sources.diskUsage();
     m_rows = rowsFrom(profilerResult.out, productResult.out, buildResult.out, m_sources.hostName(),
                       m_sources.uptimeSeconds(), disk);
+    m_notes = notesFrom(profilerResult, productResult, buildResult);
     emit changed();
     if (disk)
         emit diskMeasured(disk->free, disk->total);

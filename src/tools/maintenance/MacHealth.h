@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,8 +32,13 @@ public:
     explicit MacHealth(CommandRunner& runner, Sources sources = {}, QObject* parent = nullptr);
 
     const QList<Row>& rows() const { return m_rows; }
+    // Of the last read, one line for each command that gave no answer (one that could not
+    // run on this system, or failed), saying which rows it leaves unknown: without it an
+    // "n/a" would read as the Mac's own answer.
+    const QStringList& notes() const { return m_notes; }
     bool running() const { return m_running; }
-    // Every row as "<label>: <value>", one per line, no line feed after the last.
+    // Every row as "<label>: <value>", one per line, no line feed after the last; then the
+    // notes, after an empty line.
     QString text() const;
 
     // Runs the three commands together and replaces the rows when all have answered.
@@ -45,6 +51,9 @@ public:
                                const QString& buildVersion, const QString& hostName, qint64 uptimeSeconds,
                                const std::optional<DiskUsage>& disk);
     static QString uptimeText(qint64 seconds);
+    // The notes for the three results (system_profiler, product version, build version).
+    static QStringList notesFrom(const ShellResult& profiler, const ShellResult& product,
+                                 const ShellResult& build);
     // A byte count as the file manager writes sizes (decimal units).
     static QString byteCount(qint64 bytes);
 
@@ -60,5 +69,6 @@ private:
     CommandRunner& m_runner;
     Sources m_sources;
     QList<Row> m_rows;
+    QStringList m_notes;
     bool m_running = false;
 };

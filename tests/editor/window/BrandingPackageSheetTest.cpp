@@ -45,7 +45,8 @@ protected:
                     if (failure)
                         throw BrandingPackageBuilder::BuildError(*failure);
                     return QStringLiteral("ok");
-                }};
+                },
+                {}};
     }
 
     BrandingPackageSheet& open() {
@@ -231,6 +232,28 @@ TEST_F(BrandingPackageSheetTest, BuildPassesTheRequestAndReportsSignedOrUnsigned
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].signingIdentity, QStringLiteral("Developer ID Installer: Acme (AB12)"));
     EXPECT_TRUE(sheet->result()->startsWith(QStringLiteral("Wrote 00-Branding.pkg (signed).")));
+}
+
+// With this system's own check, which finds no pkgbuild here, the sheet says so before it
+// asks where to save a package it could never write.
+TEST_F(BrandingPackageSheetTest, AMissingPkgbuildIsSaidBeforeTheSavePanel) {
+    if (PackageTools::isAvailable(PackageTools().pkgbuild))
+        GTEST_SKIP() << "this system has pkgbuild";
+    referTo(present, present);
+    BrandingPackaging withRealCheck = packaging();
+    withRealCheck.missingTool = BrandingPackaging::real().missingTool;
+    sheet = std::make_unique<BrandingPackageSheet>(model, panels, withRealCheck);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->identities().isEmpty(); }, 5000));
+    panels.saveAnswers = {dir.filePath(QStringLiteral("x.pkg"))};
+    buildButton()->click();
+    EXPECT_TRUE(panels.saved.isEmpty()) << "no save panel for a build that can't run";
+    EXPECT_FALSE(sheet->building());
+    EXPECT_TRUE(requests.isEmpty());
+    ASSERT_TRUE(sheet->result());
+    EXPECT_TRUE(sheet->isError());
+    EXPECT_EQ(*sheet->result(), BrandingPackageBuilder::missingTool(false).value_or(QString()));
+    EXPECT_TRUE(sheet->result()->contains(QStringLiteral(" was not found at ")));
+    EXPECT_TRUE(buildButton()->isEnabled());
 }
 
 TEST_F(BrandingPackageSheetTest, FailedBuildShowsTheErrorAndKeepsTheChoices) {

@@ -75,7 +75,8 @@ protected:
         return {[] { return QStringList(); },
                 [](const BrandingPackageBuilder::BuildRequest&) -> QString {
                     throw BrandingPackageBuilder::BuildError(QStringLiteral("no build here"));
-                }};
+                },
+                {}};
     }
     ScriptedPanels panels;
 };

@@ -192,6 +192,17 @@ TEST_F(ReadinessCardTest, ASavedReportThatCannotBeWrittenSaysSo) {
     QFile::remove(inTheWay); // an earlier save's
     ASSERT_TRUE(QDir().mkpath(inTheWay));
     state->saveReport();
-    EXPECT_EQ(message(), "Couldn't write to Desktop");
+    EXPECT_TRUE(message().startsWith("Couldn't write to Desktop: ")) << message().toStdString();
+    EXPECT_GT(message().size(), QString("Couldn't write to Desktop: ").size()) << "the system's reason";
     QDir(inTheWay).removeRecursively();
+
+    // Without a Desktop folder the file goes to the home folder, and the message says so.
+    const QString away = desktop + ".away";
+    ASSERT_TRUE(QDir().rename(desktop, away));
+    state->saveReport();
+    const QString inHome = QDir(QDir::homePath()).filePath("BlueprintReadiness-2026-12-31.csv");
+    const bool written = QFile::remove(inHome);
+    ASSERT_TRUE(QDir().rename(away, desktop));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(message(), "Saved BlueprintReadiness-2026-12-31.csv in " + QDir::homePath());
 }

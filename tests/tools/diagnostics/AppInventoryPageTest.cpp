@@ -161,6 +161,28 @@ TEST_F(AppInventoryPageTest, SavesTheShownRowsAsCsvOnTheDesktop) {
     QFile::remove(desktop + "/" + name);
 }
 
+// A home without a Desktop folder: the file goes to the home folder, and the status names
+// it; a failure names that folder and the system's reason.
+TEST_F(AppInventoryPageTest, WithoutADesktopTheStatusNamesTheFolderReallyUsed) {
+    scan();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString userHome = QDir::homePath();
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    const QString name = "AppInventory-" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+    auto* status = find<QLabel>(QStringLiteral("inventory.status"));
+    find<QPushButton>(QStringLiteral("inventory.saveCSV"))->click();
+    EXPECT_EQ(status->text(), "Saved " + name + " in " + userHome);
+    EXPECT_TRUE(QFile::remove(userHome + "/" + name));
+
+    ASSERT_TRUE(QDir().mkpath(userHome + "/" + name)); // a folder in the way of the file
+    find<QPushButton>(QStringLiteral("inventory.saveCSV"))->click();
+    EXPECT_TRUE(status->text().startsWith("Couldn't write to " + userHome + ": "))
+        << status->text().toStdString();
+    EXPECT_GT(status->text().size(), QString("Couldn't write to " + userHome + ": ").size());
+    QDir(userHome + "/" + name).removeRecursively();
+    QDir().mkpath(desktop);
+}
+
 TEST_F(AppInventoryPageTest, AScanSaysItRunsAndWhatItFound) {
     page->resize(900, 700);
     page->show();

@@ -229,6 +229,26 @@ TEST_F(WiFiRoamRunTest, StopCollectsWithProgressAppendsTheNotesAndEndsTheTest) {
     EXPECT_FALSE(run->collecting());
 }
 
+// Where wdutil could not run (this system has none) the snapshots hold the shell's words, or
+// are missing: the notes say the details could not be read, never "not connected".
+TEST_F(WiFiRoamRunTest, SnapshotsThatCouldNotBeReadAreSaidSoInTheNotes) {
+    const QString folder = activeRun();
+    write(folder + QStringLiteral("/wdutil-before.txt"), "zsh:12: command not found: wdutil\n");
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/wdutil-after.txt")));
+    runner.adminResults = {{QStringLiteral("DONE"), {}, 0}};
+    auto run = make();
+    run->readBefore();
+    QCoro::waitFor(run->stop());
+    const QString output = run->output();
+    EXPECT_TRUE(output.contains(
+        QStringLiteral("\nAt start: the Wi-Fi details could not be read: command not found: wdutil\n")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(
+        QStringLiteral("\nAt end: the Wi-Fi details could not be read: wdutil-after.txt couldn't be read: ")))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("not connected")));
+}
+
 TEST_F(WiFiRoamRunTest, ProgressLinesAreStampedFromTheCollectionsStart) {
     activeRun();
     QString seen;

@@ -76,6 +76,26 @@ TEST(WiFiRoam, Summary) {
     EXPECT_TRUE(info("", "a:b", "").summary().startsWith(", AP a:b"));
 }
 
+// A snapshot without wdutil's Wi-Fi section was not read: it says why instead of "not
+// connected", which only a report that has the section can say.
+TEST(WiFiRoam, ASnapshotWithoutAWiFiSectionIsUnreadNotDisconnected) {
+    const struct {
+        const char* text;
+        const char* unread;
+        const char* summary;
+    } cases[] = {
+        {"zsh:1: command not found: wdutil\n", "command not found: wdutil",
+         "the Wi-Fi details could not be read: command not found: wdutil"},
+        {"", "the snapshot is empty", "the Wi-Fi details could not be read: the snapshot is empty"},
+        {"NETWORK\nWIFI\n    Power : Off\n", "", "not connected"},
+    };
+    for (const auto& c : cases) {
+        const WiFiRoam::Info parsed = WiFiRoam::parseInfo(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed.unread, QString::fromUtf8(c.unread)) << c.text;
+        EXPECT_EQ(parsed.summary(), QString::fromUtf8(c.summary)) << c.text;
+    }
+}
+
 TEST(WiFiRoam, ParsesRecordedWdutilInfoWithinTheWiFiSection) {
     QFile file(QStringLiteral(TESSELLON_TEST_DATA "/diagnostics/wdutil-info.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -88,7 +108,9 @@ TEST(WiFiRoam, ParsesRecordedWdutilInfoWithinTheWiFiSection) {
     EXPECT_EQ(parsed.channel, "6g37/160");
     EXPECT_EQ(parsed.phyMode, "11ax") << "a tab-indented line with \": \"";
 
-    EXPECT_EQ(WiFiRoam::parseInfo(""), WiFiRoam::Info());
+    WiFiRoam::Info unread;
+    unread.unread = QStringLiteral("the snapshot is empty");
+    EXPECT_EQ(WiFiRoam::parseInfo(""), unread);
     EXPECT_EQ(WiFiRoam::parseInfo("SSID : Early\nBLUETOOTH\nWIFI\nSSID: Corp\nMAC Address : 11:22\n").ssid,
               "Corp");
     const WiFiRoam::Info noHardware = WiFiRoam::parseInfo("WIFI\nMAC Address : 11:22\n");

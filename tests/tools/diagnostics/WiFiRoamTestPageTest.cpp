@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +233,40 @@ TEST_F(WiFiRoamTestPageTest, TheModeWarningWantsOneRunOfEachMode) {
     EXPECT_TRUE(shown(page.get(), QStringLiteral("wifiroam.status")));
     EXPECT_EQ(find<QLabel>(page.get(), QStringLiteral("wifiroam.status"))->text(),
               QStringLiteral("Couldn't zip: not found"));
+}
+
+// The texts that say where the runs and the zip go name the folder the page really uses:
+// the Desktop where there is one, else the home folder (many Linux homes have no Desktop).
+TEST_F(WiFiRoamTestPageTest, TheTextsNameTheFolderTheRunsReallyGoTo) {
+    root.clear(); // the page's own choice
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString home = QDir::homePath();
+    struct Case {
+        bool desktop;
+        QString runs;
+        QString zip;
+    };
+    for (const Case& c :
+         {Case{true, QStringLiteral("WiFi6E-Test on the Desktop"), QStringLiteral("the Desktop")},
+          Case{false, home + QStringLiteral("/WiFi6E-Test"), home}}) {
+        SCOPED_TRACE(c.desktop);
+        if (!c.desktop) {
+            ASSERT_TRUE(QDir().rename(desktop, desktop + QStringLiteral(".away")));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(desktop));
+        }
+        auto page = makePage();
+        if (!c.desktop) {
+            ASSERT_TRUE(QDir().rename(desktop + QStringLiteral(".away"), desktop));
+        }
+        EXPECT_EQ(page->run().rootPath(), (c.desktop ? desktop : home) + QStringLiteral("/WiFi6E-Test"));
+        EXPECT_TRUE(shown(page.get(), QStringLiteral("wifiroam.noRuns")));
+        EXPECT_EQ(find<QLabel>(page.get(), QStringLiteral("wifiroam.noRuns"))->text(),
+                  QStringLiteral("No runs yet. Each run is saved in ") + c.runs + u'.');
+        EXPECT_EQ(find(page.get(), QStringLiteral("wifiroam.zip"))->toolTip(),
+                  QStringLiteral("Zips the WiFi6E-Test folder, both runs and all their logs, to ") + c.zip +
+                      u'.');
+    }
 }
 
 } // namespace

@@ -110,6 +110,33 @@ TEST_F(FileVaultOperationsTest, FailedChecksRunNothingAndKeepThePasswords) {
     }
 }
 
+// With this system's own check, which has no directory service to ask, a password is said
+// to be unchecked rather than wrong, and nothing runs.
+TEST_F(FileVaultOperationsTest, APasswordThatCannotBeCheckedHereIsNotCalledWrong) {
+    FileVaultSupport::setPasswordVerifier({});
+    const struct {
+        const char* name;
+        QString auth, target;
+        QCoro::Task<void> (FileVaultOperations::*action)();
+        QString unchecked;
+    } cases[] = {
+        {"add", "alex", "jo", &FileVaultOperations::addUser, "alex"},
+        {"resync", "jo", "alex", &FileVaultOperations::resync, "jo"},
+    };
+    for (const auto& c : cases) {
+        typeCredentials(c.auth, "apw", c.target, "jpw");
+        runner.calls.clear();
+        QCoro::waitFor((ops.get()->*c.action)());
+        EXPECT_EQ(ops->output(),
+                  c.unchecked +
+                      "'s password couldn't be checked: this system has no Open Directory to ask, so "
+                      "login passwords can't be checked here. Nothing was changed.")
+            << c.name;
+        EXPECT_FALSE(ops->output().contains("doesn't match")) << c.name;
+        EXPECT_TRUE(runner.calls.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(FileVaultOperationsTest, ResyncNeedsAnAuthorizerWhoIsAFileVaultUser) {
     FileVaultSupport::setPasswordVerifier([](const QString&, const QString&) { return true; });
     typeCredentials("sam", "spw", "jo", "jpw");

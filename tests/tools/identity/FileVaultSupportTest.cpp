@@ -103,13 +103,20 @@ TEST_F(FileVaultSupportTest, LinesAndPlistFormsHandTheirBytesOver) {
         EXPECT_EQ(call.command, QStringLiteral("t"));
 }
 
-TEST_F(FileVaultSupportTest, PasswordCheckAnswersFalseWithoutADirectoryAndUsesTheSeam) {
-    EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")));
+// Without a directory service the check cannot run: that is its own answer, never a
+// wrong password.
+TEST_F(FileVaultSupportTest, PasswordCheckSaysWhenItCannotRunAndUsesTheSeam) {
+    using FileVaultSupport::PasswordCheck;
+    EXPECT_EQ(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")),
+              PasswordCheck::unchecked);
     FileVaultSupport::setPasswordVerifier(
         [](const QString& u, const QString& p) { return u == "alex" && p == "pw"; });
-    EXPECT_TRUE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")));
-    EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("wrong")));
-    EXPECT_FALSE(FileVaultSupport::verifyLocalPassword(QStringLiteral("nobody"), QStringLiteral("pw")));
+    EXPECT_EQ(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("pw")),
+              PasswordCheck::matches);
+    EXPECT_EQ(FileVaultSupport::verifyLocalPassword(QStringLiteral("alex"), QStringLiteral("wrong")),
+              PasswordCheck::differs);
+    EXPECT_EQ(FileVaultSupport::verifyLocalPassword(QStringLiteral("nobody"), QStringLiteral("pw")),
+              PasswordCheck::differs);
     FileVaultSupport::setPasswordVerifier({});
 }
 

@@ -104,6 +104,20 @@ TEST_F(UsersActionsTest, PreviewNamesTheCommandWithoutPasswords) {
     EXPECT_EQ(actions->command(Action::remove, bob), QStringLiteral("sysadminctl -deleteUser bob -keepHome"));
 }
 
+// With this system's own check, which has no directory service to ask, the approver's and
+// the user's passwords are said to be unchecked rather than wrong, and nothing runs as root.
+TEST_F(UsersActionsTest, APasswordThatCannotBeCheckedHereIsNotCalledWrong) {
+    FileVaultSupport::setPasswordVerifier({});
+    actions->setSelected(QStringLiteral("bob"));
+    fill("apw", "bpw", "bpw");
+    QCoro::waitFor(actions->run(Action::reset));
+    EXPECT_EQ(actions->output(),
+              QStringLiteral("alice's password couldn't be checked: this system has no Open "
+                             "Directory to ask, so login passwords can't be checked here. "
+                             "Nothing was changed."));
+    EXPECT_TRUE(rootCalls().isEmpty());
+}
+
 TEST_F(UsersActionsTest, GuardsStopBeforeAnyRootCommandAndKeepTheFields) {
     struct Case {
         const char* name;

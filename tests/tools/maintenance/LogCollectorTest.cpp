@@ -486,6 +486,33 @@ protected:
     HeldRunner held{runner};
 };
 
+// The page says where the zip lands: the Desktop where there is one, else the folder the
+// collection really gives the script (the home folder).
+TEST_F(LogCollectorPageTest, ThePageNamesTheFolderTheZipReallyGoesTo) {
+    const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    for (const bool withDesktop : {true, false}) {
+        SCOPED_TRACE(withDesktop);
+        if (!withDesktop) {
+            ASSERT_TRUE(QDir().rename(desktopFolder, desktopFolder + ".away"));
+        }
+        LogCollectorPage page(PageTestKit::context("logCollector", "Log Collector", held));
+        const QString where = withDesktop ? QStringLiteral("on your Desktop") : "in " + QDir::homePath();
+        EXPECT_EQ(page.findChild<QLabel*>("logCollector.where")->text(),
+                  "Asks for an administrator password once. The zip lands " + where + ".");
+        EXPECT_EQ(page.findChild<LookButton*>("logCollector.collect")->toolTip(),
+                  "Gathers the logs into one zip " + where + ". Asks for an admin password once.");
+        runner.adminResults = {{"ZIP_FAILED\n", {}, 1}};
+        await(page.collector().collect());
+        if (!withDesktop) {
+            ASSERT_TRUE(QDir().rename(desktopFolder + ".away", desktopFolder));
+        }
+        ASSERT_FALSE(runner.calls.isEmpty());
+        EXPECT_TRUE(runner.calls.last().command.contains(
+            " '" + (withDesktop ? desktopFolder : QDir::homePath()) + "' '20"))
+            << runner.calls.last().command.toStdString();
+    }
+}
+
 TEST_F(LogCollectorPageTest, ACollectionRunsTheScriptAsRootAndReportsTheZip) {
     desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString zip = QDir(*desktop).filePath("Brisvale-Logs-mac-20261231-061500.zip");

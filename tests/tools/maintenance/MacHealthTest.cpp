@@ -102,13 +102,49 @@ TEST(MacHealthRows, AVersionSwVersDidNotGiveReadsNotAvailable) {
             << c.product.toStdString() << '|' << c.build.toStdString();
 }
 
-TEST(MacHealthRead, WithTheRealRunnerAndNoSwVersTheSystemReadsNotAvailable) {
+// On a system without the commands, the "n/a" rows come with the reason: which command
+// could not run, and what it leaves unknown.
+TEST(MacHealthRead, WithTheRealRunnerAndNoSwVersTheSystemReadsNotAvailableAndSaysWhy) {
     if (QFileInfo::exists(QStringLiteral("/usr/bin/sw_vers")))
         GTEST_SKIP() << "this system has sw_vers";
     MacHealth health(CommandRunner::shell());
     health.run();
     ASSERT_TRUE(waitUntil([&] { return !health.rows().isEmpty() && !health.running(); }));
     EXPECT_EQ(value(health.rows(), "macOS"), "n/a");
+    EXPECT_EQ(
+        health.notes(),
+        (QStringList{"system_profiler couldn't run here (“/usr/sbin/system_profiler”: No such file or "
+                     "directory), so the model, chip, memory, serial number, Activation Lock and battery "
+                     "are not known.",
+                     "sw_vers couldn't run here (“/usr/bin/sw_vers”: No such file or directory), so the "
+                     "macOS version is not known."}));
+    EXPECT_TRUE(health.text().endsWith("\n\n" + health.notes().join('\n')));
+}
+
+TEST(MacHealthRead, ANoteForEachCommandThatGaveNoAnswer) {
+    const ShellResult ok{"14.6\n", {}, 0};
+    const ShellResult failed{{}, "system_profiler: timed out\n", 1};
+    const struct {
+        const char* name;
+        ShellResult profiler, product, build;
+        QStringList notes;
+    } cases[] = {
+        {"all answered", ok, ok, ok, {}},
+        {"the profiler failed",
+         failed,
+         ok,
+         ok,
+         {"system_profiler failed (system_profiler: timed out), so the model, chip, memory, serial number, "
+          "Activation Lock and battery are not known."}},
+        {"only the build run failed",
+         ok,
+         ok,
+         ShellResult::notStarted("/usr/bin/sw_vers", "Permission denied"),
+         {"sw_vers couldn't run here (“/usr/bin/sw_vers”: Permission denied), so the macOS version is not "
+          "known."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MacHealth::notesFrom(c.profiler, c.product, c.build), c.notes) << c.name;
 }
 
 TEST(MacHealthRows, BatteryVariants) {
@@ -216,6 +252,22 @@ TEST_F(MacHealthPageTest, ANewReadKeepsTheOldTableUntilItEnds) {
     held.release.start(0);
     ASSERT_TRUE(waitUntil([&] { return !page->health().running(); }));
     EXPECT_EQ(page->findChild<QLabel*>("macHealth.value.Chip")->text(), "n/a");
+    EXPECT_FALSE(page->findChild<QLabel*>("macHealth.notes")->isVisibleTo(page.get()));
+}
+
+TEST_F(MacHealthPageTest, ThePageSaysWhichCommandGaveNoAnswer) {
+    runner.userHandler = [](const QString& path, const QStringList&) {
+        return ShellResult::notStarted(path, QStringLiteral("No such file or directory"));
+    };
+    auto page = makePage();
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return !page->health().rows().isEmpty() && !page->health().running(); }));
+    auto* notes = page->findChild<QLabel*>("macHealth.notes");
+    EXPECT_TRUE(notes->isVisibleTo(page.get()));
+    EXPECT_TRUE(notes->text().startsWith("system_profiler couldn't run here (“/usr/sbin/system_profiler”: "))
+        << notes->text().toStdString();
+    EXPECT_TRUE(notes->text().contains("\nsw_vers couldn't run here ("));
+    EXPECT_TRUE(page->findChild<OutputBox*>("macHealth.report")->text().endsWith(notes->text()));
 }
 
 TEST(MacHealthDisk, TheStartupVolumeHasASize) {

@@ -202,8 +202,8 @@ int AppInventoryPage::count(Filter filter) const {
 void AppInventoryPage::save() {
     const QString name = QStringLiteral("AppInventory-") +
                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
-    const std::optional<QUrl> url = Exporter::saveToDesktop(name, AppInventory::csv(shown(), home()));
-    m_status->setText(url ? QStringLiteral("Saved ") + name : QStringLiteral("Couldn't write to Desktop"));
+    const Exporter::Saved saved = Exporter::saveToDesktop(name, AppInventory::csv(shown(), home()));
+    m_status->setText(saved ? saved.savedText() : saved.failureText(QStringLiteral("Couldn't write to")));
     m_status->setVisible(true);
 }
 

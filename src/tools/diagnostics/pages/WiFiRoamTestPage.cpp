@@ -216,7 +216,7 @@ QWidget* WiFiRoamTestPage::walkCard() {
 
 QWidget* WiFiRoamTestPage::sendCard() {
     auto* card = new Card(QStringLiteral("3. Send to the wireless team"));
-    m_noRuns = help(QStringLiteral("No runs yet. Each run is saved in WiFi6E-Test on the Desktop."));
+    m_noRuns = help(QStringLiteral("No runs yet. Each run is saved in ") + m_run->rootText() + u'.');
     m_noRuns->setObjectName(QStringLiteral("wifiroam.noRuns"));
     card->addContent(m_noRuns);
     m_runsHost = new QWidget;
@@ -235,8 +235,8 @@ QWidget* WiFiRoamTestPage::sendCard() {
     auto* buttons = row();
     m_zip = new LookButton(QStringLiteral("Zip for the Wireless Team"), LookButton::Style::prominent);
     m_zip->setObjectName(QStringLiteral("wifiroam.zip"));
-    m_zip->setToolTip(
-        QStringLiteral("Zips the WiFi6E-Test folder, both runs and all their logs, to the Desktop."));
+    m_zip->setToolTip(QStringLiteral("Zips the WiFi6E-Test folder, both runs and all their logs, to ") +
+                      m_run->zipPlace() + u'.');
     connect(m_zip, &QPushButton::clicked, this, [this] { PageTask::run(m_run, &WiFiRoamRun::zip); });
     buttons->addWidget(m_zip);
     m_showInFinder = new LookButton(QStringLiteral("Show in Finder"), LookButton::Style::bordered);

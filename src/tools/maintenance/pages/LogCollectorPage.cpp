@@ -139,8 +139,6 @@ LogCollectorPage::LogCollectorPage(const ToolContext& context, std::shared_ptr<L
     auto* row = new QHBoxLayout;
     m_collect = new LookButton(QStringLiteral("Collect Logs"), LookButton::Style::prominent);
     m_collect->setObjectName(QStringLiteral("logCollector.collect"));
-    m_collect->setToolTip(
-        QStringLiteral("Gathers the logs into one zip on your Desktop. Asks for an admin password once."));
     connect(m_collect, &QPushButton::clicked, this, [this] { collect(); });
     row->addWidget(m_collect, 0, Qt::AlignVCenter);
     m_progress = new QProgressBar;
@@ -161,8 +159,9 @@ LogCollectorPage::LogCollectorPage(const ToolContext& context, std::shared_ptr<L
     row->addWidget(m_reveal, 0, Qt::AlignVCenter);
     row->addStretch(1);
     run->addContent(row);
-    run->addContent(
-        helpText(QStringLiteral("Asks for an administrator password once. The zip lands on your Desktop.")));
+    m_where = helpText(QString());
+    m_where->setObjectName(QStringLiteral("logCollector.where"));
+    run->addContent(m_where);
     addContent(run);
 
     m_output = new OutputBox(
@@ -193,6 +192,12 @@ void LogCollectorPage::tick() {
 }
 
 void LogCollectorPage::sync() {
+    // Asked again on every change, so the texts follow a Desktop folder made or removed meanwhile.
+    const QString destination = m_collector->destination();
+    m_collect->setToolTip(QStringLiteral("Gathers the logs into one zip ") + destination +
+                          QStringLiteral(". Asks for an admin password once."));
+    m_where->setText(QStringLiteral("Asks for an administrator password once. The zip lands ") + destination +
+                     u'.');
     const bool running = m_collector->running();
     m_collect->setText(running ? QStringLiteral("Collecting…") : QStringLiteral("Collect Logs"));
     m_collect->setEnabled(!running);

@@ -39,6 +39,7 @@ private:
     QProgressBar* m_progress;
     QLabel* m_elapsed;
     LookButton* m_reveal;
+    QLabel* m_where;
     OutputBox* m_output;
     QTimer* m_timer;
 };

@@ -49,6 +49,11 @@ MacHealthPage::MacHealthPage(const ToolContext& context, std::shared_ptr<MacHeal
     m_grid->setVerticalSpacing(6);
     m_grid->setColumnStretch(1, 1);
     m_table->addContent(gridHost);
+    m_notes = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::warning()));
+    m_notes->setObjectName(QStringLiteral("macHealth.notes"));
+    m_notes->setTextFormat(Qt::PlainText);
+    m_notes->setWordWrap(true);
+    m_table->addContent(m_notes);
     addContent(m_table);
 
     m_output = new OutputBox(context, {QString(), reportFileName(), QStringLiteral("Nothing yet."),
@@ -81,6 +86,8 @@ void MacHealthPage::showEvent(QShowEvent* event) {
 
 void MacHealthPage::syncRows() {
     const QList<MacHealth::Row>& rows = m_health->rows();
+    m_notes->setText(m_health->notes().join(QLatin1Char('\n')));
+    m_notes->setVisible(!m_health->notes().isEmpty());
     // The values are selectable: the same rows again keep their labels and any selection.
     if (m_rowsShown && m_shownRows == rows) {
         m_output->setText(m_health->text());

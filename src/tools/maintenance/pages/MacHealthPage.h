@@ -10,6 +10,7 @@
 
 class Card;
 class LookButton;
+class ToneLabel;
 class MacHealth;
 class OutputBox;
 class QGridLayout;
@@ -37,6 +38,8 @@ private:
     LookButton* m_read;
     Card* m_table;
     QGridLayout* m_grid;
+    // What the last read could not learn, and why.
+    ToneLabel* m_notes;
     // The rows the table was last built from.
     bool m_rowsShown = false;
     QList<QPair<QString, QString>> m_shownRows;
