@@ -93,7 +93,7 @@ std::optional<double> RealNumberField::number(const std::optional<ConfigValue>& 
 
 void RealNumberField::edited(const QString& typed) {
     updateInvalid();
-    if (!FieldInput::admit(m_field, QStringLiteral("real"), typed)) {
+    if (!FieldInput::admit(m_field, m_value.keyPath(), typed)) {
         m_field->setInvalid(true);
         return;
     }
