@@ -10,7 +10,9 @@
 #include "model/ProjectModel.h"
 #include "toolkit/FilePanels.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,6 +127,28 @@ const bool preflightLongLabel = Gallery::add("preflight-long-label", [] {
             return new PreflightExportSheet(m, e, InstallomatorCatalog::shared(), FilePanels::system(),
                                             galleryPackaging());
         });
+});
+// An export that stops part way: the profile's name is taken by a folder, so the plain
+// list is written and the profile and the schema are not.
+const bool preflightPartialExport = Gallery::add("preflight-partial-export", [] {
+    struct FolderPanel : FilePanels {
+        QString folder;
+        std::optional<QStringList> open(QWidget*, const OpenRequest&) override { return QStringList{folder}; }
+        std::optional<QString> save(QWidget*, const SaveRequest&) override { return std::nullopt; }
+    };
+    static QTemporaryDir out;
+    static FolderPanel panel;
+    // A folder of a fixed name, so the message reads the same in every run.
+    panel.folder = QDir(out.path()).filePath(QStringLiteral("Exports"));
+    QDir(panel.folder).mkpath(QStringLiteral("Setup Manager.mobileconfig"));
+    return sheet([](ProjectModel&) {},
+                 [](ProjectModel& m, EditorState& e) {
+                     auto* s = new PreflightExportSheet(m, e, InstallomatorCatalog::shared(), panel,
+                                                        galleryPackaging());
+                     s->setFormat(ExportFormat::jamfSchema, true);
+                     s->save();
+                     return s;
+                 });
 });
 const bool brandingEmpty = Gallery::add("branding-empty", [] {
     return sheet([](ProjectModel&) {},

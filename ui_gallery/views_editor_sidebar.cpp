@@ -26,6 +26,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -82,6 +83,11 @@ QWidget* fields() {
             column->addWidget(invalid);
             column->addWidget(new ConfigTextEditor("Message", c.value("message"),
                                                    {.rows = 3, .note = "(markdown, %model% etc.)"}));
+            // A pasted terminal escape: refused where it is typed, the border in the error colour.
+            auto* refused = new ConfigTextEditor("Finished message", c.value("finishedMessage"), {.rows = 2});
+            if (auto* text = refused->findChild<QPlainTextEdit*>())
+                text->setPlainText(QStringLiteral("All set\x1b[0m"));
+            column->addWidget(refused);
             column->addWidget(new ConfigToggle("Hide debug label", c.value("hideDebugLabel"), true,
                                                QString("Only in test runs.")));
             column->addWidget(new ConfigPicker("Final action", c.value("finalAction"),

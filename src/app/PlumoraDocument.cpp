@@ -74,8 +74,7 @@ std::unique_ptr<PlumoraDocument> PlumoraDocument::fromData(const QByteArray& byt
     if (snapshot.version > 2)
         throw ProjectDocumentError(QStringLiteral("“%1” was saved by a newer version of Tessellon (project "
                                                   "format %2) and can’t be opened here.")
-                                       .arg(fileName)
-                                       .arg(snapshot.version));
+                                       .arg(fileName, QString::number(snapshot.version)));
     auto model = std::make_unique<ProjectModel>();
     try {
         model->apply(snapshot);

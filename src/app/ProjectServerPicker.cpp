@@ -15,17 +15,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 QString hostOrText(const QString& serverURL) {
-    const QString normalized = JamfProClient::normalize(serverURL);
-    const QUrl url(normalized);
-    if (url.isValid() && !url.host().isEmpty())
-        return url.host();
-    return normalized;
+    return JamfProClient::hostOrAddress(serverURL);
 }
 
 // One connection row; the whole padded rectangle takes clicks.

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
@@ -84,10 +83,7 @@ std::optional<QString> RecentProjectServer::lastServer(const std::optional<Entry
 }
 
 std::optional<QString> RecentProjectServer::host(const QString& server) {
-    const QUrl url(JamfProClient::normalize(server));
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    return url.host().toLower();
+    return JamfProClient::serverHost(server);
 }
 
 std::optional<QString> RecentProjectServer::match(const std::optional<QString>& server,

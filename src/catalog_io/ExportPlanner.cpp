@@ -93,10 +93,8 @@ QList<File> files(ProjectModel& model, const QSet<Domain>& domains, const QSet<E
     }
     if (formats.contains(ExportFormat::mobileconfig)) {
         for (Domain domain : chosen) {
-            const QString base = sanitizedFileName(MobileconfigExporter::displayName(model, domain));
             const ConfigDict profile = MobileconfigExporter::profile(model, domain, settings.value(domain));
-            out.append({fittedFileName(base, QStringLiteral(".mobileconfig")),
-                        PlistCodec::encodeData(ConfigValue(profile))});
+            out.append({profileFileName(model, domain), PlistCodec::encodeData(ConfigValue(profile))});
         }
     }
     if (formats.contains(ExportFormat::jamfSchema)) {
@@ -178,6 +176,17 @@ QString fittedFileName(const QString& base, const QString& extension) {
         }
     }
     return base.left(end) + extension;
+}
+
+QString profileFileName(const ProjectModel& model, Domain domain) {
+    const QString extension = QStringLiteral(".mobileconfig");
+    const QString base = sanitizedFileName(MobileconfigExporter::displayName(model, domain));
+    // The product's suffix is what tells the three profiles apart: a long display name is
+    // cut before it, never through it.
+    const QString suffix = QStringLiteral(" - ") + MobileconfigExporter::productName(domain);
+    if (base.size() > suffix.size() && base.endsWith(suffix))
+        return fittedFileName(base.chopped(suffix.size()), suffix + extension);
+    return fittedFileName(base, extension);
 }
 
 bool containsLocalizedValues(const ConfigDict& dict) {

@@ -55,6 +55,9 @@ QString sanitizedFileName(const QString& text);
 // base + extension within the 255 bytes a file name may take, cutting the
 // base between user-perceived characters.
 QString fittedFileName(const QString& base, const QString& extension);
+// The name of a domain's .mobileconfig: the sanitised display name with its product
+// suffix, the display name cut where the whole would pass the limit.
+QString profileFileName(const ProjectModel& model, Domain domain);
 
 bool containsLocalizedValues(const ConfigDict& dict);
 QList<Domain> domainsWithLocalizedValues(const ProjectModel& model, const QSet<Domain>& domains);

@@ -43,14 +43,12 @@ void checkAction(const ConfigDict& action, ActionKind kind, int i, MDMTarget tar
             issues.warn(QStringLiteral(
                             "%1: watchPath timeout of %2s is tight — App Store installs can be slow during "
                             "enrollment.")
-                            .arg(qname())
-                            .arg(*t));
+                            .arg(qname(), QString::number(*t)));
         break;
     case ActionKind::wait:
         if (const auto t = wholeSeconds(action.find(QStringLiteral("wait"))); t && *t > 300)
             issues.warn(QStringLiteral("%1: waiting %2s is a long time to stare at a progress bar.")
-                            .arg(qname())
-                            .arg(*t));
+                            .arg(qname(), QString::number(*t)));
         break;
     case ActionKind::shell: {
         const QString shell = textOf(action, QStringLiteral("shell"));

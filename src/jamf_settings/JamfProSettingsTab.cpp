@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -273,10 +272,7 @@ QString JamfProSettingsTab::subtitle(const QString& serverURL) {
     const QString normalized = JamfProClient::normalize(serverURL);
     if (normalized.isEmpty())
         return QStringLiteral("No server URL");
-    const QUrl url(normalized, QUrl::StrictMode);
-    if (url.isValid() && !url.host().isEmpty())
-        return url.host();
-    return normalized;
+    return JamfProClient::hostOrAddress(normalized);
 }
 
 std::optional<JamfProConnection> JamfProSettingsTab::selected() const {

@@ -6,8 +6,18 @@
 
 #include <QPointer>
 
-DictBinding::DictBinding(Getter get, Setter set, Observer observe)
-    : m_get(std::move(get)), m_set(std::move(set)), m_observe(std::move(observe)) {}
+DictBinding::DictBinding(Getter get, Setter set, Observer observe, QString path)
+    : m_get(std::move(get)), m_set(std::move(set)), m_observe(std::move(observe)), m_path(std::move(path)) {}
+
+namespace {
+
+QString joined(QString path, const QStringList& segments) {
+    for (const QString& segment : segments)
+        path = path.isEmpty() ? segment : path + QLatin1Char('.') + segment;
+    return path;
+}
+
+} // namespace
 
 DictBinding DictBinding::domain(ProjectModel& model, Domain domain) {
     QPointer<ProjectModel> project(&model);
@@ -66,7 +76,7 @@ ValueBinding DictBinding::valueAt(const QStringList& path) const {
         dict.setPathAt(path, value);
         parent.set(dict);
     };
-    return ValueBinding(get, set, m_observe);
+    return ValueBinding(get, set, m_observe, joined(m_path, path));
 }
 
 DictBinding DictBinding::nested(const QStringList& path) const {
@@ -76,5 +86,5 @@ DictBinding DictBinding::nested(const QStringList& path) const {
         return value && value->isDict() ? value->dict() : ConfigDict();
     };
     auto set = [at](const ConfigDict& dict) { at.set(ConfigValue(dict)); };
-    return DictBinding(get, set, m_observe);
+    return DictBinding(get, set, m_observe, at.keyPath());
 }

@@ -35,7 +35,9 @@ public:
     using Observer = std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)>;
 
     DictBinding() = default;
-    DictBinding(Getter get, Setter set, Observer observe);
+    // `path` is where the dictionary sits in its domain's configuration, as a save
+    // names it ("enrollmentActions[2]"); empty for the configuration itself.
+    DictBinding(Getter get, Setter set, Observer observe, QString path = {});
 
     // The configuration of one domain of the project; writes go through the
     // domain's own setter, so the model notifies its observers once per write.
@@ -47,6 +49,7 @@ public:
     QMetaObject::Connection observe(QObject* receiver, std::function<void()> changed) const;
     // What announces changes, for bindings made over this one.
     const Observer& observer() const { return m_observe; }
+    const QString& path() const { return m_path; }
 
     // The value at a dotted key path: split at every ".", empty parts dropped.
     ValueBinding value(const QString& dottedPath) const;
@@ -64,4 +67,5 @@ private:
     Getter m_get;
     Setter m_set;
     Observer m_observe;
+    QString m_path;
 };

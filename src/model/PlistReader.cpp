@@ -3,6 +3,7 @@
 #include "ConfigDict.h"
 #include "PlistCodec.h"
 
+#include <QChar>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -173,14 +174,49 @@ const char* firstInvalid(const char* b, const char* e, QString& what) {
 
 // --- Scalar texts -----------------------------------------------------------
 
-Slice trimmed(const char* p, qsizetype n) {
-    while (n > 0 && isWs(*p)) {
-        ++p;
-        --n;
+// The code point that starts at p in text already checked as UTF-8, and its length.
+char32_t codePointAt(const char* p, const char* e, int& length) {
+    const auto lead = static_cast<unsigned char>(*p);
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
     }
-    while (n > 0 && isWs(p[n - 1]))
-        --n;
-    return {p, n};
+    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (e - p < length) {
+        length = 1;
+        return 0xFFFD;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
+    return cp;
+}
+
+// White space as the rest of the program trims it (QString::trimmed): the Unicode white
+// space, so a no-break or ideographic space around a number reads as the number.
+bool isSpaceAt(const char* p, const char* e, int& length) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+        length = 1;
+        return isWs(*p) || *p == '\f' || *p == '\v';
+    }
+    return QChar::isSpace(codePointAt(p, e, length));
+}
+
+Slice trimmed(const char* p, qsizetype n) {
+    const char* b = p;
+    const char* e = p + n;
+    int length = 0;
+    while (b < e && isSpaceAt(b, e, length))
+        b += length;
+    while (e > b) {
+        const char* last = e - 1;
+        while (last > b && (static_cast<unsigned char>(*last) & 0xC0) == 0x80)
+            --last;
+        if (!isSpaceAt(last, e, length))
+            break;
+        e = last;
+    }
+    return {b, e - b};
 }
 
 qint64 parseInteger(Slice s) {
@@ -319,10 +355,11 @@ QDateTime parseDate(Slice s) {
 QByteArray parseData(Slice s) {
     QByteArray compact;
     compact.reserve(s.n);
-    for (qsizetype i = 0; i < s.n; ++i) {
-        const char c = s.p[i];
-        if (!isWs(c) && c != '\f' && c != '\v')
-            compact.append(c);
+    const char* e = s.p + s.n;
+    int length = 0;
+    for (const char* p = s.p; p < e; p += length) {
+        if (!isSpaceAt(p, e, length))
+            compact.append(p, length);
     }
     if (compact.size() % 4 != 0)
         return {};

@@ -2,8 +2,14 @@
 
 #include "model/ConfigDict.h"
 
-ValueBinding::ValueBinding(Getter get, Setter set, Observer observe)
-    : m_get(std::move(get)), m_set(std::move(set)), m_observe(std::move(observe)) {}
+ValueBinding::ValueBinding(Getter get, Setter set, Observer observe, QString keyPath)
+    : m_get(std::move(get)), m_set(std::move(set)), m_observe(std::move(observe)),
+      m_keyPath(std::move(keyPath)) {}
+
+QString ValueBinding::textKeyPath() const {
+    const std::optional<QString> entry = shownEntry(get());
+    return entry ? m_keyPath + QLatin1Char('.') + *entry : m_keyPath;
+}
 
 std::optional<ConfigValue> ValueBinding::get() const {
     return m_get ? m_get() : std::nullopt;

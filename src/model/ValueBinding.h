@@ -20,7 +20,14 @@ public:
     using Observer = std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)>;
 
     ValueBinding() = default;
-    ValueBinding(Getter get, Setter set, Observer observe);
+    // `keyPath` names the key as a save names it ("enrollmentActions[2].label"), for
+    // a field's refusal of what it cannot store; empty when the binding has no key.
+    ValueBinding(Getter get, Setter set, Observer observe, QString keyPath = {});
+
+    const QString& keyPath() const { return m_keyPath; }
+    // The key path of what a text field writes: the key, and the entry it shows of a
+    // localized or light/dark dictionary ("title.en").
+    QString textKeyPath() const;
 
     std::optional<ConfigValue> get() const;
     void set(const std::optional<ConfigValue>& value) const;
@@ -44,4 +51,5 @@ private:
     Getter m_get;
     Setter m_set;
     Observer m_observe;
+    QString m_keyPath;
 };

@@ -2,21 +2,24 @@
 
 #include <QByteArray>
 #include <QFileDevice>
-#include <QSaveFile>
 #include <QString>
 
 #include <optional>
 
 // Writes a file whole or not at all: the new bytes go to a temporary file beside the
-// path, which replaces the old file only once every byte is written and flushed.
-// QSaveFile alone is not enough: it keeps up to 16 KiB in its buffer and writes them only
-// in commit(), where a failing write (a full disk) still renames the cut temporary file
-// over the old one; and a write past its buffer returns the bytes that reached the disk,
-// not -1. On any failure the temporary file is discarded, the old file stays as it was,
-// and reason() gives the system's words ("No space left on device").
+// path, which replaces the old file only once every byte is written and synced.
+// QSaveFile is not used: its temporary name is the file's own name and seven more
+// bytes, so a name near the file system's 255 bytes could be written once but never
+// replaced; it keeps up to 16 KiB in a buffer that a failing commit() still renames over
+// the old file. Here the temporary name is short and hidden, every write goes straight to
+// the file, and on any failure the temporary file is removed, the old file stays as it
+// was, and reason() gives the system's words ("No space left on device").
 class WholeFile {
 public:
     explicit WholeFile(const QString& path);
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
 
     // Opens the temporary file. Permissions, when given, are set on it before any byte is
     // written, so no moment leaves the new content readable by others.
@@ -34,9 +37,15 @@ public:
                                                      QFileDevice::Permissions permissions = {});
 
 private:
-    bool fail();
+    // Records the reason of error number `error` (the first failure's only) and drops the
+    // temporary file.
+    bool fail(int error);
+    void discard();
 
-    QSaveFile m_file;
+    QString m_path;
+    QString m_final; // the file replaced: the path, or what a link at the path names
+    QString m_temporary;
+    int m_fd = -1;
     QString m_reason;
     bool m_failed = false;
 };

@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QtDebug>
 
 #include <algorithm>
@@ -68,10 +67,7 @@ IconLibraryStore::IconLibraryStore(QString filePath, QObject* parent)
 }
 
 std::optional<QString> IconLibraryStore::hostKey(const QString& server) {
-    const QUrl url(JamfProClient::normalize(server), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    return url.host().toLower();
+    return JamfProClient::serverHost(server);
 }
 
 int IconLibraryStore::discoveryMark(const QString& server) const {

@@ -91,11 +91,20 @@ void requireSecureTransport(const QUrl& url) {
         throw JamfProError::insecureURL();
 }
 
-QUrl checkedURL(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
+// The one reading of an address as a URL: strict, so a blank, a stray "%" or a brace is
+// no URL at all rather than one quietly mended into another.
+std::optional<QUrl> readURL(const QString& text) {
+    QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        throw JamfProError::invalidURL();
+        return std::nullopt;
     return url;
+}
+
+QUrl checkedURL(const QString& text) {
+    std::optional<QUrl> url = readURL(text);
+    if (!url)
+        throw JamfProError::invalidURL();
+    return *url;
 }
 
 QJsonDocument parseJSON(const QByteArray& body) {
@@ -206,6 +215,17 @@ QString JamfProClient::normalize(const QString& address) {
     if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
         return text;
     return QStringLiteral("https://") + text;
+}
+
+std::optional<QString> JamfProClient::serverHost(const QString& server) {
+    const std::optional<QUrl> url = readURL(normalize(server));
+    if (!url)
+        return std::nullopt;
+    return url->host().toLower();
+}
+
+QString JamfProClient::hostOrAddress(const QString& server) {
+    return serverHost(server).value_or(normalize(server));
 }
 
 QString JamfProClient::pathSegment(const QString& identifier) {

@@ -104,6 +104,13 @@ public:
     // The canonical form of a server address: trimmed, trailing slashes removed,
     // "https://" added unless it already begins with "http://" or "https://".
     static QString normalize(const QString& address);
+    // The host of a server text: normalised, read as a URL the way every request reads
+    // it, host lower-cased; none when that reading finds no URL or no host. Every view,
+    // key and match of a server uses this one reading, so what they show is the server
+    // the requests reach, and a text the requests refuse names no host anywhere.
+    static std::optional<QString> serverHost(const QString& server);
+    // The host, or the normalised text itself when it has none (what a row or menu shows).
+    static QString hostOrAddress(const QString& server);
 
     // An identifier as one percent-encoded path segment; "", "." and ".." are
     // refused with invalidURL, as they would change which resource is meant.

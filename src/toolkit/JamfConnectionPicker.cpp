@@ -4,12 +4,9 @@
 #include "services/JamfProConnections.h"
 
 #include <QSignalBlocker>
-#include <QUrl>
 
 QString JamfConnectionPicker::host(const JamfProConnection& connection) {
-    const QString normalized = JamfProClient::normalize(connection.serverURL);
-    const QUrl url(normalized);
-    return url.isValid() && !url.host().isEmpty() ? url.host() : normalized;
+    return JamfProClient::hostOrAddress(connection.serverURL);
 }
 
 namespace {

@@ -211,6 +211,17 @@ TEST_F(Documents, UnopenableFilesReportTheErrorAndLeaveAWindow) {
                                              "(project format 3) and can’t be opened here."));
 }
 
+TEST_F(Documents, AFileNameIsShownAsTypedInItsMessage) {
+    startApp();
+    QJsonObject future = QJsonDocument::fromJson(PlumoraDocument().fileData()).object();
+    future.insert("version", 3);
+    writeFile(file(QStringLiteral("Plan 100%2.plumora")), QJsonDocument(future).toJson());
+    app->documents().openDocument(file(QStringLiteral("Plan 100%2.plumora")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), QStringLiteral("“Plan 100%2.plumora” was saved by a newer version of Tessellon "
+                                             "(project format 3) and can’t be opened here."));
+}
+
 // Format 2 holds what format 1 does: it opens the same project, and is saved as 1.
 TEST_F(Documents, AFormatTwoFileOpensAsFormatOneDoes) {
     startApp();

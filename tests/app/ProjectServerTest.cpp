@@ -9,7 +9,9 @@
 #include "model/Clock.h"
 #include "model/ProjectModel.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "support/ServerAddresses.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -95,6 +97,23 @@ TEST(RecentProjectServer, MatchComparesOnlyTheHost) {
     for (const Case& c : cases)
         EXPECT_EQ(RecentProjectServer::match(c.server, saved), c.expected)
             << qPrintable(c.server.value_or("(none)"));
+}
+
+// The suggestion and the picker read a server text as the requests do: a text they
+// refuse ("Invalid Jamf Pro URL.") matches nothing and shows as typed, normalised.
+TEST(RecentProjectServer, TheHostIsTheOneTheRequestsReach) {
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(RecentProjectServer::host(a.typed()), a.expected());
+        const QList<JamfProConnection> saved = {connection(idA, "", a.typed()),
+                                                connection(idB, "", "https://jamf.example.com")};
+        const std::optional<QString> remembered =
+            a.expected() ? a.typed() : QStringLiteral("jamf.example.com");
+        EXPECT_EQ(RecentProjectServer::match(remembered, saved), a.expected() ? idA : idB);
+        const QString shown = a.expected().value_or(JamfProClient::normalize(a.typed()));
+        EXPECT_EQ(ProjectServerPicker::title(saved.first()), shown);
+        EXPECT_EQ(ProjectServerPicker::subtitle(saved.first()), shown);
+    }
 }
 
 using RecentServers = AppFixture;

@@ -196,6 +196,45 @@ TEST(ExportPlanner, LongDisplayNamesStayWithinTheFileNameLimit) {
     }
 }
 
+// The three profiles stay apart however long the display name: it is cut, their product
+// suffix never, and within the limit, on a character boundary.
+TEST(ExportPlanner, ALongDisplayNameKeepsEachProfilesSuffix) {
+    const struct {
+        const char* what;
+        QString displayName;
+    } cases[] = {
+        {"226 bytes", QString(226, QLatin1Char('a'))},
+        {"fits exactly with the longest suffix", QString(255 - 40, QLatin1Char('b'))},
+        {"90 CJK characters", QString(90, QChar(0x6F22))},
+        {"400 two-byte characters", QString(400, QChar(0x00E9))},
+        {"emoji with modifiers", QString::fromUtf8("👍🏽").repeated(60)},
+    };
+    const QString suffixes[] = {" - Setup Manager.mobileconfig", " - Setup Checklist.mobileconfig",
+                                " - Setup Checklist Welcome.mobileconfig"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectModel model;
+        ProfileMetadata metadata = model.metadata();
+        metadata.displayName = c.displayName;
+        model.setMetadata(metadata);
+        const QList<File> out = files(model, {Domain::setupManager, Domain::setupChecklist, Domain::welcome},
+                                      {ExportFormat::mobileconfig});
+        ASSERT_EQ(out.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString& name = out[i].name;
+            EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+            ASSERT_TRUE(name.endsWith(suffixes[i])) << name.toStdString();
+            const QString head = name.chopped(suffixes[i].size());
+            EXPECT_FALSE(head.isEmpty());
+            EXPECT_TRUE(c.displayName.startsWith(head)) << "a character was cut";
+            EXPECT_FALSE(head.back().isHighSurrogate());
+            if (c.displayName.toUtf8().size() + suffixes[i].toUtf8().size() <= 255) {
+                EXPECT_EQ(head, c.displayName);
+            }
+        }
+    }
+}
+
 TEST(ExportPlanner, LocalizedValuesAreFoundOnlyWhereASchemaLosesThem) {
     const struct {
         ConfigDict dict;

@@ -137,6 +137,21 @@ TEST(Preflight, ValueHelpers) {
                      "W 4 message is localized but has no en fallback."}));
 }
 
+// A label is shown as typed whatever it holds: a "%1" in it is no place for the seconds.
+TEST(Preflight, ALabelHoldingPlaceholdersIsShownAsTyped) {
+    const ConfigArray actions{
+        ConfigDict{{"label", "Pause 100%1"}, {"wait", 400}},
+        ConfigDict{{"label", "App %2 %1"}, {"watchPath", "/Applications/App.app"}, {"timeout", 60}},
+    };
+    const ConfigDict config = manager(actions, {});
+    EXPECT_EQ(lines(validateSetupManager(config, MDMTarget::jamfPro, InstallomatorCatalog(QStringList{}))),
+              (Lines{
+                  "W 0 \"Pause 100%1\": waiting 400s is a long time to stare at a progress bar.",
+                  "W 1 \"App %2 %1\": watchPath timeout of 60s is tight — App Store installs can be slow "
+                  "during enrollment.",
+              }));
+}
+
 TEST(Preflight, SetupManagerActionChecksInOrder) {
     const ConfigArray actions{
         ConfigDict{{"policy", "install"}},

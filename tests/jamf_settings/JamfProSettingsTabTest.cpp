@@ -2,8 +2,10 @@
 
 #include "jamf_settings/JamfProConnectionEditor.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "support/ServerAddresses.h"
 #include "support/WriteFault.h"
 
 #include <QLabel>
@@ -227,6 +229,16 @@ TEST(JamfProSettingsTabSubtitle, HostOfTheNormalisedAddress) {
     for (const auto& [server, expected] : cases)
         EXPECT_EQ(JamfProSettingsTab::subtitle(QString::fromUtf8(server)), QString::fromUtf8(expected))
             << server;
+}
+
+// The row names the server the requests reach; a text they refuse shows whole.
+TEST(JamfProSettingsTabSubtitle, TheHostIsTheOneTheRequestsReach) {
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        const QString normalized = JamfProClient::normalize(a.typed());
+        EXPECT_EQ(JamfProSettingsTab::subtitle(a.typed()),
+                  normalized.isEmpty() ? QStringLiteral("No server URL") : a.expected().value_or(normalized));
+    }
 }
 
 TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing) {

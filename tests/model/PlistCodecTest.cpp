@@ -156,6 +156,15 @@ TEST(PlistCodec, ReadsLenientScalarTexts) {
     } cases[] = {
         {"<integer> 42 \n\t</integer>", 42},
         {"<integer>+5</integer>", 5},
+        // Every Unicode white space is trimmed, not only the four of XML: no-break,
+        // em, ideographic spaces, the next-line and line separators, written or by reference.
+        {"<integer>\u00a042\u2003</integer>", 42},
+        {"<integer>&#160;-7&#x3000;</integer>", -7},
+        {"<real>\u20281e3\u0085</real>", 1000.0},
+        {"<real>\u202f-2.5\u00a0</real>", -2.5},
+        {"<date>\u00a02024-03-05T14:07:09Z\u2009</date>", utc("2024-03-05T14:07:09Z")},
+        {"<data>aGVs\u00a0bG8=\u3000</data>", QByteArray("hello")},
+        {"<integer>4\u00a02</integer>", 0},
         {"<integer>0x10</integer>", 0},
         {"<integer>4.5</integer>", 0},
         {"<integer></integer>", 0},

@@ -1,5 +1,6 @@
 #include "services/IconLibraryStore.h"
 
+#include "support/ServerAddresses.h"
 #include "support/WriteFault.h"
 
 #include <QDir>
@@ -97,6 +98,24 @@ TEST_F(IconLibraryStoreTest, WritesTheLibraryFileWithSortedKeysAndSecondDates) {
     ASSERT_EQ(reloaded.icons().size(), 2);
     EXPECT_EQ(reloaded.icons().at(0), first);
     EXPECT_EQ(reloaded.icons().at(1), icon("3", "https://other.example.com", "a \"quoted\" é.png"));
+}
+
+// A server text the requests refuse is no server of its own here either: it is given
+// every server's icons, as a text without a host is.
+TEST_F(IconLibraryStoreTest, AServersKeyIsTheHostItsRequestsReach) {
+    IconLibraryStore store(path);
+    store.insert(icon("1", "https://jamf.example.com"));
+    store.insert(icon("2", "https://other.example.com"));
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(IconLibraryStore::hostKey(a.typed()), a.expected());
+        const QStringList all{"1@https://jamf.example.com", "2@https://other.example.com"};
+        const QStringList shown = ids(store.icons(a.typed()));
+        const QStringList expected = !a.expected()                         ? all
+                                     : *a.expected() == "jamf.example.com" ? QStringList{all.first()}
+                                                                           : QStringList{};
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(IconLibraryStoreTest, OneServerHowEverItIsWritten) {

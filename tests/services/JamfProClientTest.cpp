@@ -4,6 +4,7 @@
 #include "services/JamfProClient.h"
 #include "services/PlatformClient.h"
 #include "support/JamfProStubServer.h"
+#include "support/ServerAddresses.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -407,3 +408,23 @@ TEST_F(JamfProClientTest, AnswersAreReadWithinTheirSizeAndIdleBounds) {
 }
 
 } // namespace
+
+TEST(JamfProServerHost, TheHostIsTheOneTheRequestsReach) {
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(JamfProClient::serverHost(a.typed()), a.expected());
+        EXPECT_EQ(JamfProClient::hostOrAddress(a.typed()),
+                  a.expected().value_or(JamfProClient::normalize(a.typed())));
+        auto client = JamfProClient::create(a.typed(), "id", "secret", JamfProClient::sharedSession());
+        if (a.expected()) {
+            EXPECT_EQ(client->authorisedURL(QStringLiteral("/api/v1/thing")).host(), *a.expected());
+        } else {
+            try {
+                client->authorisedURL(QStringLiteral("/api/v1/thing"));
+                ADD_FAILURE() << "a request was formed";
+            } catch (const JamfProError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Invalid Jamf Pro URL."));
+            }
+        }
+    }
+}

@@ -1,8 +1,10 @@
 #include "toolkit/JamfConnectionPicker.h"
 
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "support/ServerAddresses.h"
 
 #include <QTemporaryDir>
 
@@ -32,6 +34,14 @@ TEST(JamfConnectionPicker, EntryTexts) {
                           Case{"", "   ", "No server URL"}, Case{"Lab", "   ", "Lab  (No server URL)"}})
         EXPECT_EQ(JamfConnectionPicker::entryText(connection(idA, c.name, c.url)), QString::fromUtf8(c.text))
             << c.url;
+}
+
+TEST(JamfConnectionPicker, TheHostIsTheOneTheRequestsReach) {
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(JamfConnectionPicker::host(connection(idA, "Lab", a.typed())),
+                  a.expected().value_or(JamfProClient::normalize(a.typed())));
+    }
 }
 
 TEST(JamfConnectionPicker, FollowsAndSwitchesTheActiveConnection) {

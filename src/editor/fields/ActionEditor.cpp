@@ -81,7 +81,9 @@ ActionEditor::ActionEditor(ProjectModel& model, int index, const PickerContext& 
         if (project)
             project->setItem(Domain::setupManager, index, dict);
     };
-    m_action = DictBinding(read, write, DictBinding::domain(model, Domain::setupManager).observer());
+    m_action = DictBinding(read, write, DictBinding::domain(model, Domain::setupManager).observer(),
+                           ProjectModel::listKey(Domain::setupManager).value_or(QString()) +
+                               QLatin1Char('[') + QString::number(index) + QLatin1Char(']'));
 
     QVBoxLayout* column = this->column();
     QWidget* content = this->content();

@@ -92,7 +92,7 @@ ColorField::ColorField(const QString& title, ValueBinding value, Options options
 
     connect(m_swatch, &QPushButton::clicked, this, &ColorField::pick);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (FieldInput::admit(m_field, m_title, text))
+        if (FieldInput::admit(m_field, m_value.textKeyPath(), text))
             write(text);
     });
     m_value.observe(this, [this] { refresh(); });

@@ -60,7 +60,7 @@ QString ConfigNumberField::current() const {
 
 void ConfigNumberField::edited(const QString& text) {
     updateInvalid();
-    if (!FieldInput::admit(m_field, m_title, text)) {
+    if (!FieldInput::admit(m_field, m_value.keyPath(), text)) {
         m_field->setInvalid(true);
         return;
     }

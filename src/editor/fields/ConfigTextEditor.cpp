@@ -53,7 +53,10 @@ void ConfigTextEditor::edited() {
     if (m_refreshing)
         return;
     const QString text = m_editor->toPlainText();
-    if (FieldInput::refusal(m_title, text))
+    const std::optional<QString> why = FieldInput::refusal(m_value.textKeyPath(), text);
+    m_box->setInvalid(why.has_value());
+    m_editor->setToolTip(why.value_or(QString()));
+    if (why)
         return;
     m_value.setText(text, false);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class FieldHeader;
+class FieldSurface;
 class QPlainTextEdit;
 
 // Several lines of text bound to one key: the title row, a multi-line editor
@@ -42,7 +43,7 @@ private:
     ValueBinding m_value;
     Options m_options;
     FieldHeader* m_header;
-    QWidget* m_box;
+    FieldSurface* m_box;
     QPlainTextEdit* m_editor;
     bool m_refreshing = false;
 };

@@ -19,5 +19,5 @@ ConfigTextField::ConfigTextField(const QString& title, ValueBinding value, Optio
     column->addWidget(m_field);
     if (m_options.help)
         column->addWidget(new HelpText(*m_options.help, this));
-    bindText(m_field, m_value, title, m_options.keepEmpty);
+    bindText(m_field, m_value, m_options.keepEmpty);
 }

@@ -115,7 +115,7 @@ QWidget* control(const SpecFieldView& field, QWidget* parent) {
         auto* text = new FieldChrome(field.looksMono(), nullptr);
         text->setObjectName(QStringLiteral("specText.") + spec.key);
         text->setPlaceholderText(placeholder);
-        bindText(text, value, spec.title, false);
+        bindText(text, value, false);
         return stacked(field.makeHeader(nullptr), text, parent);
     }
     case Case::multilineString:

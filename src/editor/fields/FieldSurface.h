@@ -15,6 +15,10 @@ public:
 
     FieldSurface(ColorFor fill, ColorFor border, qreal radius, QWidget* parent = nullptr);
 
+    // The border in the error colour while the text inside is refused.
+    void setInvalid(bool invalid);
+    bool isInvalid() const { return m_invalid; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -22,4 +26,5 @@ private:
     ColorFor m_fill;
     ColorFor m_border;
     qreal m_radius;
+    bool m_invalid = false;
 };

@@ -60,7 +60,10 @@ LocalizedTextField::LocalizedTextField(const QString& title, ValueBinding value,
     m_single->setObjectName(QStringLiteral("localized.") + title);
     m_single->setPlaceholderText(placeholder);
     connect(m_single, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (FieldInput::admit(m_single, m_title, text))
+        const std::optional<ConfigValue> now = m_value.get();
+        const QString key =
+            now && now->isLocalizedDict() ? m_value.keyPath() + QStringLiteral(".en") : m_value.keyPath();
+        if (FieldInput::admit(m_single, key, text))
             set(QStringLiteral("en"), text);
     });
     column->addWidget(m_single);
@@ -79,7 +82,7 @@ LocalizedTextField::LocalizedTextField(const QString& title, ValueBinding value,
         if (code == QLatin1String("en"))
             field->setPlaceholderText(placeholder);
         connect(field, &QLineEdit::textEdited, this, [this, code, field](const QString& text) {
-            if (FieldInput::admit(field, m_title, text))
+            if (FieldInput::admit(field, m_value.keyPath() + QLatin1Char('.') + code, text))
                 set(code, text);
         });
         line->addWidget(field, 1);

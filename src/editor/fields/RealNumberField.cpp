@@ -8,7 +8,13 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
 #include <limits>
 #include <string>
 
@@ -48,13 +54,15 @@ RealNumberField::RealNumberField(ValueBinding value, const QString& placeholder,
 std::optional<double> RealNumberField::parse(const QString& text) {
     if (text.isEmpty() || isBlank(text.front()))
         return std::nullopt;
-    std::string bytes = text.toStdString();
-    // strtod takes a leading plus; from_chars does not.
-    if (bytes.size() > 1 && bytes.front() == '+' && bytes[1] != '-' && bytes[1] != '+')
-        bytes.erase(0, 1);
-    double value = 0;
-    const auto result = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (result.ec != std::errc() || result.ptr != bytes.data() + bytes.size() || !std::isfinite(value))
+    const std::string bytes = text.toStdString();
+    // What strtod reads in the C locale, whatever the process's locale: hexadecimal
+    // ("0x10", "0x1p-2") and a value too small for a double (read as 0) included, so the
+    // field takes what the products' own readers take. A text is a number only when all
+    // of it is read; an inner NUL stops the reading and so makes it none.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* end = nullptr;
+    const double value = strtod_l(bytes.c_str(), &end, cLocale);
+    if (end != bytes.c_str() + bytes.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -85,7 +93,7 @@ std::optional<double> RealNumberField::number(const std::optional<ConfigValue>& 
 
 void RealNumberField::edited(const QString& typed) {
     updateInvalid();
-    if (!FieldInput::admit(m_field, QStringLiteral("real"), typed)) {
+    if (!FieldInput::admit(m_field, m_value.keyPath(), typed)) {
         m_field->setInvalid(true);
         return;
     }

@@ -158,7 +158,8 @@ StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pick
         config.set(stepsKey, steps);
         project->setSetupChecklist(config);
     };
-    m_step = DictBinding(read, write, DictBinding::domain(model, Domain::setupChecklist).observer());
+    m_step = DictBinding(read, write, DictBinding::domain(model, Domain::setupChecklist).observer(),
+                         stepsKey + QLatin1Char('[') + QString::number(index) + QLatin1Char(']'));
 
     QVBoxLayout* column = this->column();
     QWidget* content = this->content();
@@ -196,7 +197,7 @@ QWidget* StepEditor::commonFields(QWidget* parent) {
     idColumn->addWidget(new FieldHeader(QStringLiteral("Identifier"),
                                         QStringLiteral("— unique, used for status tracking"), box));
     m_identifier = new FieldChrome(true, box);
-    bindText(m_identifier, s.value(QStringLiteral("identifier")), QStringLiteral("Identifier"), false);
+    bindText(m_identifier, s.value(QStringLiteral("identifier")), false);
     m_identifier->setObjectName(QStringLiteral("step.identifier"));
     idColumn->addWidget(m_identifier);
     m_duplicate = new ToneLabel(QStringLiteral("Duplicate identifier"), Tokens::help(),

@@ -93,7 +93,7 @@ QWidget* agreementFields(const DictBinding& step, const DocumentChooser& chooseD
     auto* path = new FieldChrome(QStringLiteral("/Library/Legal/EULA.pdf"), true, box);
     path->setObjectName(QStringLiteral("step.document"));
     const ValueBinding documentValue = step.value(QStringLiteral("document"));
-    bindText(path, documentValue, QStringLiteral("Document"), false);
+    bindText(path, documentValue, false);
     row->addWidget(path, 1);
     auto* choose =
         new LookButton(QStringLiteral("Choose…"), LookButton::Style::bordered, LookButton::Size::small, box);

@@ -124,7 +124,10 @@ public:
         line->addWidget(remove);
         connect(remove, &QPushButton::clicked, this, [this] { m_owner->removeAt(m_index); });
         connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (FieldInput::admit(field, m_owner->m_title, text))
+            if (FieldInput::admit(field,
+                                  m_owner->m_value.keyPath() + QLatin1Char('[') + QString::number(m_index) +
+                                      QLatin1Char(']'),
+                                  text))
                 m_owner->replaceAt(m_index, text);
         });
         setIndex(index);

@@ -30,15 +30,12 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 QString hostOf(const QString& serverURL) {
-    const QString normalized = JamfProClient::normalize(serverURL);
-    const QUrl url(normalized);
-    return url.isValid() && !url.host().isEmpty() ? url.host() : normalized;
+    return JamfProClient::hostOrAddress(serverURL);
 }
 
 QWidget* stateIcon(const IconUploadController::ItemState& state) {

@@ -34,7 +34,8 @@ UserEntryFieldRow::UserEntryFieldRow(ProjectModel& model, const QString& key, co
         [value](const ConfigDict& dict) { value.set(ConfigValue(dict)); },
         [value](QObject* receiver, std::function<void()> changed) {
             return value.observe(receiver, std::move(changed));
-        });
+        },
+        value.keyPath());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +76,7 @@ UserEntryFieldRow::UserEntryFieldRow(ProjectModel& model, const QString& key, co
         field->setObjectName(QStringLiteral("userEntry.") + m_key + QLatin1Char('.') + setting);
         field->setPlaceholderText(placeholder);
         field->setMinimumWidth(10);
-        bindText(field, m_fieldDict.value(setting), placeholder, false);
+        bindText(field, m_fieldDict.value(setting), false);
         return field;
     };
     for (const Text& t : texts) {

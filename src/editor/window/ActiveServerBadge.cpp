@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
-#include <QUrl>
 
 ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
     : QWidget(parent), m_store(store) {
@@ -57,11 +56,7 @@ QString ActiveServerBadge::label(const std::optional<JamfProConnection>& connect
 }
 
 QString ActiveServerBadge::host(const JamfProConnection& connection) {
-    const QString normalized = JamfProClient::normalize(connection.serverURL);
-    const QUrl url(normalized, QUrl::StrictMode);
-    if (url.isValid() && !url.host().isEmpty())
-        return url.host();
-    return normalized;
+    return JamfProClient::hostOrAddress(connection.serverURL);
 }
 
 QString ActiveServerBadge::menuTitle(const JamfProConnection& connection) {

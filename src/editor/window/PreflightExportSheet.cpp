@@ -146,6 +146,23 @@ QString writeError(const QString& name, const QString& folder, const QString& re
         .arg(name, QFileInfo(folder).fileName(), reason);
 }
 
+// Files are written one by one, each whole: a failure part way leaves those before it
+// in the folder, new, and the rest as they were. Both are named, so the user knows which
+// of the folder's files belong to this export.
+QString withWhatWasWritten(QString message, const QStringList& written,
+                           const QList<ExportPlanner::File>& files) {
+    if (!message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
+    QStringList notWritten;
+    for (qsizetype i = written.size(); i < files.size(); ++i)
+        notWritten.append(files[i].name);
+    const QString before = written.isEmpty() ? QStringLiteral(" Nothing was written.")
+                                             : QStringLiteral(" Written: ") +
+                                                   written.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return message + before + QStringLiteral(" Not written: ") + notWritten.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
+}
+
 } // namespace
 
 QString PreflightExportSheet::SaveResult::text() const {
@@ -551,7 +568,7 @@ void PreflightExportSheet::save() {
     const QString folderPath = QDir::cleanPath(*folder);
     QStringList written;
     auto fail = [&](const QString& reason) {
-        m_saveResult = SaveResult{true, {}, {}, QStringLiteral("Export failed: ") + reason};
+        m_saveResult = SaveResult{true, written, folderPath, QStringLiteral("Export failed: ") + reason};
     };
     try {
         const QList<ExportPlanner::File> files = ExportPlanner::files(m_model, m_domains, m_formats);
@@ -569,12 +586,14 @@ void PreflightExportSheet::save() {
             // Names come from the project (the display name); one that could
             // leave the chosen folder is refused rather than followed.
             if (!Exporter::isPlainFileName(file.name)) {
-                fail(writeError(file.name, folderPath, QStringLiteral("the name is not a plain file name.")));
+                fail(withWhatWasWritten(
+                    writeError(file.name, folderPath, QStringLiteral("the name is not a plain file name.")),
+                    written, files));
                 break;
             }
             if (const std::optional<QString> problem =
                     WholeFile::save(QDir(folderPath).filePath(file.name), file.data)) {
-                fail(writeError(file.name, folderPath, *problem));
+                fail(withWhatWasWritten(writeError(file.name, folderPath, *problem), written, files));
                 break;
             }
             written.append(file.name);

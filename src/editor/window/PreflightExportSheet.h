@@ -41,7 +41,7 @@ public:
 
     struct SaveResult {
         bool failed = false;
-        QStringList names; // written, in order
+        QStringList names; // written, in order (before the failure, for a failed one)
         QString folder;
         QString message; // of a failure
         QString text() const;

@@ -5,15 +5,11 @@
 #include "services/JamfProConnections.h"
 #include "services/KeychainError.h"
 
-#include <QUrl>
-
 namespace {
 
 // Where a secret would be sent: the host, or the whole address when it names none.
 QString hostOf(const QString& serverURL) {
-    const QString normalized = JamfProClient::normalize(serverURL);
-    const QString host = QUrl(normalized).host().toLower();
-    return host.isEmpty() ? normalized : host;
+    return JamfProClient::hostOrAddress(serverURL);
 }
 
 } // namespace

@@ -93,11 +93,7 @@ std::optional<QString> NetworkCheck::mdmServer(const QString& enrollmentStatus) 
 }
 
 std::optional<QString> NetworkCheck::fieldHost(const QString& field) {
-    const QUrl url(JamfProClient::normalize(field));
-    const QString host = url.isValid() ? url.host() : QString();
-    if (host.isEmpty())
-        return std::nullopt;
-    return host;
+    return JamfProClient::serverHost(field);
 }
 
 QCoro::Task<std::optional<QString>> NetworkCheck::enrolledServer(CommandRunner& runner) {
@@ -120,9 +116,7 @@ QCoro::Task<void> NetworkCheck::fill() {
     const std::optional<QString> active = m_activeServer ? m_activeServer() : std::nullopt;
     if (!active)
         co_return;
-    const QString cleaned = JamfProClient::normalize(*active);
-    const QUrl url(cleaned);
-    setServerURL(url.isValid() && !url.host().isEmpty() ? url.host() : cleaned);
+    setServerURL(JamfProClient::hostOrAddress(*active));
 }
 
 QCoro::Task<void> NetworkCheck::run() {

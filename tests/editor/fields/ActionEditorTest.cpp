@@ -6,6 +6,7 @@
 #include "look/FieldChrome.h"
 
 #include "model/ActionKind.h"
+#include "model/UserFacingError.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -169,6 +170,57 @@ TEST_F(ActionEditors, DefiningKeysSurviveBeingEmptied) {
     open(2);
     clear(find<FieldChrome>(editor.get(), "field.Policy trigger (empty = recurring check-in)"));
     EXPECT_EQ(action(2), (ConfigDict{{"policy", ""}}));
+}
+
+// What a save would refuse is refused where it is typed, with the save's own words
+// naming the key; the action keeps what it held, and a good text is taken again.
+TEST_F(ActionEditors, ATextAPropertyListCannotCarryIsRefusedWhereItIsTyped) {
+    const QString escape = QStringLiteral("Welcome\x1b[0m");
+    const ConfigDict before{
+        {"label", "L"}, {"shell", "/bin/echo"}, {"arguments", ConfigArray{ConfigValue("a")}}};
+    auto with = [&](const QString& key, const ConfigValue& value) {
+        ConfigDict dict = before;
+        dict.set(key, value);
+        return dict;
+    };
+    const struct {
+        const char* field;
+        const char* key;
+        const char* good;
+        ConfigDict saved; // the action as a save would meet it
+    } cases[] = {
+        {"localized.Label", "enrollmentActions[1].label", "Hello", with("label", escape)},
+        {"field.Command (absolute path)", "enrollmentActions[1].shell", "/bin/ls", with("shell", escape)},
+        {"list.Arguments.0", "enrollmentActions[1].arguments[0]", "-l",
+         with("arguments", ConfigArray{ConfigValue(escape)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        setActions({{{"label", "first"}}, before});
+        open(1);
+        auto* field = find<FieldChrome>(editor.get(), c.field);
+        paste(field, escape);
+        EXPECT_EQ(action(1), before);
+        EXPECT_TRUE(field->isInvalid());
+        const QString message =
+            QStringLiteral("“%1” holds the control character U+001B, which a property list "
+                           "cannot carry.")
+                .arg(QString::fromLatin1(c.key));
+        EXPECT_EQ(field->toolTip(), message);
+        paste(field, QString::fromLatin1(c.good));
+        EXPECT_FALSE(field->isInvalid());
+        EXPECT_TRUE(field->toolTip().isEmpty());
+        EXPECT_NE(action(1), before);
+
+        // The save names the same key in the same words.
+        setActions({{{"label", "first"}}, c.saved});
+        try {
+            (void)model.snapshot();
+            ADD_FAILURE() << "the save took it";
+        } catch (const UserFacingError& e) {
+            EXPECT_TRUE(e.message().endsWith(message)) << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(ActionEditors, CommandPreview) {

@@ -42,6 +42,38 @@ TEST_F(ScalarFields, TextFieldWritesOnlyTheUsersEditsAndKeepsFocusAcrossModelCha
     EXPECT_EQ(stored(), (ConfigDict{{"a", 1}}));
 }
 
+// A configuration's own fields name their key as a save does: the key alone, or the
+// entry of a localized text the field writes.
+TEST_F(ScalarFields, ATextAPropertyListCannotCarryIsRefusedNamingItsKey) {
+    store({{"title", "Welcome"}, {"message", "Hi"}});
+    ConfigTextField title("Title", config().value("title"));
+    ConfigTextEditor message("Message", config().value("message"), {});
+    auto* line = find<FieldChrome>(&title, "field.Title");
+    paste(line, QStringLiteral("Welcome\x1b]0;title\x07"));
+    EXPECT_EQ(stored(), (ConfigDict{{"title", "Welcome"}, {"message", "Hi"}}));
+    EXPECT_TRUE(line->isInvalid());
+    EXPECT_EQ(line->toolTip(),
+              "“title” holds the control character U+001B, which a property list cannot carry.");
+
+    auto* text = find<QPlainTextEdit>(&message, "editor.Message");
+    text->setPlainText(QStringLiteral("Hi") + QChar(0xFFFF));
+    EXPECT_EQ(stored().value("message"), ConfigValue("Hi"));
+    EXPECT_EQ(text->toolTip(), "“message” holds the character U+FFFF, which a property list cannot carry.");
+    text->setPlainText(QStringLiteral("Hi there"));
+    EXPECT_EQ(stored().value("message"), ConfigValue("Hi there"));
+    EXPECT_TRUE(text->toolTip().isEmpty());
+
+    // Tabs and line breaks are text a property list carries.
+    paste(line, QStringLiteral("Wel\tcome"));
+    EXPECT_FALSE(line->isInvalid());
+    EXPECT_EQ(stored().value("title"), ConfigValue("Wel\tcome"));
+
+    store({{"title", ConfigDict{{"en", "Welcome"}, {"de", "Willkommen"}}}});
+    paste(line, QStringLiteral("\x01"));
+    EXPECT_EQ(line->toolTip(),
+              "“title.en” holds the control character U+0001, which a property list cannot carry.");
+}
+
 TEST_F(ScalarFields, TextFieldKeepEmptyAndOtherKinds) {
     store({{"shell", "/bin/ls"}, {"n", 7}});
     ConfigTextField command("Command", config().value("shell"), {.mono = true, .keepEmpty = true});

@@ -22,10 +22,16 @@
 #include "support/RecordingStandIn.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
 
 namespace {
 
@@ -251,9 +257,28 @@ TEST_F(SpecForms, RealNumberField) {
         std::optional<double> value;
     };
     const Parse parses[] = {
-        {"1e-3", 0.001},       {"2.5E4", 25000},        {"+1.5", 1.5},        {"-3", -3},
-        {"1,5", std::nullopt}, {" 1", std::nullopt},    {"1 ", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"1e999", std::nullopt}, {"-", std::nullopt},  {"", std::nullopt}};
+        {"1e-3", 0.001},
+        {"2.5E4", 25000},
+        {"+1.5", 1.5},
+        {"-3", -3},
+        {"1,5", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e999", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        // What strtod reads in the C locale: hexadecimal, and a magnitude below any double as 0.
+        {"0x10", 16},
+        {"0x1p-2", 0.25},
+        {"0X1.8p1", 3},
+        {"-0x.8", -0.5},
+        {"1e-400", 0},
+        {"0x", std::nullopt},
+        {"1e", std::nullopt},
+        {"++1", std::nullopt},
+        {"1\u00a0", std::nullopt}};
     for (const Parse& p : parses)
         EXPECT_EQ(RealNumberField::parse(p.text), p.value) << p.text;
     EXPECT_EQ(RealNumberField::text(3.0), "3");
@@ -286,6 +311,42 @@ TEST_F(SpecForms, RealNumberField) {
     EXPECT_EQ(stored().value("r"), ConfigValue(-3.0));
     paste(line, " 4");
     EXPECT_EQ(stored().value("r"), ConfigValue(4.0));
+    paste(line, "0x1p-2");
+    EXPECT_FALSE(line->isInvalid());
+    EXPECT_EQ(stored().value("r"), ConfigValue(0.25));
+    paste(line, "1e-400");
+    EXPECT_FALSE(line->isInvalid());
+    EXPECT_EQ(stored().value("r"), ConfigValue(0.0));
+    EXPECT_EQ(line->text(), "1e-400"); // the user's own form stays
+    paste(line, QString("1") + QChar(0) + "2");
+    EXPECT_TRUE(line->isInvalid());
+    EXPECT_EQ(stored().value("r"), ConfigValue(0.0));
+}
+
+// A process whose numbers use the comma still reads "." as the separator: the field
+// reads numbers the C locale's way. The locale is compiled for the test where the
+// machine has none with a comma.
+TEST(RealNumberFieldLocale, TheProcessLocalePlaysNoPart) {
+    QTemporaryDir locales;
+    const QString name = QStringLiteral("de_DE.UTF-8");
+    QProcess make;
+    make.start(QStringLiteral("localedef"),
+               {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                locales.filePath(name)});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0)
+        GTEST_SKIP() << "no de_DE locale can be made here";
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, name.toLatin1().constData())) {
+        qunsetenv("LOCPATH");
+        GTEST_SKIP() << "the de_DE locale does not load";
+    }
+    ASSERT_EQ(std::strtod("1,5", nullptr), 1.5); // the process itself reads the comma now
+    EXPECT_EQ(RealNumberField::parse("1.5"), 1.5);
+    EXPECT_EQ(RealNumberField::parse("1,5"), std::nullopt);
+    EXPECT_EQ(RealNumberField::parse("0x1p-2"), 0.25);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    qunsetenv("LOCPATH");
 }
 
 TEST_F(SpecForms, StringOrArrayRules) {

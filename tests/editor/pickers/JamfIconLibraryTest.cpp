@@ -12,6 +12,7 @@
 #include "platform/Defaults.h"
 #include "services/IconUploadController.h"
 #include "support/IconTestImages.h"
+#include "support/ServerAddresses.h"
 #include "support/WriteFault.h"
 
 #include <QCheckBox>
@@ -122,6 +123,28 @@ TEST_F(JamfIconLibraryTest, TheInitialSourceAppliesOnceAndTheHeaderFollowsTheCon
     EXPECT_EQ(settings.count(), 1);
     EXPECT_EQ(s.uploadDisabledReason(), "Icon upload needs a Jamf Pro connection");
     EXPECT_FALSE(find<QAbstractButton>("jamfLibrary.upload")->isEnabled());
+}
+
+// The header names the server the requests reach, and the icons shown are that host's;
+// a text the requests refuse shows whole and, having no host, is given every icon.
+TEST_F(JamfIconLibraryTest, TheHostIsTheOneTheRequestsReach) {
+    library->merge({icon("1", "a.png", "a.png", "https://jamf.example.com"),
+                    icon("2", "b.png", "b.png", "https://other.example.com")});
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        connections->setConnections({{QString::fromLatin1(mainID), "Lab", a.typed(), "client"}});
+        connections->setActiveID(QString::fromLatin1(mainID));
+        auto& s = sheet();
+        EXPECT_EQ(find<QLabel>("jamfLibrary.serverHost")->text(),
+                  a.expected().value_or(JamfProClient::normalize(a.typed())));
+        QStringList ids;
+        for (const UploadedIcon& i : s.serverIcons())
+            ids << i.id;
+        const QStringList expected = !a.expected()                         ? QStringList{"1", "2"}
+                                     : *a.expected() == "jamf.example.com" ? QStringList{"1"}
+                                                                           : QStringList{};
+        EXPECT_EQ(ids, expected);
+    }
 }
 
 TEST_F(JamfIconLibraryTest, TheProjectsIconsJoinTheLibraryOnAppearance) {

@@ -3,8 +3,10 @@
 #include "look/Dot.h"
 #include "look/Tokens.h"
 #include "platform/UserDefaults.h"
+#include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
+#include "support/ServerAddresses.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -47,6 +49,19 @@ TEST(ActiveServerBadgeTexts, LabelTitleAndTooltip) {
     }
     EXPECT_EQ(ActiveServerBadge::tooltip(std::nullopt),
               "Add a Jamf Pro server in Tools > Jamf Pro Connections.");
+}
+
+// The badge names the server the requests reach; a text they refuse shows whole.
+TEST(ActiveServerBadgeTexts, TheHostIsTheOneTheRequestsReach) {
+    for (const ServerAddress& a : serverAddresses()) {
+        SCOPED_TRACE(a.text);
+        const JamfProConnection record = connection(idA, "Lab", a.typed());
+        const QString shown = a.expected().value_or(JamfProClient::normalize(a.typed()));
+        EXPECT_EQ(ActiveServerBadge::host(record), shown);
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(ActiveServerBadge::menuTitle(record), "Lab  (" + shown + ")");
+        }
+    }
 }
 
 TEST(ActiveServerBadgeTexts, AConnectionWithoutAServerIsNeverConnected) {

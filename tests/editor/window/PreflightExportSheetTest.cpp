@@ -1,6 +1,7 @@
 #include "editor/window/PreflightExportSheet.h"
 #include "app/PlumoraDocument.h"
 #include "app/main/Composition.h"
+#include "catalog_io/ExportPlanner.h"
 #include "catalog_io/InstallomatorCatalog.h"
 #include "catalog_io/PlistExporter.h"
 #include "catalog_io/Preflight.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -366,6 +368,67 @@ TEST_F(PreflightExportSheetTest, AFileThatCannotBeWrittenWholeFailsTheExportAndK
         EXPECT_TRUE(shows(QStringLiteral("export.result")));
         EXPECT_EQ(WriteFault::bytesOf(old), "the old plist");
     });
+}
+
+// The files go one by one, each whole: when the second meets a real fault, the first is
+// in place and new, the second keeps its old bytes, and the message names both.
+TEST_F(PreflightExportSheetTest, AnExportThatFailsPartWayNamesWhatItWroteAndWhatNot) {
+    WriteFault fault(WriteFault::Kind::fileSizeLimit);
+    if (!fault.ready())
+        GTEST_SKIP();
+    open();
+    sheet->setFormat(ExportFormat::jamfSchema, true);
+    const QList<ExportPlanner::File> planned =
+        ExportPlanner::files(model, sheet->domains(), sheet->formats());
+    ASSERT_GE(planned.size(), 3);
+    ASSERT_LT(planned[0].data.size(), planned[1].data.size());
+    const QString second = fault.put(planned[1].name, "the old second file");
+    panels.openAnswers = {QStringList{fault.folder()}};
+    fault.arm(rlim_t(planned[0].data.size()));
+    sheet->save();
+    fault.disarm();
+    ASSERT_TRUE(sheet->saveResult());
+    EXPECT_TRUE(sheet->saveResult()->failed);
+    EXPECT_EQ(sheet->saveResult()->names, QStringList{planned[0].name});
+    QStringList rest;
+    for (qsizetype i = 1; i < planned.size(); ++i)
+        rest << planned[i].name;
+    EXPECT_EQ(
+        sheet->saveResult()->text(),
+        QStringLiteral("Export failed: The file “%1” couldn’t be saved in the folder “%2”: %3. Written: %4. "
+                       "Not written: %5.")
+            .arg(planned[1].name, QFileInfo(fault.folder()).fileName(), fault.reason(), planned[0].name,
+                 rest.join(", ")));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("export.result"))->text(), sheet->saveResult()->text());
+    EXPECT_EQ(WriteFault::bytesOf(fault.path(planned[0].name)), planned[0].data);
+    EXPECT_EQ(WriteFault::bytesOf(second), "the old second file");
+    for (qsizetype i = 2; i < planned.size(); ++i)
+        EXPECT_FALSE(QFile::exists(fault.path(planned[i].name))) << planned[i].name.toStdString();
+}
+
+// A display name long enough to be cut still gives three profiles of their own, and a
+// second export into the same folder replaces them.
+TEST_F(PreflightExportSheetTest, ALongDisplayNameExportsAgainIntoTheSameFolder) {
+    QTemporaryDir dir;
+    ProfileMetadata metadata = model.metadata();
+    metadata.displayName = QString(90, QChar(0x6F22));
+    model.setMetadata(metadata);
+    open();
+    sheet->setDomain(Domain::setupChecklist, true);
+    sheet->setDomain(Domain::welcome, true);
+    panels.openAnswers = {QStringList{dir.path()}, QStringList{dir.path()}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sheet->save();
+        ASSERT_TRUE(sheet->saveResult());
+        EXPECT_FALSE(sheet->saveResult()->failed) << sheet->saveResult()->text().toStdString();
+    }
+    const QStringList profiles =
+        QDir(dir.path()).entryList({QStringLiteral("*.mobileconfig")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(profiles.size(), 3) << profiles.join(" | ").toStdString();
+    QStringList names = sheet->saveResult()->names;
+    names.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
 }
 
 TEST_F(PreflightExportSheetTest, EveryDismissalClearsTheRequestAndTakesTheBrandingSheetAlong) {
