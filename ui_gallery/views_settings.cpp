@@ -117,7 +117,7 @@ const bool crashQuestion =
 
 const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
     Defaults::sendCrashReports.set(true);
-    return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
+    return new SettingsView(JamfProConnections::shared());
 });
 
 bool& failingWrites() {
@@ -145,7 +145,7 @@ JamfProSettingsTab* jamfTab(bool withConnections) {
         data->vault.items.insert(QStringLiteral("00000000-0000-4000-8000-000000000001"),
                                  QStringLiteral("secret"));
     }
-    auto* tab = new JamfProSettingsTab(data->store, data->vault);
+    auto* tab = new JamfProSettingsTab(data->store);
     tab->setFixedSize(720, 480);
     QObject::connect(tab, &QObject::destroyed, [data] { delete data; });
     return tab;

@@ -39,10 +39,11 @@ protected:
         store.add(record);
     }
 
-    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr,
+    std::unique_ptr<JamfProConnectionEditor> makeEditor(JamfProConnections* other = nullptr,
                                                         std::optional<JamfProConnection> unsaved = {}) {
-        auto editor = std::make_unique<JamfProConnectionEditor>(
-            store, unsaved.value_or(store.connections().first()), other ? *other : vault);
+        JamfProConnections& over = other ? *other : store;
+        auto editor =
+            std::make_unique<JamfProConnectionEditor>(over, unsaved.value_or(over.connections().first()));
         editor->resize(480, 420);
         editor->show();
         EXPECT_TRUE(waitUntil([&] { return editor->secretLookupDone(); }));
@@ -235,7 +236,7 @@ TEST_F(EditorFixture, ASaveThatFailsSaysWhichPartWasNotStoredAndKeepsNothingOfIt
             const QList<JamfProConnection> before = store.connections();
             const QMap<QString, QString> secretsBefore = vault.items;
 
-            JamfProConnectionEditor editor(store, c.existing ? saved : fresh, vault);
+            JamfProConnectionEditor editor(store, c.existing ? saved : fresh);
             editor.resize(480, 420);
             editor.show();
             ASSERT_TRUE(waitUntil([&] { return editor.secretLookupDone(); }));
@@ -378,8 +379,12 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
     JamfProStubServer server;
     KeychainStore& keychain = KeychainStore::shared();
     await(keychain.remove(record.id));
+    QTemporaryDir keychainDir;
+    UserDefaults keychainDefaults(keychainDir.filePath(QStringLiteral("defaults.plist")));
+    JamfProConnections overKeychain(keychainDefaults, std::nullopt, keychain, JamfProClient::sharedSession());
+    overKeychain.add(record);
     {
-        auto editor = makeEditor(&keychain);
+        auto editor = makeEditor(&overKeychain);
         EXPECT_FALSE(storedModeShown(editor.get()));
         type(editor.get(), "jamf.url", server.baseURL());
         type(editor.get(), "jamf.clientID", server.clientID);
@@ -391,7 +396,7 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
         EXPECT_TRUE(storedModeShown(editor.get()));
     }
     EXPECT_EQ(await(keychain.get(record.id)), server.clientSecret);
-    auto editor = makeEditor(&keychain);
+    auto editor = makeEditor(&overKeychain);
     EXPECT_TRUE(storedModeShown(editor.get()));
     EXPECT_TRUE(editor->canTest());
     button(editor.get(), "jamf.test")->click();

@@ -25,7 +25,7 @@ protected:
           store(defaults, std::nullopt, vault, JamfProClient::sharedSession()) {}
 
     std::unique_ptr<JamfProSettingsTab> makeTab() {
-        auto tab = std::make_unique<JamfProSettingsTab>(store, vault);
+        auto tab = std::make_unique<JamfProSettingsTab>(store);
         tab->resize(720, 480);
         tab->show();
         return tab;
@@ -239,7 +239,7 @@ TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing) {
     EXPECT_EQ(tab->selectedID(), b.id);
 
     store.setActiveID(std::nullopt);
-    JamfProSettingsTab fresh(store, vault);
+    JamfProSettingsTab fresh(store);
     fresh.show();
     EXPECT_EQ(fresh.selectedID(), store.connections().first().id) << "no active record: the first";
 }
@@ -263,7 +263,7 @@ TEST(JamfProSettingsTabFaults, AnUnsavedRecordSurvivesASaveThatCouldNotBeWritten
         InMemoryVault vault;
         UserDefaults defaults(fault.path(QStringLiteral("defaults.plist")));
         JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
-        JamfProSettingsTab tab(store, vault);
+        JamfProSettingsTab tab(store);
         tab.resize(720, 480);
         tab.show();
         tab.addConnection();
