@@ -360,12 +360,33 @@ TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAges
 
 namespace {
 
+// The changes the editors make: a new connection with its secret (made active, as the
+// Icon Uploader's card does), a saved one moved to another server with a secret for it,
+// and a removal.
+enum class Change { addNew, changeSaved, remove };
+const JamfProConnection added{::c.id, "Dev", "dev.example.com", "client-c"};
+JamfProConnection moved() {
+    JamfProConnection elsewhere = a;
+    elsewhere.serverURL = QStringLiteral("https://elsewhere.example.com");
+    return elsewhere;
+}
+JamfProConnections::Outcome make(JamfProConnections& store, Change change) {
+    switch (change) {
+    case Change::addNew:
+        return await(store.save(added, QStringLiteral("secret for dev"), /*makeActive=*/true));
+    case Change::changeSaved:
+        return await(store.save(moved(), QStringLiteral("secret for elsewhere")));
+    case Change::remove:
+        break;
+    }
+    return await(store.remove(a));
+}
+
 // A change the settings file or the keychain refuses leaves both as they were and says
 // which part refused: removing deletes no secret the settings file still names, and
 // puts the record back when the keychain keeps its secret.
 TEST(JamfProConnectionsFaults, AChangeEitherPartRefusesLeavesBothAsTheyWere) {
     const QString locked = KeychainError::locked().message();
-    enum class Change { addNew, changeSaved, remove };
     const struct {
         const char* name;
         Change change;
@@ -409,21 +430,7 @@ TEST(JamfProConnectionsFaults, AChangeEitherPartRefusesLeavesBothAsTheyWere) {
                 (c.change == Change::remove ? vault.failRemove : vault.failSet) = KeychainError::locked();
             else
                 fault.arm(64);
-            JamfProConnections::Outcome outcome;
-            JamfProConnection moved = a;
-            moved.serverURL = QStringLiteral("https://elsewhere.example.com");
-            switch (c.change) {
-            case Change::addNew:
-                outcome = await(store.save(JamfProConnection{::c.id, "Dev", "dev.example.com", "client-c"},
-                                           QStringLiteral("secret C"), /*makeActive=*/true));
-                break;
-            case Change::changeSaved:
-                outcome = await(store.save(moved, QStringLiteral("secret for elsewhere")));
-                break;
-            case Change::remove:
-                outcome = await(store.remove(a));
-                break;
-            }
+            const JamfProConnections::Outcome outcome = make(store, c.change);
             fault.disarm();
 
             EXPECT_FALSE(outcome.done);
@@ -447,7 +454,6 @@ TEST(JamfProConnectionsFaults, AChangeEitherPartRefusesLeavesBothAsTheyWere) {
 // did); once it answers, the record is the one that goes with what the keychain holds.
 TEST(JamfProConnectionsFaults, AKeychainThatAnswersLateLeavesTheRecordThatMatchesWhatItHolds) {
     const QString notAnswering = KeychainError::notAnswering().message();
-    enum class Change { addNew, changeSaved, remove };
     const struct {
         const char* name;
         Change change;
@@ -482,18 +488,9 @@ TEST(JamfProConnectionsFaults, AKeychainThatAnswersLateLeavesTheRecordThatMatche
         vault.items.insert(a.id, "secret for jamf.example.com");
         QSignalSpy late(&store, &JamfProConnections::lateKeychainAnswer);
 
-        JamfProConnection moved = a;
-        moved.serverURL = QStringLiteral("https://elsewhere.example.com");
-        const JamfProConnection added{::c.id, "Dev", "dev.example.com", "client-c"};
         const JamfProConnection& subject = c.change == Change::addNew ? added : a;
         vault.answerLate = true;
-        JamfProConnections::Outcome outcome;
-        if (c.change == Change::addNew)
-            outcome = await(store.save(added, QStringLiteral("secret for dev"), /*makeActive=*/true));
-        else if (c.change == Change::changeSaved)
-            outcome = await(store.save(moved, QStringLiteral("secret for elsewhere")));
-        else
-            outcome = await(store.remove(a));
+        const JamfProConnections::Outcome outcome = make(store, c.change);
         vault.answerLate = false;
         EXPECT_FALSE(outcome.done);
         EXPECT_EQ(outcome.failure, c.failure);
@@ -528,7 +525,7 @@ TEST(JamfProConnectionsFaults, AKeychainThatAnswersLateLeavesTheRecordThatMatche
         switch (c.change) {
         case Change::changeSaved:
             // The new server's secret is never left under the old server's record.
-            EXPECT_EQ(store.connections(), (QList<JamfProConnection>{moved, b}));
+            EXPECT_EQ(store.connections(), (QList<JamfProConnection>{moved(), b}));
             EXPECT_EQ(vault.items.value(a.id), "secret for elsewhere");
             break;
         case Change::addNew:
