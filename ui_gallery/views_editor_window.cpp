@@ -16,11 +16,22 @@
 
 namespace {
 
-JamfProConnections& badgeStore(int count) {
-    static NoVault vault;
+// A keychain that holds a made-up secret for every account, so the badge shows a connection
+// that can connect; NoVault shows one whose secret is missing.
+class PlaceholderVault : public NoVault {
+public:
+    QCoro::Task<std::optional<QString>> get(QString) override { co_return QStringLiteral("placeholder"); }
+};
+
+JamfProConnections& badgeStore(int count, bool secretMissing = false) {
+    static PlaceholderVault vault;
+    static NoVault noSecrets;
     static UserDefaults defaults(QDir::temp().filePath(QStringLiteral("ui_gallery-editor-defaults.plist")));
-    static auto* store =
+    static auto* withSecrets =
         new JamfProConnections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
+    static auto* withoutSecrets =
+        new JamfProConnections(defaults, std::nullopt, noSecrets, JamfProClient::sharedSession());
+    JamfProConnections* store = secretMissing ? withoutSecrets : withSecrets;
     QList<JamfProConnection> all{{QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"),
                                   QStringLiteral("Production"), QStringLiteral("https://prod.jamfcloud.com"),
                                   QStringLiteral("c")},
@@ -52,10 +63,10 @@ QWidget* content(ProductTab tab) {
     return holder;
 }
 
-QWidget* badge(int count) {
+QWidget* badge(int count, bool secretMissing = false) {
     auto* strip = new QWidget;
     auto* layout = new QVBoxLayout(strip);
-    layout->addWidget(new ActiveServerBadge(badgeStore(count)));
+    layout->addWidget(new ActiveServerBadge(badgeStore(count, secretMissing)));
     return strip;
 }
 
@@ -67,6 +78,7 @@ const bool registered = [] {
     Gallery::add(QStringLiteral("editor-active-server-none"), [] { return badge(0); });
     Gallery::add(QStringLiteral("editor-active-server-one"), [] { return badge(1); });
     Gallery::add(QStringLiteral("editor-active-server-switch"), [] { return badge(2); });
+    Gallery::add(QStringLiteral("editor-active-server-secret-missing"), [] { return badge(1, true); });
     return true;
 }();
 

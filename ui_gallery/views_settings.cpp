@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <QMap>
 #include <QPainter>
@@ -44,6 +45,7 @@ class MemoryVault : public SecretVault {
 public:
     QMap<QString, QString> items;
     bool failWrites = false;
+    bool failRemoves = false;
     QCoro::Task<std::optional<QString>> get(QString account) override {
         if (!items.contains(account))
             co_return std::nullopt;
@@ -56,6 +58,8 @@ public:
         co_return;
     }
     QCoro::Task<> remove(QString account) override {
+        if (failRemoves)
+            throw KeychainError::locked();
         items.remove(account);
         co_return;
     }
@@ -117,10 +121,15 @@ const bool crashQuestion =
 
 const bool settingsGeneral = Gallery::add(QStringLiteral("settings-general"), [] {
     Defaults::sendCrashReports.set(true);
-    return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
+    return new SettingsView(JamfProConnections::shared());
 });
 
 bool& failingWrites() {
+    static bool fail = false;
+    return fail;
+}
+
+bool& failingRemoves() {
     static bool fail = false;
     return fail;
 }
@@ -136,6 +145,7 @@ struct GalleryStore {
 JamfProSettingsTab* jamfTab(bool withConnections) {
     auto* data = new GalleryStore;
     data->vault.failWrites = failingWrites();
+    data->vault.failRemoves = failingRemoves();
     if (withConnections) {
         data->store.add(
             {QStringLiteral("00000000-0000-4000-8000-000000000001"), QStringLiteral("Northwind Schools"),
@@ -145,7 +155,7 @@ JamfProSettingsTab* jamfTab(bool withConnections) {
         data->vault.items.insert(QStringLiteral("00000000-0000-4000-8000-000000000001"),
                                  QStringLiteral("secret"));
     }
-    auto* tab = new JamfProSettingsTab(data->store, data->vault);
+    auto* tab = new JamfProSettingsTab(data->store);
     tab->setFixedSize(720, 480);
     QObject::connect(tab, &QObject::destroyed, [data] { delete data; });
     return tab;
@@ -215,6 +225,18 @@ const bool jamfErrors = Gallery::add(QStringLiteral("settings-jamf-editor-errors
     QCoreApplication::processEvents();
     failingWrites() = false;
     return w;
+});
+
+// A removal the keychain refuses: the connection stays, and the line under the list says why.
+const bool jamfRemoveFailed = Gallery::add(QStringLiteral("settings-jamf-remove-failed"), [] {
+    failingRemoves() = true;
+    JamfProSettingsTab* tab = jamfTab(true);
+    failingRemoves() = false;
+    tab->setSelectedID(QStringLiteral("00000000-0000-4000-8000-000000000001"));
+    tab->findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+    tab->findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->click();
+    QCoreApplication::processEvents();
+    return tab;
 });
 
 const bool jamfSecondSelected = Gallery::add(QStringLiteral("settings-jamf-entry-mode"),

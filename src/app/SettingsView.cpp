@@ -15,13 +15,12 @@ QIcon symbolIcon(const QString& name, bool dark) {
 
 } // namespace
 
-SettingsView::SettingsView(JamfProConnections& connections, SecretVault& vault, QWidget* parent)
-    : QTabWidget(parent) {
+SettingsView::SettingsView(JamfProConnections& connections, QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("settings.tabs"));
     setFixedSize(fixedSize);
     setDocumentMode(true);
     const bool dark = Tokens::isDark();
     addTab(new GeneralSettingsTab(this), symbolIcon(QStringLiteral("gear"), dark), QStringLiteral("General"));
-    addTab(new JamfProSettingsTab(connections, vault, this), symbolIcon(QStringLiteral("server.rack"), dark),
+    addTab(new JamfProSettingsTab(connections, this), symbolIcon(QStringLiteral("server.rack"), dark),
            QStringLiteral("Jamf Pro"));
 }

@@ -3,7 +3,6 @@
 #include <QTabWidget>
 
 class JamfProConnections;
-class SecretVault;
 
 // The settings window's content: the "General" and "Jamf Pro" tabs, 720 × 520
 // points whichever tab is shown. The tab selection is not remembered.
@@ -12,6 +11,6 @@ class SettingsView : public QTabWidget {
 public:
     static constexpr QSize fixedSize{720, 520};
 
-    // The Jamf Pro tab edits `connections`, their secrets in `vault`.
-    SettingsView(JamfProConnections& connections, SecretVault& vault, QWidget* parent = nullptr);
+    // The Jamf Pro tab edits `connections`, their secrets in the store's vault.
+    explicit SettingsView(JamfProConnections& connections, QWidget* parent = nullptr);
 };

@@ -101,9 +101,8 @@ QWidget* labelWithSymbol(const QString& objectName, const QString& symbol, const
 } // namespace
 
 JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
-                                                 const JamfProConnection& connection, SecretVault& vault,
-                                                 QWidget* parent)
-    : QWidget(parent), m_store(store), m_vault(vault), m_connection(connection) {
+                                                 const JamfProConnection& connection, QWidget* parent)
+    : QWidget(parent), m_store(store), m_connection(connection) {
     setObjectName(QStringLiteral("jamf.editor"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +176,8 @@ JamfProConnectionEditor::JamfProConnectionEditor(JamfProConnections& store,
             if (c.id == m_connection.id)
                 setConnection(c);
     });
+    connect(&m_store, &JamfProConnections::lateKeychainAnswer, this,
+            &JamfProConnectionEditor::lateKeychainAnswer);
 
     refresh();
     lookUpSavedSecret();
@@ -273,6 +274,10 @@ QWidget* JamfProConnectionEditor::buildTestStatus() {
     return m_testStatus;
 }
 
+QString JamfProConnectionEditor::missingSecretText() {
+    return QStringLiteral("The client secret is missing from the Keychain. Enter it and save.");
+}
+
 void JamfProConnectionEditor::setConnection(const JamfProConnection& connection) {
     if (connection.id != m_connection.id)
         return;
@@ -354,7 +359,7 @@ void JamfProConnectionEditor::setTestState(TestState state) {
 
 QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
     QPointer<JamfProConnectionEditor> self(this);
-    SecretVault& vault = m_vault;
+    SecretVault& vault = m_store.vault();
     const QString account = m_connection.id;
     bool found = false;
     std::optional<QString> readError;
@@ -368,6 +373,10 @@ QCoro::Task<> JamfProConnectionEditor::lookUpSavedSecret() {
         co_return;
     if (readError && !m_saveMessage)
         m_saveMessage = *readError;
+    // A saved connection the keychain has no secret for (a new keyring, an item removed
+    // by hand) is said to be one, not shown as an empty field alone.
+    if (!readError && !found && !m_saveMessage && isSaved())
+        m_saveMessage = missingSecretText();
     // A secret saved from this editor meanwhile already set the flag.
     m_hasSavedSecret = m_hasSavedSecret || found;
     m_lookupDone = true;
@@ -378,8 +387,6 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     if (m_saving || !hasServer())
         co_return;
     QPointer<JamfProConnectionEditor> self(this);
-    const bool saved = isSaved();
-    const JamfProConnection previous = m_connection;
     JamfProConnection copy = m_connection;
     copy.name = m_name->text();
     copy.serverURL = JamfProClient::normalize(m_server->text());
@@ -387,76 +394,51 @@ QCoro::Task<> JamfProConnectionEditor::save() {
     const QString secret = m_typedSecret;
     // The store outlives the editor, which may be gone once the keychain answers.
     JamfProConnections& store = m_store;
-    const auto settingsFailed = [&store] {
-        return QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
-               store.saveProblem();
-    };
 
-    // "Saved." only once the connection and its secret are both stored. A saved record
-    // is updated first and put back when the Keychain fails; a new one joins the store
-    // (which makes it active when none is) only after its secret is stored, which is
-    // removed again when the settings file fails, so a failure leaves nothing half-saved.
-    if (saved || secret.isEmpty()) {
-        if (!(saved ? store.update(copy) : store.add(copy))) {
-            m_saveMessage = settingsFailed();
-            refresh();
-            co_return;
-        }
-        m_connection = copy;
-        m_server->setText(copy.serverURL);
+    // "Saved." only once the connection and its secret are both stored; the store puts
+    // back whatever part of a failed save it had written.
+    m_saving = true;
+    refresh();
+    const std::optional<QString> newSecret = secret.isEmpty() ? std::nullopt : std::optional<QString>(secret);
+    const JamfProConnections::Outcome outcome = co_await store.save(copy, newSecret);
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (!outcome.done) {
+        // The typed values stay so Save can be retried; a keychain that answers late may
+        // still store this secret, and then says so here.
+        m_lateSecret = store.awaitsKeychain(copy.id) ? std::optional<QString>(secret) : std::nullopt;
+        m_saveMessage = outcome.failure;
+        refresh();
+        co_return;
     }
+    m_connection = copy;
+    m_server->setText(copy.serverURL);
     if (secret.isEmpty()) {
         m_saveMessage = QStringLiteral("Saved.");
         refresh();
         co_return;
     }
-
-    m_saving = true;
+    secretStored(secret);
+    m_saveMessage = QStringLiteral("Saved. The secret is in the Keychain.");
     refresh();
-    SecretVault& vault = m_vault;
-    std::optional<QString> failure;
-    try {
-        co_await vault.set(secret, copy.id);
-    } catch (const std::exception& error) {
-        failure = userFacingText(error);
-    }
-    std::optional<QString> message;
-    if (failure) {
-        // The vault keeps the previous secret; the connection goes back to what it was.
-        message = QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") + *failure;
-        if (saved && !store.update(previous))
-            *message +=
-                QStringLiteral(" The changed connection stays in the settings file: ") + store.saveProblem();
-    } else if (!saved && !store.add(copy)) {
-        message = settingsFailed();
-        // A new record had no secret before this one.
-        try {
-            co_await vault.remove(copy.id);
-        } catch (const std::exception& error) {
-            *message += QStringLiteral(" Its secret stays in the Keychain: ") + userFacingText(error);
-        }
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (message) {
-        // The typed values stay so Save can be retried.
-        if (saved)
-            m_connection = previous;
-        m_saveMessage = *message;
-        refresh();
-        co_return;
-    }
-    if (!saved) {
-        m_connection = copy;
-        m_server->setText(copy.serverURL);
-    }
+}
+
+void JamfProConnectionEditor::secretStored(const QString& secret) {
     m_hasSavedSecret = true;
     m_replacingSecret = false;
     m_revealSecret = false;
-    m_saveMessage = QStringLiteral("Saved. The secret is in the Keychain.");
     if (m_secret->text() == secret)
         m_secret->clear(); // also clears m_typedSecret through textChanged
+}
+
+void JamfProConnectionEditor::lateKeychainAnswer(const QString& connectionID, const QString& message) {
+    if (connectionID != m_connection.id || !m_lateSecret)
+        return;
+    if (message.startsWith(QLatin1String("Saved")))
+        secretStored(*m_lateSecret);
+    m_lateSecret.reset();
+    m_saveMessage = message;
     refresh();
 }
 
@@ -468,7 +450,7 @@ QCoro::Task<> JamfProConnectionEditor::test() {
     const QString clientID = m_clientID->text();
     setTestState({TestState::Kind::testing, {}});
     const JamfProTokenCheck::Outcome outcome = co_await JamfProTokenCheck::run(
-        m_vault, m_store.session(), m_connection.id, server, clientID, m_typedSecret);
+        m_store.vault(), m_store.session(), m_connection.id, server, clientID, m_typedSecret);
     if (!self)
         co_return;
     if (outcome.secretMissing) {

@@ -16,7 +16,6 @@ class QLineEdit;
 class QProgressBar;
 class QStackedWidget;
 class QToolButton;
-class SecretVault;
 class SymbolView;
 class ToneLabel;
 
@@ -34,9 +33,9 @@ public:
         friend bool operator==(const TestState&, const TestState&) = default;
     };
 
-    // The vault is where the secret lives (the keychain in the program).
+    // The secret is read and written through the store's vault (the keychain in the program).
     JamfProConnectionEditor(JamfProConnections& store, const JamfProConnection& connection,
-                            SecretVault& vault, QWidget* parent = nullptr);
+                            QWidget* parent = nullptr);
     ~JamfProConnectionEditor() override;
 
     const QString& connectionID() const { return m_connection.id; }
@@ -62,19 +61,23 @@ public:
     QCoro::Task<> save();
     QCoro::Task<> test();
 
+    // Said of a saved connection whose secret the keychain does not hold.
+    static QString missingSecretText();
+
 signals:
     // After every change of state the view shows (tests wait on it).
     void stateChanged();
 
 private:
     QCoro::Task<> lookUpSavedSecret();
+    void secretStored(const QString& secret);
+    void lateKeychainAnswer(const QString& connectionID, const QString& message);
     void refresh();
     void setTestState(TestState state);
     QWidget* buildSecretField();
     QWidget* buildTestStatus();
 
     JamfProConnections& m_store;
-    SecretVault& m_vault;
     JamfProConnection m_connection;
     QString m_typedSecret;
     bool m_revealSecret = false;
@@ -83,6 +86,8 @@ private:
     bool m_lookupDone = false;
     bool m_saving = false;
     std::optional<QString> m_saveMessage;
+    // The secret of a save whose keychain request has not answered yet.
+    std::optional<QString> m_lateSecret;
     TestState m_testState;
 
     QLineEdit* m_name = nullptr;

@@ -98,8 +98,8 @@ public:
 
 } // namespace
 
-JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent)
-    : QWidget(parent), m_store(store), m_vault(vault) {
+JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, QWidget* parent)
+    : QWidget(parent), m_store(store) {
     setObjectName(QStringLiteral("settings.jamfPro"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +128,13 @@ JamfProSettingsTab::JamfProSettingsTab(JamfProConnections& store, SecretVault& v
         refreshButtons();
     });
     connect(&m_store, &JamfProConnections::activeIDChanged, this, &JamfProSettingsTab::rebuildRows);
+    connect(&m_store, &JamfProConnections::lateKeychainAnswer, this,
+            [this](const QString& id, const QString& message) {
+                if (id != m_lateRemoval)
+                    return;
+                m_lateRemoval.reset();
+                setRemoveProblem(message);
+            });
     rebuildRows();
     showDetail();
     refreshButtons();
@@ -182,6 +189,13 @@ QWidget* JamfProSettingsTab::connectionList() {
     row->addWidget(m_remove);
     row->addStretch(1);
     layout->addWidget(bar);
+    // A removal that failed says which part did, where the user just clicked.
+    m_removeLine = new ToneLabel(QString(), Tokens::help(), ToneLabel::fixed(Tokens::error()), column);
+    m_removeLine->setObjectName(QStringLiteral("jamf.removeProblem"));
+    m_removeLine->setWordWrap(true);
+    m_removeLine->setContentsMargins(8, 2, 8, 6);
+    m_removeLine->hide();
+    layout->addWidget(m_removeLine);
 
     connect(m_add, &QToolButton::clicked, this, &JamfProSettingsTab::addConnection);
     connect(m_remove, &QToolButton::clicked, this, [this] { setConfirmingRemove(true); });
@@ -292,8 +306,9 @@ void JamfProSettingsTab::setSelectedID(const std::optional<QString>& id) {
         return;
     }
     m_selectedID = id;
-    // An armed removal never carries over to another record.
+    // An armed removal, or what the last one said, never carries over to another record.
     m_confirmingRemove = false;
+    setRemoveProblem(std::nullopt);
     rebuildRows();
     showDetail();
     refreshButtons();
@@ -327,21 +342,41 @@ void JamfProSettingsTab::addConnection() {
     setConfirmingRemove(false);
 }
 
-void JamfProSettingsTab::remove(const JamfProConnection& connection) {
+QCoro::Task<> JamfProSettingsTab::remove(JamfProConnection connection) {
+    QPointer<JamfProSettingsTab> self(this);
+    m_confirmingRemove = false;
+    setRemoveProblem(std::nullopt);
+    std::optional<QString> problem;
     if (m_draft && m_draft->id == connection.id) {
         // Never stored, so nothing to remove but the draft itself.
         m_draft.reset();
         rebuildRows();
     } else {
-        // The records go at once; the keychain deletion finishes on its own.
-        m_store.remove(connection);
+        refreshButtons();
+        // The store outlives the tab, which may be gone once the keychain answers.
+        JamfProConnections& store = m_store;
+        const JamfProConnections::Outcome outcome = co_await store.remove(connection);
+        if (!self)
+            co_return;
+        if (!outcome.done) {
+            problem = outcome.failure;
+            m_lateRemoval =
+                store.awaitsKeychain(connection.id) ? std::optional<QString>(connection.id) : std::nullopt;
+        }
     }
-    m_confirmingRemove = false;
-    std::optional<QString> next = m_store.activeID();
-    if (!next && !m_store.connections().isEmpty())
+    // A record that stays stays selected, with the reason beside it.
+    std::optional<QString> next = problem ? std::optional<QString>(connection.id) : m_store.activeID();
+    if (!problem && !next && !m_store.connections().isEmpty())
         next = m_store.connections().first().id;
     setSelectedID(next);
+    setRemoveProblem(problem);
     refreshButtons();
+}
+
+void JamfProSettingsTab::setRemoveProblem(const std::optional<QString>& problem) {
+    m_removeProblem = problem;
+    m_removeLine->setText(problem.value_or(QString()));
+    m_removeLine->setVisible(problem.has_value());
 }
 
 void JamfProSettingsTab::rebuildRows() {
@@ -393,7 +428,7 @@ void JamfProSettingsTab::showDetail() {
         m_detail->removeWidget(m_editor);
         m_editor->deleteLater();
     }
-    m_editor = new JamfProConnectionEditor(m_store, *record, m_vault, m_detail);
+    m_editor = new JamfProConnectionEditor(m_store, *record, m_detail);
     m_detail->addWidget(m_editor);
     m_detail->setCurrentWidget(m_editor);
 }

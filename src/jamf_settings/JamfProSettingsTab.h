@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <optional>
 
 class JamfProConnections;
@@ -13,7 +15,7 @@ class LookButton;
 class QListWidget;
 class QStackedWidget;
 class QToolButton;
-class SecretVault;
+class ToneLabel;
 
 // The "Jamf Pro" tab of the settings window (and of the tools window's
 // connections page): the saved connections with the active one marked, the
@@ -21,8 +23,8 @@ class SecretVault;
 class JamfProSettingsTab : public QWidget {
     Q_OBJECT
 public:
-    // The shared store and the keychain.
-    JamfProSettingsTab(JamfProConnections& store, SecretVault& vault, QWidget* parent = nullptr);
+    // The shared store; secrets are kept in its vault (the keychain).
+    explicit JamfProSettingsTab(JamfProConnections& store, QWidget* parent = nullptr);
 
     const std::optional<QString>& selectedID() const { return m_selectedID; }
     void setSelectedID(const std::optional<QString>& id);
@@ -32,7 +34,11 @@ public:
     JamfProConnectionEditor* editor() const { return m_editor; }
 
     void addConnection();
-    void remove(const JamfProConnection& connection);
+    // Removes the record and its secret, or, when either part fails, neither, and says
+    // which part failed under the list.
+    QCoro::Task<> remove(JamfProConnection connection);
+    // What the last removal that failed said; none once another record is chosen.
+    const std::optional<QString>& removeProblem() const { return m_removeProblem; }
 
     // The row's second line: the normalised server's host, else the normalised
     // text, else "No server URL".
@@ -49,14 +55,17 @@ private:
     void refreshButtons();
     void showDetail();
     void setConfirmingRemove(bool confirming);
+    void setRemoveProblem(const std::optional<QString>& problem);
 
     JamfProConnections& m_store;
-    SecretVault& m_vault;
     std::optional<QString> m_selectedID;
     // What "+" made and the editor has not saved yet: listed and edited here only,
     // never stored or made active until it is saved with a server address.
     std::optional<JamfProConnection> m_draft;
     bool m_confirmingRemove = false;
+    std::optional<QString> m_removeProblem;
+    // The record whose removal waits for a keychain that has not answered yet.
+    std::optional<QString> m_lateRemoval;
 
     QListWidget* m_list = nullptr;
     QToolButton* m_add = nullptr;
@@ -64,6 +73,7 @@ private:
     QWidget* m_confirmGap = nullptr;
     LookButton* m_removeConfirm = nullptr;
     LookButton* m_removeCancel = nullptr;
+    ToneLabel* m_removeLine = nullptr;
     QStackedWidget* m_detail = nullptr;
     QWidget* m_empty = nullptr;
     QPointer<JamfProConnectionEditor> m_editor;

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 Q_LOGGING_CATEGORY(connectionsLog, "tessellon.connections")
 
@@ -218,28 +220,176 @@ bool JamfProConnections::update(const JamfProConnection& connection) {
     return true;
 }
 
-QCoro::Task<bool> JamfProConnections::remove(JamfProConnection connection) {
+std::optional<JamfProConnection> JamfProConnections::saved(const QString& connectionID) const {
+    for (const JamfProConnection& c : m_connections)
+        if (c.id == connectionID)
+            return c;
+    return std::nullopt;
+}
+
+bool JamfProConnections::storeRecord(const JamfProConnection& connection, bool makeActive) {
     QList<JamfProConnection> list = m_connections;
-    list.removeIf([&](const JamfProConnection& c) { return c.id == connection.id; });
-    assignConnections(list);
-    if (m_activeID == connection.id)
-        assignActive(m_connections.isEmpty() ? std::nullopt
-                                             : std::optional<QString>(m_connections.first().id));
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const JamfProConnection& c) { return c.id == connection.id; });
+    const bool isNew = at == list.end();
+    if (isNew)
+        list.append(connection);
+    else
+        *at = connection;
+    std::optional<QString> active = m_activeID;
+    if (makeActive || (isNew && !active))
+        active = connection.id;
+    return storeOrKeep(list, active);
+}
+
+bool JamfProConnections::dropRecords(const QString& connectionID) {
+    QList<JamfProConnection> list = m_connections;
+    list.removeIf([&](const JamfProConnection& c) { return c.id == connectionID; });
+    std::optional<QString> active = m_activeID;
+    if (active == connectionID)
+        active = list.isEmpty() ? std::nullopt : std::optional<QString>(list.first().id);
+    return storeOrKeep(list, active);
+}
+
+QString JamfProConnections::settingsFailed(const QString& lead) const {
+    return lead + QStringLiteral(": the connection couldn't be written to the settings file: ") +
+           saveProblem();
+}
+
+namespace {
+QString notYetAnswered(const QString& lead) {
+    return lead + QStringLiteral(": the Keychain hasn't answered the last change of this connection yet. "
+                                 "Try again later.");
+}
+} // namespace
+
+QCoro::Task<QString> JamfProConnections::withdrawSecret(QString connectionID, QString failure) {
+    try {
+        co_await m_vault.remove(connectionID);
+    } catch (const KeychainError& e) {
+        failure += QStringLiteral(" Its secret stays in the Keychain: ") + e.message();
+    }
+    co_return failure;
+}
+
+QCoro::Task<JamfProConnections::Outcome>
+JamfProConnections::save(JamfProConnection connection, std::optional<QString> secret, bool makeActive) {
+    const QString lead = QStringLiteral("Not saved");
+    if (awaitsKeychain(connection.id))
+        co_return Outcome{false, notYetAnswered(lead)};
+    const std::optional<JamfProConnection> previous = saved(connection.id);
+    if (!secret) {
+        if (!storeRecord(connection, makeActive))
+            co_return Outcome{false, settingsFailed(lead)};
+        co_return Outcome{true, {}};
+    }
+    // Tokens asked with the old secret are never used with the new one.
+    m_tokens.remove(tokenKey(connection));
+    if (previous)
+        m_tokens.remove(tokenKey(*previous));
+
+    const std::optional<QString> activeBefore = m_activeID;
+    if (previous && !storeRecord(connection, makeActive))
+        co_return Outcome{false, settingsFailed(lead)};
+    std::optional<KeychainError> refused;
+    try {
+        co_await m_vault.set(*secret, connection.id);
+    } catch (const KeychainError& e) {
+        refused = e;
+    }
+    if (refused) {
+        QString failure =
+            QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") + refused->message();
+        // The vault keeps the previous secret; the saved record goes back to what it was.
+        if (previous) {
+            QList<JamfProConnection> list = m_connections;
+            for (JamfProConnection& c : list)
+                if (c.id == previous->id)
+                    c = *previous;
+            if (!storeOrKeep(list, activeBefore)) {
+                co_return Outcome{
+                    false, failure + QStringLiteral(" The changed connection stays in the settings file: ") +
+                               saveProblem()};
+            }
+        }
+        if (refused->kind() == KeychainError::Kind::notAnswering)
+            followLateAnswer(connection.id, connection, makeActive);
+        co_return Outcome{false, failure};
+    }
+    if (!previous && !storeRecord(connection, makeActive)) {
+        QString failure = co_await withdrawSecret(connection.id, settingsFailed(lead));
+        co_return Outcome{false, failure};
+    }
+    setSecretMissing(connection.id, secret->isEmpty());
+    co_return Outcome{true, {}};
+}
+
+QCoro::Task<JamfProConnections::Outcome> JamfProConnections::remove(JamfProConnection connection) {
+    const QString lead = QStringLiteral("Not removed");
+    if (awaitsKeychain(connection.id))
+        co_return Outcome{false, notYetAnswered(lead)};
+    const QList<JamfProConnection> before = m_connections;
+    const std::optional<QString> activeBefore = m_activeID;
+    if (!dropRecords(connection.id))
+        co_return Outcome{false, settingsFailed(lead)};
+    std::optional<KeychainError> refused;
     try {
         co_await m_vault.remove(connection.id);
     } catch (const KeychainError& e) {
-        qCWarning(connectionsLog, "The secret of a removed connection could not be deleted: %s",
-                  qUtf8Printable(e.message()));
-        co_return false;
+        refused = e;
     }
-    co_return true;
+    if (!refused) {
+        setSecretMissing(connection.id, false);
+        co_return Outcome{true, {}};
+    }
+    qCWarning(connectionsLog, "The secret of a connection could not be deleted: %s",
+              qUtf8Printable(refused->message()));
+    QString failure = QStringLiteral("Not removed: the secret couldn't be removed from the Keychain. ") +
+                      refused->message();
+    // The records go back where they were, among whatever changed meanwhile.
+    QList<JamfProConnection> list = m_connections;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (before.at(i).id == connection.id)
+            list.insert(std::min(i, list.size()), before.at(i));
+    const bool wasActive = activeBefore == connection.id;
+    if (!storeOrKeep(list, wasActive ? activeBefore : m_activeID))
+        co_return Outcome{
+            false, failure + QStringLiteral(" The connection is gone from the settings file all the same: ") +
+                       saveProblem()};
+    if (refused->kind() == KeychainError::Kind::notAnswering)
+        followLateAnswer(connection.id, std::nullopt, false);
+    co_return Outcome{false, failure};
 }
 
-QCoro::Task<> JamfProConnections::saveSecret(QString connectionID, QString secret) {
-    for (const JamfProConnection& c : m_connections)
-        if (c.id == connectionID)
-            m_tokens.remove(tokenKey(c));
-    co_await m_vault.set(secret, connectionID);
+QCoro::Task<> JamfProConnections::followLateAnswer(QString connectionID,
+                                                   std::optional<JamfProConnection> record, bool makeActive) {
+    m_awaitingKeychain.insert(connectionID);
+    const bool worked = co_await m_vault.lateOutcome(connectionID);
+    m_awaitingKeychain.remove(connectionID);
+    if (!worked)
+        co_return; // the keychain holds what it held, and so do the settings
+    QString message;
+    if (record) {
+        setSecretMissing(connectionID, false);
+        if (storeRecord(*record, makeActive))
+            message = QStringLiteral("Saved after all: the Keychain answered late.");
+        else if (saved(connectionID))
+            message =
+                QStringLiteral("The Keychain stored the new secret late, but the connection couldn't be "
+                               "written to the settings file: ") +
+                saveProblem();
+        else {
+            const QString failure = settingsFailed(QStringLiteral("Not saved"));
+            message = co_await withdrawSecret(connectionID, failure);
+        }
+    } else {
+        message = dropRecords(connectionID)
+                      ? QStringLiteral("Removed after all: the Keychain answered late.")
+                      : QStringLiteral("The Keychain removed the secret late, but the connection couldn't be "
+                                       "removed from the settings file: ") +
+                            saveProblem();
+    }
+    emit lateKeychainAnswer(connectionID, message);
 }
 
 QString JamfProConnections::tokenKey(const JamfProConnection& connection) {
@@ -251,6 +401,26 @@ void JamfProConnections::pruneTokens() {
     for (const JamfProConnection& c : m_connections)
         saved.insert(tokenKey(c));
     m_tokens.removeIf([&](const auto& entry) { return !saved.contains(entry.key()); });
+}
+
+void JamfProConnections::setSecretMissing(const QString& connectionID, bool missing) {
+    if (missing == m_missingSecrets.contains(connectionID))
+        return;
+    if (missing)
+        m_missingSecrets.insert(connectionID);
+    else
+        m_missingSecrets.remove(connectionID);
+    emit secretsChanged();
+}
+
+QCoro::Task<> JamfProConnections::checkSecret(QString connectionID) {
+    std::optional<QString> secret;
+    try {
+        secret = co_await m_vault.get(connectionID);
+    } catch (const KeychainError&) {
+        co_return; // a locked or silent keychain says nothing about whether the item is there
+    }
+    setSecretMissing(connectionID, !secret || secret->isEmpty());
 }
 
 void JamfProConnections::setKeychainProblem(const QString& text) {
@@ -274,6 +444,7 @@ QCoro::Task<std::shared_ptr<JamfProClient>> JamfProConnections::activeClient() {
         co_return std::shared_ptr<JamfProClient>();
     }
     setKeychainProblem({});
+    setSecretMissing(connection->id, !secret || secret->isEmpty());
     // An empty secret can never be accepted: sending it would only earn a refusal that
     // reads like a server fault instead of the missing-secret hint.
     if (!secret || secret->isEmpty())

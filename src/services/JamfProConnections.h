@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -48,19 +49,38 @@ public:
     // Appends; the first connection added while none is active becomes active.
     // False when the settings file could not be written (saveProblem() says why): the
     // connections are then as they were, in memory and on disk, and nothing is announced.
+    // Touches no secret: an editor saves through save().
     bool add(const JamfProConnection& connection);
     // Replaces the saved record with the same id in place; an unknown id changes nothing.
     // False as for add().
     bool update(const JamfProConnection& connection);
     // Why the settings file could not be written last, in the system's words.
     const QString& saveProblem() const;
-    // Removes every record with its id at once (the active one passes to the first
-    // remaining record), then deletes its secret; a failed deletion does not undo the
-    // removal. True when the secret is gone, false when the keychain kept it.
-    QCoro::Task<bool> remove(JamfProConnection connection);
 
-    // Stores the client secret of a connection in the vault (throws KeychainError).
-    QCoro::Task<> saveSecret(QString connectionID, QString secret);
+    // What a change through save() or remove() came to: done when the settings file and
+    // the keychain both hold it; otherwise both are as they were (unless `failure` says
+    // which part could not be put back) and `failure` says which part refused, in the
+    // window's words.
+    struct Outcome {
+        bool done = false;
+        QString failure;
+    };
+    // Saves a connection and, when `secret` is given, its client secret: a new one is
+    // added (and becomes active when none is, or with `makeActive`), a saved one is
+    // replaced in place. A new connection's secret is stored first and removed again when
+    // the settings file fails; a saved connection's record is written first and put back
+    // when the keychain fails.
+    QCoro::Task<Outcome> save(JamfProConnection connection, std::optional<QString> secret,
+                              bool makeActive = false);
+    // Removes every record with its id (the active one passes to the first remaining
+    // record) and then its secret; when the keychain keeps the secret the records are
+    // put back.
+    QCoro::Task<Outcome> remove(JamfProConnection connection);
+    // Whether a keychain request of this connection failed as not answering and may still
+    // be carried out: until it answers, save() and remove() of it are refused.
+    bool awaitsKeychain(const QString& connectionID) const {
+        return m_awaitingKeychain.contains(connectionID);
+    }
 
     // A new client for the active connection, or null when none is active or its
     // secret is missing, empty or unreadable (then keychainProblem() says why, if it can).
@@ -71,6 +91,14 @@ public:
     // Forgets every shared token (done at quit).
     void dropTokens() { m_tokens.clear(); }
 
+    // Asks the keychain whether the connection's secret is there and keeps the answer for
+    // secretMissing(), announcing a change with secretsChanged(); a failed read changes
+    // nothing. Building a client and saving or removing a secret keep it too.
+    QCoro::Task<> checkSecret(QString connectionID);
+    // Whether the keychain was last found without a usable secret for the connection (a
+    // new keyring, an item removed by hand).
+    bool secretMissing(const QString& connectionID) const { return m_missingSecrets.contains(connectionID); }
+
     // The last keychain failure met while building a client, for the views to
     // show; empty after a read that worked.
     const QString& keychainProblem() const { return m_keychainProblem; }
@@ -80,16 +108,33 @@ public:
 
 signals:
     void connectionsChanged();
+    // A keychain request that failed as not answering was carried out after all, and the
+    // settings file was made to match what the keychain now holds; `message` says so.
+    void lateKeychainAnswer(const QString& connectionID, const QString& message);
     void activeIDChanged();
     void keychainProblemChanged();
+    void secretsChanged();
 
 private:
     void assignConnections(const QList<JamfProConnection>& connections);
     // Takes the list and the active choice only once the settings file holds them.
     bool storeOrKeep(const QList<JamfProConnection>& connections, const std::optional<QString>& activeID);
+    // The record saved in place or added (active as save() says), through storeOrKeep().
+    bool storeRecord(const JamfProConnection& connection, bool makeActive);
+    // Every record with the id taken out, through storeOrKeep().
+    bool dropRecords(const QString& connectionID);
+    std::optional<JamfProConnection> saved(const QString& connectionID) const;
+    QString settingsFailed(const QString& lead) const;
+    // A new record the settings file refused: its secret goes again.
+    QCoro::Task<QString> withdrawSecret(QString connectionID, QString failure);
+    // Waits for the late answer of a request that failed as not answering; when it did its
+    // work, makes the settings match: `record` saved, or without one, the records removed.
+    QCoro::Task<> followLateAnswer(QString connectionID, std::optional<JamfProConnection> record,
+                                   bool makeActive);
     void assignActive(const std::optional<QString>& id);
     bool persist();
     void setKeychainProblem(const QString& text);
+    void setSecretMissing(const QString& connectionID, bool missing);
     static QString tokenKey(const JamfProConnection& connection);
     // Drops the slots of connections no longer saved as they were.
     void pruneTokens();
@@ -100,6 +145,8 @@ private:
     QList<JamfProConnection> m_connections;
     std::optional<QString> m_activeID;
     QString m_keychainProblem;
+    QSet<QString> m_awaitingKeychain;
+    QSet<QString> m_missingSecrets;
     // The stored list could not be decoded: leave it alone until the user changes the list.
     bool m_keepStoredList = false;
     struct SharedToken {

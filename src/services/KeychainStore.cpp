@@ -1,7 +1,9 @@
 #include "KeychainStore.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringDecoder>
 
 #include <QCoroSignal>
@@ -22,6 +24,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 Q_LOGGING_CATEGORY(keychainLog, "tessellon.keychain")
@@ -40,18 +43,43 @@ template <typename Job> std::unique_ptr<Job, JobDeleter> makeJob(const QString& 
 
 std::chrono::milliseconds answerTimeoutValue{5000};
 
+// A write or deletion that failed as not answering and is still waiting for the keychain:
+// what it came to once it answers.
+struct LateRequest {
+    QPointer<QKeychain::Job> job;
+    std::optional<bool> worked;
+};
+// By account; only the last such request of an account is kept.
+QHash<QString, std::shared_ptr<LateRequest>>& lateRequests() {
+    static QHash<QString, std::shared_ptr<LateRequest>> requests;
+    return requests;
+}
+
 // Runs the job; finished() is always delivered from the event loop, after start().
 // A keychain that doesn't answer in time is reported as such. The job still waits for
 // its answer then, and the backend still calls back into it: it is left to delete
 // itself once it finishes rather than freed under that call, held meanwhile by the
-// application object so that it is never lost.
-template <typename Job> QCoro::Task<> run(std::unique_ptr<Job, JobDeleter>& job, const char* operation) {
+// application object so that it is never lost. A change (`changes`) that answers late
+// is kept for lateOutcome(), since it may still have done its work.
+template <typename Job>
+QCoro::Task<> run(std::unique_ptr<Job, JobDeleter>& job, const char* operation, bool changes = false) {
     job->start();
     const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, answerTimeoutValue);
     if (finished)
         co_return;
     qCWarning(keychainLog, "Keychain %s failed: no answer within %lld ms", operation,
               static_cast<long long>(answerTimeoutValue.count()));
+    if (changes) {
+        auto late = std::make_shared<LateRequest>();
+        late->job = job.get();
+        // Connected before anyone awaits the signal, so the outcome is set when they resume.
+        QObject::connect(job.get(), &QKeychain::Job::finished, job.get(), [late](QKeychain::Job* done) {
+            late->worked =
+                done->error() == QKeychain::NoError || (qobject_cast<QKeychain::DeletePasswordJob*>(done) &&
+                                                        done->error() == QKeychain::EntryNotFound);
+        });
+        lateRequests().insert(job->key(), late);
+    }
     job->setAutoDelete(true);
     job->setParent(QCoreApplication::instance());
     job.release();
@@ -159,14 +187,25 @@ QCoro::Task<> KeychainStore::set(QString secret, QString account) {
         throw KeychainError::encoding();
     auto job = makeJob<QKeychain::WritePasswordJob>(account);
     job->setBinaryData(secret.toUtf8());
-    co_await run(job, "write");
+    co_await run(job, "write", true);
     if (job->error() != QKeychain::NoError)
         fail(*job, "write");
 }
 
 QCoro::Task<> KeychainStore::remove(QString account) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(account);
-    co_await run(job, "delete");
+    co_await run(job, "delete", true);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         fail(*job, "delete");
+}
+
+QCoro::Task<bool> KeychainStore::lateOutcome(QString account) {
+    const std::shared_ptr<LateRequest> late = lateRequests().take(account);
+    if (!late)
+        co_return false;
+    // The backend's own D-Bus time-outs end the job; the bound here only keeps a job that
+    // is gone without finishing (at quit) from holding the caller for ever.
+    if (!late->worked && late->job)
+        co_await qCoro(late->job.data(), &QKeychain::Job::finished, std::chrono::minutes(2));
+    co_return late->worked.value_or(false);
 }

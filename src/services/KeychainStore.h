@@ -21,6 +21,7 @@ public:
     // Writes over the old item in one step, so a failed write never loses it.
     QCoro::Task<> set(QString secret, QString account) override;
     QCoro::Task<> remove(QString account) override;
+    QCoro::Task<bool> lateOutcome(QString account) override;
 
     // There is no second keychain to move items from on this platform.
     static constexpr bool usesDataProtection = false;

@@ -37,13 +37,27 @@ PlatformConnection& PlatformConnection::shared() {
     return *instance;
 }
 
-void PlatformConnection::assign(QString& field, const QString& value, const UserDefault<QString>& setting,
+bool PlatformConnection::assign(QString& field, const QString& value, const UserDefault<QString>& setting,
                                 void (PlatformConnection::*changed)()) {
     const bool differs = field != value;
     field = value;
-    setting.set(value, m_defaults);
+    const bool written = setting.set(value, m_defaults);
     if (differs)
         emit(this->*changed)();
+    return written;
+}
+
+bool PlatformConnection::storeSettings() {
+    // One write saves the whole file, so the first that works stores every value held.
+    bool written = true;
+    written = Defaults::platformRegion.set(m_region, m_defaults) && written;
+    written = Defaults::platformClientID.set(m_clientID, m_defaults) && written;
+    written = Defaults::platformEnvironmentID.set(m_environmentID, m_defaults) && written;
+    return written;
+}
+
+const QString& PlatformConnection::saveProblem() const {
+    return m_defaults.saveProblem();
 }
 
 void PlatformConnection::setRegion(const QString& region) {

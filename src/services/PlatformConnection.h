@@ -30,10 +30,15 @@ public:
     const QString& region() const { return m_region; }
     const QString& clientID() const { return m_clientID; }
     const QString& environmentID() const { return m_environmentID; }
-    // Each is written to the defaults at once; an equal value notifies nobody.
+    // Each is written to the defaults at once; an equal value notifies nobody. A value
+    // the settings file refused is kept in memory and written again by the next write.
     void setRegion(const QString& region);
     void setClientID(const QString& clientID);
     void setEnvironmentID(const QString& environmentID);
+    // Writes all three to the settings file (again, where a write failed); false when the
+    // file could not be written, saveProblem() says why.
+    bool storeSettings();
+    const QString& saveProblem() const;
 
     // Both identifiers set and a secret stored (asks the keychain each time).
     QCoro::Task<bool> isConfigured();
@@ -51,7 +56,7 @@ signals:
 
 private:
     QCoro::Task<std::optional<QString>> secret();
-    void assign(QString& field, const QString& value, const UserDefault<QString>& setting,
+    bool assign(QString& field, const QString& value, const UserDefault<QString>& setting,
                 void (PlatformConnection::*changed)());
 
     UserDefaults& m_defaults;

@@ -18,4 +18,13 @@ public:
     virtual QCoro::Task<> set(QString secret, QString account) = 0;
     // A missing item is no failure.
     virtual QCoro::Task<> remove(QString account) = 0;
+
+    // A set or remove that failed as not answering may still be carried out when the
+    // keychain answers later. This waits for that late answer of the account's last such
+    // request: true when it did store or remove the secret after all, false when it
+    // failed or when no request of the account is waiting.
+    virtual QCoro::Task<bool> lateOutcome(QString account) {
+        Q_UNUSED(account);
+        co_return false;
+    }
 };

@@ -87,7 +87,7 @@ TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab) {
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
     JamfProConnections connections(defaults, std::nullopt, vault, JamfProClient::sharedSession());
-    SettingsView view(connections, vault);
+    SettingsView view(connections);
     view.show();
     ASSERT_EQ(view.count(), 2);
     EXPECT_EQ(view.tabText(0), QStringLiteral("General"));

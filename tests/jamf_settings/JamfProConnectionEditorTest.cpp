@@ -7,6 +7,7 @@
 #include "support/AwaitTask.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
+#include "support/LateVault.h"
 #include "support/WriteFault.h"
 
 #include <QLabel>
@@ -39,10 +40,11 @@ protected:
         store.add(record);
     }
 
-    std::unique_ptr<JamfProConnectionEditor> makeEditor(SecretVault* other = nullptr,
+    std::unique_ptr<JamfProConnectionEditor> makeEditor(JamfProConnections* other = nullptr,
                                                         std::optional<JamfProConnection> unsaved = {}) {
-        auto editor = std::make_unique<JamfProConnectionEditor>(
-            store, unsaved.value_or(store.connections().first()), other ? *other : vault);
+        JamfProConnections& over = other ? *other : store;
+        auto editor =
+            std::make_unique<JamfProConnectionEditor>(over, unsaved.value_or(over.connections().first()));
         editor->resize(480, 420);
         editor->show();
         EXPECT_TRUE(waitUntil([&] { return editor->secretLookupDone(); }));
@@ -235,7 +237,7 @@ TEST_F(EditorFixture, ASaveThatFailsSaysWhichPartWasNotStoredAndKeepsNothingOfIt
             const QList<JamfProConnection> before = store.connections();
             const QMap<QString, QString> secretsBefore = vault.items;
 
-            JamfProConnectionEditor editor(store, c.existing ? saved : fresh, vault);
+            JamfProConnectionEditor editor(store, c.existing ? saved : fresh);
             editor.resize(480, 420);
             editor.show();
             ASSERT_TRUE(waitUntil([&] { return editor.secretLookupDone(); }));
@@ -378,8 +380,12 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
     JamfProStubServer server;
     KeychainStore& keychain = KeychainStore::shared();
     await(keychain.remove(record.id));
+    QTemporaryDir keychainDir;
+    UserDefaults keychainDefaults(keychainDir.filePath(QStringLiteral("defaults.plist")));
+    JamfProConnections overKeychain(keychainDefaults, std::nullopt, keychain, JamfProClient::sharedSession());
+    overKeychain.add(record);
     {
-        auto editor = makeEditor(&keychain);
+        auto editor = makeEditor(&overKeychain);
         EXPECT_FALSE(storedModeShown(editor.get()));
         type(editor.get(), "jamf.url", server.baseURL());
         type(editor.get(), "jamf.clientID", server.clientID);
@@ -391,7 +397,7 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
         EXPECT_TRUE(storedModeShown(editor.get()));
     }
     EXPECT_EQ(await(keychain.get(record.id)), server.clientSecret);
-    auto editor = makeEditor(&keychain);
+    auto editor = makeEditor(&overKeychain);
     EXPECT_TRUE(storedModeShown(editor.get()));
     EXPECT_TRUE(editor->canTest());
     button(editor.get(), "jamf.test")->click();
@@ -399,3 +405,74 @@ TEST_F(EditorFixture, TheRealKeychainHoldsWhatWasSavedAndANewEditorShowsItStored
     EXPECT_EQ(editor->testState().kind, Kind::connected);
     await(keychain.remove(record.id));
 }
+
+namespace {
+
+// A keychain that answers after its bound may still store the secret. The editor says
+// "Not saved" at once and the record stays the old one; when the late answer stores the
+// secret, the record becomes the one it was typed for (never the new server's secret
+// under the old server's address) and the editor says so.
+TEST_F(EditorFixture, AKeychainThatAnswersLateEndsWithTheRecordItsSecretBelongsTo) {
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "lands" : "fails late");
+        QTemporaryDir lateDir;
+        LateVault late;
+        UserDefaults lateDefaults(lateDir.filePath(QStringLiteral("defaults.plist")));
+        JamfProConnections lateStore(lateDefaults, std::nullopt, late, JamfProClient::sharedSession());
+        lateStore.add(record);
+        late.items.insert(record.id, QStringLiteral("old secret"));
+        auto editor = makeEditor(&lateStore);
+        find<QPushButton>(editor.get(), "jamf.replace")->click();
+        type(editor.get(), "jamf.url", QStringLiteral("https://elsewhere.example.com"));
+        type(editor.get(), "jamf.secret", QStringLiteral("new secret"));
+        late.answerLate = true;
+        button(editor.get(), "jamf.save")->click();
+        ASSERT_TRUE(waitUntil([&] { return editor->saveMessage().has_value(); }));
+        late.answerLate = false;
+        EXPECT_EQ(*editor->saveMessage(),
+                  QStringLiteral("Not saved: the secret couldn't be stored in the Keychain. ") +
+                      KeychainError::notAnswering().message());
+        EXPECT_EQ(lateStore.connections().first(), record);
+        EXPECT_EQ(late.items.value(record.id), QStringLiteral("old secret"));
+
+        late.answer(record.id, lands);
+        if (!lands) {
+            ASSERT_TRUE(waitUntil([&] { return !lateStore.awaitsKeychain(record.id); }));
+            EXPECT_EQ(lateStore.connections().first(), record);
+            EXPECT_EQ(late.items.value(record.id), QStringLiteral("old secret"));
+            EXPECT_TRUE(button(editor.get(), "jamf.save")->isEnabled()) << "Save can be retried";
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return editor->saveMessage() == QStringLiteral("Saved after all: the Keychain answered late.");
+        }));
+        EXPECT_EQ(lateStore.connections().first().serverURL, QStringLiteral("https://elsewhere.example.com"));
+        EXPECT_EQ(late.items.value(record.id), QStringLiteral("new secret"));
+        EXPECT_EQ(find<QLabel>(editor.get(), "jamf.saveMessage")->text(), *editor->saveMessage());
+        EXPECT_TRUE(storedModeShown(editor.get()));
+        EXPECT_FALSE(editor->isDirty());
+    }
+}
+
+// A saved connection the keychain has no secret for says so, rather than showing an
+// empty secret field alone; a record not saved yet has nothing missing.
+TEST_F(EditorFixture, ASavedConnectionWithoutItsSecretSaysTheSecretIsMissing) {
+    auto editor = makeEditor();
+    ASSERT_TRUE(editor->saveMessage().has_value());
+    EXPECT_EQ(*editor->saveMessage(),
+              QStringLiteral("The client secret is missing from the Keychain. Enter it and save."));
+    auto* line = find<QLabel>(editor.get(), "jamf.saveMessage");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), *editor->saveMessage());
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor("#FF3B30"));
+    EXPECT_LE(line->width(), editor->width());
+
+    const JamfProConnection fresh{QStringLiteral("1B2C3D4E-0000-4000-8000-00000000000F"),
+                                  QStringLiteral("New connection"), QString(), QString()};
+    EXPECT_FALSE(makeEditor(nullptr, fresh)->saveMessage().has_value());
+
+    vault.items.insert(record.id, QStringLiteral("secret"));
+    EXPECT_FALSE(makeEditor()->saveMessage().has_value());
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "services/KeychainError.h"
 #include "support/InMemoryVault.h"
 #include "support/ServerAddresses.h"
 #include "support/WriteFault.h"
@@ -27,7 +28,7 @@ protected:
           store(defaults, std::nullopt, vault, JamfProClient::sharedSession()) {}
 
     std::unique_ptr<JamfProSettingsTab> makeTab() {
-        auto tab = std::make_unique<JamfProSettingsTab>(store, vault);
+        auto tab = std::make_unique<JamfProSettingsTab>(store);
         tab->resize(720, 480);
         tab->show();
         return tab;
@@ -251,7 +252,7 @@ TEST_F(TabFixture, ASelectionAlreadySetSurvivesShowing) {
     EXPECT_EQ(tab->selectedID(), b.id);
 
     store.setActiveID(std::nullopt);
-    JamfProSettingsTab fresh(store, vault);
+    JamfProSettingsTab fresh(store);
     fresh.show();
     EXPECT_EQ(fresh.selectedID(), store.connections().first().id) << "no active record: the first";
 }
@@ -275,7 +276,7 @@ TEST(JamfProSettingsTabFaults, AnUnsavedRecordSurvivesASaveThatCouldNotBeWritten
         InMemoryVault vault;
         UserDefaults defaults(fault.path(QStringLiteral("defaults.plist")));
         JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
-        JamfProSettingsTab tab(store, vault);
+        JamfProSettingsTab tab(store);
         tab.resize(720, 480);
         tab.show();
         tab.addConnection();
@@ -303,3 +304,72 @@ TEST(JamfProSettingsTabFaults, AnUnsavedRecordSurvivesASaveThatCouldNotBeWritten
                       fault.reason());
     });
 }
+
+namespace {
+
+// Removing needs both the settings file and the keychain: when either refuses, the
+// connection and its secret stay, still selected, and the line under the list says which.
+TEST(JamfProSettingsTabFaults, ARemovalEitherPartRefusesKeepsTheConnectionAndSaysWhy) {
+    const QString locked = KeychainError::locked().message();
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        for (const bool keychainFails : {false, true}) {
+            if (keychainFails && fault.kind() != WriteFault::kinds().first())
+                continue;
+            SCOPED_TRACE(keychainFails ? "keychain fails" : "settings fail");
+            const QString file = fault.path(QStringLiteral("defaults.plist"));
+            QFile::remove(file);
+            InMemoryVault vault;
+            UserDefaults defaults(file);
+            JamfProConnections store(defaults, std::nullopt, vault, JamfProClient::sharedSession());
+            const JamfProConnection kept{QStringLiteral("00000000-0000-4000-8000-000000000001"),
+                                         QStringLiteral("Prod"), QStringLiteral("https://prod.example.com"),
+                                         QStringLiteral("client")};
+            ASSERT_TRUE(store.add(kept));
+            vault.items.insert(kept.id, QStringLiteral("secret"));
+            const QByteArray fileBefore = WriteFault::bytesOf(file);
+            JamfProSettingsTab tab(store);
+            tab.resize(720, 480);
+            tab.show();
+            ASSERT_EQ(tab.selectedID(), kept.id);
+
+            tab.findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+            if (keychainFails)
+                vault.failRemove = KeychainError::locked();
+            else
+                fault.arm(16);
+            tab.findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tab.removeProblem().has_value(); }, 5000));
+            fault.disarm();
+
+            const QString told =
+                keychainFails
+                    ? QStringLiteral("Not removed: the secret couldn't be removed from the Keychain. ") +
+                          locked
+                    : QStringLiteral(
+                          "Not removed: the connection couldn't be written to the settings file: ") +
+                          fault.reason();
+            auto* line = tab.findChild<QLabel*>(QStringLiteral("jamf.removeProblem"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->text(), told);
+            EXPECT_LE(line->width(), 230) << "the line keeps to the list's column";
+            EXPECT_EQ(store.connections(), QList<JamfProConnection>{kept});
+            EXPECT_EQ(store.activeID(), kept.id);
+            EXPECT_EQ(vault.items.value(kept.id), QStringLiteral("secret"));
+            EXPECT_EQ(WriteFault::bytesOf(file), fileBefore);
+            EXPECT_EQ(tab.selectedID(), kept.id);
+            ASSERT_NE(tab.editor(), nullptr);
+            EXPECT_EQ(tab.editor()->connectionID(), kept.id);
+
+            // The next removal, with the fault gone, takes both; the line goes with it.
+            vault.failRemove.reset();
+            tab.findChild<QToolButton*>(QStringLiteral("jamf.remove"))->click();
+            tab.findChild<QPushButton*>(QStringLiteral("jamf.removeConfirm"))->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return store.connections().isEmpty(); }, 5000));
+            EXPECT_TRUE(vault.items.isEmpty());
+            EXPECT_FALSE(line->isVisible());
+        }
+    });
+}
+
+} // namespace

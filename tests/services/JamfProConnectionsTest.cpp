@@ -8,6 +8,8 @@
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
 #include "support/JamfProStubServer.h"
+#include "support/LateVault.h"
+#include "support/WriteFault.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,14 @@ QByteArray listJSON(const QList<JamfProConnection>& list) {
     for (const auto& r : list)
         array.append(r.toJSON());
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+// A new secret for a saved connection, through the store's one way of saving.
+void saveSecret(JamfProConnections& store, const QString& id, const QString& secret) {
+    for (const JamfProConnection& saved : store.connections())
+        if (saved.id == id) {
+            EXPECT_TRUE(await(store.save(saved, secret)).done);
+        }
 }
 
 class JamfProConnectionsTest : public ::testing::Test {
@@ -102,17 +113,11 @@ TEST_F(JamfProConnectionsTest, RemovingPassesTheActiveRoleToTheFirstRemainingRec
         vault.items.insert(r.id, "secret-" + r.name);
     }
     store->setActiveID(b.id);
-    EXPECT_TRUE(await(store->remove(b)));
+    EXPECT_TRUE(await(store->remove(b)).done);
     EXPECT_EQ(store->connections(), (QList<JamfProConnection>{a, c}));
     EXPECT_EQ(store->activeID(), a.id);
     EXPECT_FALSE(vault.items.contains(b.id));
-
-    // A failing deletion of the secret does not stop the removal, and is told.
-    vault.failRemove = KeychainError::locked();
-    EXPECT_FALSE(await(store->remove(a)));
-    EXPECT_EQ(store->connections(), QList<JamfProConnection>{c});
-    EXPECT_EQ(store->activeID(), c.id);
-    vault.failRemove.reset();
+    await(store->remove(a));
 
     await(store->remove(c));
     EXPECT_EQ(store->active(), std::nullopt);
@@ -264,7 +269,7 @@ TEST_F(JamfProConnectionsTest, ASavedConnectionIsUsedAgainstTheServer) {
     const JamfProConnection local{"44444444-4444-4444-8444-444444444444", "Local", server.baseURL(),
                                   server.clientID};
     store->add(local);
-    await(store->saveSecret(local.id, server.clientSecret));
+    saveSecret(*store, local.id, server.clientSecret);
     EXPECT_EQ(vault.items.value(local.id), server.clientSecret);
     const auto client = await(store->activeClient());
     ASSERT_NE(client, nullptr);
@@ -280,7 +285,7 @@ TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAges
     JamfProConnection local{"44444444-4444-4444-8444-444444444444", "Local", server.baseURL(),
                             server.clientID};
     store->add(local);
-    await(store->saveSecret(local.id, server.clientSecret));
+    saveSecret(*store, local.id, server.clientSecret);
     // One page action: a fresh client from the store, one request.
     const auto action = [&] {
         const auto client = await(store->activeClient());
@@ -321,7 +326,7 @@ TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAges
     action();
     EXPECT_EQ(server.tokensIssued, 1);
     server.clientSecret = QStringLiteral("rotated");
-    await(store->saveSecret(local.id, server.clientSecret));
+    saveSecret(*store, local.id, server.clientSecret);
     EXPECT_EQ(action(), QStringList{"IT"});
     EXPECT_EQ(server.tokensIssued, 2);
     server.clientSecret = QStringLiteral("rotated again");
@@ -341,7 +346,7 @@ TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAges
     const JamfProConnection other{"55555555-5555-4555-8555-555555555555", "Other", server.baseURL(),
                                   server.clientID};
     store->add(other);
-    await(store->saveSecret(other.id, server.clientSecret));
+    saveSecret(*store, other.id, server.clientSecret);
     store->setActiveID(other.id);
     action();
     EXPECT_EQ(server.tokensIssued, 6);
@@ -349,6 +354,209 @@ TEST_F(JamfProConnectionsTest, TheClientsOfOneConnectionShareItsTokenUntilItAges
     action();
     EXPECT_EQ(server.tokensIssued, 6);
     Clock::setSource({});
+}
+
+} // namespace
+
+namespace {
+
+// The changes the editors make: a new connection with its secret (made active, as the
+// Icon Uploader's card does), a saved one moved to another server with a secret for it,
+// and a removal.
+enum class Change { addNew, changeSaved, remove };
+const JamfProConnection added{::c.id, "Dev", "dev.example.com", "client-c"};
+JamfProConnection moved() {
+    JamfProConnection elsewhere = a;
+    elsewhere.serverURL = QStringLiteral("https://elsewhere.example.com");
+    return elsewhere;
+}
+JamfProConnections::Outcome make(JamfProConnections& store, Change change) {
+    switch (change) {
+    case Change::addNew:
+        return await(store.save(added, QStringLiteral("secret for dev"), /*makeActive=*/true));
+    case Change::changeSaved:
+        return await(store.save(moved(), QStringLiteral("secret for elsewhere")));
+    case Change::remove:
+        break;
+    }
+    return await(store.remove(a));
+}
+
+// A change the settings file or the keychain refuses leaves both as they were and says
+// which part refused: removing deletes no secret the settings file still names, and
+// puts the record back when the keychain keeps its secret.
+TEST(JamfProConnectionsFaults, AChangeEitherPartRefusesLeavesBothAsTheyWere) {
+    const QString locked = KeychainError::locked().message();
+    const struct {
+        const char* name;
+        Change change;
+        bool keychainFails; // else the settings file can't be written
+        QString failure;    // before the settings file's reason, when it is the one that failed
+    } cases[] = {
+        {"new connection, settings fail", Change::addNew, false,
+         "Not saved: the connection couldn't be written to the settings file: "},
+        {"saved connection, settings fail", Change::changeSaved, false,
+         "Not saved: the connection couldn't be written to the settings file: "},
+        {"removal, settings fail", Change::remove, false,
+         "Not removed: the connection couldn't be written to the settings file: "},
+        {"new connection, keychain fails", Change::addNew, true,
+         "Not saved: the secret couldn't be stored in the Keychain. " + locked},
+        {"saved connection, keychain fails", Change::changeSaved, true,
+         "Not saved: the secret couldn't be stored in the Keychain. " + locked},
+        {"removal, keychain fails", Change::remove, true,
+         "Not removed: the secret couldn't be removed from the Keychain. " + locked},
+    };
+    WriteFault::forEachKind([&](WriteFault& fault) {
+        for (const auto& c : cases) {
+            if (c.keychainFails && fault.kind() != WriteFault::kinds().first())
+                continue; // no file fault is made for these
+            SCOPED_TRACE(c.name);
+            const QString file = fault.path(QStringLiteral("com.brisvale.Plumora.plist"));
+            QFile::remove(file);
+            InMemoryVault vault;
+            QNetworkAccessManager network;
+            UserDefaults defaults(file);
+            JamfProConnections store(defaults, std::nullopt, vault, network);
+            ASSERT_TRUE(store.add(a));
+            ASSERT_TRUE(store.add(b));
+            vault.items.insert(a.id, "secret A");
+            vault.items.insert(b.id, "secret B");
+            const QByteArray fileBefore = WriteFault::bytesOf(file);
+            const QList<JamfProConnection> before = store.connections();
+            const QMap<QString, QString> secretsBefore = vault.items;
+            QSignalSpy listSpy(&store, &JamfProConnections::connectionsChanged);
+
+            if (c.keychainFails)
+                (c.change == Change::remove ? vault.failRemove : vault.failSet) = KeychainError::locked();
+            else
+                fault.arm(64);
+            const JamfProConnections::Outcome outcome = make(store, c.change);
+            fault.disarm();
+
+            EXPECT_FALSE(outcome.done);
+            EXPECT_EQ(outcome.failure, c.keychainFails ? c.failure : c.failure + fault.reason());
+            EXPECT_EQ(store.connections(), before);
+            EXPECT_EQ(store.activeID(), a.id);
+            EXPECT_EQ(vault.items, secretsBefore);
+            EXPECT_EQ(WriteFault::bytesOf(file), fileBefore);
+            UserDefaults reread(file);
+            EXPECT_EQ(JamfProConnections(reread, std::nullopt, vault, network).connections(), before)
+                << "the next start finds what was there";
+            if (!c.keychainFails) {
+                EXPECT_EQ(listSpy.count(), 0) << "nothing was announced";
+            }
+        }
+    });
+}
+
+// A keychain that answers after the bound may still carry out the change it was asked
+// for. Until it answers the record stays as it was (and the keychain still holds what it
+// did); once it answers, the record is the one that goes with what the keychain holds.
+TEST(JamfProConnectionsFaults, AKeychainThatAnswersLateLeavesTheRecordThatMatchesWhatItHolds) {
+    const QString notAnswering = KeychainError::notAnswering().message();
+    const struct {
+        const char* name;
+        Change change;
+        bool lands;
+        QString failure, late; // what the store says at once, and when the answer lands
+    } cases[] = {
+        {"saved connection, lands", Change::changeSaved, true,
+         "Not saved: the secret couldn't be stored in the Keychain. " + notAnswering,
+         "Saved after all: the Keychain answered late."},
+        {"saved connection, fails late", Change::changeSaved, false,
+         "Not saved: the secret couldn't be stored in the Keychain. " + notAnswering, ""},
+        {"new connection, lands", Change::addNew, true,
+         "Not saved: the secret couldn't be stored in the Keychain. " + notAnswering,
+         "Saved after all: the Keychain answered late."},
+        {"new connection, fails late", Change::addNew, false,
+         "Not saved: the secret couldn't be stored in the Keychain. " + notAnswering, ""},
+        {"removal, lands", Change::remove, true,
+         "Not removed: the secret couldn't be removed from the Keychain. " + notAnswering,
+         "Removed after all: the Keychain answered late."},
+        {"removal, fails late", Change::remove, false,
+         "Not removed: the secret couldn't be removed from the Keychain. " + notAnswering, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        LateVault vault;
+        QNetworkAccessManager network;
+        UserDefaults defaults(dir.filePath("defaults.plist"));
+        JamfProConnections store(defaults, std::nullopt, vault, network);
+        store.add(a);
+        store.add(b);
+        vault.items.insert(a.id, "secret for jamf.example.com");
+        QSignalSpy late(&store, &JamfProConnections::lateKeychainAnswer);
+
+        const JamfProConnection& subject = c.change == Change::addNew ? added : a;
+        vault.answerLate = true;
+        const JamfProConnections::Outcome outcome = make(store, c.change);
+        vault.answerLate = false;
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(store.connections(), (QList<JamfProConnection>{a, b})) << "as they were until it answers";
+        EXPECT_EQ(store.activeID(), a.id);
+        EXPECT_TRUE(store.awaitsKeychain(subject.id));
+
+        // Meanwhile a second change of the same connection would race the late one.
+        const auto again = await(store.save(subject, QStringLiteral("another")));
+        EXPECT_FALSE(again.done);
+        EXPECT_EQ(again.failure, "Not saved: the Keychain hasn't answered the last change of this "
+                                 "connection yet. Try again later.");
+        EXPECT_EQ(await(store.remove(subject)).failure,
+                  "Not removed: the Keychain hasn't answered the last change of this connection yet. Try "
+                  "again later.");
+        EXPECT_EQ(vault.items.value(a.id), "secret for jamf.example.com");
+
+        vault.answer(subject.id, c.lands);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.awaitsKeychain(subject.id); }, 5000));
+        UserDefaults reread(dir.filePath("defaults.plist"));
+        EXPECT_EQ(JamfProConnections(reread, std::nullopt, vault, network).connections(), store.connections())
+            << "the settings file holds what the store shows";
+        if (!c.lands) {
+            EXPECT_EQ(store.connections(), (QList<JamfProConnection>{a, b}));
+            EXPECT_EQ(vault.items.value(a.id), "secret for jamf.example.com");
+            EXPECT_EQ(late.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(late.count(), 1);
+        EXPECT_EQ(late.at(0).at(0).toString(), subject.id);
+        EXPECT_EQ(late.at(0).at(1).toString(), c.late);
+        switch (c.change) {
+        case Change::changeSaved:
+            // The new server's secret is never left under the old server's record.
+            EXPECT_EQ(store.connections(), (QList<JamfProConnection>{moved(), b}));
+            EXPECT_EQ(vault.items.value(a.id), "secret for elsewhere");
+            break;
+        case Change::addNew:
+            EXPECT_EQ(store.connections(), (QList<JamfProConnection>{a, b, added}));
+            EXPECT_EQ(store.activeID(), added.id);
+            EXPECT_EQ(vault.items.value(added.id), "secret for dev");
+            break;
+        case Change::remove:
+            EXPECT_EQ(store.connections(), QList<JamfProConnection>{b});
+            EXPECT_FALSE(vault.items.contains(a.id));
+            break;
+        }
+    }
+}
+
+TEST_F(JamfProConnectionsTest, AMissingSecretIsKnownOnceTheKeychainHasBeenAsked) {
+    auto store = open();
+    store->add(a);
+    QSignalSpy changed(store.get(), &JamfProConnections::secretsChanged);
+    await(store->checkSecret(a.id));
+    EXPECT_TRUE(store->secretMissing(a.id));
+    vault.items.insert(a.id, "");
+    await(store->activeClient());
+    EXPECT_TRUE(store->secretMissing(a.id)) << "an empty secret is no usable one";
+    EXPECT_TRUE(await(store->save(a, QStringLiteral("secret"))).done);
+    EXPECT_FALSE(store->secretMissing(a.id));
+    vault.items.clear();
+    vault.failGet = KeychainError::locked();
+    await(store->checkSecret(a.id));
+    EXPECT_FALSE(store->secretMissing(a.id)) << "a locked keychain tells nothing";
+    EXPECT_EQ(changed.count(), 2);
 }
 
 } // namespace

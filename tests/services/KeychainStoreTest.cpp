@@ -63,6 +63,32 @@ TEST_F(KeychainStoreTest, StoresReplacesAndDeletesSecrets) {
     await(store.remove(other));
 }
 
+// The real keyring answering after the bound (a bound of nothing, so every answer is late):
+// the write and the deletion still happen, and lateOutcome() says they did, as the
+// connections store relies on to make its record match.
+TEST_F(KeychainStoreTest, AChangeAnsweredAfterTheBoundIsReportedWhenItLands) {
+    const std::chrono::milliseconds bound = KeychainStore::answerTimeout();
+    const QString account = freshAccount();
+    EXPECT_FALSE(await(store.lateOutcome(account))) << "nothing of the account is waiting";
+    const auto late = [&](const std::function<QCoro::Task<>()>& change) {
+        KeychainStore::setAnswerTimeout(std::chrono::milliseconds(0));
+        std::optional<KeychainError::Kind> failed;
+        try {
+            await(change());
+        } catch (const KeychainError& e) {
+            failed = e.kind();
+        }
+        KeychainStore::setAnswerTimeout(bound);
+        EXPECT_EQ(failed, KeychainError::Kind::notAnswering);
+        return failed ? await(store.lateOutcome(account)) : false;
+    };
+    EXPECT_TRUE(late([&]() -> QCoro::Task<> { co_await store.set(QStringLiteral("late secret"), account); }));
+    EXPECT_EQ(await(store.get(account)), QStringLiteral("late secret"));
+    EXPECT_TRUE(late([&]() -> QCoro::Task<> { co_await store.remove(account); }));
+    EXPECT_EQ(await(store.get(account)), std::nullopt);
+    EXPECT_FALSE(await(store.lateOutcome(account))) << "an answer is told once";
+}
+
 TEST_F(KeychainStoreTest, SecretsWithoutUTF8FormAreRefusedAndReadAsNone) {
     const QString account = freshAccount();
     QString lone = QStringLiteral("ab");

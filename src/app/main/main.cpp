@@ -96,9 +96,7 @@ int main(int argc, char** argv) {
 
     PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
-    app.setContentFactory(WindowId::settings, [] {
-        return new SettingsView(JamfProConnections::shared(), KeychainStore::shared());
-    });
+    app.setContentFactory(WindowId::settings, [] { return new SettingsView(JamfProConnections::shared()); });
     // Every project window shows the Ondrel editor.
     app.documents().setWindowContent(&Composition::editorContent);
     // The helper's approval sheet comes up on the tools window (where root commands

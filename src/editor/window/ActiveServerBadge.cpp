@@ -37,7 +37,15 @@ ActiveServerBadge::ActiveServerBadge(JamfProConnections& store, QWidget* parent)
     row->addWidget(m_switch);
     connect(&m_store, &JamfProConnections::connectionsChanged, this, &ActiveServerBadge::refresh);
     connect(&m_store, &JamfProConnections::activeIDChanged, this, &ActiveServerBadge::refresh);
+    connect(&m_store, &JamfProConnections::activeIDChanged, this, &ActiveServerBadge::checkSecret);
+    connect(&m_store, &JamfProConnections::secretsChanged, this, &ActiveServerBadge::refresh);
     refresh();
+    checkSecret();
+}
+
+void ActiveServerBadge::checkSecret() {
+    if (const std::optional<JamfProConnection> active = m_store.active())
+        m_store.checkSecret(active->id);
 }
 
 namespace {
@@ -49,10 +57,11 @@ bool hasServer(const std::optional<JamfProConnection>& connection) {
 
 } // namespace
 
-QString ActiveServerBadge::label(const std::optional<JamfProConnection>& connection) {
+QString ActiveServerBadge::label(const std::optional<JamfProConnection>& connection, bool secretMissing) {
     if (!hasServer(connection))
         return QStringLiteral("No Jamf Pro server");
-    return QStringLiteral("Connected to: ") + JamfProClient::normalize(connection->serverURL);
+    return (secretMissing ? QStringLiteral("Secret missing: ") : QStringLiteral("Connected to: ")) +
+           JamfProClient::normalize(connection->serverURL);
 }
 
 QString ActiveServerBadge::host(const JamfProConnection& connection) {
@@ -66,12 +75,16 @@ QString ActiveServerBadge::menuTitle(const JamfProConnection& connection) {
     return connection.name + QStringLiteral("  (") + where + QLatin1Char(')');
 }
 
-QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& active) {
+QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& active, bool secretMissing) {
     if (!active)
         return QStringLiteral("Add a Jamf Pro server in Tools > Jamf Pro Connections.");
     if (!hasServer(active))
         return QStringLiteral("The active connection has no server URL. Add one in Tools > Jamf Pro "
                               "Connections.");
+    if (secretMissing)
+        return QStringLiteral("The Keychain holds no client secret for ") +
+               (active->name.isEmpty() ? host(*active) : active->name) +
+               QStringLiteral(". Enter it again in Tools > Jamf Pro Connections.");
     return QStringLiteral("Icon uploads, lookups and Send to Jamf use ") +
            (active->name.isEmpty() ? host(*active) : active->name) +
            QStringLiteral(". Click to switch servers.");
@@ -79,11 +92,12 @@ QString ActiveServerBadge::tooltip(const std::optional<JamfProConnection>& activ
 
 void ActiveServerBadge::refresh() {
     const std::optional<JamfProConnection> active = m_store.active();
-    const QColor tint = hasServer(active) ? Tokens::success() : Tokens::warning();
+    const bool secretMissing = active && m_store.secretMissing(active->id);
+    const QColor tint = hasServer(active) && !secretMissing ? Tokens::success() : Tokens::warning();
     m_dot->setColor(tint);
-    m_label->setText(label(active));
+    m_label->setText(label(active, secretMissing));
     m_label->setColor(ToneLabel::fixed(tint));
-    setToolTip(tooltip(active));
+    setToolTip(tooltip(active, secretMissing));
 
     const QList<JamfProConnection>& connections = m_store.connections();
     m_switch->setVisible(connections.size() >= 2);

@@ -146,6 +146,13 @@ QString SendToJamfState::sendTitle() const {
 }
 
 QCoro::Task<> SendToJamfState::saveAndTest() {
+    // The identifiers are stored as they are typed; a file that refused them is said to
+    // have, before a secret or a test makes the connection look saved.
+    if (!m_connection.storeSettings()) {
+        setStatus(QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
+                  m_connection.saveProblem());
+        co_return;
+    }
     if (!m_secretDraft.isEmpty()) {
         try {
             co_await m_connection.saveSecret(m_secretDraft);

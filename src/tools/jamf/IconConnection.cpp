@@ -14,8 +14,9 @@ QString hostOf(const QString& serverURL) {
 
 } // namespace
 
-IconConnection::IconConnection(JamfProConnections& store, QObject* parent)
-    : QObject(parent), m_store(store) {}
+IconConnection::IconConnection(JamfProConnections& store, QObject* parent) : QObject(parent), m_store(store) {
+    connect(&m_store, &JamfProConnections::lateKeychainAnswer, this, &IconConnection::lateKeychainAnswer);
+}
 
 bool IconConnection::editingIsNew() const {
     if (!m_editing)
@@ -94,23 +95,38 @@ QCoro::Task<void> IconConnection::save() {
                 co_return;
             }
     }
-    if (!secret.isEmpty()) {
-        try {
-            QCoro::Task<> storing = m_store.saveSecret(connection.id, secret);
-            co_await std::move(storing);
-        } catch (const KeychainError& error) {
-            setStatus(error.message());
-            co_return;
-        }
+    // Saved and made active with its secret, or not at all: a refusal keeps the editor
+    // open with what was typed and says which part failed.
+    const std::optional<QString> newSecret = secret.isEmpty() ? std::nullopt : std::optional<QString>(secret);
+    QCoro::Task<JamfProConnections::Outcome> saving =
+        m_store.save(connection, newSecret, /*makeActive=*/true);
+    const JamfProConnections::Outcome outcome = co_await std::move(saving);
+    if (!outcome.done) {
+        followLateAnswer(connection.id);
+        setStatus(outcome.failure);
+        co_return;
     }
-    if (isNew)
-        m_store.add(connection);
-    else
-        m_store.update(connection);
-    m_store.setActiveID(connection.id);
-    m_editing.reset();
+    if (m_editing && m_editing->id == connection.id)
+        m_editing.reset();
     m_secretDraft.clear();
     setStatus(std::nullopt);
+}
+
+void IconConnection::followLateAnswer(const QString& connectionID) {
+    m_lateAnswer = m_store.awaitsKeychain(connectionID) ? std::optional<QString>(connectionID) : std::nullopt;
+}
+
+void IconConnection::lateKeychainAnswer(const QString& connectionID, const QString& message) {
+    if (connectionID != m_lateAnswer)
+        return;
+    m_lateAnswer.reset();
+    // Done after all: the editor that was left open for a retry has nothing left to do.
+    if (m_editing && m_editing->id == connectionID &&
+        (message.startsWith(QLatin1String("Saved")) || message.startsWith(QLatin1String("Removed")))) {
+        m_editing.reset();
+        m_secretDraft.clear();
+    }
+    setStatus(message);
 }
 
 QCoro::Task<void> IconConnection::remove() {
@@ -120,11 +136,13 @@ QCoro::Task<void> IconConnection::remove() {
     m_editing.reset();
     m_secretDraft.clear();
     emit changed();
-    QCoro::Task<bool> removing = m_store.remove(connection);
-    const bool secretRemoved = co_await std::move(removing);
-    if (!secretRemoved)
-        setStatus(QStringLiteral(
-            "The connection is deleted, but its secret couldn't be removed from the keychain."));
+    // Gone with its secret, or kept with it: the chooser then shows it again, with why.
+    QCoro::Task<JamfProConnections::Outcome> removing = m_store.remove(connection);
+    const JamfProConnections::Outcome outcome = co_await std::move(removing);
+    if (!outcome.done) {
+        followLateAnswer(connection.id);
+        setStatus(outcome.failure);
+    }
 }
 
 QCoro::Task<std::shared_ptr<JamfProClient>> IconConnection::client() {

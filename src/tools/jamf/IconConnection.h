@@ -52,9 +52,13 @@ signals:
 
 private:
     void setStatus(const std::optional<QString>& status);
+    // Listens for the late answer of a keychain that did not answer this card in time.
+    void followLateAnswer(const QString& connectionID);
+    void lateKeychainAnswer(const QString& connectionID, const QString& message);
 
     JamfProConnections& m_store;
     std::optional<JamfProConnection> m_editing;
     QString m_secretDraft;
     std::optional<QString> m_status;
+    std::optional<QString> m_lateAnswer;
 };

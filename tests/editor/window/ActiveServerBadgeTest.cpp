@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "services/JamfProClient.h"
 #include "services/JamfProConnections.h"
+#include "support/AwaitTask.h"
 #include "support/InMemoryVault.h"
 #include "support/ServerAddresses.h"
 
@@ -76,6 +77,10 @@ TEST(ActiveServerBadgeTexts, AConnectionWithoutAServerIsNeverConnected) {
 
 class ActiveServerBadgeTest : public ::testing::Test {
 protected:
+    ActiveServerBadgeTest() {
+        vault.items.insert(idA, QStringLiteral("secret A"));
+        vault.items.insert(idB, QStringLiteral("secret B"));
+    }
     QLabel* label(ActiveServerBadge& badge) { return badge.findChild<QLabel*>("activeServer.label"); }
     QToolButton* switcher(ActiveServerBadge& badge) {
         return badge.findChild<QToolButton*>("activeServer.switch");
@@ -133,6 +138,33 @@ TEST_F(ActiveServerBadgeTest, FollowsTheStoreAndSwitchesTheActiveConnection) {
     rows = switcher(badge)->menu()->actions();
     EXPECT_TRUE(rows.at(0)->icon().isNull());
     EXPECT_FALSE(rows.at(1)->icon().isNull());
+}
+
+// A saved connection whose secret the keychain lost (a new keyring, an item removed by
+// hand) can't connect: the badge says so instead of "Connected to:".
+TEST_F(ActiveServerBadgeTest, AnActiveConnectionWhoseSecretIsMissingSaysSo) {
+    vault.items.clear();
+    const JamfProConnection production = connection(idA, "Production", "prod.example.com");
+    store.add(production);
+    ActiveServerBadge badge(store);
+    badge.show();
+    EXPECT_EQ(label(badge)->text(), "Secret missing: https://prod.example.com");
+    EXPECT_EQ(label(badge)->palette().color(QPalette::WindowText), Tokens::warning());
+    EXPECT_EQ(badge.findChild<Dot*>("activeServer.dot")->color(), Tokens::warning());
+    EXPECT_EQ(badge.toolTip(),
+              "The Keychain holds no client secret for Production. Enter it again in Tools > "
+              "Jamf Pro Connections.");
+
+    // Saving the secret again connects it, in every window.
+    ASSERT_TRUE(await(store.save(production, QStringLiteral("secret"))).done);
+    EXPECT_EQ(label(badge)->text(), "Connected to: https://prod.example.com");
+    EXPECT_EQ(label(badge)->palette().color(QPalette::WindowText), Tokens::success());
+
+    // A keychain that can't be read says nothing about the item: no claim either way.
+    vault.items.clear();
+    vault.failGet = KeychainError::locked();
+    ActiveServerBadge other(store);
+    EXPECT_EQ(label(other)->text(), "Connected to: https://prod.example.com");
 }
 
 TEST_F(ActiveServerBadgeTest, DrawsItsTextInTheTintInsideAWindowsToolBar) {

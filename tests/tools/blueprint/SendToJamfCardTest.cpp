@@ -2,6 +2,7 @@
 
 #include "look/ConfirmButton.h"
 #include "platform/Defaults.h"
+#include "support/WriteFault.h"
 #include "tools/blueprint/pages/SendToJamfCard.h"
 
 #include <QCheckBox>
@@ -395,3 +396,57 @@ TEST(SendToJamfCardSummary, AnEllipsisOnlyWhereTheIDIsCut) {
     for (const auto& c : cases)
         EXPECT_EQ(SendToJamfCard::connectionSummary("us", c.id), c.summary) << c.id;
 }
+
+namespace {
+
+// "Connected to …" only once the settings file holds the identifiers it was said for: a
+// file that can't be written stops Save and Test before the secret or the token, and
+// the next start would otherwise find the client and environment IDs gone.
+TEST(SendToJamfCardFaults, SaveAndTestOnASettingsFileThatCantBeWrittenSaysSoAndStoresNothing) {
+    WriteFault::forEachKind([](WriteFault& fault) {
+        const QString file = fault.path(QStringLiteral("defaults.plist"));
+        QFile::remove(file);
+        PlatformStubServer server;
+        InMemoryVault vault;
+        UserDefaults defaults(file);
+        PlatformConnection connection(defaults, vault, JamfProClient::sharedSession(), nullptr,
+                                      server.baseURL());
+        SendToJamfCard card(connection);
+        card.show();
+        const auto part = [&](const char* name) {
+            return card.findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        fault.arm(16);
+        QTest::keyClicks(part("send.clientID"), server.clientID);
+        QTest::keyClicks(part("send.environmentID"), server.environmentID);
+        QTest::keyClicks(part("send.secret"), server.clientSecret);
+        card.findChild<QAbstractButton*>(QStringLiteral("send.saveAndTest"))->click();
+        ASSERT_TRUE(waitUntil([&] { return card.state().status().has_value(); }));
+        fault.disarm();
+
+        const QString told =
+            QStringLiteral("Not saved: the connection couldn't be written to the settings file: ") +
+            fault.reason();
+        EXPECT_EQ(card.state().status(), told);
+        auto* line = card.findChild<QLabel*>(QStringLiteral("send.status"));
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), told);
+        EXPECT_TRUE(vault.items.isEmpty()) << "no secret for identifiers the file doesn't hold";
+        EXPECT_TRUE(server.tokenRequests().isEmpty());
+        EXPECT_EQ(card.state().secretDraft(), server.clientSecret) << "kept for the retry";
+        EXPECT_TRUE(card.findChild<QWidget*>(QStringLiteral("send.setup"))->isVisible());
+
+        // With the fault gone the retry stores all of it, and the next start finds it.
+        card.findChild<QAbstractButton*>(QStringLiteral("send.saveAndTest"))->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return card.state().status()->startsWith(QStringLiteral("Connected")); }));
+        EXPECT_EQ(vault.items.value(KeychainStore::platformAccount), server.clientSecret);
+        UserDefaults reread(file);
+        EXPECT_EQ(Defaults::platformClientID.value(reread), server.clientID);
+        EXPECT_EQ(Defaults::platformEnvironmentID.value(reread), server.environmentID);
+        // Until the answer is read too, so no request is left waiting when the test ends.
+        ASSERT_TRUE(waitUntil([&] { return !card.state().showsSetup(); }));
+    });
+}
+
+} // namespace

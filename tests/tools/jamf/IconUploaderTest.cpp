@@ -182,12 +182,20 @@ TEST_F(IconUploaderTest, TheConnectionCardSavesTestsAndDeletesConnections) {
     EXPECT_EQ(picker->currentText(), "Prod  (127.0.0.1)");
     EXPECT_EQ(vault.items.value(saved.id), "wrong");
 
+    // A keychain that keeps the secret keeps the connection too, and says why.
     vault.failRemove = KeychainError::locked();
     card.edit();
     await(card.remove());
+    EXPECT_EQ(store.connections().size(), 1);
+    EXPECT_EQ(store.activeID(), saved.id);
+    EXPECT_EQ(card.status(), "Not removed: the secret couldn't be removed from the Keychain. " +
+                                 KeychainError::locked().message());
+    EXPECT_EQ(find<QLabel>(*page, "icons.status")->text(), *card.status());
+    vault.failRemove.reset();
+    card.edit();
+    await(card.remove());
     EXPECT_TRUE(store.connections().isEmpty());
-    EXPECT_EQ(card.status(),
-              "The connection is deleted, but its secret couldn't be removed from the keychain.");
+    EXPECT_TRUE(vault.items.isEmpty());
 }
 
 TEST_F(IconUploaderTest, ThirteenUploadsRunSixAtATimeAndAreLoggedInNameOrderWhateverOrderTheyEnd) {

@@ -11,7 +11,7 @@
 JamfConnectionsPage::JamfConnectionsPage(const ToolContext& context, QWidget* parent)
     : ToolPage(context, nullptr, parent) {
     JamfProConnections& store = context.connections();
-    m_editor = new JamfProSettingsTab(store, store.vault());
+    m_editor = new JamfProSettingsTab(store);
     m_editor->setFixedHeight(560);
     addContent(new Card(QString(), m_editor));
     auto* note =
