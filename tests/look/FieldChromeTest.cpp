@@ -8,7 +8,8 @@
 
 namespace {
 
-const QString longPath = QStringLiteral("/Applications/Google Chrome.app/Contents/MacOS/Google Chrome Helper");
+const QString longPath =
+    QStringLiteral("/Applications/Google Chrome.app/Contents/MacOS/Google Chrome Helper");
 
 // A window with two fields side by side, the first narrower than the text it is given.
 struct Form {
@@ -51,7 +52,8 @@ TEST(FieldChrome, TheFieldBeingTypedInKeepsItsCursorAndShowsTheStartOnceLeft) {
     QTest::keyClicks(form.field, longPath);
     EXPECT_EQ(form.field->cursorPosition(), longPath.size()); // typing goes on at the end
     form.field->setCursorPosition(20);
-    form.field->setTextIfChanged(longPath + QStringLiteral(" 2")); // the stored value changes under the cursor
+    form.field->setTextIfChanged(longPath +
+                                 QStringLiteral(" 2")); // the stored value changes under the cursor
     EXPECT_EQ(form.field->cursorPosition(), 20);
     form.field->setTextIfChanged(QStringLiteral("short")); // and shrinks below it
     EXPECT_EQ(form.field->cursorPosition(), 5);

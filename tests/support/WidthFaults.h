@@ -71,8 +71,13 @@ inline QStringList widthFaults(const QScrollArea* area) {
         const QWidget* parent = w->parentWidget();
         if ((at.left() < 0 || at.right() >= room) && !under(w, outside)) {
             outside << w;
-            out << QStringLiteral("%1 spans x %2 to %3 of %4").arg(name(w)).arg(at.left()).arg(at.right()).arg(room);
-        } else if (parent && parent != content && !parent->rect().contains(w->geometry()) && !under(w, outside)) {
+            out << QStringLiteral("%1 spans x %2 to %3 of %4")
+                       .arg(name(w))
+                       .arg(at.left())
+                       .arg(at.right())
+                       .arg(room);
+        } else if (parent && parent != content && !parent->rect().contains(w->geometry()) &&
+                   !under(w, outside)) {
             outside << w;
             out << QStringLiteral("%1 lies out of its box (%2, %3 %4×%5 in %6×%7)")
                        .arg(name(w))
@@ -85,7 +90,10 @@ inline QStringList widthFaults(const QScrollArea* area) {
         }
         if (minimumWidth(w) > w->width() && !under(w, squeezed)) {
             squeezed << w;
-            out << QStringLiteral("%1 is %2 wide, under its minimum %3").arg(name(w)).arg(w->width()).arg(minimumWidth(w));
+            out << QStringLiteral("%1 is %2 wide, under its minimum %3")
+                       .arg(name(w))
+                       .arg(w->width())
+                       .arg(minimumWidth(w));
         }
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             if (!label->wordWrap() && !label->text().isEmpty() && !label->text().contains(QChar(0x2026)) &&
@@ -97,11 +105,12 @@ inline QStringList widthFaults(const QScrollArea* area) {
             QStyleOptionComboBox opt;
             opt.initFrom(box);
             opt.editable = box->isEditable();
-            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                                             QStyle::SC_ComboBoxEditField, box);
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
             const QString shown = box->property("shownText").isValid() ? box->property("shownText").toString()
                                                                        : box->currentText();
-            if (!shown.contains(QChar(0x2026)) && box->fontMetrics().horizontalAdvance(shown) > field.width() - 2)
+            if (!shown.contains(QChar(0x2026)) &&
+                box->fontMetrics().horizontalAdvance(shown) > field.width() - 2)
                 out << QStringLiteral("%1 \"%2\" is cut at %3").arg(name(w), shown).arg(field.width());
         }
     }

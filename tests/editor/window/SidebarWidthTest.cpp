@@ -50,11 +50,11 @@ ConfigDict everyUserEntryField() {
 QList<ConfigDict> everyAction() {
     QList<ConfigDict> actions;
     for (ActionKind kind : allActionKinds()) {
-        ConfigDict action = kind == ActionKind::unknown ? ConfigDict{{"someFutureKey", longWords}}
-                                                        : blankAction(kind);
+        ConfigDict action =
+            kind == ActionKind::unknown ? ConfigDict{{"someFutureKey", longWords}} : blankAction(kind);
         action.set("label", longWords + QLatin1Char(' ') + longWord);
-        if (const std::optional<QString> key = definingKey(kind); key && kind != ActionKind::wait &&
-                                                                  kind != ActionKind::recon)
+        if (const std::optional<QString> key = definingKey(kind);
+            key && kind != ActionKind::wait && kind != ActionKind::recon)
             action.set(*key, QStringLiteral("/Applications/") + longWord + QStringLiteral(".app"));
         actions << action;
     }
@@ -73,7 +73,8 @@ QList<ConfigDict> everyStep() {
         if (kind == StepKind::defaultApp)
             step.set("bundle-id", ConfigValue::strings({"com.google.Chrome", longWord}));
         if (kind == StepKind::script) {
-            step.set("prepareScript", QStringLiteral("/Library/Management/") + longWord + QStringLiteral(".sh"));
+            step.set("prepareScript",
+                     QStringLiteral("/Library/Management/") + longWord + QStringLiteral(".sh"));
             step.set("buttonScript", "#!/bin/sh\nopen -a \"Self Service+\"\n");
         }
         steps << step;
@@ -92,8 +93,8 @@ protected:
         model().setSetupChecklist(Templates::sampleChecklist());
         model().setItems(everyStep(), Domain::setupChecklist);
         model().setWelcome(Templates::sampleWelcome()); // no languages: every suggestion is a pill
-        view = std::make_unique<ContentView>(model(), Composition::editorServices(), Composition::debugRunners(),
-                                             BrandingPackaging::real());
+        view = std::make_unique<ContentView>(model(), Composition::editorServices(),
+                                             Composition::debugRunners(), BrandingPackaging::real());
         view->resize(ProjectWindow::defaultSize);
         view->show();
         flush();
