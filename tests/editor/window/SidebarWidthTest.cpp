@@ -130,32 +130,45 @@ protected:
     std::unique_ptr<ContentView> view;
 };
 
-TEST_F(SidebarWidthTest, EverySetupManagerSectionAndActionEditorFitsTheSidebar) {
-    QStringList found;
-    for (const char* key : {"branding", "actions", "userEntry", "finish", "advanced"}) {
-        view->editor().setOpenSetupManagerSection(QString::fromLatin1(key));
-        found << faults(QStringLiteral("section ") + QString::fromLatin1(key));
+// Each product's sidebar: every section open in turn, then the editor of every item.
+TEST_F(SidebarWidthTest, EverySectionAndItemEditorFitsTheSidebar) {
+    QStringList actions, steps;
+    for (ActionKind kind : allActionKinds())
+        actions << QStringLiteral("action ") + rawValue(kind);
+    for (StepKind kind : allStepKinds())
+        steps << QStringLiteral("step ") + rawValue(kind);
+    struct Product {
+        ProductTab tab;
+        QStringList sections;
+        void (EditorState::*open)(const QString&);
+        QStringList items;
+        void (EditorState::*select)(std::optional<int>);
+    };
+    const QList<Product> products{
+        {ProductTab::setupManager,
+         {"branding", "actions", "userEntry", "finish", "advanced"},
+         &EditorState::setOpenSetupManagerSection,
+         actions,
+         &EditorState::setSelectedAction},
+        {ProductTab::setupChecklist,
+         {"window", "steps", "welcome", "pppc", "advanced"},
+         &EditorState::setOpenChecklistSection,
+         steps,
+         &EditorState::setSelectedStep},
+    };
+    for (const Product& product : products) {
+        model().setActiveTab(product.tab);
+        QStringList found;
+        for (const QString& key : product.sections) {
+            (view->editor().*product.open)(key);
+            found << faults(QStringLiteral("section ") + key);
+        }
+        for (int i = 0; i < product.items.size(); ++i) {
+            (view->editor().*product.select)(i);
+            found << faults(product.items.at(i));
+        }
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
     }
-    for (int i = 0; i < allActionKinds().size(); ++i) {
-        view->editor().setSelectedAction(i);
-        found << faults(QStringLiteral("action ") + rawValue(allActionKinds().at(i)));
-    }
-    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
-}
-
-TEST_F(SidebarWidthTest, EverySetupChecklistSectionAndStepEditorFitsTheSidebar) {
-    model().setActiveTab(ProductTab::setupChecklist);
-    flush();
-    QStringList found;
-    for (const char* key : {"window", "steps", "welcome", "pppc", "advanced"}) {
-        view->editor().setOpenChecklistSection(QString::fromLatin1(key));
-        found << faults(QStringLiteral("section ") + QString::fromLatin1(key));
-    }
-    for (int i = 0; i < allStepKinds().size(); ++i) {
-        view->editor().setSelectedStep(i);
-        found << faults(QStringLiteral("step ") + rawValue(allStepKinds().at(i)));
-    }
-    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
 } // namespace
