@@ -75,7 +75,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(QPen(Tokens::darkControlEdge(), 1));
+    // A disabled box stays in sight but steps back, as its title does.
+    const QColor edge = Tokens::darkControlEdge();
+    painter->setPen(QPen((option->state & State_Enabled) ? edge : Tokens::withOpacity(edge, 0.5), 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     painter->restore();
