@@ -23,6 +23,20 @@ PickerBox::PickerBox(QWidget* parent) : QComboBox(parent) {
     // Not WheelFocus: a wheel turned over the picker does not focus it.
     setFocusPolicy(Qt::StrongFocus);
     setMinimumContentsLength(narrowestChoice);
+    connect(this, &QComboBox::currentTextChanged, this, &PickerBox::showWholeChoiceAsTip);
+}
+
+void PickerBox::showWholeChoiceAsTip() {
+    if (!toolTip().isEmpty() && !m_ownTip)
+        return;
+    const bool cut = shownText() != currentText() && currentIndex() >= 0;
+    m_ownTip = cut;
+    setToolTip(cut ? currentText() : QString());
+}
+
+void PickerBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    showWholeChoiceAsTip();
 }
 
 QString PickerBox::shownText() const {

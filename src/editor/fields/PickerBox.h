@@ -8,7 +8,8 @@
 // value (a step's kind, which drops the kind's own keys) by passing over it.
 //
 // Its choice gives up its end with "…" where the picker is narrower than the
-// text, so a long choice never holds the form wider than the sidebar.
+// text, so a long choice never holds the form wider than the sidebar; the whole
+// choice is then its tooltip.
 class PickerBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString shownText READ shownText)
@@ -21,4 +22,10 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showWholeChoiceAsTip();
+    // The tooltip is ours (the whole of a cut choice), not one a caller gave.
+    bool m_ownTip = false;
 };
