@@ -5,6 +5,7 @@
 #include "app/AppUpdater.h"
 #include "app/PlumoraApp.h"
 #include "look/AppPalette.h"
+#include "look/AppStyle.h"
 #include "look/Tokens.h"
 #include "services/JamfProConnections.h"
 #include "toolkit/FilePanels.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     dirs.close();
     QApplication qtApp(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Under the application's own style, as Plumora draws its windows.
+    if (AppStyle* style = AppStyle::following(QApplication::style()))
+        QApplication::setStyle(style);
     Tokens::useSystemFontForTheApplication();
     if (argc < 2) {
         std::fprintf(stderr, "usage: ui_gallery <output folder> [name filter]\n");

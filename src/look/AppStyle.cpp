@@ -1,7 +1,10 @@
 #include "look/AppStyle.h"
 
+#include "look/Tokens.h"
+
 #include <QApplication>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -60,6 +63,24 @@ AppStyle* AppStyle::following(const QStyle* current) {
         return nullptr;
     QStyle* again = QStyleFactory::create(current->name());
     return again ? new AppStyle(again) : nullptr;
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox || !option || !Tokens::isDark(option->palette))
+        return;
+    // The keyboard's focus keeps the style's highlighted edge.
+    if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    // A disabled box stays in sight but steps back, as its title does.
+    const QColor edge = Tokens::darkControlEdge();
+    painter->setPen(QPen((option->state & State_Enabled) ? edge : Tokens::withOpacity(edge, 0.5), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,

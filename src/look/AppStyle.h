@@ -9,6 +9,9 @@
 // with the libraries under them (WebP, TIFF, JPEG, MNG, colour management); every
 // window's menu bar asks for its overflow icon when it is made, so that load stood
 // between the launch and the home window's first frame, for a button seldom shown.
+//
+// On the dark window it draws a check box's edge in a colour that reads against the
+// window; the style derives its edge from the window colour, too close to it to see.
 class AppStyle : public QProxyStyle {
 public:
     // Takes `base`.
@@ -18,6 +21,8 @@ public:
     // cannot be made again by name (then `current` is best kept).
     static AppStyle* following(const QStyle* current);
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };

@@ -11,4 +11,4 @@ QFont eyebrowFont() {
 } // namespace
 
 Eyebrow::Eyebrow(const QString& text, QWidget* parent)
-    : ToneLabel(text.toUpper(), eyebrowFont(), ToneLabel::secondary(), parent) {}
+    : WrappingLabel(text.toUpper(), eyebrowFont(), ToneLabel::secondary(), parent) {}

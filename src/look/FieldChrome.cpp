@@ -3,6 +3,7 @@
 #include "look/Tokens.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace {
@@ -18,6 +19,12 @@ FieldChrome::FieldChrome(bool mono, QWidget* parent) : QLineEdit(parent), m_mono
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(padX - innerX, padY - innerY, padX - innerX, padY - innerY);
     applyLook();
+    // A text given (setText clears the modified mark), not one typed: typing keys
+    // into a field that has no focus still goes on where its cursor is.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus() && !isModified())
+            home(false);
+    });
 }
 
 FieldChrome::FieldChrome(const QString& placeholder, bool mono, QWidget* parent) : FieldChrome(mono, parent) {
@@ -25,8 +32,15 @@ FieldChrome::FieldChrome(const QString& placeholder, bool mono, QWidget* parent)
 }
 
 void FieldChrome::setTextIfChanged(const QString& value) {
-    if (text() != value)
+    if (text() == value)
+        return;
+    if (!hasFocus()) {
         setText(value);
+        return;
+    }
+    const int cursor = cursorPosition();
+    setText(value);
+    setCursorPosition(qMin(cursor, int(value.size())));
 }
 
 void FieldChrome::setMono(bool mono) {
@@ -79,6 +93,13 @@ void FieldChrome::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         applyLook();
+}
+
+void FieldChrome::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A menu or another window taking the focus for a moment leaves the editing as it was.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        home(false);
 }
 
 void FieldChrome::applyLook() {

@@ -8,6 +8,10 @@
 // and a 1-point border in the separator colour, or in the error colour while
 // the field is marked invalid. Switching the mark never changes the size.
 //
+// A field the user is not typing in shows the start of its text, as a label
+// would (QLineEdit leaves the cursor, and so the view, at the end of a text it is
+// given); the one being typed in keeps its cursor.
+//
 // Every text field of the fields and sidebars is one of these, so a rule about
 // typed text (see FieldInput) reaches all of them.
 class FieldChrome : public QLineEdit {
@@ -17,7 +21,8 @@ public:
     FieldChrome(const QString& placeholder, bool mono, QWidget* parent = nullptr);
 
     // Replaces the text only when it differs, so refreshing a field from its stored
-    // value while the user types keeps the cursor and the selection.
+    // value while the user types keeps the cursor and the selection; a stored value
+    // that does change under the user's cursor keeps the cursor where it was.
     void setTextIfChanged(const QString& text);
 
     bool isMono() const { return m_mono; }
@@ -36,6 +41,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applyLook();

@@ -3,7 +3,8 @@
 #include "look/Tokens.h"
 
 HelpText::HelpText(const QString& text, QWidget* parent)
-    : ToneLabel(text, Tokens::help(), ToneLabel::tertiary(), parent) {
-    setWordWrap(true);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    : WrappingLabel(text, Tokens::help(), ToneLabel::tertiary(), parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }

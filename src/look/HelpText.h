@@ -1,10 +1,10 @@
 #pragma once
 
-#include "look/ToneLabel.h"
+#include "look/WrappingLabel.h"
 
 // The small grey help line under a field: help font, tertiary colour, wrapping
-// onto as many lines as it needs.
-class HelpText : public ToneLabel {
+// onto as many lines as it needs, inside a word (a path) too long for one.
+class HelpText : public WrappingLabel {
     Q_OBJECT
 public:
     explicit HelpText(const QString& text, QWidget* parent = nullptr);

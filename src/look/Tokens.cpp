@@ -140,6 +140,9 @@ QColor darkButton() {
 QColor darkBase() {
     return hex("#1e1e1e");
 }
+QColor darkControlEdge() {
+    return grey(255, 0.45);
+}
 QColor purple(bool dark) {
     return dark ? hex("#bf5af2") : hex("#af52de");
 }

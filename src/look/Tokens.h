@@ -58,6 +58,9 @@ QColor shade(double opacity);
 QColor darkWindow();
 QColor darkButton();
 QColor darkBase();
+// The edge of an unchecked check box on the dark window (white at 45 %): 3.5:1
+// against it, where the style's own edge, a shade of the window, reads 1.3:1.
+QColor darkControlEdge();
 // The assistant's purple, for the given appearance.
 QColor purple(bool dark);
 

@@ -68,8 +68,11 @@ QSize WrappingLabel::sizeHint() const {
 }
 
 QSize WrappingLabel::minimumSizeHint() const {
-    const int width = qMin(sizeHint().width(), fontMetrics().averageCharWidth() * 8 + chromeWidth());
-    return {width, heightForWidth(width)};
+    // As narrow as a few characters, and as low as one line, as a wrapping QLabel:
+    // layouts take the height from heightForWidth, and a minimum of the height at the
+    // narrowest width would hold every column holding a label that much taller.
+    const QSize hint = sizeHint();
+    return {qMin(hint.width(), fontMetrics().averageCharWidth() * 8 + chromeWidth()), hint.height()};
 }
 
 void WrappingLabel::paintEvent(QPaintEvent*) {

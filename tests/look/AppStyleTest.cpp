@@ -1,9 +1,14 @@
 #include "look/AppStyle.h"
 
+#include "look/AppPalette.h"
+#include "support/Contrast.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QCommonStyle>
 #include <QImage>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 #include <gtest/gtest.h>
@@ -143,3 +148,33 @@ TEST(ApplicationFont, ControlsWithoutAFontOfTheirOwnTakeTheSystemFont) {
 }
 
 } // namespace
+
+// The edge of an unchecked box, on the window colour of each appearance: in dark it
+// reads at 3:1 at least; in light it is the base style's own.
+TEST(AppStyle, AnUncheckedCheckBoxShowsItsEdgeOnTheDarkWindow) {
+    AppStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const bool dark : {false, true}) {
+        const QPalette palette = AppPalette::forAppearance(dark);
+        // The strongest contrast against the window along the box's left half, at its middle.
+        const auto edge = [&](QStyle* with) {
+            QCheckBox box(QStringLiteral("Open hidden"));
+            box.setStyle(with);
+            box.setPalette(palette);
+            box.resize(box.sizeHint());
+            const QImage image = box.grab().toImage();
+            QStyleOptionButton opt;
+            opt.initFrom(&box);
+            const QRect indicator = with->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box);
+            double best = 1;
+            for (int x = indicator.left(); x <= indicator.center().x(); ++x)
+                best = std::max(best, contrast(image.pixelColor(x, indicator.center().y()),
+                                               palette.color(QPalette::Window)));
+            return best;
+        };
+        if (dark)
+            EXPECT_GE(edge(&style), 3.0);
+        else
+            EXPECT_DOUBLE_EQ(edge(&style), edge(fusion.get()));
+    }
+}

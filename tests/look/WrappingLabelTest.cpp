@@ -1,7 +1,11 @@
 #include "look/WrappingLabel.h"
+#include "look/Eyebrow.h"
+#include "look/HelpText.h"
 #include "look/Tokens.h"
 
 #include <QFontMetrics>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,21 @@ TEST(WrappingLabel, OnlyWordsWiderThanTheLineBreakInside) {
     const int wordLines = (metrics.horizontalAdvance(QStringLiteral("“") + longWord) + width - 1) / width;
     EXPECT_GE(lines, wordLines);
     EXPECT_LE(lines, wordLines + 3);
+}
+
+// A column of short wrapping texts (a heading, a help line) is held no taller than
+// those texts are at the column's width: the layout's floor is not the height each
+// would take at its narrowest.
+TEST(WrappingLabel, AColumnOfWrappingTextsIsNoTallerThanItsLinesNeed) {
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Eyebrow(QStringLiteral("Recent Ondrel projects"), &column));
+    layout->addWidget(new HelpText(QStringLiteral("Leave empty for the default."), &column));
+    layout->addWidget(
+        new WrappingLabel(QStringLiteral("One short line"), Tokens::help(), ToneLabel::primary(), &column));
+    EXPECT_EQ(layout->totalMinimumSize().height(), layout->totalHeightForWidth(400));
+    EXPECT_GT(layout->totalHeightForWidth(60), layout->totalHeightForWidth(400)); // narrower, they wrap
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "look/LookButton.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "look/WrappingLabel.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 
@@ -68,7 +69,7 @@ QString headerTitle(const ConfigDict& action, ActionKind kind) {
 } // namespace
 
 ActionEditor::ActionEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent)
-    : ItemEditor(QStringLiteral("action"), QStringLiteral("subtitle"), false, parent), m_model(model),
+    : ItemEditor(QStringLiteral("action"), QStringLiteral("subtitle"), parent), m_model(model),
       m_index(index), m_pickers(pickers) {
     setObjectName(QStringLiteral("actionEditor"));
     QPointer<ProjectModel> project(&model);
@@ -223,10 +224,9 @@ void ActionEditor::buildKindFields() {
                                       [](bool) { return QColor(Qt::transparent); }, 6, block);
         auto* wellLayout = new QVBoxLayout(well);
         wellLayout->setContentsMargins(8, 6, 8, 6);
-        m_preview = new ToneLabel(QString(), Tokens::mono(), ToneLabel::secondary(), well);
+        // A path is one long word: the preview breaks inside it rather than widen the editor.
+        m_preview = new WrappingLabel(QString(), Tokens::mono(), ToneLabel::secondary(), well);
         m_preview->setObjectName(QStringLiteral("action.commandPreview"));
-        m_preview->setWordWrap(true);
-        m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
         wellLayout->addWidget(m_preview);
         column->addWidget(well);
         column->addWidget(new ConfigToggle(QStringLiteral("Requires root"),

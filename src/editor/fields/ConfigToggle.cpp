@@ -1,6 +1,7 @@
 #include "ConfigToggle.h"
 
 #include "look/HelpText.h"
+#include "look/WrappingCheckBox.h"
 
 #include "look/Tokens.h"
 
@@ -9,7 +10,8 @@
 
 ConfigToggle::ConfigToggle(const QString& title, ValueBinding value, bool defaultValue,
                            const std::optional<QString>& help, QWidget* parent)
-    : QWidget(parent), m_value(std::move(value)), m_default(defaultValue), m_box(new QCheckBox(title, this)) {
+    : QWidget(parent), m_value(std::move(value)), m_default(defaultValue),
+      m_box(new WrappingCheckBox(title, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

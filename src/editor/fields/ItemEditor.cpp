@@ -15,16 +15,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, bool keepsWidth, QWidget* parent)
-    : QWidget(parent) {
+ItemEditor::ItemEditor(const QString& prefix, const QString& lineName, QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = plainScrollArea(this);
     outer->addWidget(scroll);
     m_content = new QWidget(scroll);
     m_content->setObjectName(prefix + QStringLiteral("Editor.content"));
-    if (keepsWidth)
-        m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     scroll->setWidget(m_content);
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(14, 14, 14, 14);

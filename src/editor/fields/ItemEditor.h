@@ -24,9 +24,9 @@ signals:
     void backRequested();
 
 protected:
-    // `keepsWidth`: the column keeps the sidebar's width, so a long title is cut
-    // instead of pushing the fields past the edge.
-    ItemEditor(const QString& prefix, const QString& lineName, bool keepsWidth, QWidget* parent);
+    // The column takes the sidebar's width and no more: every field in it wraps or
+    // gives up its end within it, so nothing needs to be squeezed to fit.
+    ItemEditor(const QString& prefix, const QString& lineName, QWidget* parent);
 
     // The column the fields go in, 12 points apart.
     QVBoxLayout* column() const { return m_column; }

@@ -4,6 +4,8 @@
 #include "look/FieldChrome.h"
 #include "look/HelpText.h"
 
+#include "editor/pickers/WrapLayout.h"
+
 #include "look/CardShape.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
@@ -65,11 +67,18 @@ ScriptHookField::ScriptHookField(const QString& name, const QString& key, const 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 10);
     column->setSpacing(6);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    header->addWidget(new ToneLabel(name, Tokens::system(13, QFont::DemiBold), ToneLabel::primary(), this));
-    header->addWidget(new ToneLabel(key, Tokens::mono(), ToneLabel::tertiary(), this));
-    header->addStretch(1);
+    // The name and key, then the mode at the row's end; in a narrow column the mode
+    // takes a line of its own rather than squeezing the key.
+    auto* header = new WrapLayout(6);
+    header->setLastAtEnd(true);
+    auto* names = new QWidget(this);
+    auto* nameLine = new QHBoxLayout(names);
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    nameLine->setSpacing(6);
+    nameLine->addWidget(
+        new ToneLabel(name, Tokens::system(13, QFont::DemiBold), ToneLabel::primary(), names));
+    nameLine->addWidget(new ToneLabel(key, Tokens::mono(), ToneLabel::tertiary(), names));
+    header->addWidget(names);
     auto* segments = new QWidget(this);
     segments->setObjectName(QStringLiteral("scriptHook.mode.") + key);
     auto* segmentLine = new QHBoxLayout(segments);

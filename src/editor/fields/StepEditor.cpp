@@ -139,9 +139,8 @@ QString StepEditor::slug(const QString& title) {
 }
 
 StepEditor::StepEditor(ProjectModel& model, int index, const PickerContext& pickers, QWidget* parent)
-    : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), true, parent), m_model(model),
-      m_index(index), m_pickers(pickers),
-      m_chooseDocument(StepFieldSets::panelDocumentChooser(*pickers.panels)) {
+    : ItemEditor(QStringLiteral("step"), QStringLiteral("kindTitle"), parent), m_model(model), m_index(index),
+      m_pickers(pickers), m_chooseDocument(StepFieldSets::panelDocumentChooser(*pickers.panels)) {
     setObjectName(QStringLiteral("stepEditor"));
     QPointer<ProjectModel> project(&model);
     auto read = [project, index]() {

@@ -37,6 +37,11 @@ void WrapLayout::addItem(QLayoutItem* item) {
     invalidate();
 }
 
+void WrapLayout::setLastAtEnd(bool atEnd) {
+    m_lastAtEnd = atEnd;
+    invalidate();
+}
+
 int WrapLayout::count() const {
     return int(m_items.size());
 }
@@ -106,7 +111,9 @@ void WrapLayout::setGeometry(const QRect& rect) {
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const QList<QLayoutItem*> items = visibleItems();
     const QList<QSizeF> sizes = idealSizes(items);
-    const Arrangement a = arrange(inner.width(), sizes, m_spacing);
+    Arrangement a = arrange(inner.width(), sizes, m_spacing);
+    if (m_lastAtEnd && !sizes.isEmpty())
+        a.origins.last().setX(std::max(a.origins.last().x(), inner.width() - sizes.last().width()));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QPointF origin = a.origins.at(i);
         items.at(i)->setGeometry(QRect(

@@ -28,6 +28,10 @@ public:
     static Arrangement arrange(qreal width, const QList<QSizeF>& sizes, qreal spacing);
 
     qreal wrapSpacing() const { return m_spacing; }
+    // The last child sits at the right end of its row, as after a stretch (a row's
+    // title, then its controls); where the row is too narrow for both it goes to
+    // the right end of the next row.
+    void setLastAtEnd(bool atEnd);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -46,4 +50,5 @@ private:
 
     QList<QLayoutItem*> m_items;
     qreal m_spacing;
+    bool m_lastAtEnd = false;
 };

@@ -87,3 +87,27 @@ TEST(WrapLayoutTest, PlacesWidgetsAtTheirIdealSizeAndReportsTheHeightForAWidth) 
     layout->setGeometry(QRect(0, 0, 127, 100));
     EXPECT_EQ(blocks[2]->geometry().topLeft(), QPoint(44, 0));
 }
+
+// A title and its controls: the controls at the row's end while both fit, at the
+// end of a row of their own once they don't.
+TEST(WrapLayoutTest, TheLastChildSitsAtTheEndOfItsRow) {
+    QWidget host;
+    auto* layout = new WrapLayout(6, &host);
+    layout->setLastAtEnd(true);
+    auto* title = new Block(QSize(100, 16), &host);
+    auto* controls = new Block(QSize(80, 22), &host);
+    layout->addWidget(title);
+    layout->addWidget(controls);
+    struct Case {
+        int width;
+        QRect controls;
+        int height;
+    };
+    for (const Case& c : {Case{300, QRect(220, 0, 80, 22), 22}, Case{186, QRect(106, 0, 80, 22), 22},
+                          Case{185, QRect(105, 22, 80, 22), 44}}) {
+        layout->setGeometry(QRect(0, 0, c.width, 60));
+        EXPECT_EQ(title->geometry(), QRect(0, 0, 100, 16)) << c.width;
+        EXPECT_EQ(controls->geometry(), c.controls) << c.width;
+        EXPECT_EQ(layout->heightForWidth(c.width), c.height) << c.width;
+    }
+}
