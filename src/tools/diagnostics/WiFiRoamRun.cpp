@@ -451,3 +451,11 @@ std::optional<QString> WiFiRoamRun::folderProblem(const QString& folder, const Q
            rootName(root) +
            QStringLiteral(", so the test was cleared and nothing was run. Start a new test.");
 }
+
+void WiFiRoamRun::workFailed(const QString& failure) {
+    m_status = failure;
+    m_running = false;
+    m_collecting = false;
+    m_cancelling = false;
+    emit changed();
+}

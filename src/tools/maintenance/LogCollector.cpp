@@ -113,3 +113,9 @@ QCoro::Task<void> LogCollector::collect() {
     m_running = false;
     emit changed();
 }
+
+void LogCollector::workFailed(const QString& failure) {
+    m_output += (m_output.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_running = false;
+    emit changed();
+}

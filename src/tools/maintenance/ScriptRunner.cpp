@@ -279,3 +279,9 @@ QCoro::Task<void> ScriptRunner::run() {
     m_running = false;
     emit changed();
 }
+
+void ScriptRunner::workFailed(const QString& failure) {
+    m_status = failure;
+    m_running = false;
+    emit changed();
+}

@@ -6,6 +6,7 @@
 #include "look/PlainScrollArea.h"
 #include "look/SegmentedPicker.h"
 #include "toolkit/FilePanels.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 #include "tools/blueprint/pages/ProfileDropZone.h"
 #include "tools/blueprint/pages/ProfileListRow.h"
@@ -54,7 +55,7 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
         LookButton::Style::prominent);
     m_load->setObjectName(QStringLiteral("blueprint.loadProfiles"));
     connect(m_load, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->loadList()); });
+            [this] { PageTask::keep(m_state, m_state->loadList()); });
     controls->addWidget(m_load);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("blueprint.search"));
@@ -140,7 +141,7 @@ void ProfileSourceCard::rebuildRows() {
         auto* row = new ProfileListRow(name, m_state->profile() && id == selected);
         const QString profileID = id;
         connect(row, &QAbstractButton::clicked, this,
-                [this, profileID] { BlueprintKit::keep(m_state, m_state->open(profileID)); });
+                [this, profileID] { PageTask::keep(m_state, m_state->open(profileID)); });
         m_rows->insertWidget(at++, row);
     }
     // As tall as its rows, up to 220 points; then it scrolls.

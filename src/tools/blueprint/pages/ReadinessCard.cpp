@@ -6,6 +6,7 @@
 #include "look/LayoutItems.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 #include "tools/blueprint/pages/FilterChip.h"
 
@@ -73,7 +74,7 @@ ReadinessCard::ReadinessCard(std::shared_ptr<ProfileToBlueprintState> state, QWi
         LookButton::Style::prominent);
     m_check->setObjectName(QStringLiteral("blueprint.checkAll"));
     connect(m_check, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->checkAll()); });
+            [this] { PageTask::keep(m_state, m_state->checkAll()); });
     controls->addWidget(m_check);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("blueprint.checkProgress"));
@@ -201,7 +202,7 @@ QWidget* ReadinessCard::resultRow(const CompatibilityResult& result) {
         convert->setObjectName(QStringLiteral("blueprint.convert"));
         const QString id = result.id;
         connect(convert, &QAbstractButton::clicked, this,
-                [this, id] { BlueprintKit::keep(m_state, m_state->open(id)); });
+                [this, id] { PageTask::keep(m_state, m_state->open(id)); });
         line->addWidget(convert, 0, Qt::AlignTop);
     }
     return row;

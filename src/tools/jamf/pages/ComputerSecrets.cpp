@@ -191,3 +191,8 @@ void ComputerSecrets::markCopied(const QString& label) {
     m_copied = label;
     emit changed();
 }
+
+void ComputerSecrets::workFailed(const QString& failure) {
+    m_note = failure;
+    emit changed();
+}

@@ -40,12 +40,6 @@ protected:
     }
 };
 
-// Holds its own share of the state, so a reveal that ends after the card has gone
-// writes into nothing shown.
-QCoro::Task<void> reveal(std::shared_ptr<ComputerSecrets> secrets, JamfSecrets::LapsAccount account) {
-    co_await secrets->showPassword(std::move(account));
-}
-
 QString capitalised(const QString& text) {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString& word : words)
@@ -149,8 +143,10 @@ void ComputerSecretsCard::sync() {
             connect(hide, &QPushButton::clicked, this, [this] { m_secrets->hidePassword(); });
             row->addWidget(hide, 0, Qt::AlignVCenter);
         } else {
-            auto* show = new ConfirmButton(QStringLiteral("Show Password"), Tokens::warning(),
-                                           [this, account] { reveal(m_secrets, account); });
+            auto* show =
+                new ConfirmButton(QStringLiteral("Show Password"), Tokens::warning(), [this, account] {
+                    PageTask::run(m_secrets, &ComputerSecrets::showPassword, account);
+                });
             show->setObjectName(QStringLiteral("secrets.showPassword"));
             show->setToolTip(
                 QStringLiteral("Shows this account's current password. Jamf Pro then rotates it after "
