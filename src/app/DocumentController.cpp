@@ -10,6 +10,7 @@
 #include "model/UserFacingError.h"
 #include "model/WholeFile.h"
 #include "platform/Defaults.h"
+#include "platform/UserDefaults.h"
 #include "toolkit/FilePanels.h"
 
 #include <QApplication>
@@ -424,11 +425,15 @@ void DocumentController::noteRecent(const QString& path) {
     list.prepend(path);
     while (list.size() > recentsKept)
         list.removeLast();
-    Defaults::recentDocuments.set(list);
+    if (!Defaults::recentDocuments.set(list))
+        qWarning("The recent projects could not be saved: %s",
+                 qUtf8Printable(UserDefaults::standard().saveProblem()));
     emit recentsChanged();
 }
 
 void DocumentController::clearRecents() {
-    Defaults::recentDocuments.remove();
+    if (!Defaults::recentDocuments.remove())
+        qWarning("The emptied recent projects could not be saved: %s",
+                 qUtf8Printable(UserDefaults::standard().saveProblem()));
     emit recentsChanged();
 }

@@ -260,16 +260,16 @@ TEST_F(ProfileToBlueprintPageTest, AFailureOfAnyKindEndsALoadWithItsMessageOnThe
         std::function<void()> raise;
         QString text;
     };
-    const QList<Case> cases{
-        {"ours", [] { throw UserFacingError(QStringLiteral("The keychain is locked.")); },
-         QStringLiteral("The keychain is locked.")},
-        {"another kind", [] { throw std::runtime_error("bad_function_call"); },
-         QStringLiteral("bad_function_call")}};
+    const QList<Case> cases{{"ours", [] { throw UserFacingError(QStringLiteral("The keychain is locked.")); },
+                             QStringLiteral("The keychain is locked.")},
+                            {"another kind", [] { throw std::runtime_error("bad_function_call"); },
+                             QStringLiteral("bad_function_call")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ThrowingVault throwing;
         throwing.items.insert(KeychainStore::platformAccount, server.clientSecret);
-        PlatformConnection failing{defaults, throwing, JamfProClient::sharedSession(), nullptr, server.baseURL()};
+        PlatformConnection failing{defaults, throwing, JamfProClient::sharedSession(), nullptr,
+                                   server.baseURL()};
         ProfileToBlueprintPage page(PageTestKit::context("profileToBlueprint", "Profile to Blueprint",
                                                          PageTestKit::fakes().fakeRunner),
                                     failing, panels);

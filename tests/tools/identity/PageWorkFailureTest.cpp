@@ -35,7 +35,9 @@ protected:
                  QStringLiteral("vector too long")}};
     }
     static QString shown(const QWidget& page, const char* id) {
-        return page.findChild<OutputBox*>(QString::fromLatin1(id))->findChild<QPlainTextEdit*>()->toPlainText();
+        return page.findChild<OutputBox*>(QString::fromLatin1(id))
+            ->findChild<QPlainTextEdit*>()
+            ->toPlainText();
     }
     static LookButton* button(const QWidget& page, const char* id) {
         return page.findChild<LookButton*>(QString::fromLatin1(id));
@@ -50,8 +52,8 @@ TEST_F(PageWorkFailureTest, AStateActionThatThrowsEndsWithItsMessage) {
             failure.raise();
             return {};
         };
-        VerifiedTokensPage page(
-            PageTestKit::context(QStringLiteral("verifiedTokens"), QStringLiteral("Verified Tokens"), runner));
+        VerifiedTokensPage page(PageTestKit::context(QStringLiteral("verifiedTokens"),
+                                                     QStringLiteral("Verified Tokens"), runner));
         button(page, "tokens.check")->click();
         ASSERT_TRUE(waitUntil([&] { return !page.tokens().running(); }));
         EXPECT_EQ(shown(page, "tokens.output"), failure.text);
