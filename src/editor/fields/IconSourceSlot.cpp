@@ -42,7 +42,7 @@ void IconSourceSlot::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, m_size, m_size);
     if (m_text.startsWith(QLatin1Char('#'))) {
-        const QString hex = NamedColors::resolve(ConfigValue(m_text), QStringLiteral("#8E8E93"));
+        const QString hex = NamedColors::resolve(ConfigValue(m_text), Tokens::systemGray().name());
         p.setPen(Qt::NoPen);
         p.setBrush(colorFromHex(hex).value_or(Tokens::systemGray()));
         p.drawRoundedRect(square.adjusted(1, 1, -1, -1), m_size * 0.22, m_size * 0.22);

@@ -86,8 +86,7 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(box);
             if (m_state->matchesScope(g))
-                row->addWidget(
-                    new KindBadge(QStringLiteral("Matches current scope"), QStringLiteral("#34C759")));
+                row->addWidget(new KindBadge(QStringLiteral("Matches current scope"), Tokens::success()));
             row->addStretch(1);
             return line;
         });

@@ -5,6 +5,7 @@
 #include "look/LookButton.h"
 #include "look/PlainScrollArea.h"
 #include "look/SegmentedPicker.h"
+#include "look/Tokens.h"
 #include "toolkit/FilePanels.h"
 #include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
@@ -34,10 +35,11 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
     m_source = new SegmentedPicker(titles);
     m_source->setObjectName(QStringLiteral("blueprint.source"));
     // On the card surface rather than the toolbar's dark gradient.
-    m_source->setStyleSheet(QStringLiteral(
-        "SegmentedPicker { background: rgba(128,128,128,0.18); border-radius: 6px; }"
-        "QToolButton { color: palette(window-text); border: none; border-radius: 5px; padding: 3px 10px; }"
-        "QToolButton:checked { background: palette(base); }"));
+    m_source->setStyleSheet(QStringLiteral("SegmentedPicker { background: %1; border-radius: 6px; }"
+                                           "QToolButton { color: palette(window-text); border: none; "
+                                           "border-radius: 5px; padding: 3px 10px; }"
+                                           "QToolButton:checked { background: palette(base); }")
+                                .arg(Tokens::css(Tokens::neutralWell())));
     m_source->setToolTip(
         QStringLiteral("Convert a profile that's already in Jamf Pro, or a .mobileconfig file on this Mac."));
     connect(m_source, &SegmentedPicker::chosen, this,

@@ -27,21 +27,21 @@ ToneLabel* helpLabel(const QString& text) {
 
 } // namespace
 
-QString ReadinessCard::colorHex(Verdict verdict) {
+QColor ReadinessCard::tint(Verdict verdict) {
     switch (verdict) {
     case Verdict::ready:
-        return QStringLiteral("#34C759");
+        return Tokens::success();
     case Verdict::readyNative:
-        return QStringLiteral("#0A84FF");
+        return Tokens::info();
     case Verdict::partial:
     case Verdict::needsFix:
-        return QStringLiteral("#FF9500");
+        return Tokens::warning();
     case Verdict::cannotMove:
-        return QStringLiteral("#FF3B30");
+        return Tokens::error();
     case Verdict::failed:
-        return QStringLiteral("#8E8E93");
+        return Tokens::systemGray();
     }
-    return {};
+    return Tokens::systemGray();
 }
 
 bool ReadinessCard::offersConvert(Verdict verdict) {
@@ -180,8 +180,7 @@ QWidget* ReadinessCard::resultRow(const CompatibilityResult& result) {
     badgeFrame->setFixedWidth(150);
     auto* badgeLine = new QHBoxLayout(badgeFrame);
     badgeLine->setContentsMargins(0, 0, 0, 0);
-    badgeLine->addWidget(
-        new KindBadge(CompatibilityResult::rawValue(result.verdict), colorHex(result.verdict)));
+    badgeLine->addWidget(new KindBadge(CompatibilityResult::rawValue(result.verdict), tint(result.verdict)));
     badgeLine->addStretch(1);
     line->addWidget(badgeFrame, 0, Qt::AlignTop);
 

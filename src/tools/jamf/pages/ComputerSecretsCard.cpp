@@ -133,7 +133,7 @@ void ComputerSecretsCard::sync() {
         user->setTextFormat(Qt::PlainText);
         user->setFont(Tokens::field());
         row->addWidget(user, 0, Qt::AlignVCenter);
-        row->addWidget(new KindBadge(JamfSecrets::sourceLabel(account.source), QStringLiteral("#8E8E93")), 0,
+        row->addWidget(new KindBadge(JamfSecrets::sourceLabel(account.source), Tokens::systemGray()), 0,
                        Qt::AlignVCenter);
         row->addStretch(1);
         const bool revealed = s.shownPassword() && s.shownPassword()->account == account.id();
