@@ -76,7 +76,7 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     ScriptedPanels panels;
-    DocumentController documents(panels);
+    DocumentController documents(panels, {});
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;

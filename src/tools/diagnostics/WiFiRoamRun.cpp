@@ -7,6 +7,7 @@
 #include "model/Clock.h"
 #include "model/TextTrim.h"
 #include "model/Uuid.h"
+#include "model/WholeFile.h"
 #include "platform/Defaults.h"
 #include "platform/LoginName.h"
 #include "platform/StandIn.h"
@@ -40,16 +41,17 @@ std::optional<QString> readIfPresent(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// Appends to the notes file the start script made; false when it can't be opened or
-// the bytes don't all reach it.
+// Adds the notes to the notes file the start script made, written whole: false when it
+// can't be read or the new file can't be written, and then the old one stays as it was
+// rather than cut after part of the notes.
 bool appendNotes(const QString& path, const QString& notes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = notes.toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QByteArray before = file.readAll();
+    const QFileDevice::Permissions permissions = file.permissions();
     file.close();
-    return written;
+    return !WholeFile::save(path, before + notes.toUtf8(), permissions);
 }
 
 // The reason the start script gave for a step it could not do, after the step's marker

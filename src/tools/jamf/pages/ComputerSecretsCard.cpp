@@ -1,6 +1,6 @@
 #include "tools/jamf/pages/ComputerSecretsCard.h"
 
-#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/ComputerSecrets.h"
 
 #include "look/ConfirmButton.h"
 #include "look/Divider.h"

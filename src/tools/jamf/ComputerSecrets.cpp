@@ -1,4 +1,4 @@
-#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/ComputerSecrets.h"
 
 #include "model/Scheduler.h"
 #include "services/JamfProClient.h"
