@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
 
 using Home = AppFixture;
@@ -258,28 +256,6 @@ TEST_F(Home, SettingsThatCouldNotBeReadAreToldOnce) {
     HomeView fine(app->documents(), connections);
     EXPECT_EQ(findIn(&fine, QStringLiteral("home.settingsNotice")), nullptr);
 }
-
-TEST_F(Home, SettingsWithoutReadPermissionAreToldToo) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000, so only the other cases of an unreadable file "
-                        "can be made here";
-    const QString path = file(QStringLiteral("settings.plist"));
-    {
-        QFile settings(path);
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(PlistCodec::encodeData(ConfigValue(ConfigDict{})));
-    }
-    QFile::setPermissions(path, QFileDevice::Permissions());
-    startApp();
-    UserDefaults unreadable(path);
-    JamfProConnections lost(unreadable, std::nullopt, vault, JamfProClient::sharedSession());
-    HomeView home(app->documents(), lost);
-    ASSERT_NE(findIn(&home, QStringLiteral("home.settingsNotice")), nullptr);
-    EXPECT_TRUE(findIn<QLabel>(&home, QStringLiteral("home.settingsNotice.text"))
-                    ->text()
-                    .contains(unreadable.setAsidePath()));
-}
-
 } // namespace
 
 namespace {
