@@ -4,6 +4,7 @@
 
 #include "app/AppUpdater.h"
 #include "app/PlumoraApp.h"
+#include "app/main/Composition.h"
 #include "look/AppPalette.h"
 #include "look/AppStyle.h"
 #include "look/Tokens.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(out.absolutePath());
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system(),
+                    Composition::projectWindows()});
     Gallery::setApp(&app);
     int written = 0;
     for (const Gallery::Entry& entry : Gallery::entries()) {

@@ -38,6 +38,18 @@ std::optional<bool> choice(const UserDefaults& defaults, const QString& channel)
     return std::nullopt;
 }
 
+std::optional<QString> answer(bool send) {
+    const bool stored = Defaults::sendCrashReports.set(send);
+    if (send)
+        start();
+    else
+        close();
+    if (stored)
+        return std::nullopt;
+    return QStringLiteral("Your answer couldn't be saved (") + UserDefaults::standard().saveProblem() +
+           QStringLiteral("), so it holds only until Tessellon quits.");
+}
+
 void start() {
     if (qEnvironmentVariableIsSet("XCTestConfigurationFilePath"))
         return;

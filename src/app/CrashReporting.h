@@ -26,6 +26,11 @@ QString buildChannel();
 std::optional<bool> choice(const UserDefaults& defaults);
 std::optional<bool> choice(const UserDefaults& defaults, const QString& channel);
 
+// Stores the user's answer in the standard defaults and starts or stops reporting by it.
+// When the settings can't be written the answer holds until the program quits but isn't
+// kept: the text that tells the user so, with the system's reason.
+std::optional<QString> answer(bool send);
+
 // Starts reporting when the standard defaults hold a yes and the platform's
 // test runner is not driving the program. Returns at once either way.
 void start();

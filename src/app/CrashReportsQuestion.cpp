@@ -4,7 +4,6 @@
 #include "look/LookButton.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
-#include "platform/Defaults.h"
 #include "platform/UserDefaults.h"
 
 #include <QCloseEvent>
@@ -35,6 +34,14 @@ CrashReportsQuestion::CrashReportsQuestion(std::function<void()> done, QWidget* 
     layout->addWidget(title);
     layout->addWidget(text);
 
+    m_problem = new ToneLabel(QString(), Tokens::field(), ToneLabel::fixed(Tokens::error()), this);
+    m_problem->setObjectName(QStringLiteral("crashReports.problem"));
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+    m_problem->setFixedWidth(440 - 44);
+    m_problem->hide();
+    layout->addWidget(m_problem);
+
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* dontSend = new LookButton(QStringLiteral("Don't Send"), LookButton::Style::bordered);
@@ -62,12 +69,13 @@ QDialog* CrashReportsQuestion::askIfUndecided(QWidget* window) {
 void CrashReportsQuestion::answer(bool send) {
     if (m_answered)
         return;
+    // An answer the settings couldn't keep is said here, and the sheet stays for another try.
+    if (const std::optional<QString> problem = CrashReporting::answer(send)) {
+        m_problem->setText(*problem);
+        m_problem->show();
+        return;
+    }
     m_answered = true;
-    Defaults::sendCrashReports.set(send);
-    if (send)
-        CrashReporting::start();
-    else
-        CrashReporting::close();
     if (m_done)
         m_done();
     // The presenter normally closes the sheet from `done`; make sure it goes either way.
@@ -76,10 +84,24 @@ void CrashReportsQuestion::answer(bool send) {
 }
 
 void CrashReportsQuestion::reject() {
+    // Once told that the answer isn't kept, the user may still put the sheet away.
+    if (m_problem->isVisible()) {
+        m_answered = true;
+        if (m_done)
+            m_done();
+        QDialog::reject();
+        return;
+    }
     answer(false);
 }
 
 void CrashReportsQuestion::closeEvent(QCloseEvent* event) {
-    answer(false);
+    if (!m_answered && !m_problem->isVisible()) {
+        answer(false);
+        if (!m_answered) {
+            event->ignore(); // the sheet says why the answer wasn't kept
+            return;
+        }
+    }
     QDialog::closeEvent(event);
 }

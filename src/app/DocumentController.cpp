@@ -2,7 +2,6 @@
 
 #include "AppCommands.h"
 #include "PlumoraDocument.h"
-#include "ProjectWindow.h"
 #include "WindowOrder.h"
 #include "app/WindowId.h"
 #include "model/Scheduler.h"
@@ -10,6 +9,7 @@
 #include "model/UserFacingError.h"
 #include "model/WholeFile.h"
 #include "platform/Defaults.h"
+#include "platform/UserDefaults.h"
 #include "toolkit/FilePanels.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ QString canonical(const QString& path) {
 
 struct DocumentController::Open {
     std::unique_ptr<PlumoraDocument> document;
-    QPointer<ProjectWindow> window;
+    QPointer<QWidget> window;
 };
 
 // One project file read and decoded off the GUI thread: the document, handed to
@@ -101,8 +101,9 @@ struct DocumentController::Background {
     QFutureWatcher<std::shared_ptr<ProjectReading::Read>> watcher;
 };
 
-DocumentController::DocumentController(FilePanels& panels, AppCommands* commands, QObject* parent)
-    : QObject(parent), m_panels(panels), m_commands(commands) {
+DocumentController::DocumentController(FilePanels& panels, WindowMaker makeWindow, AppCommands* commands,
+                                       QObject* parent)
+    : QObject(parent), m_panels(panels), m_commands(commands), m_makeWindow(std::move(makeWindow)) {
     savePrompt = [this](PlumoraDocument* document) {
         QWidget* parent = windowFor(document);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessellon"),
@@ -171,7 +172,7 @@ QList<QWidget*> DocumentController::windows() const {
     return out;
 }
 
-ProjectWindow* DocumentController::windowFor(const PlumoraDocument* document) const {
+QWidget* DocumentController::windowFor(const PlumoraDocument* document) const {
     for (const Open* o : m_open)
         if (o->document.get() == document)
             return o->window.data();
@@ -194,7 +195,8 @@ QString DocumentController::untitledName() {
 PlumoraDocument* DocumentController::adopt(std::unique_ptr<PlumoraDocument> document) {
     auto* open = new Open{std::move(document), nullptr};
     m_open.append(open);
-    open->window = new ProjectWindow(open->document.get(), this, m_commands, m_windowContent);
+    if (m_makeWindow)
+        open->window = m_makeWindow(open->document.get(), *this, m_commands);
     emit documentsChanged();
     return open->document.get();
 }
@@ -386,7 +388,7 @@ bool DocumentController::saveAs(PlumoraDocument* document) {
 }
 
 bool DocumentController::closeDocument(PlumoraDocument* document) {
-    ProjectWindow* window = windowFor(document);
+    QWidget* window = windowFor(document);
     if (window)
         return window->close(); // the window asks, then hands back to discard()
     discard(document);
@@ -424,11 +426,15 @@ void DocumentController::noteRecent(const QString& path) {
     list.prepend(path);
     while (list.size() > recentsKept)
         list.removeLast();
-    Defaults::recentDocuments.set(list);
+    if (!Defaults::recentDocuments.set(list))
+        qWarning("The recent projects could not be saved: %s",
+                 qUtf8Printable(UserDefaults::standard().saveProblem()));
     emit recentsChanged();
 }
 
 void DocumentController::clearRecents() {
-    Defaults::recentDocuments.remove();
+    if (!Defaults::recentDocuments.remove())
+        qWarning("The emptied recent projects could not be saved: %s",
+                 qUtf8Printable(UserDefaults::standard().saveProblem()));
     emit recentsChanged();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ProjectWindow.h"
-
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -16,7 +14,6 @@
 class AppCommands;
 class FilePanels;
 class PlumoraDocument;
-class ProjectWindow;
 
 // The open Ondrel projects and their windows: new, open, save, save as,
 // recent documents and close. A changed project is never closed or replaced
@@ -45,20 +42,23 @@ public:
     // was opened or last saved.
     enum class ConflictAnswer { overwrite, saveElsewhere, cancel };
 
-    // `panels` ask which project to open and where to save one; `commands` gives the
-    // project windows their menus and the way home; without it (tests) the windows
-    // have no menu bar.
-    explicit DocumentController(FilePanels& panels, AppCommands* commands = nullptr,
-                                QObject* parent = nullptr);
-    ~DocumentController() override;
+    // Makes the window of a document as it is opened (the project window, from the
+    // composition root), with the controller it asks and the `commands` of the application.
+    using WindowMaker = std::function<QWidget*(PlumoraDocument* document, DocumentController& controller,
+                                               AppCommands* commands)>;
 
-    // What fills each new project window (the editor); none shows a placeholder.
-    void setWindowContent(ProjectWindow::ContentFactory content) { m_windowContent = std::move(content); }
+    // `panels` ask which project to open and where to save one; `makeWindow` makes each
+    // document's window (none: documents without windows, for tests of the documents
+    // alone); `commands` gives the project windows their menus and the way home; without
+    // it (tests) the windows have no menu bar.
+    DocumentController(FilePanels& panels, WindowMaker makeWindow, AppCommands* commands = nullptr,
+                       QObject* parent = nullptr);
+    ~DocumentController() override;
 
     QList<PlumoraDocument*> documents() const;
     // Every window of every document, in document order.
     QList<QWidget*> windows() const;
-    ProjectWindow* windowFor(const PlumoraDocument* document) const;
+    QWidget* windowFor(const PlumoraDocument* document) const;
     PlumoraDocument* documentFor(const QWidget* window) const;
 
     // A new untitled project from the blank templates, shown in its own window.
@@ -128,7 +128,7 @@ private:
 
     FilePanels& m_panels;
     AppCommands* m_commands;
-    ProjectWindow::ContentFactory m_windowContent;
+    WindowMaker m_makeWindow;
     QList<Open*> m_open;
     QList<std::shared_ptr<Background>> m_background;
     // The window whose first frame the background opens wait for, while they wait.

@@ -48,6 +48,11 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent) : QWidget(parent) {
     m_crashReports = new ToggleSwitch(QStringLiteral("Send crash reports to Brisvale"), this);
     m_crashReports->setObjectName(QStringLiteral("settings.crashReports"));
     layout->addWidget(m_crashReports);
+    m_crashProblem = wrapped(QString(), Tokens::help(), ToneLabel::fixed(Tokens::error()), this);
+    m_crashProblem->setObjectName(QStringLiteral("settings.crashReports.problem"));
+    m_crashProblem->setTextFormat(Qt::PlainText);
+    m_crashProblem->hide();
+    layout->addWidget(m_crashProblem);
     layout->addWidget(wrapped(
         QStringLiteral("If Tessellon crashes, the crash goes to Brisvale so we can fix it: what crashed, "
                        "the app version and the macOS version. No names, files or Jamf data."),
@@ -73,13 +78,17 @@ void GeneralSettingsTab::refresh() {
 }
 
 void GeneralSettingsTab::resizeEvent(QResizeEvent* event) {
+    fitWrappedTexts();
+    QWidget::resizeEvent(event);
+}
+
+void GeneralSettingsTab::fitWrappedTexts() {
     // Wrapped texts take exactly the lines they need at the width they are given.
     const int width =
         contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("wrapsToWidth").toBool())
             label->setFixedHeight(label->heightForWidth(width));
-    QWidget::resizeEvent(event);
 }
 
 void GeneralSettingsTab::showEvent(QShowEvent* event) {
@@ -88,9 +97,8 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
 }
 
 void GeneralSettingsTab::userFlipped(bool on) {
-    Defaults::sendCrashReports.set(on);
-    if (on)
-        CrashReporting::start();
-    else
-        CrashReporting::close();
+    const std::optional<QString> problem = CrashReporting::answer(on);
+    m_crashProblem->setText(problem.value_or(QString()));
+    m_crashProblem->setVisible(problem.has_value());
+    fitWrappedTexts(); // the line's height follows the text it now holds
 }

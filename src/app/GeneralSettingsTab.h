@@ -24,7 +24,9 @@ protected:
 
 private:
     void userFlipped(bool on);
+    void fitWrappedTexts();
 
     QLabel* m_version;
     ToggleSwitch* m_crashReports;
+    QLabel* m_crashProblem; // why the last choice wasn't kept
 };

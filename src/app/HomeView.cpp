@@ -15,9 +15,12 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "look/WrappingLabel.h"
 
 #include "platform/BundleInfo.h"
 #include "platform/Defaults.h"
+#include "platform/UserDefaults.h"
+#include "services/JamfProConnections.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -129,6 +132,8 @@ HomeView::HomeView(DocumentController& documents, JamfProConnections& connection
     column->setContentsMargins(28, 28 + 8, 28, 28);
     column->setSpacing(22);
     column->addWidget(header());
+    if (UserDefaults& settings = m_connections.defaults(); settings.tellLoadProblemOnce())
+        column->addWidget(settingsNotice(settings));
 
     // Path cards.
     auto* cards = new QHBoxLayout;
@@ -208,6 +213,49 @@ HomeView::HomeView(DocumentController& documents, JamfProConnections& connection
     connect(&m_documents, &DocumentController::documentsChanged, this, &HomeView::refresh);
     connect(&m_documents, &DocumentController::recentsChanged, this, &HomeView::refresh);
     refresh();
+}
+
+QString HomeView::settingsNoticeText(const UserDefaults& settings) {
+    QString text =
+        QStringLiteral("Tessellon couldn't read its settings and started without them, your Jamf Pro "
+                       "connections among them.");
+    if (!settings.setAsidePath().isEmpty())
+        text += QStringLiteral(" The file was kept as ") + settings.setAsidePath() + QLatin1Char('.');
+    return text + QLatin1Char(' ') + settings.loadProblem();
+}
+
+QWidget* HomeView::settingsNotice(const UserDefaults& settings) {
+    // A warning strip with rounded corners, in the tint the import's banner uses.
+    class Notice : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Tokens::withOpacity(Tokens::warning(), 0.35));
+            p.setBrush(Tokens::withOpacity(Tokens::warning(), 0.12));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        }
+    };
+    auto* notice = new Notice;
+    notice->setObjectName(QStringLiteral("home.settingsNotice"));
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(10);
+    auto* symbol = new SymbolView(
+        QStringLiteral("exclamationmark.triangle.fill"), 14, [](bool) { return Tokens::warning(); }, notice);
+    row->addWidget(symbol, 0, Qt::AlignTop);
+    // The path is the user's to read whole: it wraps, inside itself where it must.
+    auto* text =
+        new WrappingLabel(settingsNoticeText(settings), Tokens::system(12), ToneLabel::primary(), notice);
+    text->setObjectName(QStringLiteral("home.settingsNotice.text"));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(text, 1);
+    auto* dismiss = new LookButton(QStringLiteral("Dismiss"), LookButton::Style::bordered,
+                                   LookButton::Size::regular, notice);
+    dismiss->setObjectName(QStringLiteral("home.settingsNotice.dismiss"));
+    connect(dismiss, &QPushButton::clicked, notice, &QWidget::hide);
+    row->addWidget(dismiss, 0, Qt::AlignTop);
+    return notice;
 }
 
 QWidget* HomeView::header() {

@@ -10,6 +10,7 @@
 class DocumentController;
 class JamfProConnections;
 class QDialog;
+class UserDefaults;
 
 class LookButton;
 class QVBoxLayout;
@@ -33,6 +34,8 @@ public:
     // "Version " + short version + " (" + build + ")" of the application's
     // information dictionary; a missing or non-text value is "0".
     static QString versionText();
+    // What the notice under the header says when the settings could not be read at start.
+    static QString settingsNoticeText(const UserDefaults& settings);
 
     // A question the home window asks in a sheet each time it opens, while the
     // factory gives one (the crash-report consent question); none by default.
@@ -67,6 +70,7 @@ protected:
 
 private:
     QWidget* header();
+    QWidget* settingsNotice(const UserDefaults& settings);
     QWidget* card(const QString& symbol, const QColor& tint, const QString& title, const QString& text,
                   QWidget* actions);
     void rebuildRecents();

@@ -66,7 +66,7 @@ void centre(QWidget* window) {
 
 PlumoraApp::PlumoraApp(Inputs inputs, QObject* parent)
     : QObject(parent), m_inputs(inputs),
-      m_documents(std::make_unique<DocumentController>(inputs.panels, this)),
+      m_documents(std::make_unique<DocumentController>(inputs.panels, inputs.projectWindows, this)),
       m_delegate(std::make_unique<AppDelegate>(*this)) {
     // No window state is saved at quit or restored at launch: which windows
     // appear is decided by the delegate alone.

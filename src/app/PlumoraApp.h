@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppCommands.h"
+#include "DocumentController.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,6 +39,8 @@ public:
         AppUpdater& updater;
         // The open and save panels of the projects and of the import.
         FilePanels& panels;
+        // The window of each open project (the composition root's project window).
+        DocumentController::WindowMaker projectWindows;
     };
 
     explicit PlumoraApp(Inputs inputs, QObject* parent = nullptr);

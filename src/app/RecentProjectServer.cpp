@@ -3,6 +3,7 @@
 #include "catalog_io/ProjectDocument.h"
 #include "model/UserFacingError.h"
 #include "platform/Defaults.h"
+#include "platform/UserDefaults.h"
 #include "services/JamfProClient.h"
 
 #include <QDir>
@@ -61,7 +62,9 @@ void RecentProjectServer::record(const QString& server, const QString& projectPa
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         root.insert(it.key(), QJsonObject{{QStringLiteral("server"), it->server},
                                           {QStringLiteral("date"), toReferenceSeconds(it->date)}});
-    Defaults::recentProjectServers.set(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!Defaults::recentProjectServers.set(QJsonDocument(root).toJson(QJsonDocument::Compact)))
+        qWarning("The server of a recent project could not be saved: %s",
+                 qUtf8Printable(UserDefaults::standard().saveProblem()));
 }
 
 std::optional<QString> RecentProjectServer::lastServer(const std::optional<Entry>& entry,

@@ -147,6 +147,21 @@ QColor purple(bool dark) {
     return dark ? hex("#bf5af2") : hex("#af52de");
 }
 
+QColor neutralHairline() {
+    return QColor(128, 128, 128, 60);
+}
+QColor neutralWell() {
+    return QColor::fromRgbF(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 0.18f);
+}
+
+QString css(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF(), 'g', 3));
+}
+
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;

@@ -64,8 +64,15 @@ QColor darkControlEdge();
 // The assistant's purple, for the given appearance.
 QColor purple(bool dark);
 
+// Mid-grey grounds that read alike on light and dark cards: a hairline between rows
+// and the well of a segmented choice on a card.
+QColor neutralHairline();
+QColor neutralWell();
+
 // `color` with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, double opacity);
+// `color` as a style sheet writes it: "rgba(r, g, b, alpha)", the alpha from 0 to 1.
+QString css(const QColor& color);
 
 // Fonts: the system font (Inter when installed) at fixed pixel sizes.
 QFont system(int pixelSize, QFont::Weight weight = QFont::Normal);

@@ -27,6 +27,8 @@ std::optional<QString> hex(const QString& name);
 QString resolve(const std::optional<ConfigValue>& value, const QString& fallback);
 // Whether colour text will be understood; an unset colour counts as valid.
 bool isValidHexOrNamed(const std::optional<QString>& text);
+// The accent the outside tools show when a configuration names none.
+inline const QString defaultAccent = QStringLiteral("#007AFF");
 } // namespace NamedColors
 
 // "#rgb" or "#rrggbb", trimmed of spaces and tabs (not line breaks), as an

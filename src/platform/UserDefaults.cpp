@@ -72,6 +72,13 @@ void UserDefaults::load() {
     qCWarning(defaultsLog, "User defaults could not be read: %s", qUtf8Printable(problem));
 }
 
+bool UserDefaults::tellLoadProblemOnce() {
+    if (m_loadProblem.isEmpty() || m_loadProblemTold)
+        return false;
+    m_loadProblemTold = true;
+    return true;
+}
+
 bool UserDefaults::save() {
     m_saved = false;
     if (m_filePath.isEmpty()) {

@@ -55,6 +55,9 @@ public:
     // (see setAsidePath) rather than overwritten, and the store started empty.
     const QString& loadProblem() const { return m_loadProblem; }
     const QString& setAsidePath() const { return m_setAsidePath; }
+    // True on the first call after such a start and never again, so the window that
+    // tells the user what was set aside tells it once.
+    bool tellLoadProblemOnce();
 
 signals:
     void changed(const QString& key);
@@ -71,4 +74,5 @@ private:
     QString m_loadProblem;
     QString m_saveProblem;
     QString m_setAsidePath;
+    bool m_loadProblemTold = false;
 };

@@ -36,6 +36,8 @@ public:
     static QString legacySandboxPreferences();
 
     const QList<JamfProConnection>& connections() const { return m_connections; }
+    // The settings these connections are kept in.
+    UserDefaults& defaults() const { return m_defaults; }
     // Where the client secrets of these connections are kept; an editor of them reads there.
     SecretVault& vault() const { return m_vault; }
     // What the clients of these connections talk through; a check of a typed secret too.

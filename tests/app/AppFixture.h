@@ -4,6 +4,7 @@
 #include "app/DocumentController.h"
 #include "app/PlumoraApp.h"
 #include "app/PlumoraDocument.h"
+#include "app/ProjectWindow.h"
 #include "model/Scheduler.h"
 #include "platform/Updater.h"
 #include "platform/UserDefaults.h"
@@ -35,7 +36,7 @@ protected:
 
     // Defaults a test wants in place before the application object exists go first.
     PlumoraApp& startApp() {
-        app = std::make_unique<PlumoraApp>(PlumoraApp::Inputs{connections, updater, panels});
+        app = std::make_unique<PlumoraApp>(PlumoraApp::Inputs{connections, updater, panels, &bareWindow});
         DocumentController& docs = app->documents();
         docs.errorReporter = [this](const QString& m) { errors.append(m); };
         docs.savePrompt = [this](PlumoraDocument*) {
@@ -61,6 +62,16 @@ protected:
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
+    ProjectWindow* projectWindow(const PlumoraDocument* document) const {
+        return qobject_cast<ProjectWindow*>(app->documents().windowFor(document));
+    }
+
+    // A project window without the editor (its placeholder): what these tests look at is
+    // the window and its document.
+    static QWidget* bareWindow(PlumoraDocument* document, DocumentController& controller,
+                               AppCommands* commands) {
+        return new ProjectWindow(document, &controller, commands);
+    }
 
     QTemporaryDir dir;
     InMemoryVault vault;

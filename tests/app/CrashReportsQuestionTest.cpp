@@ -12,7 +12,9 @@
 #include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
 #include "support/ScriptedPanels.h"
+#include "support/WriteFault.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,7 +76,7 @@ TEST_F(QuestionFixture, UnderTheTestRunnerSendStillStoresAndCallsDone) {
 
 TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     ScriptedPanels panels;
-    DocumentController documents(panels);
+    DocumentController documents(panels, {});
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
     InMemoryVault vault;
@@ -100,4 +102,47 @@ TEST_F(QuestionFixture, TheHomeWindowAsksOnlyWhileUndecided) {
     QCoreApplication::processEvents();
     EXPECT_EQ(again.findChild<CrashReportsQuestion*>(), nullptr);
     HomeView::setSheetOnAppear({});
+}
+
+namespace {
+
+std::optional<bool> onDisk() {
+    return UserDefaults(UserDefaults::standardFilePath()).boolean(Defaults::sendCrashReports.key());
+}
+
+} // namespace
+
+// A full disk keeps the answer out of the settings: the sheet says so with the system's
+// reason and stays, the answer holds for this run, and a later answer is kept.
+TEST_F(QuestionFixture, AnAnswerTheSettingsCannotKeepIsSaidNotPretended) {
+    WriteFault fault(WriteFault::Kind::fileSizeLimit);
+    ASSERT_TRUE(fault.ready());
+    CrashReportsQuestion question([this] { ++done; });
+    question.open();
+    auto* problem = question.findChild<QLabel*>(QStringLiteral("crashReports.problem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+
+    fault.arm(16);
+    question.findChild<QPushButton*>(QStringLiteral("crashReports.dontSend"))->click();
+    fault.disarm();
+    EXPECT_TRUE(question.isVisible());
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(fault.reason())) << qPrintable(problem->text());
+    EXPECT_LE(problem->width(), question.width());
+    EXPECT_EQ(onDisk(), std::nullopt);
+    EXPECT_EQ(log->closes, 1);
+
+    // Escape once told puts the sheet away, the answer not kept.
+    QTest::keyClick(&question, Qt::Key_Escape);
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(onDisk(), std::nullopt);
+
+    CrashReportsQuestion again([this] { ++done; });
+    again.open();
+    again.findChild<QPushButton*>(QStringLiteral("crashReports.send"))->click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(onDisk(), true);
 }

@@ -12,6 +12,7 @@
 #include "services/JamfProConnections.h"
 #include "support/InMemoryVault.h"
 #include "support/RecordingCrashBackend.h"
+#include "support/WriteFault.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -95,4 +96,34 @@ TEST_F(GeneralFixture, TheWindowKeepsItsSizeOnEitherTab) {
     EXPECT_EQ(view.size(), QSize(720, 520));
     view.setCurrentIndex(1);
     EXPECT_EQ(view.size(), QSize(720, 520));
+}
+
+// Turning reports off on a full disk would come back on at the next start: the tab says
+// the choice wasn't kept, and why, until one is.
+TEST_F(GeneralFixture, AChoiceTheSettingsCannotKeepIsSaid) {
+    UserDefaults::standard().set(Defaults::sendCrashReports.key(), ConfigValue(true));
+    GeneralSettingsTab tab;
+    tab.resize(480, 400);
+    tab.show();
+    auto* problem = tab.findChild<QLabel*>(QStringLiteral("settings.crashReports.problem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+
+    WriteFault fault(WriteFault::Kind::fileSizeLimit);
+    ASSERT_TRUE(fault.ready());
+    fault.arm(16);
+    toggle(&tab)->click();
+    fault.disarm();
+    EXPECT_EQ(log->closes, 1) << "off for this run";
+    EXPECT_EQ(UserDefaults(UserDefaults::standardFilePath()).boolean(Defaults::sendCrashReports.key()), true);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(fault.reason())) << qPrintable(problem->text());
+    EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+    EXPECT_LE(problem->geometry().right(), tab.width());
+
+    toggle(&tab)->click();
+    toggle(&tab)->click();
+    EXPECT_FALSE(problem->isVisible());
+    EXPECT_EQ(UserDefaults(UserDefaults::standardFilePath()).boolean(Defaults::sendCrashReports.key()),
+              false);
 }

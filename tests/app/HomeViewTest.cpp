@@ -2,13 +2,17 @@
 
 #include "app/HomeView.h"
 #include "app/ProjectWindow.h"
+#include "app/RecentProjectServer.h"
 #include "app/WindowOrder.h"
 #include "look/Eyebrow.h"
 #include "look/Tokens.h"
+#include "model/PlistCodec.h"
 #include "platform/BundleInfo.h"
+#include "support/WriteFault.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -197,6 +201,97 @@ TEST_F(Home, TheWindowFitsItsWrappedTextWithAProjectToResumeAndRecentsAndCanGrow
     }
     EXPECT_GT(wrapped, 0);
     EXPECT_GT(window->maximumWidth(), HomeView::fixedWidth) << "the user may enlarge the window";
+}
+
+} // namespace
+
+namespace {
+
+// Settings that could not be read at start were set aside and every Jamf Pro connection
+// went with them: the first home window says so, where the file went and why, once.
+TEST_F(Home, SettingsThatCouldNotBeReadAreToldOnce) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    };
+    const QList<Case> cases{
+        {"not a property list", "{\"connections\": []}", ""},
+        {"no dictionary", PlistCodec::encodeData(ConfigValue(QStringLiteral("text"))),
+         "The file does not hold a dictionary."},
+    };
+    startApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("settings-%1.plist").arg(QLatin1String(c.name)));
+        {
+            QFile settings(path);
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+            settings.write(c.bytes);
+        }
+        UserDefaults unreadable(path);
+        ASSERT_FALSE(unreadable.setAsidePath().isEmpty());
+        JamfProConnections lost(unreadable, std::nullopt, vault, JamfProClient::sharedSession());
+
+        HomeView first(app->documents(), lost);
+        first.resize(HomeView::fixedWidth, HomeView::minimumHeight);
+        first.show();
+        auto* notice = findIn(&first, QStringLiteral("home.settingsNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        const QString text = findIn<QLabel>(&first, QStringLiteral("home.settingsNotice.text"))->text();
+        EXPECT_EQ(text, HomeView::settingsNoticeText(unreadable));
+        EXPECT_TRUE(text.contains(unreadable.setAsidePath()));
+        EXPECT_TRUE(text.contains(unreadable.loadProblem()));
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(c.why)));
+        EXPECT_LE(notice->width(), first.width());
+        EXPECT_TRUE(QFile::exists(unreadable.setAsidePath()));
+        findIn<QAbstractButton>(&first, QStringLiteral("home.settingsNotice.dismiss"))->click();
+        EXPECT_FALSE(notice->isVisible());
+
+        HomeView again(app->documents(), lost);
+        EXPECT_EQ(findIn(&again, QStringLiteral("home.settingsNotice")), nullptr);
+    }
+    // Settings read whole say nothing.
+    HomeView fine(app->documents(), connections);
+    EXPECT_EQ(findIn(&fine, QStringLiteral("home.settingsNotice")), nullptr);
+}
+} // namespace
+
+namespace {
+
+QStringList* caughtWarnings = nullptr;
+
+void catchWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && caughtWarnings)
+        caughtWarnings->append(message);
+}
+
+// The recent projects and the server each was last opened with are only conveniences,
+// but a write of them that fails is not dropped without a word: the log says what and why.
+TEST_F(Home, RecentsThatCannotBeSavedReachTheLog) {
+    startApp();
+    WriteFault fault(WriteFault::Kind::fileSizeLimit);
+    ASSERT_TRUE(fault.ready());
+    QStringList warnings;
+    caughtWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(catchWarning);
+    fault.arm(16);
+    app->documents().noteRecent(QStringLiteral("/srv/projects/Lab.plumora"));
+    app->documents().clearRecents();
+    RecentProjectServer().record(QStringLiteral("https://jamf.example.com"),
+                                 QStringLiteral("/srv/projects/Lab.plumora"),
+                                 QDateTime::currentDateTimeUtc());
+    fault.disarm();
+    qInstallMessageHandler(previous);
+    caughtWarnings = nullptr;
+
+    const QStringList about{QStringLiteral("The recent projects could not be saved: "),
+                            QStringLiteral("The emptied recent projects could not be saved: "),
+                            QStringLiteral("The server of a recent project could not be saved: ")};
+    for (const QString& what : about)
+        EXPECT_TRUE(warnings.contains(what + fault.reason()))
+            << qPrintable(what) << qPrintable(warnings.join('\n'));
 }
 
 } // namespace

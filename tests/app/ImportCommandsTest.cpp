@@ -124,7 +124,7 @@ TEST_F(Import, GoesToTheFrontProjectOnly) {
     back->model().setActiveTab(ProductTab::setupChecklist);
     front->model().setActiveTab(ProductTab::setupChecklist);
 
-    QSignalSpy applied(app->documents().windowFor(front), &ProjectWindow::importApplied);
+    QSignalSpy applied(projectWindow(front), &ProjectWindow::importApplied);
     emit NotificationBus::shared().importProfileResult(QVariant::fromValue(
         result({Domain::welcome, Domain::setupManager}, {QStringLiteral("One warning.")})));
 
@@ -135,17 +135,17 @@ TEST_F(Import, GoesToTheFrontProjectOnly) {
     EXPECT_EQ(front->model().activeTab(), ProductTab::setupManager);
     EXPECT_TRUE(front->isModified());
     EXPECT_EQ(applied.count(), 1);
-    ASSERT_NE(app->documents().windowFor(front)->banner(), nullptr);
+    ASSERT_NE(projectWindow(front)->banner(), nullptr);
 
     EXPECT_EQ(back->model().setupManager(), backBefore);
     EXPECT_EQ(back->model().activeTab(), ProductTab::setupChecklist);
-    EXPECT_EQ(app->documents().windowFor(back)->banner(), nullptr);
+    EXPECT_EQ(projectWindow(back)->banner(), nullptr);
 
     // The same import without warnings: applied, and the earlier banner goes.
     emit NotificationBus::shared().importProfileResult(
         QVariant::fromValue(result({Domain::setupChecklist}, {})));
     flush();
-    EXPECT_EQ(app->documents().windowFor(front)->banner(), nullptr);
+    EXPECT_EQ(projectWindow(front)->banner(), nullptr);
     EXPECT_EQ(front->model().activeTab(), ProductTab::setupChecklist);
 }
 
@@ -157,13 +157,13 @@ TEST_F(Import, FailureChangesNothingAndShowsTheBanner) {
         QStringLiteral("List.plist"), QStringLiteral("Expected a <plist> with a top-level <dict>."))));
     EXPECT_EQ(doc->model().snapshot(), before);
     EXPECT_FALSE(doc->isModified());
-    ImportResultBanner* banner = app->documents().windowFor(doc)->banner();
+    ImportResultBanner* banner = projectWindow(doc)->banner();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(findIn<QLabel>(banner, QStringLiteral("import.banner.title"))->text(),
               QStringLiteral("Could not import List.plist: Expected a <plist> with a top-level <dict>."));
     findIn<QAbstractButton>(banner, QStringLiteral("import.banner.dismiss"))->click();
     flush();
-    EXPECT_EQ(app->documents().windowFor(doc)->banner(), nullptr);
+    EXPECT_EQ(projectWindow(doc)->banner(), nullptr);
 }
 
 TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
@@ -180,7 +180,7 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
     PlumoraDocument* doc = app->documents().documents().first();
     EXPECT_EQ(doc->model().setupManager().value(QStringLiteral("title")),
               ConfigValue(QStringLiteral("Imported title")));
-    EXPECT_NE(app->documents().windowFor(doc)->banner(), nullptr); // the rename warning
+    EXPECT_NE(projectWindow(doc)->banner(), nullptr); // the rename warning
 
     // A failed import with no project open opens no empty project; it says why.
     app->documents().closeAll();
@@ -197,8 +197,8 @@ TEST_F(Import, WithNoProjectOpenANewOneReceivesIt) {
 
 TEST_F(Import, ExportGoesToTheFrontProjectWindowOnly) {
     startApp();
-    ProjectWindow* back = app->documents().windowFor(app->documents().newDocument());
-    ProjectWindow* front = app->documents().windowFor(app->documents().newDocument());
+    ProjectWindow* back = projectWindow(app->documents().newDocument());
+    ProjectWindow* front = projectWindow(app->documents().newDocument());
     WindowOrder::shared().bringToFront(back);
     WindowOrder::shared().bringToFront(front);
     QSignalSpy backAsked(back, &ProjectWindow::preflightExportRequested);
@@ -211,7 +211,7 @@ TEST_F(Import, ExportGoesToTheFrontProjectWindowOnly) {
 TEST_F(Import, ExportAndItemCommandsOnlyPost) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();
-    ProjectWindow* w = app->documents().windowFor(doc);
+    ProjectWindow* w = projectWindow(doc);
     QSignalSpy exportSpy(&NotificationBus::shared(), &NotificationBus::showPreflightExport);
     QSignalSpy duplicateSpy(&NotificationBus::shared(), &NotificationBus::duplicateSelectedItem);
     QSignalSpy upSpy(&NotificationBus::shared(), &NotificationBus::moveSelectedItemUp);

@@ -23,7 +23,8 @@ TEST_F(NewUser, CreatesImportsSavesAndReopensAProject) {
     findIn<QAbstractButton>(home, QStringLiteral("home.newProject"))->click();
     flush();
     ASSERT_EQ(app->documents().documents().size(), 1);
-    ProjectWindow* window = app->documents().windowFor(app->documents().documents().first());
+    auto* window =
+        qobject_cast<ProjectWindow*>(app->documents().windowFor(app->documents().documents().first()));
 
     const QString profile = file(QStringLiteral("Checklist.plist"));
     {

@@ -78,7 +78,7 @@ TEST_F(PathSwitching, ToolsToOndrelBringsTheFrontProjectToTheToolsPlace) {
     ASSERT_NE(pill, nullptr);
     pill->click();
 
-    ProjectWindow* target = app->documents().windowFor(front);
+    auto* target = qobject_cast<ProjectWindow*>(app->documents().windowFor(front));
     EXPECT_FALSE(tools->isVisible()); // ordered out, not closed
     EXPECT_EQ(app->window(QStringLiteral("tools")), tools);
     EXPECT_TRUE(target->isVisible());
@@ -102,7 +102,7 @@ TEST_F(PathSwitching, ToolsToOndrelWithoutProjectCreatesOne) {
 TEST_F(PathSwitching, OndrelToToolsOpensToolsInTheProjectPlace) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();
-    ProjectWindow* project = app->documents().windowFor(doc);
+    auto* project = qobject_cast<ProjectWindow*>(app->documents().windowFor(doc));
     project->setGeometry(onScreen(30, 50, 1500, 900));
     auto* pill = findIn<QAbstractButton>(project, QStringLiteral("path.Tools"));
     ASSERT_NE(pill, nullptr);

@@ -274,7 +274,7 @@ TEST_F(Documents, ClosingTheLastVisibleWindowAsksForHiddenModifiedProjects) {
     startApp();
     PlumoraDocument* doc = app->documents().newDocument();
     doc->model().setTarget(MDMTarget::jamfSchool);
-    ProjectWindow* window = app->documents().windowFor(doc);
+    ProjectWindow* window = projectWindow(doc);
     window->hide(); // ordered out by a switch to the tools window
 
     answer = DocumentController::SaveAnswer::cancel;

@@ -165,7 +165,7 @@ TEST_F(Startup, ProjectsGivenAtLaunchOpenAfterHomeHasPaintedInTheirOrder) {
     ASSERT_EQ(app->documents().documents().size(), 2);
     EXPECT_EQ(app->documents().documents().first()->model().items(Domain::setupManager).size(), 2000);
     EXPECT_FALSE(app->documents().documents().first()->isModified());
-    ProjectWindow* small = app->documents().windowFor(app->documents().documents().last());
+    ProjectWindow* small = projectWindow(app->documents().documents().last());
     ASSERT_NE(small, nullptr);
     EXPECT_TRUE(small->isVisible());
     EXPECT_EQ(WindowOrder::shared().keyWindow(), small);
@@ -283,7 +283,7 @@ TEST_F(Startup, ScenesOpenOnceAtTheirSizes) {
     PlumoraDocument* first = app->documents().newDocument();
     PlumoraDocument* second = app->documents().newDocument();
     EXPECT_NE(first, second);
-    ProjectWindow* w = app->documents().windowFor(second);
+    ProjectWindow* w = projectWindow(second);
     EXPECT_EQ(w->size(), QSize(1600, 960));
     EXPECT_EQ(w->centralWidget()->minimumSizeHint().expandedTo(w->centralWidget()->minimumSize()).width() >=
                   1400,

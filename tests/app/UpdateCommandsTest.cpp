@@ -124,7 +124,7 @@ TEST_F(MenuUpdates, EveryWindowsCommandAsksTheUpdaterTheApplicationWasGiven) {
     ScopedTestRunner runner(false);
     Made made;
     AppUpdater given(fakeFactory(made, true));
-    PlumoraApp application({connections, given, panels});
+    PlumoraApp application({connections, given, panels, &bareWindow});
     QList<QWidget*> windows = {application.openWindow(WindowId::home),
                                application.openWindow(WindowId::tools),
                                application.openWindow(WindowId::settings)};

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +158,52 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideNotOverwritten) {
         EXPECT_EQ(UserDefaults(path()).string("startIn"), QStringLiteral("home"));
         QFile::remove(path());
     }
+}
+
+// A file its user may not read (mode 000) is set aside like one that is no property
+// list. Root reads it whatever its mode, so the store is made in a child that has
+// given up root for nobody's rights, in a folder nobody may change.
+TEST(UserDefaultsUnreadable, AFileItsUserMayNotReadIsSetAsideAndToldOnce) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user for the unreadable file";
+    QTemporaryDir scratch(QStringLiteral("/tmp/tessellon-defaults-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(scratch.path()).constData(), 0777), 0);
+    const QString path = scratch.filePath(QStringLiteral("com.brisvale.Plumora.plist"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PlistCodec::encodeData(
+            ConfigValue(ConfigDict{{QStringLiteral("startIn"), ConfigValue("tools")}})));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        char found[4] = {'-', '-', '-', '-'};
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            UserDefaults defaults(path);
+            found[0] = defaults.loadProblem().isEmpty() ? 'n' : 'y';
+            found[1] =
+                !defaults.setAsidePath().isEmpty() && QFile::exists(defaults.setAsidePath()) ? 'y' : 'n';
+            found[2] = defaults.tellLoadProblemOnce() ? 'y' : 'n';
+            found[3] = defaults.tellLoadProblemOnce() ? 'y' : 'n';
+        }
+        [[maybe_unused]] const ssize_t sent = ::write(answer[1], found, sizeof found);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char found[5] = {};
+    EXPECT_EQ(::read(answer[0], found, 4), 4);
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_STREQ(found, "yyyn") << "the problem, the file kept aside, told once and only once";
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(UserDefaultsStandard, LivesInTheConfigFolder) {

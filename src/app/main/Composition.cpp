@@ -101,6 +101,12 @@ QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window) {
     return view;
 }
 
+DocumentController::WindowMaker projectWindows() {
+    return [](PlumoraDocument* document, DocumentController& controller, AppCommands* commands) -> QWidget* {
+        return new ProjectWindow(document, &controller, commands, &editorContent);
+    };
+}
+
 namespace {
 
 // The quick checks as the tools do them, through the given services: their runner

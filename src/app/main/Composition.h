@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DocumentController.h"
 #include "editor/sidebars/SidebarServices.h"
 #include "editor/window/ContentView.h"
 #include "toolkit/ToolContext.h"
@@ -16,6 +17,8 @@ namespace Composition {
 // The content of every project window: the Ondrel editor on the document's
 // project, its path switcher and import banner connected to the window.
 QWidget* editorContent(PlumoraDocument* document, ProjectWindow* window);
+// The window of every open project: a project window with the editor as its content.
+DocumentController::WindowMaker projectWindows();
 
 // What the editor window's sidebars and pickers work with: the saved Jamf Pro
 // connections (icon drops, look-ups), the App Installers titles, the front-window

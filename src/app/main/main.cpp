@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     // compiled regular expressions would be code in anonymous memory.
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
 #endif
+    // Secrets for root commands that a copy of the application which ended early left
+    // behind go first, now that no other process can look on and patterns run without JIT.
+    PrivateFolder::sweepStaleSecrets();
     // Project files given on the command line (the desktop entry's %f) are read from the
     // first moment: a large one takes longer than everything before the first window.
     const auto givenFiles = [](const QStringList& args) {
@@ -75,8 +78,6 @@ int main(int argc, char** argv) {
     // so no control draws with a role the desktop left at the style's light default.
     QApplication::setPalette(AppPalette::following(QApplication::palette()));
     Tokens::useSystemFontForTheApplication();
-    // Secrets for root commands that a copy of the application which ended early left behind.
-    PrivateFolder::sweepStaleSecrets();
     // Every window carries the application icon (title bars, task switchers); installed,
     // the desktop finds the same icon in the hicolor theme by the desktop entry's name.
     AppResources::init();
@@ -94,11 +95,10 @@ int main(int argc, char** argv) {
     // Tool pages name their tools through the built-in catalogue.
     BuiltInToolCatalogue::install();
 
-    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system()});
+    PlumoraApp app({JamfProConnections::shared(), AppUpdater::shared(), FilePanels::system(),
+                    Composition::projectWindows()});
     app.setContentFactory(WindowId::tools, [&app] { return Composition::toolsContent(app); });
     app.setContentFactory(WindowId::settings, [] { return new SettingsView(JamfProConnections::shared()); });
-    // Every project window shows the Ondrel editor.
-    app.documents().setWindowContent(&Composition::editorContent);
     // The helper's approval sheet comes up on the tools window (where root commands
     // start), else on the window in front, whenever a root command waits for it.
     AdminHelperSheetPresenter approval(AdminHelper::shared(), [&app]() -> QWidget* {

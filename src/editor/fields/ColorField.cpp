@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString fallbackHex = QStringLiteral("#007AFF");
+const QString& fallbackHex = NamedColors::defaultAccent;
 
 // The colour well: a rounded swatch of the colour the field resolves to.
 class Swatch : public QPushButton {

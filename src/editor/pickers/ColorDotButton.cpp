@@ -16,7 +16,7 @@ ColorDotButton::ColorDotButton(const QString& colorName, QWidget* parent)
 }
 
 QColor ColorDotButton::fillFor(const QString& colorName) {
-    const QString hex = NamedColors::hex(colorName).value_or(QStringLiteral("#8E8E93"));
+    const QString hex = NamedColors::hex(colorName).value_or(Tokens::systemGray().name());
     return colorFromHex(hex).value_or(Tokens::systemGray());
 }
 

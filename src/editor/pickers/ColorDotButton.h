@@ -11,8 +11,8 @@ class ColorDotButton : public QAbstractButton {
 public:
     explicit ColorDotButton(const QString& colorName, QWidget* parent = nullptr);
 
-    // The fill of a colour name: its table value, else "#8E8E93"; system grey when
-    // that is no colour.
+    // The fill of a colour name: its table value; system grey for a name the table
+    // lacks or a value that is no colour.
     static QColor fillFor(const QString& colorName);
     QColor fill() const { return m_fill; }
 

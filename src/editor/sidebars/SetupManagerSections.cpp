@@ -64,7 +64,7 @@ QWidget* SetupManagerSections::brandingFields(ProjectModel& model, const PickerC
         QStringLiteral("symbol:… · https://… · /…/App.app"), PickerFields::ImageRole::icon, box));
     column->addWidget(
         pair(new ColorField(QStringLiteral("Accent color"), c.value(QStringLiteral("accentColor")),
-                            {.placeholder = QStringLiteral("#007AFF")}),
+                            {.placeholder = NamedColors::defaultAccent}),
              new ColorField(QStringLiteral("Tile color"), c.value(QStringLiteral("tileColor")),
                             {.placeholder = QStringLiteral("#hex"), .namedOptions = tileColorNames()}),
              box));

@@ -68,7 +68,7 @@ ToolbarBar::ToolbarBar(ProjectModel& model, EditorState& editor, SetupManagerDeb
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(20);
-    divider->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.25);"));
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(Tokens::css(Tokens::onFill(0.25))));
     m_row->addWidget(divider);
 
     auto* pickers = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <QCollator>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -233,13 +234,13 @@ QCoro::Task<> ProfileToBlueprintState::loadList() {
     if (!client)
         co_return;
     setBusy(true);
+    const auto busyEnds = qScopeGuard([this] { setBusy(false); }); // however the work ends
     try {
         m_list = co_await ClassicProfiles::list(client);
         m_status.reset();
     } catch (const UserFacingError& e) {
         m_status = QStringLiteral("Couldn't list profiles: ") + e.message();
     }
-    setBusy(false);
 }
 
 QCoro::Task<> ProfileToBlueprintState::open(QString profileID) {
@@ -249,6 +250,7 @@ QCoro::Task<> ProfileToBlueprintState::open(QString profileID) {
     // Opens may overlap: the last one asked for wins and "busy" lasts until all have ended.
     const quint64 generation = ++m_openGeneration;
     setBusy(true);
+    const auto busyEnds = qScopeGuard([this] { setBusy(false); }); // however the work ends
     try {
         const SourceProfile profile = co_await ClassicProfiles::profile(client, profileID);
         if (generation == m_openGeneration)
@@ -257,7 +259,6 @@ QCoro::Task<> ProfileToBlueprintState::open(QString profileID) {
         if (generation == m_openGeneration)
             m_status = QStringLiteral("Couldn't read that profile: ") + e.message();
     }
-    setBusy(false);
 }
 
 void ProfileToBlueprintState::openFile(const QString& path) {
@@ -289,6 +290,12 @@ QCoro::Task<> ProfileToBlueprintState::checkAll() {
     if (!client)
         co_return;
     m_checking = true;
+    const auto checkingEnds = qScopeGuard([this] {
+        if (m_checking) {
+            m_checking = false;
+            emit changed();
+        }
+    });
     m_report.clear();
     m_reportStatus.reset();
     emit changed();
@@ -377,6 +384,7 @@ QCoro::Task<> ProfileToBlueprintState::run() {
     const quint64 selection = m_selection;
     const bool createdBefore = m_createdID.has_value();
     setBusy(true);
+    const auto busyEnds = qScopeGuard([this] { setBusy(false); }); // however the work ends
 
     QStringList groupIDs(m_chosen.cbegin(), m_chosen.cend());
     std::sort(groupIDs.begin(), groupIDs.end());
@@ -412,7 +420,6 @@ QCoro::Task<> ProfileToBlueprintState::run() {
     }
     if (selection == m_selection)
         m_status = lines.join(QLatin1Char('\n'));
-    setBusy(false);
 }
 
 QCoro::Task<> ProfileToBlueprintState::deleteBlueprint(QString blueprintID) {
@@ -420,4 +427,10 @@ QCoro::Task<> ProfileToBlueprintState::deleteBlueprint(QString blueprintID) {
     if (!client)
         co_return;
     setStatus(co_await MadeBlueprint::remove(client, blueprintID, m_createdID));
+}
+
+void ProfileToBlueprintState::workFailed(const QString& failure) {
+    // What counts busy is released by each operation's own guard as the failure leaves it.
+    m_status = failure;
+    emit changed();
 }

@@ -109,6 +109,10 @@ public:
     void setReport(const QList<CompatibilityResult>& report, std::optional<QString> reportStatus);
     void setConfigured(bool configured);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // Any field changed; the cards redraw what depends on it.
     void changed();

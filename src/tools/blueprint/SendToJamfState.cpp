@@ -233,3 +233,9 @@ QCoro::Task<> SendToJamfState::deleteBlueprint(QString blueprintID) {
         co_return;
     setStatus(co_await MadeBlueprint::remove(client, blueprintID, m_createdID));
 }
+
+void SendToJamfState::workFailed(const QString& failure) {
+    m_status = failure;
+    m_busy = false;
+    emit changed();
+}

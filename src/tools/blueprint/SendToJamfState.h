@@ -77,6 +77,10 @@ public:
     void setGroups(const QList<Group>& groups);
     void setResult(std::optional<QString> createdID, std::optional<QString> status);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

@@ -33,6 +33,7 @@ QCoro::Task<> AppInventoryScan::inspectNext(QList<QString> urls, qsizetype* next
 
 QCoro::Task<> AppInventoryScan::scan() {
     m_scanning = true;
+    m_failure.reset();
     emit changed();
 
     QCoro::Task<QStringList> spotlight = AppInventory::appsElsewhere(m_home, m_runner);
@@ -80,6 +81,12 @@ QCoro::Task<> AppInventoryScan::scan() {
         int(std::count_if(m_apps.begin(), m_apps.end(), [](const InventoryApp& a) { return !a.accepted; }));
     emit finished(rejected, int(m_apps.size()));
 
+    m_scanning = false;
+    emit changed();
+}
+
+void AppInventoryScan::workFailed(const QString& failure) {
+    m_failure = failure;
     m_scanning = false;
     emit changed();
 }

@@ -107,3 +107,9 @@ QCoro::Task<void> ProfileViewer::load(bool admin) {
         emit allLoaded(int(m_profiles.size()));
     setBusy(false);
 }
+
+void ProfileViewer::workFailed(const QString& failure) {
+    m_note = failure;
+    m_busy = false;
+    emit changed();
+}

@@ -40,6 +40,10 @@ public:
     QCoro::Task<void> loadAll() { return load(true); }
     QCoro::Task<void> loadMine() { return load(false); }
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After the profiles, the selection, the search, the busy flag or the note changed.
     void changed();

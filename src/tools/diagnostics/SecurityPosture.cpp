@@ -167,3 +167,9 @@ QCoro::Task<void> SecurityPosture::run() {
     emit checked(m_rows);
     setRunning(false);
 }
+
+void SecurityPosture::workFailed(const QString& failure) {
+    m_rows.append(CheckRow::unchecked(QStringLiteral("Security posture"), failure));
+    m_running = false;
+    emit changed();
+}

@@ -7,6 +7,7 @@
 #include "model/Clock.h"
 #include "model/TextTrim.h"
 #include "model/Uuid.h"
+#include "model/WholeFile.h"
 #include "platform/Defaults.h"
 #include "platform/LoginName.h"
 #include "platform/StandIn.h"
@@ -38,16 +39,17 @@ WiFiRoam::Info snapshot(const QString& path) {
     return WiFiRoam::parseInfo(QString::fromUtf8(file.readAll()));
 }
 
-// Appends to the notes file the start script made; false when it can't be opened or
-// the bytes don't all reach it.
+// Adds the notes to the notes file the start script made, written whole: false when it
+// can't be read or the new file can't be written, and then the old one stays as it was
+// rather than cut after part of the notes.
 bool appendNotes(const QString& path, const QString& notes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = notes.toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QByteArray before = file.readAll();
+    const QFileDevice::Permissions permissions = file.permissions();
     file.close();
-    return written;
+    return !WholeFile::save(path, before + notes.toUtf8(), permissions);
 }
 
 // The reason the start script gave for a step it could not do, after the step's marker
@@ -452,4 +454,12 @@ std::optional<QString> WiFiRoamRun::folderProblem(const QString& folder, const Q
     return QStringLiteral("The stored test folder “") + folder + QStringLiteral("” isn't a run folder in ") +
            rootName(root) +
            QStringLiteral(", so the test was cleared and nothing was run. Start a new test.");
+}
+
+void WiFiRoamRun::workFailed(const QString& failure) {
+    m_status = failure;
+    m_running = false;
+    m_collecting = false;
+    m_cancelling = false;
+    emit changed();
 }

@@ -94,6 +94,10 @@ public:
     // Whether `name` is of the form runFolderName gives.
     static bool isRunFolderName(const QString& name);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

@@ -40,3 +40,9 @@ QCoro::Task<void> CommandReport::run(QList<Step> steps) {
     }
     setRunning(false);
 }
+
+void CommandReport::workFailed(const QString& failure) {
+    m_text += (m_text.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_running = false;
+    emit changed();
+}

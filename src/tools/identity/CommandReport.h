@@ -33,6 +33,10 @@ public:
     // The root command line of a step: every word quoted for /bin/sh, error stream joined.
     static QString adminCommandLine(const Step& step);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After the text or the running flag changed.
     void changed();

@@ -341,3 +341,9 @@ QCoro::Task<void> FileVaultOperations::enableRemoteManagement() {
     co_await finish(QStringLiteral("Enable Remote Management"), result, false);
     setBusy(false);
 }
+
+void FileVaultOperations::workFailed(const QString& failure) {
+    m_output += (m_output.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_busy = false;
+    emit changed();
+}

@@ -72,6 +72,10 @@ public:
     // The user running the application, by short name.
     static QString currentUserName();
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After any of the values above changed; views read what they show again.
     void changed();

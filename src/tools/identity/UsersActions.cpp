@@ -437,3 +437,13 @@ QCoro::Task<bool> UsersActions::runRemove(LocalUser user) {
     }
     co_return true;
 }
+
+void UsersActions::workFailed(const QString& failure) {
+    if (m_loading)
+        m_unreadable = failure;
+    else
+        m_output = failure;
+    m_loading = false;
+    m_busy = false;
+    emit changed();
+}

@@ -75,6 +75,10 @@ public:
     QCoro::Task<FileVaultSupport::PasswordCheck> verify(QString user, QString password);
     void report(const QString& title, const ShellResult& result, bool verified, const QString& detail);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After any of the values above changed; views read what they show again.
     void changed();

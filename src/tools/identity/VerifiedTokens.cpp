@@ -49,3 +49,9 @@ QCoro::Task<QString> VerifiedTokens::volumeOwners() {
                       QStringLiteral("\n  UUID: ") + user.uuid;
     co_return blocks.join(QStringLiteral("\n\n"));
 }
+
+void VerifiedTokens::workFailed(const QString& failure) {
+    m_output += (m_output.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_running = false;
+    emit changed();
+}

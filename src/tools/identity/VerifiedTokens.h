@@ -19,6 +19,10 @@ public:
     QCoro::Task<void> check();
     QCoro::Task<QString> volumeOwners();
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After the output or the running flag changed.
     void changed();

@@ -183,3 +183,9 @@ void ComputerLookup::openInJamfPro(const ComputerHit& hit) {
     if (const std::optional<QUrl> url = recordURL(hit))
         StandIn::open(*url);
 }
+
+void ComputerLookup::workFailed(const QString& failure) {
+    m_message = failure;
+    m_busy = false;
+    emit changed();
+}

@@ -52,6 +52,10 @@ public:
 
     static QString noSecretMessage() { return QStringLiteral("The active connection has no saved secret."); }
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // The hits, the selection or its detail, busy or the message.
     void changed();

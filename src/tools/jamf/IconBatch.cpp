@@ -199,3 +199,9 @@ QCoro::Task<void> IconBatch::run(ClientSource client) {
     m_running = false;
     emit changed();
 }
+
+void IconBatch::workFailed(const QString& failure) {
+    m_log += (m_log.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_running = false;
+    emit changed();
+}

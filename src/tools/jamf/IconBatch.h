@@ -46,6 +46,10 @@ public:
     // One CSV line with every field quoted.
     static QString csvLine(const QStringList& fields);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

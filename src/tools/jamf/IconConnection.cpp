@@ -172,3 +172,8 @@ QCoro::Task<void> IconConnection::test() {
         setStatus(QStringLiteral("Failed: ") + error.message());
     }
 }
+
+void IconConnection::workFailed(const QString& failure) {
+    m_status = failure;
+    emit changed();
+}

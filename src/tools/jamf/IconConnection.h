@@ -47,6 +47,10 @@ public:
     // UserFacingError that says which is missing, or the keychain's own failure.
     QCoro::Task<std::shared_ptr<JamfProClient>> client();
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

@@ -100,3 +100,9 @@ QCoro::Task<void> JamfConnectCheck::showLogs() {
                  : QStringLiteral("No Jamf Connect log entries in the last hour.");
     emit changed();
 }
+
+void JamfConnectCheck::workFailed(const QString& failure) {
+    m_rows.append(CheckRow::unchecked(QStringLiteral("Jamf Connect"), failure));
+    m_running = false;
+    emit changed();
+}

@@ -31,6 +31,10 @@ public:
     QCoro::Task<void> run();
     QCoro::Task<void> showLogs();
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

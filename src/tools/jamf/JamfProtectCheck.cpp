@@ -85,3 +85,9 @@ QCoro::Task<void> JamfProtectCheck::run(bool admin) {
     m_running = false;
     emit changed();
 }
+
+void JamfProtectCheck::workFailed(const QString& failure) {
+    m_rows.append(CheckRow::unchecked(QStringLiteral("Jamf Protect"), failure));
+    m_running = false;
+    emit changed();
+}

@@ -30,6 +30,10 @@ public:
     QCoro::Task<void> runChecks() { return run(false); }
     QCoro::Task<void> runAsAdmin() { return run(true); }
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

@@ -120,3 +120,9 @@ QCoro::Task<void> LogCollector::collect() {
     m_running = false;
     emit changed();
 }
+
+void LogCollector::workFailed(const QString& failure) {
+    m_output += (m_output.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_running = false;
+    emit changed();
+}

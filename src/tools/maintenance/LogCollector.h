@@ -49,6 +49,10 @@ public:
     // "<minutes>:<two-digit seconds>"
     static QString elapsedText(qint64 seconds);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

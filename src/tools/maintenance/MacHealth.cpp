@@ -210,3 +210,9 @@ QCoro::Task<void> MacHealth::run() {
         emit diskMeasured(disk->free, disk->total);
     setRunning(false);
 }
+
+void MacHealth::workFailed(const QString& failure) {
+    m_rows.append({QStringLiteral("Couldn't check"), failure});
+    m_running = false;
+    emit changed();
+}

@@ -57,6 +57,10 @@ public:
     // A byte count as the file manager writes sizes (decimal units).
     static QString byteCount(qint64 bytes);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After the rows, the report or the running flag changed.
     void changed();

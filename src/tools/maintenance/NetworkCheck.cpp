@@ -74,6 +74,8 @@ QString NetworkCheck::text() const {
     for (const Target& target : m_targets)
         lines.append(target.group + QStringLiteral("  ") + target.host + QLatin1Char(':') +
                      QString::number(target.port) + QStringLiteral("  ") + status(target));
+    if (m_failure)
+        lines.append(*m_failure);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -120,6 +122,7 @@ QCoro::Task<void> NetworkCheck::fill() {
 }
 
 QCoro::Task<void> NetworkCheck::run() {
+    m_failure.reset();
     setRunning(true);
     const quint64 generation = ++m_generation;
     QList<Target> targets;
@@ -172,4 +175,10 @@ QCoro::Task<NetworkCheck::Tally> NetworkCheck::quickCheck(CommandRunner& runner,
             ++tally.failed;
     }
     co_return tally;
+}
+
+void NetworkCheck::workFailed(const QString& failure) {
+    m_failure = failure;
+    m_running = false;
+    emit changed();
 }

@@ -73,6 +73,10 @@ public:
     static QCoro::Task<Tally> quickCheck(CommandRunner& runner, NetworkProbe::Probe probe,
                                          QList<Host> hosts = appleHosts());
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // The targets, a target's result, running or the server field.
     void changed();
@@ -89,6 +93,7 @@ private:
     QList<Host> m_hosts;
     QList<Target> m_targets;
     bool m_running = false;
+    std::optional<QString> m_failure; // why the last check ended early
     QString m_serverURL;
     // Each check's probes write only into the list they were started for.
     quint64 m_generation = 0;

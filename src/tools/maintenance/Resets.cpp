@@ -128,3 +128,9 @@ QCoro::Task<void> Resets::clearIcons() {
               QLatin1Char('\n') + restarted);
     setBusy(false);
 }
+
+void Resets::workFailed(const QString& failure) {
+    m_output += (m_output.isEmpty() ? QString() : QStringLiteral("\n")) + failure;
+    m_busy = false;
+    emit changed();
+}

@@ -34,6 +34,10 @@ public:
     // Whether getconf named a folder under one of `roots`, also once ".." is resolved.
     static bool isUserCacheDir(const QString& dir, const QStringList& roots);
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     // After the output or the busy flag changed.
     void changed();

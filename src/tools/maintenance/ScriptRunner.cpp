@@ -244,18 +244,18 @@ QCoro::Task<void> ScriptRunner::run() {
     const QString path = folder.isValid()
                              ? QDir(folder.path()).filePath(QStringLiteral("brisvale-script-") + Uuid::make())
                              : QString();
-    QFile file(path);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        file.write(text) != text.size() || !file.flush() ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        m_output = QStringLiteral("Couldn't write the temporary script: ") +
-                   (folder.isValid() ? file.errorString() : folder.errorString());
-        file.close();
+    // Whole, and the owner's alone from its first byte.
+    const std::optional<QString> unwritten =
+        folder.isValid()
+            ? WholeFile::save(path, text,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            : std::optional<QString>(folder.errorString());
+    if (unwritten) {
+        m_output = QStringLiteral("Couldn't write the temporary script: ") + *unwritten;
         m_running = false;
         emit changed();
         co_return;
     }
-    file.close();
 
     const QStringList args =
         m_policyParams ? policyArguments(m_sources.computerName(), user, m_params) : QStringList();
@@ -276,6 +276,12 @@ QCoro::Task<void> ScriptRunner::run() {
                QString::asprintf("%.1f", seconds) + QStringLiteral(" s ==\n\n") +
                (body.isEmpty() ? QStringLiteral("(no output)") : body);
     folder.remove();
+    m_running = false;
+    emit changed();
+}
+
+void ScriptRunner::workFailed(const QString& failure) {
+    m_status = failure;
     m_running = false;
     emit changed();
 }

@@ -72,6 +72,10 @@ public:
     // What a root run prints, and exits 1 with, when the copy is not the script.
     static QString changedMessage();
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

@@ -96,7 +96,8 @@ ToolPalette::ToolPalette(const QList<Tool>& favorites, LanguageModel& model, QWi
     auto* divider = new QFrame(m_card);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("QFrame { border: none; background: rgba(128, 128, 128, 60); }"));
+    divider->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; }")
+                               .arg(Tokens::css(Tokens::neutralHairline())));
     column->addWidget(divider);
 
     m_scroll = plainScrollArea(m_card);

@@ -146,11 +146,10 @@ TEST_F(EditorWindowTest, BuildsTheSidebarAndPreviewOfTheActiveTabInTheirColumns)
 
 TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheFlag) {
     ScriptedPanels panels;
-    DocumentController controller(panels);
+    DocumentController controller(panels, Composition::projectWindows());
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    controller.setWindowContent(&Composition::editorContent);
-    ProjectWindow* firstWindow = controller.windowFor(controller.newDocument());
-    ProjectWindow* secondWindow = controller.windowFor(controller.newDocument());
+    auto* firstWindow = qobject_cast<ProjectWindow*>(controller.windowFor(controller.newDocument()));
+    auto* secondWindow = qobject_cast<ProjectWindow*>(controller.windowFor(controller.newDocument()));
     ContentView& first = *firstWindow->findChild<ContentView*>();
     ContentView& second = *secondWindow->findChild<ContentView*>();
     emit NotificationBus::shared().showPreflightExport(); // the application routes it; no window acts alone
@@ -176,11 +175,10 @@ TEST_F(EditorWindowTest, ExportOpensTheSheetOfTheWindowAskedAndClosingClearsTheF
 
 TEST_F(EditorWindowTest, ImportBannerSitsBelowTheToolbarAndSelectionIsCleared) {
     ScriptedPanels panels;
-    DocumentController controller(panels);
+    DocumentController controller(panels, Composition::projectWindows());
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    controller.setWindowContent(&Composition::editorContent);
     PlumoraDocument* doc = controller.newDocument();
-    ProjectWindow* window = controller.windowFor(doc);
+    auto* window = qobject_cast<ProjectWindow*>(controller.windowFor(doc));
     auto* view = window->findChild<ContentView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_NE(window->findChild<QWidget*>("activeServer.badge"), nullptr);
@@ -289,10 +287,9 @@ namespace {
 
 TEST_F(EditorWindowTest, TheActiveServerBadgeDrawsItsTextInItsTintInTheProjectWindow) {
     ScriptedPanels panels;
-    DocumentController controller(panels);
+    DocumentController controller(panels, Composition::projectWindows());
     controller.savePrompt = [](PlumoraDocument*) { return DocumentController::SaveAnswer::discard; };
-    controller.setWindowContent(&Composition::editorContent);
-    ProjectWindow* window = controller.windowFor(controller.newDocument());
+    auto* window = qobject_cast<ProjectWindow*>(controller.windowFor(controller.newDocument()));
     window->show();
     flush();
     auto* label = find<QLabel>(window, QStringLiteral("activeServer.label"));

@@ -3,6 +3,7 @@
 #include "look/Card.h"
 #include "look/LookButton.h"
 #include "look/SegmentedPicker.h"
+#include "model/UserFacingError.h"
 #include "tools/blueprint/pages/ProfileDropZone.h"
 #include "tools/blueprint/pages/ProfileListRow.h"
 #include "tools/blueprint/pages/ProfileSourceCard.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace blueprinttest;
 using PageTestKit::waitUntil;
@@ -233,4 +237,53 @@ TEST_F(ProfileToBlueprintPageTest, StatusTextIsPlainAndSelectable) {
     EXPECT_TRUE(label->text().startsWith(
         "Couldn't list profiles: HTTP 403. Check the integration's permissions and that it's scoped to a "
         "Platform environment."));
+}
+
+namespace {
+
+// The keychain's reads fail, with our kind of failure or another, once `raise` is set.
+class ThrowingVault : public InMemoryVault {
+public:
+    std::function<void()> raise;
+    QCoro::Task<std::optional<QString>> get(QString account) override {
+        if (raise)
+            raise();
+        return InMemoryVault::get(std::move(account));
+    }
+};
+
+} // namespace
+
+TEST_F(ProfileToBlueprintPageTest, AFailureOfAnyKindEndsALoadWithItsMessageOnThePage) {
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        QString text;
+    };
+    const QList<Case> cases{{"ours", [] { throw UserFacingError(QStringLiteral("The keychain is locked.")); },
+                             QStringLiteral("The keychain is locked.")},
+                            {"another kind", [] { throw std::runtime_error("bad_function_call"); },
+                             QStringLiteral("bad_function_call")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowingVault throwing;
+        throwing.items.insert(KeychainStore::platformAccount, server.clientSecret);
+        PlatformConnection failing{defaults, throwing, JamfProClient::sharedSession(), nullptr,
+                                   server.baseURL()};
+        ProfileToBlueprintPage page(PageTestKit::context("profileToBlueprint", "Profile to Blueprint",
+                                                         PageTestKit::fakes().fakeRunner),
+                                    failing, panels);
+        page.resize(900, 1400);
+        page.show();
+        auto* load = find<QAbstractButton>(page, "blueprint.loadProfiles");
+        ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }));
+
+        throwing.raise = c.raise;
+        click(load);
+        ASSERT_TRUE(waitUntil([&] { return !status(page).isEmpty(); }));
+        EXPECT_EQ(status(page), c.text);
+        EXPECT_FALSE(page.state().busy());
+        EXPECT_TRUE(load->isEnabled());
+        EXPECT_EQ(load->text(), "Load Jamf Pro Profiles");
+    }
 }

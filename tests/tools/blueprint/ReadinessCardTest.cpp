@@ -95,7 +95,7 @@ TEST_F(ReadinessCardTest, EveryProfileIsCheckedWithTemporaryBlueprintsOnAnEmptyC
         const KindBadge* badge = row->findChild<KindBadge*>();
         const auto verdict = CompatibilityResult::verdictFrom(badge->text());
         ASSERT_TRUE(verdict);
-        EXPECT_EQ(badge->tint(), KindBadge::tintFor(ReadinessCard::colorHex(*verdict)));
+        EXPECT_EQ(badge->tint(), ReadinessCard::tint(*verdict));
         EXPECT_EQ(row->findChild<QAbstractButton*>("blueprint.convert") != nullptr,
                   ReadinessCard::offersConvert(*verdict));
     }

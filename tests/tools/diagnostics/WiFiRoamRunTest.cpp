@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FakeCommandRunner.h"
 #include "support/HeldRunner.h"
+#include "support/WriteFault.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -288,6 +289,25 @@ TEST_F(WiFiRoamRunTest, AFailedCollectionOrUnwritableNotesAreReported) {
                                               "they are only in this log. Save it with the run.")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/test-notes.txt")));
     EXPECT_EQ(stored(), QString());
+}
+
+// Notes that don't all fit leave the notes file as the start script wrote it, not cut
+// after part of them.
+TEST_F(WiFiRoamRunTest, NotesThatDontFitLeaveTheNotesFileWhole) {
+    const QString folder = activeRun();
+    const QString before = read(folder + QStringLiteral("/test-notes.txt"));
+    runner.adminResults = {{QStringLiteral("DONE"), {}, 0}};
+    auto run = make();
+    WriteFault fault(WriteFault::Kind::fileSizeLimit);
+    ASSERT_TRUE(fault.ready());
+    fault.arm(before.size() + 16);
+    QCoro::waitFor(run->stop());
+    fault.disarm();
+    EXPECT_TRUE(
+        run->output().endsWith(QStringLiteral("The notes couldn't be added to test-notes.txt, so they "
+                                              "are only in this log. Save it with the run.")))
+        << run->output().toStdString();
+    EXPECT_EQ(read(folder + QStringLiteral("/test-notes.txt")), before);
 }
 
 TEST_F(WiFiRoamRunTest, AStoredFolderThatIsNoRunFolderIsClearedBeforeAnyScript) {

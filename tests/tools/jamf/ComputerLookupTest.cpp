@@ -9,9 +9,9 @@
 #include "platform/StandIn.h"
 #include "tools/jamf/ComputerDetail.h"
 #include "tools/jamf/ComputerLookup.h"
+#include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/JamfSearch.h"
 #include "tools/jamf/pages/ComputerLookupPage.h"
-#include "tools/jamf/pages/ComputerSecrets.h"
 #include "tools/jamf/pages/ComputerSecretsCard.h"
 
 #include <QJsonArray>

@@ -8,8 +8,8 @@
 #include "support/VirtualScheduler.h"
 #include "toolkit/SecretClipboard.h"
 #include "tools/jamf/ComputerLookup.h"
+#include "tools/jamf/ComputerSecrets.h"
 #include "tools/jamf/JamfSecrets.h"
-#include "tools/jamf/pages/ComputerSecrets.h"
 #include "tools/jamf/pages/ComputerSecretsCard.h"
 
 #include <QClipboard>

@@ -18,13 +18,6 @@ class QWidget;
 // Small pieces the blueprint cards share.
 namespace BlueprintKit {
 
-// Runs `operation` to its end without anyone awaiting it; the task holds a share
-// of the state, so an answer that comes after the page closed writes into live state.
-template <typename State> QCoro::Task<> keep(std::shared_ptr<State> state, QCoro::Task<> operation) {
-    const std::shared_ptr<State> held = std::move(state);
-    co_await std::move(operation);
-}
-
 // The device groups' checkboxes of a card, one row each in `rows`, named
 // `namePrefix` + the group's identifier and labelled with its name and, when
 // Jamf gave one, its member count. The rows are rebuilt only when the groups (or

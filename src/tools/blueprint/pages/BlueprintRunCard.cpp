@@ -7,6 +7,7 @@
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 #include "services/PlatformConnection.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
             "scope."));
     m_loadGroups->setObjectName(QStringLiteral("blueprint.loadGroups"));
     connect(m_loadGroups, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->loadGroups()); });
+            [this] { PageTask::keep(m_state, m_state->loadGroups()); });
     column->addWidget(m_loadGroups, 0, Qt::AlignLeft);
     m_groupList = new QWidget;
     m_groupList->setToolTip(
@@ -85,8 +86,7 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(box);
             if (m_state->matchesScope(g))
-                row->addWidget(
-                    new KindBadge(QStringLiteral("Matches current scope"), QStringLiteral("#34C759")));
+                row->addWidget(new KindBadge(QStringLiteral("Matches current scope"), Tokens::success()));
             row->addStretch(1);
             return line;
         });
@@ -109,16 +109,16 @@ BlueprintRunCard::BlueprintRunCard(std::shared_ptr<ProfileToBlueprintState> stat
     row->setContentsMargins(0, 0, 0, 0);
     m_run = glassButton(QString(), QString(), LookButton::Style::prominent);
     m_run->setObjectName(QStringLiteral("blueprint.run"));
-    connect(m_run, &QAbstractButton::clicked, this, [this] { BlueprintKit::keep(m_state, m_state->run()); });
+    connect(m_run, &QAbstractButton::clicked, this, [this] { PageTask::keep(m_state, m_state->run()); });
     row->addWidget(m_run);
     m_unscope = new ConfirmButton(buttonTitle(Action::deployAndUnscope), Tokens::warning(),
-                                  [this] { BlueprintKit::keep(m_state, m_state->run()); });
+                                  [this] { PageTask::keep(m_state, m_state->run()); });
     m_unscope->setObjectName(QStringLiteral("blueprint.unscope"));
     m_unscope->setToolTip(buttonTip(Action::deployAndUnscope));
     row->addWidget(m_unscope);
     m_delete = new ConfirmButton(QStringLiteral("Delete Blueprint"), Tokens::error(), [this] {
         if (const std::optional<QString> id = m_state->createdID())
-            BlueprintKit::keep(m_state, m_state->deleteBlueprint(*id));
+            PageTask::keep(m_state, m_state->deleteBlueprint(*id));
     });
     m_delete->setObjectName(QStringLiteral("blueprint.delete"));
     m_delete->setToolTip(

@@ -28,18 +28,18 @@ QString ConversionPlanCard::badgeText(Kind kind) {
     return {};
 }
 
-QString ConversionPlanCard::badgeColor(Kind kind) {
+QColor ConversionPlanCard::badgeColor(Kind kind) {
     switch (kind) {
     case Kind::included:
-        return QStringLiteral("#34C759");
+        return Tokens::success();
     case Kind::skipped:
-        return QStringLiteral("#FF3B30");
+        return Tokens::error();
     case Kind::warning:
-        return QStringLiteral("#FF9500");
+        return Tokens::warning();
     case Kind::upgrade:
-        return QStringLiteral("#0A84FF");
+        return Tokens::info();
     }
-    return {};
+    return Tokens::systemGray();
 }
 
 ConversionPlanCard::ConversionPlanCard(std::shared_ptr<ProfileToBlueprintState> state, QWidget* parent)

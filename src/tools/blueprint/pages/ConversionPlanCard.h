@@ -20,7 +20,7 @@ public:
     explicit ConversionPlanCard(std::shared_ptr<ProfileToBlueprintState> state, QWidget* parent = nullptr);
 
     static QString badgeText(ProfileConverter::Note::Kind kind);
-    static QString badgeColor(ProfileConverter::Note::Kind kind);
+    static QColor badgeColor(ProfileConverter::Note::Kind kind);
 
 private:
     void sync();

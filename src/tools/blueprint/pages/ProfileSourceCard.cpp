@@ -5,7 +5,9 @@
 #include "look/LookButton.h"
 #include "look/PlainScrollArea.h"
 #include "look/SegmentedPicker.h"
+#include "look/Tokens.h"
 #include "toolkit/FilePanels.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 #include "tools/blueprint/pages/ProfileDropZone.h"
 #include "tools/blueprint/pages/ProfileListRow.h"
@@ -33,10 +35,11 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
     m_source = new SegmentedPicker(titles);
     m_source->setObjectName(QStringLiteral("blueprint.source"));
     // On the card surface rather than the toolbar's dark gradient.
-    m_source->setStyleSheet(QStringLiteral(
-        "SegmentedPicker { background: rgba(128,128,128,0.18); border-radius: 6px; }"
-        "QToolButton { color: palette(window-text); border: none; border-radius: 5px; padding: 3px 10px; }"
-        "QToolButton:checked { background: palette(base); }"));
+    m_source->setStyleSheet(QStringLiteral("SegmentedPicker { background: %1; border-radius: 6px; }"
+                                           "QToolButton { color: palette(window-text); border: none; "
+                                           "border-radius: 5px; padding: 3px 10px; }"
+                                           "QToolButton:checked { background: palette(base); }")
+                                .arg(Tokens::css(Tokens::neutralWell())));
     m_source->setToolTip(
         QStringLiteral("Convert a profile that's already in Jamf Pro, or a .mobileconfig file on this Mac."));
     connect(m_source, &SegmentedPicker::chosen, this,
@@ -54,7 +57,7 @@ ProfileSourceCard::ProfileSourceCard(std::shared_ptr<ProfileToBlueprintState> st
         LookButton::Style::prominent);
     m_load->setObjectName(QStringLiteral("blueprint.loadProfiles"));
     connect(m_load, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->loadList()); });
+            [this] { PageTask::keep(m_state, m_state->loadList()); });
     controls->addWidget(m_load);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("blueprint.search"));
@@ -140,7 +143,7 @@ void ProfileSourceCard::rebuildRows() {
         auto* row = new ProfileListRow(name, m_state->profile() && id == selected);
         const QString profileID = id;
         connect(row, &QAbstractButton::clicked, this,
-                [this, profileID] { BlueprintKit::keep(m_state, m_state->open(profileID)); });
+                [this, profileID] { PageTask::keep(m_state, m_state->open(profileID)); });
         m_rows->insertWidget(at++, row);
     }
     // As tall as its rows, up to 220 points; then it scrolls.

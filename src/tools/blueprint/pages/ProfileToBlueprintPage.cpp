@@ -4,6 +4,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 #include "tools/blueprint/pages/BlueprintRunCard.h"
 #include "tools/blueprint/pages/ConversionPlanCard.h"
@@ -58,7 +59,7 @@ ProfileToBlueprintPage::ProfileToBlueprintPage(const ToolContext& context, Platf
 
     connect(m_state.get(), &ProfileToBlueprintState::changed, this, &ProfileToBlueprintPage::sync);
     sync();
-    BlueprintKit::keep(m_state, m_state->refreshConfigured());
+    PageTask::keep(m_state, m_state->refreshConfigured());
 }
 
 void ProfileToBlueprintPage::sync() {

@@ -6,6 +6,7 @@
 #include "look/LayoutItems.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 #include "tools/blueprint/pages/FilterChip.h"
 
@@ -26,21 +27,21 @@ ToneLabel* helpLabel(const QString& text) {
 
 } // namespace
 
-QString ReadinessCard::colorHex(Verdict verdict) {
+QColor ReadinessCard::tint(Verdict verdict) {
     switch (verdict) {
     case Verdict::ready:
-        return QStringLiteral("#34C759");
+        return Tokens::success();
     case Verdict::readyNative:
-        return QStringLiteral("#0A84FF");
+        return Tokens::info();
     case Verdict::partial:
     case Verdict::needsFix:
-        return QStringLiteral("#FF9500");
+        return Tokens::warning();
     case Verdict::cannotMove:
-        return QStringLiteral("#FF3B30");
+        return Tokens::error();
     case Verdict::failed:
-        return QStringLiteral("#8E8E93");
+        return Tokens::systemGray();
     }
-    return {};
+    return Tokens::systemGray();
 }
 
 bool ReadinessCard::offersConvert(Verdict verdict) {
@@ -73,7 +74,7 @@ ReadinessCard::ReadinessCard(std::shared_ptr<ProfileToBlueprintState> state, QWi
         LookButton::Style::prominent);
     m_check->setObjectName(QStringLiteral("blueprint.checkAll"));
     connect(m_check, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->checkAll()); });
+            [this] { PageTask::keep(m_state, m_state->checkAll()); });
     controls->addWidget(m_check);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("blueprint.checkProgress"));
@@ -179,8 +180,7 @@ QWidget* ReadinessCard::resultRow(const CompatibilityResult& result) {
     badgeFrame->setFixedWidth(150);
     auto* badgeLine = new QHBoxLayout(badgeFrame);
     badgeLine->setContentsMargins(0, 0, 0, 0);
-    badgeLine->addWidget(
-        new KindBadge(CompatibilityResult::rawValue(result.verdict), colorHex(result.verdict)));
+    badgeLine->addWidget(new KindBadge(CompatibilityResult::rawValue(result.verdict), tint(result.verdict)));
     badgeLine->addStretch(1);
     line->addWidget(badgeFrame, 0, Qt::AlignTop);
 
@@ -201,7 +201,7 @@ QWidget* ReadinessCard::resultRow(const CompatibilityResult& result) {
         convert->setObjectName(QStringLiteral("blueprint.convert"));
         const QString id = result.id;
         connect(convert, &QAbstractButton::clicked, this,
-                [this, id] { BlueprintKit::keep(m_state, m_state->open(id)); });
+                [this, id] { PageTask::keep(m_state, m_state->open(id)); });
         line->addWidget(convert, 0, Qt::AlignTop);
     }
     return row;

@@ -21,7 +21,7 @@ class ReadinessCard : public QWidget {
 public:
     explicit ReadinessCard(std::shared_ptr<ProfileToBlueprintState> state, QWidget* parent = nullptr);
 
-    static QString colorHex(CompatibilityResult::Verdict verdict);
+    static QColor tint(CompatibilityResult::Verdict verdict);
     static bool offersConvert(CompatibilityResult::Verdict verdict);
     static QString checkLabel(const ProfileToBlueprintState& state);
 

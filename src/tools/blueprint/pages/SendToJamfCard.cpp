@@ -6,6 +6,7 @@
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
 #include "services/PlatformConnection.h"
+#include "toolkit/PageTask.h"
 #include "tools/blueprint/pages/BlueprintKit.h"
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ SendToJamfCard::SendToJamfCard(PlatformConnection& connection, QWidget* parent)
 
     connect(m_state.get(), &SendToJamfState::changed, this, &SendToJamfCard::sync);
     sync();
-    BlueprintKit::keep(m_state, m_state->refreshConnection());
+    PageTask::keep(m_state, m_state->refreshConnection());
 }
 
 QWidget* SendToJamfCard::buildSetup() {
@@ -129,7 +130,7 @@ QWidget* SendToJamfCard::buildSetup() {
         LookButton::Style::prominent);
     save->setObjectName(QStringLiteral("send.saveAndTest"));
     connect(save, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->saveAndTest()); });
+            [this] { PageTask::keep(m_state, m_state->saveAndTest()); });
     row->addWidget(save);
     m_cancel = glassButton(QStringLiteral("Cancel"), QString());
     m_cancel->setObjectName(QStringLiteral("send.cancel"));
@@ -175,7 +176,7 @@ QWidget* SendToJamfCard::buildSendFace() {
         QStringLiteral("Lists computer groups from Jamf so you can pick where the blueprint goes."));
     load->setObjectName(QStringLiteral("send.loadGroups"));
     connect(load, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->loadGroups()); });
+            [this] { PageTask::keep(m_state, m_state->loadGroups()); });
     groupsRow->addWidget(load);
     m_pasted = new QLineEdit;
     m_pasted->setObjectName(QStringLiteral("send.pastedIDs"));
@@ -209,12 +210,11 @@ QWidget* SendToJamfCard::buildSendFace() {
             "groups."),
         LookButton::Style::prominent);
     m_send->setObjectName(QStringLiteral("send.send"));
-    connect(m_send, &QAbstractButton::clicked, this,
-            [this] { BlueprintKit::keep(m_state, m_state->send()); });
+    connect(m_send, &QAbstractButton::clicked, this, [this] { PageTask::keep(m_state, m_state->send()); });
     row->addWidget(m_send);
     m_delete = new ConfirmButton(QStringLiteral("Delete This Blueprint"), Tokens::error(), [this] {
         if (const std::optional<QString> id = m_state->createdID())
-            BlueprintKit::keep(m_state, m_state->deleteBlueprint(*id));
+            PageTask::keep(m_state, m_state->deleteBlueprint(*id));
     });
     m_delete->setObjectName(QStringLiteral("send.delete"));
     row->addWidget(m_delete);
@@ -235,7 +235,7 @@ void SendToJamfCard::showEvent(QShowEvent* event) {
     Card::showEvent(event);
     m_state->fillEmptyName();
     // The secret or the identifiers may have changed elsewhere since the card was last shown.
-    BlueprintKit::keep(m_state, m_state->refreshConnection());
+    PageTask::keep(m_state, m_state->refreshConnection());
 }
 
 void SendToJamfCard::sync() {

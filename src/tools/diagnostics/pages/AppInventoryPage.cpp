@@ -219,7 +219,8 @@ void AppInventoryPage::syncScan() {
     m_save->setEnabled(!m_scan->apps().isEmpty());
     m_scanned = m_scanned || scanning;
     const qsizetype found = m_scan->apps().size();
-    m_result->setText(scanning     ? QStringLiteral("Looking for apps…")
+    m_result->setText(scanning            ? QStringLiteral("Looking for apps…")
+                      : m_scan->failure() ? QStringLiteral("The scan stopped: ") + *m_scan->failure()
                       : found == 0 ? QStringLiteral("No apps found in /Applications or ~/Applications.")
                       : found == 1 ? QStringLiteral("Found 1 app.")
                                    : QStringLiteral("Found %1 apps.").arg(found));

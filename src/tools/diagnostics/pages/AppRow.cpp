@@ -68,11 +68,11 @@ AppRow::AppRow(const InventoryApp& app, const QString& home, QWidget* parent) : 
 
     const bool outside = AppInventory::isOutsideApplications(app.path, home);
     row->addWidget(new KindBadge(AppInventory::location(app.path, home),
-                                 outside ? QStringLiteral("#AF52DE") : QStringLiteral("#8E8E93")));
-    row->addWidget(new KindBadge(app.archLabel(),
-                                 isIntelOnly(app) ? QStringLiteral("#FF9500") : QStringLiteral("#8E8E93")));
+                                 outside ? Tokens::purple(false) : Tokens::systemGray()));
+    row->addWidget(
+        new KindBadge(app.archLabel(), isIntelOnly(app) ? Tokens::warning() : Tokens::systemGray()));
     row->addWidget(new KindBadge(app.accepted ? app.assessment : QStringLiteral("Rejected"),
-                                 app.accepted ? QStringLiteral("#34C759") : QStringLiteral("#FF3B30")));
+                                 app.accepted ? Tokens::success() : Tokens::error()));
 }
 
 QMenu* AppRow::contextMenu(QWidget* parent) const {

@@ -43,14 +43,13 @@ ProfileRow::ProfileRow(const InstalledProfile& profile, bool selected, std::func
     }
     row->addLayout(texts, 1);
     auto* badges = new QHBoxLayout;
-    badges->addWidget(new KindBadge(profile.owner, profile.owner == QLatin1String("Device")
-                                                       ? QStringLiteral("#0A84FF")
-                                                       : QStringLiteral("#8E8E93")));
+    badges->addWidget(new KindBadge(
+        profile.owner, profile.owner == QLatin1String("Device") ? Tokens::info() : Tokens::systemGray()));
     if (!profile.verification.isEmpty())
         badges->addWidget(new KindBadge(capitalized(profile.verification),
                                         profile.verification.toLower() == QLatin1String("verified")
-                                            ? QStringLiteral("#34C759")
-                                            : QStringLiteral("#FF9500")));
+                                            ? Tokens::success()
+                                            : Tokens::warning()));
     row->addLayout(badges);
     row->setAlignment(badges, Qt::AlignTop);
 }

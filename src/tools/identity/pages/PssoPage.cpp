@@ -6,14 +6,15 @@
 #include "look/ToneLabel.h"
 #include "platform/StandIn.h"
 #include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QUrl>
 
 PssoPage::PssoPage(const ToolContext& context, QWidget* parent, Opener opener)
     : ToolPage(context, nullptr, parent),
-      m_controls(new ReportControls(context, QStringLiteral("PSSO-"), this)), m_runner(context.runner()),
+      m_controls(new ReportControls(context, QStringLiteral("PSSO-"), this)),
+      m_debug(std::make_shared<SsoDebugLogging>(context.runner())),
       m_opener(opener ? std::move(opener) : Opener([](const QUrl& url) { StandIn::open(url); })) {
     auto* read = new Card(QStringLiteral("Read"));
     auto* readRow = new QHBoxLayout;
@@ -60,16 +61,18 @@ PssoPage::PssoPage(const ToolContext& context, QWidget* parent, Opener opener)
                 m_opener(QUrl(
                     QStringLiteral("x-apple.systempreferences:com.apple.Users-Groups-Settings.extension")));
             });
-    connect(button(QStringLiteral("Turn On Debug Logging"),
-                   QStringLiteral(
-                       "Keeps detailed Platform SSO logs so they show up in a sysdiagnose. Asks for an "
+    QPushButton* debugOn = button(
+        QStringLiteral("Turn On Debug Logging"),
+        QStringLiteral("Keeps detailed Platform SSO logs so they show up in a sysdiagnose. Asks for an "
                        "admin password."),
-                   QStringLiteral("psso.debugOn")),
-            &QPushButton::clicked, this, [this] { setDebug(true); });
-    connect(button(QStringLiteral("Reset Logging"),
-                   QStringLiteral("Turns Platform SSO logging back to normal. Asks for an admin password."),
-                   QStringLiteral("psso.debugReset")),
-            &QPushButton::clicked, this, [this] { setDebug(false); });
+        QStringLiteral("psso.debugOn"));
+    connect(debugOn, &QPushButton::clicked, this, [this] { setDebug(true); });
+    QPushButton* debugReset =
+        button(QStringLiteral("Reset Logging"),
+               QStringLiteral("Turns Platform SSO logging back to normal. Asks for an admin password."),
+               QStringLiteral("psso.debugReset"));
+    connect(debugReset, &QPushButton::clicked, this, [this] { setDebug(false); });
+    m_debugButtons = {debugOn, debugReset};
     repairRow->addStretch(1);
     repair->addContent(repairRow);
     auto* repairHelp = new ToneLabel(
@@ -87,6 +90,7 @@ PssoPage::PssoPage(const ToolContext& context, QWidget* parent, Opener opener)
     m_debugLabel->setVisible(false);
     repair->addContent(m_debugLabel);
     addContent(repair);
+    connect(m_debug.get(), &SsoDebugLogging::changed, this, &PssoPage::syncDebug);
 
     m_controls->output()->setObjectName(QStringLiteral("psso.output"));
     addContent(m_controls->output());
@@ -109,19 +113,12 @@ void PssoPage::readLogs() {
 }
 
 void PssoPage::setDebug(bool on) {
-    QPointer<PssoPage> self(this);
-    const QString line =
-        on ? QStringLiteral("/usr/bin/log config --mode 'level:debug,persist:debug' --subsystem "
-                            "com.apple.AppSSO 2>&1")
-           : QStringLiteral("/usr/bin/log config --reset --subsystem com.apple.AppSSO 2>&1");
-    [](QPointer<PssoPage> page, CommandRunner* runner, QString command, bool turnOn) -> QCoro::Task<void> {
-        const ShellResult result = co_await runner->runAsAdmin(command);
-        if (!page)
-            co_return; // the line is shown on the page only
-        page->m_debugStatus = result.status != 0 ? QStringLiteral("Cancelled or failed: ") + result.combined()
-                              : turnOn           ? QStringLiteral("Debug logging on for com.apple.AppSSO.")
-                                                 : QStringLiteral("Logging reset.");
-        page->m_debugLabel->setText(*page->m_debugStatus);
-        page->m_debugLabel->setVisible(true);
-    }(self, &m_runner, line, on);
+    PageTask::run(m_debug, &SsoDebugLogging::set, on);
+}
+
+void PssoPage::syncDebug() {
+    for (QPushButton* button : m_debugButtons)
+        button->setEnabled(!m_debug->busy());
+    m_debugLabel->setText(m_debug->status().value_or(QString()));
+    m_debugLabel->setVisible(m_debug->status().has_value());
 }

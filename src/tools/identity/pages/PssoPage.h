@@ -1,12 +1,15 @@
 #pragma once
 
 #include "toolkit/ToolPage.h"
+#include "tools/identity/SsoDebugLogging.h"
 #include "tools/identity/pages/ReportControls.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QUrl;
 
 // The Platform SSO tool: reads this Mac's and user's registration and the recent
@@ -20,16 +23,18 @@ public:
     explicit PssoPage(const ToolContext& context, QWidget* parent = nullptr, Opener opener = {});
 
     ReportControls& controls() const { return *m_controls; }
-    const std::optional<QString>& debugStatus() const { return m_debugStatus; }
+    const std::optional<QString>& debugStatus() const { return m_debug->status(); }
 
     void readStatus();
     void readLogs();
     void setDebug(bool on);
 
 private:
+    void syncDebug();
+
     ReportControls* m_controls;
-    CommandRunner& m_runner;
+    std::shared_ptr<SsoDebugLogging> m_debug;
     Opener m_opener;
-    std::optional<QString> m_debugStatus;
+    QList<QPushButton*> m_debugButtons;
     QLabel* m_debugLabel;
 };

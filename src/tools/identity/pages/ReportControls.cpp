@@ -3,6 +3,7 @@
 #include "look/LookButton.h"
 #include "look/Tokens.h"
 #include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 #include "toolkit/ToolContext.h"
 
 #include <QDate>
@@ -36,14 +37,15 @@ void ReportControls::run(QList<CommandReport::Step> steps, bool posting) {
     if (m_report->running())
         return;
     // The task holds its own shares, so a read that ends after the page closed still posts.
-    [](std::shared_ptr<CommandReport> report, std::shared_ptr<StatusReading> reading,
-       QList<CommandReport::Step> list, bool post) -> QCoro::Task<void> {
-        co_await report->run(std::move(list));
-        if (post && report->unstarted())
-            reading->postUnread();
-        else if (post)
-            reading->post(report->text());
-    }(m_report, m_reading, std::move(steps), posting);
+    PageTask::keep(m_report,
+                   [](std::shared_ptr<CommandReport> report, std::shared_ptr<StatusReading> reading,
+                      QList<CommandReport::Step> list, bool post) -> QCoro::Task<void> {
+                       co_await report->run(std::move(list));
+                       if (post && report->unstarted())
+                           reading->postUnread();
+                       else if (post)
+                           reading->post(report->text());
+                   }(m_report, m_reading, std::move(steps), posting));
 }
 
 void ReportControls::sync() {

@@ -20,6 +20,8 @@ public:
     ReportControls(const ToolContext& context, const QString& filePrefix, QWidget* page);
 
     CommandReport& report() const { return *m_report; }
+    // The report for a page's own task on it (PageTask), which holds a share to its end.
+    const std::shared_ptr<CommandReport>& sharedReport() const { return m_report; }
     StatusReading& statusReading() const { return *m_reading; }
 
     // A read button; the tinted one reads "Reading…" while the report runs.

@@ -7,9 +7,9 @@
 #include "look/ToneLabel.h"
 #include "model/ConfigDict.h"
 #include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 
 TicketsPage::TicketsPage(const ToolContext& context, QWidget* parent)
     : ToolPage(context, nullptr, parent),
@@ -78,22 +78,25 @@ std::optional<QStringList> TicketsPage::realmNames(const QByteArray& json) {
 }
 
 void TicketsPage::realmDetails() {
-    QPointer<TicketsPage> self(this);
-    [](QPointer<TicketsPage> page, CommandRunner* runner) -> QCoro::Task<void> {
-        const QStringList args{QStringLiteral("-l"), QStringLiteral("-j")};
-        const ShellResult listing = co_await runner->run(QStringLiteral("/usr/bin/app-sso"), args);
-        if (!page)
-            co_return;
-        const std::optional<QStringList> names = realmNames(listing.out.toUtf8());
-        if (!names) {
-            page->m_controls->report().setText(QStringLiteral("No SSO realms configured."));
-            co_return;
-        }
-        QList<CommandReport::Step> steps;
-        for (const QString& name : *names)
-            steps.append({QStringLiteral("Realm ") + name,
-                          QStringLiteral("/usr/bin/app-sso"),
-                          {QStringLiteral("-i"), name, QStringLiteral("-v")}});
-        page->m_controls->run(steps);
-    }(self, &m_runner);
+    if (m_controls->report().running())
+        return;
+    // The report is held to the end, so details that come after the page closed land in it unseen.
+    PageTask::keep(m_controls->sharedReport(),
+                   [](std::shared_ptr<CommandReport> report, CommandRunner* runner) -> QCoro::Task<void> {
+                       const QStringList args{QStringLiteral("-l"), QStringLiteral("-j")};
+                       const ShellResult listing =
+                           co_await runner->run(QStringLiteral("/usr/bin/app-sso"), args);
+                       const std::optional<QStringList> names = realmNames(listing.out.toUtf8());
+                       if (!names) {
+                           report->setText(QStringLiteral("No SSO realms configured."));
+                           co_return;
+                       }
+                       QList<CommandReport::Step> steps;
+                       for (const QString& name : *names)
+                           steps.append({QStringLiteral("Realm ") + name,
+                                         QStringLiteral("/usr/bin/app-sso"),
+                                         {QStringLiteral("-i"), name, QStringLiteral("-v")}});
+                       if (!report->running()) // a read started meanwhile has the report
+                           co_await report->run(steps);
+                   }(m_controls->sharedReport(), &m_runner));
 }

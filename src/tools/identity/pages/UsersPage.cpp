@@ -205,14 +205,7 @@ void UsersPage::runAction() {
     if (!m_state->action())
         return;
     const Action action = *m_state->action();
-    std::shared_ptr<UsersActions> state = m_state;
-    [](std::shared_ptr<UsersActions> s, Action a) -> QCoro::Task<void> {
-        try {
-            co_await s->run(a);
-        } catch (const UserFacingError& error) {
-            s->setOutput(error.message());
-        }
-    }(state, action);
+    PageTask::run(m_state, &UsersActions::run, action);
 }
 
 void UsersPage::sync() {

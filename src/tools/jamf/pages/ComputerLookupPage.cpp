@@ -86,11 +86,6 @@ Card* namesCard(const QString& title, const QStringList& names) {
     return card;
 }
 
-template <typename Action>
-QCoro::Task<void> act(std::shared_ptr<ComputerLookup> lookup, Action action, ComputerHit hit) {
-    co_await ((*lookup).*action)(std::move(hit));
-}
-
 } // namespace
 
 ComputerLookupPage::ComputerLookupPage(const ToolContext& context, QWidget* parent)
@@ -209,7 +204,7 @@ void ComputerLookupPage::rebuildHits() {
     card->body()->setSpacing(4);
     for (const ComputerHit& hit : hits)
         card->addContent(new HitRow(hit, m_lookup->selected() == hit,
-                                    [this, hit] { act(m_lookup, &ComputerLookup::open, hit); }));
+                                    [this, hit] { PageTask::run(m_lookup, &ComputerLookup::open, hit); }));
     m_hitRows->addWidget(card);
 }
 
@@ -233,10 +228,11 @@ void ComputerLookupPage::rebuildDetail() {
     blank->setToolTip(QStringLiteral(
         "Asks Apple to wake this computer so it checks in with Jamf now. Changes nothing on the Mac."));
     connect(blank, &QPushButton::clicked, this,
-            [this, hit] { act(m_lookup, &ComputerLookup::blankPush, hit); });
+            [this, hit] { PageTask::run(m_lookup, &ComputerLookup::blankPush, hit); });
     actions->addWidget(blank);
-    auto* redeploy = new ConfirmButton(QStringLiteral("Redeploy Framework"), Tokens::warning(),
-                                       [this, hit] { act(m_lookup, &ComputerLookup::redeploy, hit); });
+    auto* redeploy = new ConfirmButton(QStringLiteral("Redeploy Framework"), Tokens::warning(), [this, hit] {
+        PageTask::run(m_lookup, &ComputerLookup::redeploy, hit);
+    });
     redeploy->setObjectName(QStringLiteral("lookup.redeploy"));
     redeploy->setToolTip(
         QStringLiteral("Reinstalls the Jamf management framework on this computer. Use it when the "

@@ -1,6 +1,6 @@
 #include "tools/jamf/pages/ComputerSecretsCard.h"
 
-#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/ComputerSecrets.h"
 
 #include "look/ConfirmButton.h"
 #include "look/Divider.h"
@@ -39,12 +39,6 @@ protected:
         ToneLabel::paintEvent(event);
     }
 };
-
-// Holds its own share of the state, so a reveal that ends after the card has gone
-// writes into nothing shown.
-QCoro::Task<void> reveal(std::shared_ptr<ComputerSecrets> secrets, JamfSecrets::LapsAccount account) {
-    co_await secrets->showPassword(std::move(account));
-}
 
 QString capitalised(const QString& text) {
     QStringList words = text.split(QLatin1Char(' '));
@@ -139,7 +133,7 @@ void ComputerSecretsCard::sync() {
         user->setTextFormat(Qt::PlainText);
         user->setFont(Tokens::field());
         row->addWidget(user, 0, Qt::AlignVCenter);
-        row->addWidget(new KindBadge(JamfSecrets::sourceLabel(account.source), QStringLiteral("#8E8E93")), 0,
+        row->addWidget(new KindBadge(JamfSecrets::sourceLabel(account.source), Tokens::systemGray()), 0,
                        Qt::AlignVCenter);
         row->addStretch(1);
         const bool revealed = s.shownPassword() && s.shownPassword()->account == account.id();
@@ -149,8 +143,10 @@ void ComputerSecretsCard::sync() {
             connect(hide, &QPushButton::clicked, this, [this] { m_secrets->hidePassword(); });
             row->addWidget(hide, 0, Qt::AlignVCenter);
         } else {
-            auto* show = new ConfirmButton(QStringLiteral("Show Password"), Tokens::warning(),
-                                           [this, account] { reveal(m_secrets, account); });
+            auto* show =
+                new ConfirmButton(QStringLiteral("Show Password"), Tokens::warning(), [this, account] {
+                    PageTask::run(m_secrets, &ComputerSecrets::showPassword, account);
+                });
             show->setObjectName(QStringLiteral("secrets.showPassword"));
             show->setToolTip(
                 QStringLiteral("Shows this account's current password. Jamf Pro then rotates it after "

@@ -13,6 +13,7 @@
 #include "services/JamfProConnections.h"
 #include "toolkit/FilePanels.h"
 #include "toolkit/OutputBox.h"
+#include "toolkit/PageTask.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -25,7 +26,8 @@ QString logFileName() {
            QStringLiteral(".txt");
 }
 
-// Holds its own shares, so a batch runs to its end after the page has gone.
+// Holds the connection's share; the page's task holds the batch's, so a batch runs to
+// its end after the page has gone.
 QCoro::Task<void> runBatch(std::shared_ptr<IconBatch> batch, std::shared_ptr<IconConnection> connection) {
     QCoro::Task<void> running = batch->run([connection] { return connection->client(); });
     co_await std::move(running);
@@ -107,7 +109,7 @@ bool IconUploaderPage::canRun() const {
 
 void IconUploaderPage::upload() {
     if (canRun())
-        runBatch(m_batch, m_connection);
+        PageTask::keep(m_batch, runBatch(m_batch, m_connection));
 }
 
 void IconUploaderPage::sync() {

@@ -100,7 +100,8 @@ LogCollectorPage::LogCollectorPage(const ToolContext& context, std::shared_ptr<L
     divider->setFrameShape(QFrame::NoFrame);
     divider->setFixedHeight(1);
     // A hairline that reads as the separator colour on light and dark cards alike.
-    divider->setStyleSheet(QStringLiteral("background-color: rgba(128, 128, 128, 60);"));
+    divider->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(Tokens::css(Tokens::neutralHairline())));
     contents->addContent(divider);
 
     const QList<VendorLogs::Vendor>& found = m_collector->detected();

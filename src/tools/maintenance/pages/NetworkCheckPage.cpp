@@ -40,8 +40,8 @@ QWidget* pendingMark() {
 QWidget* settledMark(const NetworkProbe::Outcome& outcome) {
     auto* badge = outcome.ok
                       ? new KindBadge(NetworkCheck::milliseconds(outcome.seconds) + QStringLiteral(" ms"),
-                                      QStringLiteral("#34C759"))
-                      : new KindBadge(QStringLiteral("Failed"), QStringLiteral("#FF3B30"));
+                                      Tokens::success())
+                      : new KindBadge(QStringLiteral("Failed"), Tokens::error());
     badge->setObjectName(QStringLiteral("network.badge"));
     return badge;
 }
@@ -148,7 +148,8 @@ void NetworkCheckPage::rebuildRows() {
         divider->setFrameShape(QFrame::NoFrame);
         divider->setFixedHeight(1);
         // A hairline that reads as the separator colour on light and dark cards alike.
-        divider->setStyleSheet(QStringLiteral("background-color: rgba(128, 128, 128, 60);"));
+        divider->setStyleSheet(
+            QStringLiteral("background-color: %1;").arg(Tokens::css(Tokens::neutralHairline())));
         m_rows->addWidget(divider);
     }
     m_results->setVisible(!targets.isEmpty());

@@ -57,6 +57,10 @@ public:
     // Newest first: a server without one answers its router's 404, and the next is asked.
     static constexpr int fileVaultVersions[] = {4, 3, 1};
 
+    // Ends the work a failure escaped from (a page's task), with `failure` shown where
+    // this state's outcome is and nothing left busy.
+    void workFailed(const QString& failure);
+
 signals:
     void changed();
 

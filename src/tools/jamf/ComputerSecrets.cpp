@@ -1,4 +1,4 @@
-#include "tools/jamf/pages/ComputerSecrets.h"
+#include "tools/jamf/ComputerSecrets.h"
 
 #include "model/Scheduler.h"
 #include "services/JamfProClient.h"
@@ -189,5 +189,10 @@ void ComputerSecrets::hideRecoveryKey() {
 
 void ComputerSecrets::markCopied(const QString& label) {
     m_copied = label;
+    emit changed();
+}
+
+void ComputerSecrets::workFailed(const QString& failure) {
+    m_note = failure;
     emit changed();
 }
