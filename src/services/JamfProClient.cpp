@@ -291,18 +291,20 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         throw JamfProError::transport(QStringLiteral("Operation canceled"));
     const Bounds bounds = given.value_or(apiBounds());
     request.setTransferTimeout(bounds.idleMs + backstopMs);
+    ReplyLimits::bufferSockets(*session);
     QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
                               : session->sendCustomRequest(request, method);
+    // The body is taken as it comes, so an endless, silent or trickling answer is cut
+    // off instead of being held whole. Qt's network thread stops reading the socket while
+    // a read buffer's worth waits here, so the answer comes in no faster than it is taken
+    // and a cut leaves no backlog behind it; the cut aborts at once. A request without a
+    // body is already on its way: its network thread is told before anything else.
+    ReplyLimits::bufferReads(raw, readBufferBytes);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         raw, [](QNetworkReply* r) { r->deleteLater(); });
     if (group)
         group->track(raw);
 
-    // The body is taken as it comes, so an endless, silent or trickling answer is cut
-    // off instead of being held whole. Qt's network thread stops reading the socket while
-    // a read buffer's worth waits here, so the answer comes in no faster than it is taken
-    // and a cut leaves no backlog behind it; the cut aborts at once.
-    ReplyLimits::bufferReads(raw, readBufferBytes);
     const auto state = std::make_shared<ReadState>();
     auto* idle = new QTimer(raw);
     idle->setSingleShot(true);

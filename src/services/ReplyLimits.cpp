@@ -1,19 +1,53 @@
 #include "ReplyLimits.h"
 
 #include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
 namespace ReplyLimits {
 
+namespace {
+
+// Names the application's proxy (none, unless one was set) for every request, which Qt
+// then applies on the socket: a request with any proxy named goes through a buffered
+// socket, read a buffer at a time between turns of the network thread's event loop.
+class SocketProxy : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override {
+        return {QNetworkProxy(QNetworkProxy::DefaultProxy)};
+    }
+};
+
+} // namespace
+
+void bufferSockets(QNetworkAccessManager& session) {
+    if (!session.proxyFactory())
+        session.setProxyFactory(new SocketProxy);
+}
+
 void bufferReads(QNetworkReply* reply, qint64 bytes) {
-    // A request without a body has started by now and hears the size at once; one with a
-    // body starts on the next turn of the event loop and would miss it, so it is told again
-    // right after it started (the calls are queued in order).
-    reply->setReadBufferSize(bytes);
-    QMetaObject::invokeMethod(
-        reply, [reply, bytes] { reply->setReadBufferSize(bytes); }, Qt::QueuedConnection);
+    // Qt's network thread hears the size only once the request has started there, and
+    // reads without a bound until then (a buffered socket's worth per turn of its event
+    // loop, see bufferSockets). A request without a body has started by now. One with a
+    // body starts on the next turn of the event loop (the calls are queued in order); its
+    // first bytes wait for the body, which Qt takes from this thread after the size.
+    const auto tell = [reply, bytes] { reply->setReadBufferSize(bytes); };
+    tell();
+    QMetaObject::invokeMethod(reply, tell, Qt::QueuedConnection);
+    // A redirect starts the request anew on a later turn: once it is followed (at once,
+    // or on the turn after a redirect the caller allows), and on the turn after that.
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, tell] {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply, tell] {
+                tell();
+                QMetaObject::invokeMethod(reply, tell, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void holdTo(QNetworkReply* reply, qint64 maxBytes, int deadlineMs) {

@@ -6,13 +6,19 @@
 #include "services/ReplyLimits.h"
 #include "support/FloodServer.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -111,6 +117,115 @@ TEST(ReplyBounds, AnAnswerFarPastItsBoundIsCutWithinAFewMegabytesOfIt) {
             if (peakShowsTheReading) {
                 EXPECT_LT(peak.growth(), 2 * bound + readAhead);
             }
+        }
+    }
+}
+
+// A flood server in a process of its own (flood_process): it writes whenever the kernel
+// takes its bytes, whatever this process is doing.
+class FloodProcess {
+public:
+    FloodProcess(const char* body, qint64 total, const QStringList& tokenPaths) {
+        m_process.setProgram(QStringLiteral(FLOOD_PROCESS));
+        m_process.setArguments(
+            QStringList{QStringLiteral("serve"), QString::fromLatin1(body), QString::number(total)} +
+            tokenPaths);
+        m_process.start();
+        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000))
+            m_port = m_process.readLine().trimmed().toInt();
+    }
+    ~FloodProcess() {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    bool ready() const { return m_port > 0; }
+    QString baseURL() const { return QStringLiteral("http://127.0.0.1:") + QString::number(m_port); }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A busy machine, made small: every thread of this process is held to one processor,
+// and `spinners` processes keep that processor busy too. The client's threads then wait
+// for it in turns, as on a machine whose every core is busy, while the server (free to
+// take any processor) keeps writing.
+class Load {
+public:
+    explicit Load(int spinners) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        int cpu = CPU_SETSIZE - 1;
+        while (cpu > 0 && !CPU_ISSET(cpu, &allowed))
+            --cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        for (const QString& task : tasks())
+            sched_setaffinity(task.toInt(), sizeof one, &one);
+        m_all = allowed;
+        for (int i = 0; i < spinners; ++i) {
+            auto spinner = std::make_unique<QProcess>();
+            spinner->start(QStringLiteral(FLOOD_PROCESS), {QStringLiteral("spin")});
+            spinner->waitForStarted(10000);
+            m_spinners.push_back(std::move(spinner));
+        }
+    }
+    ~Load() {
+        for (auto& spinner : m_spinners) {
+            spinner->kill();
+            spinner->waitForFinished(10000);
+        }
+        // Threads started meanwhile took the one processor from their parent.
+        for (const QString& task : tasks())
+            sched_setaffinity(task.toInt(), sizeof m_all, &m_all);
+    }
+
+private:
+    static QStringList tasks() {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    cpu_set_t m_all;
+    std::vector<std::unique_ptr<QProcess>> m_spinners;
+};
+
+// The same endless answer from a server in another process, while this process waits for
+// its processor: however the client's threads are scheduled, what it holds stays near
+// the bound. (A server in this process sends only as fast as the process lets it.)
+TEST(ReplyBounds, AnAnswerFromABusyMachinesOtherProcessIsCutNearItsBound) {
+    if (!peakShowsTheReading)
+        GTEST_SKIP() << "the peak does not show the reading under AddressSanitizer";
+    const qint64 total = 384 * MiB;
+    const qint64 readAhead = 8 * MiB;
+    const int tries = 6;
+    {
+        FloodServer warmUp(FloodServer::Body::closeDelimited, 1024, {QStringLiteral("/api/v1/oauth/token")});
+        for (const ClientPath& path : clientPaths())
+            path.request(warmUp.baseURL());
+    }
+    Load load(2);
+    for (const char* body : {"chunked", "close", "moved-chunked", "moved-close"}) {
+        for (const ClientPath& path : clientPaths()) {
+            SCOPED_TRACE(std::string(path.name) + ", " + body);
+            const qint64 bound =
+                path.image ? JamfProClient::limits().imageBytes : JamfProClient::limits().apiBytes;
+            const QString expected = path.service + QStringLiteral("'s answer is larger than ") +
+                                     QString::number(bound / MiB) + QStringLiteral(" MB.");
+            qint64 worst = 0;
+            int over = 0;
+            for (int attempt = 0; attempt < tries; ++attempt) {
+                FloodProcess server(body, total, path.tokenPaths);
+                ASSERT_TRUE(server.ready());
+                PeakMemory peak;
+                EXPECT_EQ(path.request(server.baseURL()).toStdString(), expected.toStdString());
+                worst = std::max(worst, peak.growth());
+                over += peak.growth() >= 2 * bound + readAhead;
+            }
+            std::printf("%s, %s: worst growth %lld MB, %d of %d over\n", path.name, body, worst / MiB, over,
+                        tries);
+            EXPECT_EQ(over, 0) << "worst growth " << worst / MiB << " MB";
         }
     }
 }
