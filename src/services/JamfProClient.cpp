@@ -34,6 +34,10 @@ QString megabytes(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 4);
 }
 
+QString kilobytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1024.0, 'g', 4);
+}
+
 QString seconds(int ms) {
     return QString::number(ms / 1000.0);
 }
@@ -42,7 +46,7 @@ QString seconds(int ms) {
 constexpr qint64 readBufferBytes = 1024 * 1024;
 
 // What ended a read before its reply finished by itself.
-enum class Cut { none, tooLarge, stalled, overdue };
+enum class Cut { none, tooLarge, stalled, tooSlow };
 
 // Resumes the awaiting coroutine on the turn of the event loop after the reply
 // finished, never inside the reply's own signal: an abort finishes a reply at once,
@@ -166,13 +170,13 @@ JamfProClient::Limits& JamfProClient::limits() {
 }
 
 JamfProClient::Bounds JamfProClient::apiBounds() {
-    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs, limits().deadlineMs};
+    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs, limits().pace};
 }
 
 JamfProClient::Bounds JamfProClient::imageBounds() {
     // A download sets no time-out of its own: the session's applies.
     return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs),
-            limits().deadlineMs};
+            limits().pace};
 }
 
 QNetworkAccessManager& JamfProClient::sharedSession() {
@@ -309,9 +313,6 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
     auto* idle = new QTimer(raw);
     idle->setSingleShot(true);
     idle->setInterval(bounds.idleMs);
-    auto* deadline = new QTimer(raw);
-    deadline->setSingleShot(true);
-    deadline->setInterval(bounds.deadlineMs);
     const auto cut = [raw, state](Cut why) {
         if (state->cut != Cut::none)
             return;
@@ -319,7 +320,9 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         raw->abort();
     };
     QObject::connect(idle, &QTimer::timeout, raw, [cut] { cut(Cut::stalled); });
-    QObject::connect(deadline, &QTimer::timeout, raw, [cut] { cut(Cut::overdue); });
+    ReplyLimits::keepPace(
+        raw, bounds.pace, [raw, state] { return state->body.size() + raw->bytesAvailable(); },
+        [cut] { cut(Cut::tooSlow); });
     QObject::connect(raw, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, state, idle, cut, bounds] {
         if (state->cut != Cut::none)
@@ -332,10 +335,8 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         state->body += raw->readAll();
     });
     idle->start();
-    deadline->start();
     co_await FinishedLater{raw};
     idle->stop();
-    deadline->stop();
 
     if (state->cut == Cut::none)
         state->body += raw->readAll();
@@ -345,9 +346,11 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
     if (state->cut == Cut::stalled)
         throw JamfProError::transport(bounds.service + QStringLiteral(" stopped answering (no data for ") +
                                       seconds(bounds.idleMs) + QStringLiteral(" s)."));
-    if (state->cut == Cut::overdue)
-        throw JamfProError::transport(bounds.service + QStringLiteral(" did not finish answering within ") +
-                                      seconds(bounds.deadlineMs) + QStringLiteral(" s."));
+    if (state->cut == Cut::tooSlow)
+        throw JamfProError::transport(bounds.service +
+                                      QStringLiteral(" is answering too slowly (less than ") +
+                                      kilobytes(bounds.pace.windowBytes) + QStringLiteral(" KB in ") +
+                                      seconds(bounds.pace.windowMs) + QStringLiteral(" s)."));
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -21,9 +23,22 @@ void bufferSockets(QNetworkAccessManager& session);
 // redirect, which Qt starts afresh without the size.
 void bufferReads(QNetworkReply* reply, qint64 bytes);
 
-// For an answer read whole once it finishes (a picture): at most `maxBytes` are held, the
-// reply is aborted as soon as more wait or more are announced, and when `deadlineMs`
-// passes before it finished, however steadily it came.
-void holdTo(QNetworkReply* reply, qint64 maxBytes, int deadlineMs);
+// The slowest an answer may come once its first byte is in: every `windowMs` bring at
+// least `windowBytes`. A steady answer finishes however long it is; one that trickles
+// or keeps stalling is cut one window after its first byte at the latest.
+struct Pace {
+    int windowMs = 0;
+    qint64 windowBytes = 0;
+};
+
+// Calls `tooSlow` once when the answer of `reply` comes slower than `pace`; `received`
+// tells how many of its bytes have come so far. Stops when the reply finishes.
+void keepPace(QNetworkReply* reply, Pace pace, std::function<qint64()> received,
+              std::function<void()> tooSlow);
+
+// For an answer read whole once it finishes (a picture): at most `maxBytes` are held, and
+// the reply is aborted as soon as more wait or more are announced, or when it comes
+// slower than `pace`.
+void holdTo(QNetworkReply* reply, qint64 maxBytes, Pace pace);
 
 } // namespace ReplyLimits

@@ -230,46 +230,80 @@ TEST(ReplyBounds, AnAnswerFromABusyMachinesOtherProcessIsCutNearItsBound) {
     }
 }
 
-// An answer that keeps coming, one byte at a time, never looks silent; the request's
-// deadline ends it all the same, with a message that says so.
-TEST(ReplyBounds, ATrickleIsCutAtTheRequestsDeadline) {
+// Once an answer began, every window must bring its share. A steady answer finishes
+// however long it takes, longer than any fixed deadline of that length would allow; a
+// trickle never looks silent, yet is cut one window after its first byte, with a message
+// that says so.
+TEST(ReplyBounds, ASteadyAnswerFinishesAndATrickleIsCutForItsPace) {
     const JamfProClient::Limits saved = JamfProClient::limits();
     JamfProClient::limits().idleMs = 60'000;
-    JamfProClient::limits().deadlineMs = 1'000;
-    for (const ClientPath& path : clientPaths()) {
-        SCOPED_TRACE(path.name);
-        // 60 bytes, one every 100 ms: it would end by itself only well after the deadline.
-        FloodServer server(FloodServer::Body::trickle, 60, path.tokenPaths, 100);
-        EXPECT_EQ(path.request(server.baseURL()).toStdString(),
-                  (path.service + QStringLiteral(" did not finish answering within 1 s.")).toStdString());
-        EXPECT_LT(server.bodyBytesSent(), 60);
+    JamfProClient::limits().pace = {1'000, 8 * 1024};
+    const struct {
+        const char* name;
+        qint64 total;
+        int everyMs;
+        int bytes;
+        bool cut;
+    } cases[] = {
+        // 40 KB/s, five times the pace, for about three windows.
+        {"steady", 120 * 1024, 50, 2 * 1024, false},
+        // A byte every 70 ms: it would end by itself only after seven windows.
+        {"trickle", 100, 70, 1, true},
+    };
+    for (const auto& c : cases) {
+        for (const ClientPath& path : clientPaths()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + path.name);
+            FloodServer server(FloodServer::Body::trickle, c.total, path.tokenPaths, c.everyMs, c.bytes);
+            const QString message = path.request(server.baseURL());
+            const QString tooSlow =
+                path.service + QStringLiteral(" is answering too slowly (less than 8 KB in 1 s).");
+            if (c.cut) {
+                EXPECT_EQ(message.toStdString(), tooSlow.toStdString());
+                EXPECT_LT(server.bodyBytesSent(), c.total);
+            } else {
+                // The blanks are no token and no JSON; what matters is that all of them came.
+                EXPECT_NE(message.toStdString(), tooSlow.toStdString());
+                EXPECT_FALSE(message.contains(QStringLiteral("stopped answering"))) << message.toStdString();
+                EXPECT_EQ(server.bodyBytesSent(), c.total);
+            }
+        }
     }
     JamfProClient::limits() = saved;
 }
 
 // A reply read whole once it finishes (the editor's pictures) is held to its cap and its
-// deadline alike: an endless answer is aborted past the cap, a trickle at the deadline.
-TEST(ReplyBounds, AHeldReplyEndsAtItsCapOrItsDeadline) {
+// pace alike: an endless answer is aborted past the cap, a trickle for its pace, and a
+// steady answer within the cap is read whole.
+TEST(ReplyBounds, AHeldReplyEndsAtItsCapOrForItsPace) {
     QNetworkAccessManager network;
     const struct {
         FloodServer::Body body;
         qint64 total;
+        int everyMs;
+        int bytes;
+        bool aborted;
     } cases[] = {
-        {FloodServer::Body::chunked, 384 * MiB},
-        {FloodServer::Body::closeDelimited, 384 * MiB},
-        {FloodServer::Body::trickle, 60}, // one byte every 100 ms
+        {FloodServer::Body::chunked, 384 * MiB, 0, 1, true},
+        {FloodServer::Body::closeDelimited, 384 * MiB, 0, 1, true},
+        {FloodServer::Body::trickle, 60, 100, 1, true},                // a byte every 100 ms
+        {FloodServer::Body::trickle, 120 * 1024, 50, 2 * 1024, false}, // 40 KB/s for three windows
     };
     for (const auto& c : cases) {
-        FloodServer server(c.body, c.total, {}, 100);
+        FloodServer server(c.body, c.total, {}, c.everyMs, c.bytes);
         QNetworkReply* reply =
             network.get(QNetworkRequest(QUrl(server.baseURL() + QStringLiteral("/icon.png"))));
-        ReplyLimits::holdTo(reply, 4 * MiB, 1'000);
+        ReplyLimits::holdTo(reply, 4 * MiB, {1'000, 8 * 1024});
         QSignalSpy finished(reply, &QNetworkReply::finished);
         ASSERT_TRUE(finished.wait(30000));
-        EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
-        EXPECT_LT(server.bodyBytesSent(), c.body == FloodServer::Body::trickle
-                                              ? 60
-                                              : 4 * MiB + 8 * MiB + FloodServer::socketBuffers());
+        if (c.aborted) {
+            EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+            EXPECT_LT(server.bodyBytesSent(), c.body == FloodServer::Body::trickle
+                                                  ? c.total
+                                                  : 4 * MiB + 8 * MiB + FloodServer::socketBuffers());
+        } else {
+            EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+            EXPECT_EQ(reply->readAll().size(), c.total);
+        }
         delete reply;
     }
 }

@@ -4,6 +4,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "platform/ImageDecoder.h"
+#include "services/JamfProClient.h"
 #include "services/ReplyLimits.h"
 
 #include <QEvent>
@@ -91,7 +92,7 @@ void RemoteImageView::setAddress(const QString& address) {
         else
             reply->abort();
     });
-    ReplyLimits::holdTo(reply, maxBytes, deadlineMs);
+    ReplyLimits::holdTo(reply, maxBytes, JamfProClient::limits().pace);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
     setPhase(Phase::loading);
 }
