@@ -34,6 +34,10 @@ QString megabytes(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 4);
 }
 
+QString kilobytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1024.0, 'g', 4);
+}
+
 QString seconds(int ms) {
     return QString::number(ms / 1000.0);
 }
@@ -42,7 +46,7 @@ QString seconds(int ms) {
 constexpr qint64 readBufferBytes = 1024 * 1024;
 
 // What ended a read before its reply finished by itself.
-enum class Cut { none, tooLarge, stalled, overdue };
+enum class Cut { none, tooLarge, stalled, tooSlow };
 
 // Resumes the awaiting coroutine on the turn of the event loop after the reply
 // finished, never inside the reply's own signal: an abort finishes a reply at once,
@@ -175,13 +179,13 @@ JamfProClient::Limits& JamfProClient::limits() {
 }
 
 JamfProClient::Bounds JamfProClient::apiBounds() {
-    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs, limits().deadlineMs};
+    return {QStringLiteral("Jamf Pro"), limits().apiBytes, limits().idleMs, limits().pace};
 }
 
 JamfProClient::Bounds JamfProClient::imageBounds() {
     // A download sets no time-out of its own: the session's applies.
     return {QStringLiteral("Jamf Pro"), limits().imageBytes, std::min(limits().idleMs, sessionTimeoutMs),
-            limits().deadlineMs};
+            limits().pace};
 }
 
 QNetworkAccessManager& JamfProClient::sharedSession() {
@@ -311,25 +315,24 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         throw JamfProError::transport(QStringLiteral("Operation canceled"));
     const Bounds bounds = given.value_or(apiBounds());
     request.setTransferTimeout(bounds.idleMs + backstopMs);
+    ReplyLimits::bufferSockets(*session);
     QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
                               : session->sendCustomRequest(request, method);
+    // The body is taken as it comes, so an endless, silent or trickling answer is cut
+    // off instead of being held whole. Qt's network thread stops reading the socket while
+    // a read buffer's worth waits here, so the answer comes in no faster than it is taken
+    // and a cut leaves no backlog behind it; the cut aborts at once. A request without a
+    // body is already on its way: its network thread is told before anything else.
+    ReplyLimits::bufferReads(raw, readBufferBytes);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         raw, [](QNetworkReply* r) { r->deleteLater(); });
     if (group)
         group->track(raw);
 
-    // The body is taken as it comes, so an endless, silent or trickling answer is cut
-    // off instead of being held whole. Qt's network thread stops reading the socket while
-    // a read buffer's worth waits here, so the answer comes in no faster than it is taken
-    // and a cut leaves no backlog behind it; the cut aborts at once.
-    ReplyLimits::bufferReads(raw, readBufferBytes);
     const auto state = std::make_shared<ReadState>();
     auto* idle = new QTimer(raw);
     idle->setSingleShot(true);
     idle->setInterval(bounds.idleMs);
-    auto* deadline = new QTimer(raw);
-    deadline->setSingleShot(true);
-    deadline->setInterval(bounds.deadlineMs);
     const auto cut = [raw, state](Cut why) {
         if (state->cut != Cut::none)
             return;
@@ -337,7 +340,9 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         raw->abort();
     };
     QObject::connect(idle, &QTimer::timeout, raw, [cut] { cut(Cut::stalled); });
-    QObject::connect(deadline, &QTimer::timeout, raw, [cut] { cut(Cut::overdue); });
+    ReplyLimits::keepPace(
+        raw, bounds.pace, [raw, state] { return state->body.size() + raw->bytesAvailable(); },
+        [cut] { cut(Cut::tooSlow); });
     QObject::connect(raw, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, state, idle, cut, bounds] {
         if (state->cut != Cut::none)
@@ -350,10 +355,8 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         state->body += raw->readAll();
     });
     idle->start();
-    deadline->start();
     co_await FinishedLater{raw};
     idle->stop();
-    deadline->stop();
 
     if (state->cut == Cut::none)
         state->body += raw->readAll();
@@ -363,9 +366,11 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
     if (state->cut == Cut::stalled)
         throw JamfProError::transport(bounds.service + QStringLiteral(" stopped answering (no data for ") +
                                       seconds(bounds.idleMs) + QStringLiteral(" s)."));
-    if (state->cut == Cut::overdue)
-        throw JamfProError::transport(bounds.service + QStringLiteral(" did not finish answering within ") +
-                                      seconds(bounds.deadlineMs) + QStringLiteral(" s."));
+    if (state->cut == Cut::tooSlow)
+        throw JamfProError::transport(bounds.service +
+                                      QStringLiteral(" is answering too slowly (less than ") +
+                                      kilobytes(bounds.pace.windowBytes) + QStringLiteral(" KB in ") +
+                                      seconds(bounds.pace.windowMs) + QStringLiteral(" s)."));
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {

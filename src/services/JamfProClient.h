@@ -5,6 +5,7 @@
 #include "services/IconReference.h"
 #include "services/JamfProError.h"
 #include "services/PolicyTrigger.h"
+#include "services/ReplyLimits.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -54,19 +55,21 @@ public:
     };
 
     // How much of one answer is read, how long a silent answer is waited for and how
-    // long the whole request may take.
+    // slowly its bytes may come.
     struct Bounds {
         QString service; // who the messages name: "Jamf Pro"
         qint64 maxBytes = 0;
         int idleMs = 0;
-        int deadlineMs = 0;
+        ReplyLimits::Pace pace;
     };
     // The process-wide limits the bounds are made from (tests lower them).
     struct Limits {
         qint64 apiBytes = 32LL * 1024 * 1024;   // any API answer
         qint64 imageBytes = 64LL * 1024 * 1024; // an icon download
         int idleMs = 60'000;
-        int deadlineMs = 300'000; // the whole request, however steadily its answer comes
+        // Once an answer began, every minute brings at least 60 KB (1 KB/s): a slow but
+        // steady answer finishes however long it is, a trickle or a stall is cut.
+        ReplyLimits::Pace pace{60'000, 60 * 1024};
     };
     static Limits& limits();
     static Bounds apiBounds();
@@ -190,8 +193,8 @@ public:
     static bool safeForCredentials(const QUrl& url);
 
     // Sends one request and waits for the whole reply, within `bounds` (API answers
-    // unless given): an answer past its size, one silent for the idle time, one not
-    // finished by the deadline and one that breaks off before its length each fail with
+    // unless given): an answer past its size, one silent for the idle time, one that
+    // comes slower than its pace and one that breaks off before its length each fail with
     // a sentence naming the service. Past its size an answer is read no further.
     // A reply that is no HTTP response fails with "HTTP 0. No HTTP response from
     // Jamf Pro."; other transport failures carry the transport's own text.

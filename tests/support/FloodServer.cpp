@@ -26,8 +26,9 @@ qint64 statusKilobytes(const QByteArray& field) {
 
 } // namespace
 
-FloodServer::FloodServer(Body body, qint64 total, QStringList tokenPaths, int trickleMs)
-    : m_body(body), m_total(total), m_tokenPaths(std::move(tokenPaths)), m_trickleMs(trickleMs) {
+FloodServer::FloodServer(Body body, qint64 total, QStringList tokenPaths, int trickleMs, int trickleBytes)
+    : m_body(body), m_total(total), m_tokenPaths(std::move(tokenPaths)), m_trickleMs(trickleMs),
+      m_trickleBytes(trickleBytes) {
     m_context.moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(
@@ -103,9 +104,10 @@ void FloodServer::serve(QTcpSocket* socket) {
                 timer->stop();
                 return;
             }
-            guard->write(" ");
-            ++*sent;
-            ++m_sent;
+            const qint64 n = std::min<qint64>(m_trickleBytes, m_total - *sent);
+            guard->write(QByteArray(n, ' '));
+            *sent += n;
+            m_sent += n;
         });
         timer->start(m_trickleMs);
         return;

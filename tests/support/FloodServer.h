@@ -12,14 +12,15 @@ class QTcpServer;
 
 // A loopback HTTP server on a thread of its own whose answers are too much or too
 // slow: a chunked body or one without a length that runs to `total` bytes as fast as
-// the client takes it, or a trickle of one byte at a time. Running apart from the test's
+// the client takes it, or a trickle of a few bytes at a time (one unless told). Running apart from the test's
 // event loop, it writes whenever the socket lets it, so how much it got to send shows
 // how much the client read. Paths in `tokenPaths` get a well-formed token instead.
 class FloodServer {
 public:
     enum class Body { chunked, closeDelimited, trickle };
 
-    FloodServer(Body body, qint64 total, QStringList tokenPaths = {}, int trickleMs = 50);
+    FloodServer(Body body, qint64 total, QStringList tokenPaths = {}, int trickleMs = 50,
+                int trickleBytes = 1);
     ~FloodServer();
 
     QString baseURL() const;
@@ -37,6 +38,7 @@ private:
     qint64 m_total;
     QStringList m_tokenPaths;
     int m_trickleMs;
+    int m_trickleBytes;
     std::atomic<qint64> m_sent{0};
     QThread m_thread;
     QObject m_context; // lives on m_thread: what the server's work is queued to

@@ -4,6 +4,7 @@
 #include "look/Symbols.h"
 #include "look/Tokens.h"
 #include "platform/ImageDecoder.h"
+#include "services/JamfProClient.h"
 #include "services/ReplyLimits.h"
 
 #include <QEvent>
@@ -82,6 +83,7 @@ void RemoteImageView::setAddress(const QString& address) {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    ReplyLimits::bufferSockets(*m_network);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl& target) {
@@ -90,7 +92,7 @@ void RemoteImageView::setAddress(const QString& address) {
         else
             reply->abort();
     });
-    ReplyLimits::holdTo(reply, maxBytes, deadlineMs);
+    ReplyLimits::holdTo(reply, maxBytes, JamfProClient::limits().pace);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
     setPhase(Phase::loading);
 }

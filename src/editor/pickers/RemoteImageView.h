@@ -36,8 +36,7 @@ public:
     const QImage& image() const { return m_image; }
 
     static constexpr qint64 maxBytes = 16 * 1024 * 1024;
-    static constexpr int timeoutMs = 30000;    // without data
-    static constexpr int deadlineMs = 120'000; // the whole download
+    static constexpr int timeoutMs = 30000; // without data
     static constexpr int maxRedirects = 5;
     // Whether an address may be fetched at all: http or https with a host.
     static bool isFetchable(const QString& address);

@@ -1,6 +1,7 @@
 #include "RemoteImageCache.h"
 
 #include "platform/ImageDecoder.h"
+#include "services/JamfProClient.h"
 #include "services/ReplyLimits.h"
 
 #include <QNetworkAccessManager>
@@ -50,9 +51,10 @@ void RemoteImageCache::start(const QUrl& url, const QString& address) {
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
+    ReplyLimits::bufferSockets(*m_network);
     QNetworkReply* reply = m_network->get(request);
     m_replies.insert(address, reply);
-    ReplyLimits::holdTo(reply, maxBytes, deadlineMs);
+    ReplyLimits::holdTo(reply, maxBytes, JamfProClient::limits().pace);
     connect(reply, &QNetworkReply::finished, this, [this, address, reply] { complete(address, reply); });
 }
 

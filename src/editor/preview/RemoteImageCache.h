@@ -24,8 +24,7 @@ public:
     };
 
     static constexpr qint64 maxBytes = 16LL * 1024 * 1024;
-    static constexpr int timeoutMs = 20000;    // without data
-    static constexpr int deadlineMs = 120'000; // the whole download
+    static constexpr int timeoutMs = 20000; // without data
     static constexpr int capacity = 64;
 
     // The process-wide cache, made on first use on the GUI thread.
