@@ -30,7 +30,8 @@ public:
 
 } // namespace
 
-void bufferSockets(QNetworkAccessManager& session) {
+void bufferSockets(QNetworkAccessManager& session, QNetworkRequest& request) {
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!session.proxyFactory())
         session.setProxyFactory(new SocketProxy);
 }
