@@ -13,9 +13,9 @@
 
 #include "look/Eyebrow.h"
 #include "look/LookButton.h"
+#include "look/SelectableText.h"
 #include "look/Tokens.h"
 #include "look/ToneLabel.h"
-#include "look/WrappingLabel.h"
 #include "model/NamedColors.h"
 #include "model/ProjectModel.h"
 
@@ -224,8 +224,9 @@ void ActionEditor::buildKindFields() {
                                       [](bool) { return QColor(Qt::transparent); }, 6, block);
         auto* wellLayout = new QVBoxLayout(well);
         wellLayout->setContentsMargins(8, 6, 8, 6);
-        // A path is one long word: the preview breaks inside it rather than widen the editor.
-        m_preview = new WrappingLabel(QString(), Tokens::mono(), ToneLabel::secondary(), well);
+        // A path is one long word: the preview breaks inside it rather than widen the editor,
+        // and stays selectable so the command can be copied as it is.
+        m_preview = new SelectableText(Tokens::mono(), ToneLabel::secondary(), well);
         m_preview->setObjectName(QStringLiteral("action.commandPreview"));
         wellLayout->addWidget(m_preview);
         column->addWidget(well);

@@ -10,7 +10,7 @@
 
 class ProjectModel;
 class QVBoxLayout;
-class ToneLabel;
+class SelectableText;
 
 // The editor of one Setup Manager enrollment action (the element at `index`
 // of the "enrollmentActions" dictionaries): "‹ All sections", a header with the
@@ -55,5 +55,5 @@ private:
     std::optional<ActionKind> m_shownKind;
     QVBoxLayout* m_kindLayout;
     QWidget* m_kindFields = nullptr;
-    ToneLabel* m_preview = nullptr;
+    SelectableText* m_preview = nullptr;
 };

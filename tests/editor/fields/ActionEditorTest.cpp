@@ -4,11 +4,13 @@
 #include "editor/fields/ActionEditor.h"
 #include "editor/fields/ConfigNumberField.h"
 #include "look/FieldChrome.h"
+#include "look/SelectableText.h"
 
 #include "model/ActionKind.h"
 #include "model/UserFacingError.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -233,11 +235,31 @@ TEST_F(ActionEditors, CommandPreview) {
     EXPECT_EQ(ActionEditor::commandPreview({{"requiresRoot", true}}), "sudo ");
     setActions({{{"shell", "/bin/echo"}, {"requiresRoot", false}}});
     open();
-    auto* preview = editor->findChild<QLabel*>("action.commandPreview");
+    auto* preview = editor->findChild<SelectableText*>("action.commandPreview");
+    ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text(), "/bin/echo");
     find<QPushButton>(editor.get(), "add.+ Add argument")->click();
     type(find<FieldChrome>(editor.get(), "list.Arguments.0"), "hi");
     EXPECT_EQ(preview->text(), "/bin/echo hi");
+}
+
+// A long path is one word: the preview breaks inside it instead of widening the editor,
+// and what the user selects and copies is the command as it is, nothing added to break it.
+TEST_F(ActionEditors, ALongCommandWrapsAndIsCopiedAsItIs) {
+    const QString path = QStringLiteral("/Library/Management/Scripts/") + QString(120, QLatin1Char('x')) +
+                         QStringLiteral("/enroll.sh");
+    setActions({{{"shell", path}, {"arguments", ConfigArray{ConfigValue("--quiet")}}}});
+    open();
+    auto* preview = editor->findChild<SelectableText*>("action.commandPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    const int line = preview->fontMetrics().height();
+    EXPECT_LE(preview->minimumSizeHint().width(), 40);
+    EXPECT_GE(preview->heightForWidth(200), 3 * line);
+    EXPECT_LT(preview->heightForWidth(4000), 2 * line);
+    preview->selectAll();
+    preview->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), path + QStringLiteral(" --quiet"));
 }
 
 TEST_F(ActionEditors, PickedTriggerNamesAnUnnamedPolicy) {
