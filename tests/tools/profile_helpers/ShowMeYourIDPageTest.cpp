@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,9 @@ TEST_F(ShowMeYourIDPageTest, SavesA512PixelIconOnTheDesktopUnderASafeName) {
 
     page->setDesktopForTesting(dir.filePath("missing/Desktop"));
     click("showMeYourID.saveIcon");
-    EXPECT_EQ(page->message(), "Could not write to " + dir.filePath("missing/Desktop") + ".");
+    // The folder tried, and the system's reason.
+    EXPECT_EQ(page->message(),
+              "Could not write to " + dir.filePath("missing/Desktop") + ": " + std::strerror(ENOENT) + ".");
 }
 
 TEST(AppInspectorRequirement, AnAdHocCommentIsNoRequirement) {

@@ -284,8 +284,11 @@ void ShowMeYourIDPage::saveIcon() {
     }
     const QString name = safeName() + QStringLiteral(".png");
     // Atomic, so a failed write never leaves half an icon in place of an earlier one.
-    if (!Exporter::isPlainFileName(name) || WholeFile::save(QDir(*folder).filePath(name), *png)) {
-        setMessage(QStringLiteral("Could not write to ") + Exporter::placeName(*folder) + QLatin1Char('.'));
+    const std::optional<QString> failure = Exporter::isPlainFileName(name)
+                                               ? WholeFile::save(QDir(*folder).filePath(name), *png)
+                                               : QStringLiteral("“%1” is not a plain file name").arg(name);
+    if (failure) {
+        setMessage(QStringLiteral("Could not write to %1: %2.").arg(Exporter::placeName(*folder), *failure));
         return;
     }
     setMessage(QStringLiteral("Saved ") + name + QStringLiteral(" (512 x 512) to ") +
