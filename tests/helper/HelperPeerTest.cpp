@@ -687,7 +687,7 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &original, nullptr), 0);
     RawHelperClient after;
     ASSERT_TRUE(after.connect(helper.launcher.socketPath()));
-    EXPECT_EQ(after.version(), "1.8.6");
+    EXPECT_EQ(after.version(), "1.8.6") << helper.logText();
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << helper.logText();
     ::unlink(marker.c_str());
 
