@@ -34,7 +34,7 @@ qint64 shadowPixelCount = 0;
 // is only a strip: along a box's straight sides its shadow is the same all the way, so the
 // strip is stretched over the middle and a window of any length costs the pixels of its
 // ends only.
-constexpr int shadowSide = 1024;
+constexpr int shadowSide = 4096;
 
 // One run of a shadow image's pixels along a side and where it lands, in points.
 struct ShadowRun {
