@@ -10,6 +10,10 @@
 //   Start/projectHome/<actions> the same, to the home window, which no project holds back
 //   Start/edits/<actions>       the project window, then 1,000 keys typed into the Label field of
 //                               its first action, each to its next frame
+//   Start/hugeLabel             the project window of a project whose first action's label is
+//                               10 MB of words (a paste gone wrong), to its first frame
+//   Start/hugeChecklist         the project window of a Setup Checklist of 100,000 steps, shown,
+//                               to its first frame
 // Every case reports the program's peak resident memory (peakMB); the project cases also the
 // size of the file (fileBytes) and the time this process takes to decode it into a project
 // model (decodeMs), which the project window cannot start before.
@@ -105,6 +109,52 @@ const ProjectFile& projectFile(int actions) {
     std::sort(times.begin(), times.end());
     file.decodeMs = times[times.size() / 2];
     return made.emplace(actions, file).first->second;
+}
+
+// The projects a huge input makes: one action labelled with 10 MB of words, or a Setup
+// Checklist of 100,000 steps, the one shown.
+const ProjectFile& hugeProjectFile(const std::string& kind) {
+    static std::map<std::string, ProjectFile> made;
+    auto it = made.find(kind);
+    if (it != made.end())
+        return it->second;
+    ProjectModel source;
+    if (kind == "label") {
+        ConfigDict config = benchConfiguration(20).dict();
+        ConfigArray actions = config.value(QStringLiteral("enrollmentActions"))->array();
+        ConfigDict first = actions[0].dict();
+        first.insert(QStringLiteral("label"),
+                     ConfigValue(QStringLiteral("Install the app ").repeated(655'360)));
+        actions[0] = ConfigValue(first);
+        config.insert(QStringLiteral("enrollmentActions"), ConfigValue(actions));
+        source.setSetupManager(config);
+    } else {
+        ConfigArray steps;
+        steps.reserve(100'000);
+        for (int i = 0; i < 100'000; ++i)
+            steps.append(ConfigValue(ConfigDict{
+                {QStringLiteral("kind"), ConfigValue(QStringLiteral("message"))},
+                {QStringLiteral("identifier"), ConfigValue(QStringLiteral("step-%1").arg(i))},
+                {QStringLiteral("title"), ConfigValue(QStringLiteral("Step %1 of the long list").arg(i))},
+                {QStringLiteral("message"),
+                 ConfigValue(
+                     QStringLiteral("Read this before you go on to the next one, step %1.").arg(i))}}));
+        ConfigDict config;
+        config.insert(QStringLiteral("title"), ConfigValue(QStringLiteral("A long checklist")));
+        config.insert(QStringLiteral("steps"), ConfigValue(steps));
+        source.setSetupChecklist(config);
+        source.setActiveTab(ProductTab::setupChecklist);
+    }
+    const QByteArray bytes = ProjectDocument::save(source);
+    ProjectFile file;
+    file.path = scratch() + "/huge-" + kind + ".plumora";
+    writeFile(file.path, bytes);
+    file.bytes = double(bytes.size());
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(ProjectDocument::open(bytes));
+    file.decodeMs = double(timer.nsecsElapsed()) / 1e6;
+    return made.emplace(kind, file).first->second;
 }
 
 struct Run {
@@ -242,6 +292,18 @@ void project(benchmark::State& state, const char* awaited, int edits) {
     state.counters["decodeMs"] = file.decodeMs;
 }
 
+// The project window of a huge input, to its first frame.
+void hugeProject(benchmark::State& state, const char* kind) {
+    const ProjectFile& file = hugeProjectFile(kind);
+    Run run = runOf(plumora(), homeFolder(std::string("huge-") + kind));
+    run.arguments = {file.path};
+    run.variables = {"TESSELLON_FIRST_FRAME_OF=project"};
+    run.timeoutSeconds = 300;
+    measure(state, run);
+    state.counters["fileBytes"] = file.bytes;
+    state.counters["decodeMs"] = file.decodeMs;
+}
+
 } // namespace
 
 BENCHMARK(home)->Name("Start/home/plumora")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -261,6 +323,17 @@ BENCHMARK_CAPTURE(project, home, "home", 0)
 BENCHMARK_CAPTURE(project, edits, "project", 1000)
     ->Name("Start/edits")
     ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_CAPTURE(hugeProject, label, "label")
+    ->Name("Start/hugeLabel")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(hugeProject, checklist, "checklist")
+    ->Name("Start/hugeChecklist")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

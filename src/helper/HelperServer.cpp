@@ -171,7 +171,7 @@ int HelperServer::run() {
 
 void HelperServer::acceptPeers() {
     for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
             // Out of descriptors, a waiting connection would stay in the queue (and wake
             // poll at once, again and again). The spare descriptor makes room to take it
@@ -182,15 +182,19 @@ void HelperServer::acceptPeers() {
                 return;
             }
             ::close(m_spareFd);
-            const int refused = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (refused >= 0) {
-                logLine("refused a connection: the helper cannot take a connection: " + why);
-                ::close(refused);
-            }
+            fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            if (refused < 0)
+            if (fd < 0)
                 return;
-            continue;
+            // Descriptors may have come free since the first try (the one taken may even
+            // have come after it): only while the spare cannot be had again is the helper
+            // really out of them. Otherwise the connection is checked as any other.
+            if (m_spareFd < 0) {
+                logLine("refused a connection: the helper cannot take a connection: " + why);
+                ::close(fd);
+                m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                continue;
+            }
         }
         if (fd < 0)
             return;

@@ -2,9 +2,47 @@
 
 #include <QEvent>
 
+namespace {
+
+// More characters than any one line shows: of a longer text (a paste of megabytes) only
+// this many are measured and elided, from the end or ends the mode keeps.
+constexpr qsizetype lineCharacters = 4096;
+
+qint64 measured = 0;
+
+QStringView headOf(const QString& text, qsizetype n) {
+    return QStringView(text).left(n > 0 && text.at(n - 1).isHighSurrogate() ? n - 1 : n);
+}
+
+QStringView tailOf(const QString& text, qsizetype n) {
+    const qsizetype from = text.size() - n;
+    return QStringView(text).mid(text.at(from).isLowSurrogate() ? from + 1 : from);
+}
+
+// What of a text one line can show at most, with an ellipsis where the rest was left out.
+QString lineOf(const QString& text, Qt::TextElideMode mode) {
+    if (text.size() <= lineCharacters)
+        return text;
+    const QChar ellipsis(0x2026);
+    switch (mode) {
+    case Qt::ElideLeft:
+        return ellipsis + tailOf(text, lineCharacters).toString();
+    case Qt::ElideMiddle:
+        return headOf(text, lineCharacters / 2).toString() + ellipsis +
+               tailOf(text, lineCharacters / 2).toString();
+    case Qt::ElideRight:
+    case Qt::ElideNone:
+        break;
+    }
+    return headOf(text, lineCharacters).toString() + ellipsis;
+}
+
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString& text, const QFont& font, ColorFor color, Qt::TextElideMode mode,
                          QWidget* parent)
-    : ToneLabel(text, font, std::move(color), parent), m_fullText(text), m_mode(mode) {
+    // Until it is first cut to its width, the label shows what one line can.
+    : ToneLabel(lineOf(text, mode), font, std::move(color), parent), m_fullText(text), m_mode(mode) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setWordWrap(false);
 }
@@ -49,9 +87,16 @@ void ElidedLabel::changeEvent(QEvent* event) {
     }
 }
 
+qint64 ElidedLabel::measuredCharacters() {
+    return measured;
+}
+
 int ElidedLabel::fullTextWidth() const {
-    if (m_fullWidth < 0)
-        m_fullWidth = fontMetrics().horizontalAdvance(m_fullText);
+    if (m_fullWidth < 0) {
+        const QString line = lineOf(m_fullText, m_mode);
+        measured += line.size();
+        m_fullWidth = fontMetrics().horizontalAdvance(line);
+    }
     return m_fullWidth;
 }
 
@@ -75,7 +120,10 @@ void ElidedLabel::elide() {
     // (the measured advance is rounded, so an equal one may still be cut). A text with
     // length variants is left to the font metrics, which pick among them.
     const bool fits = fullTextWidth() < width && !m_fullText.contains(QChar(0x9c));
-    const QString shown = fits ? m_fullText : fontMetrics().elidedText(m_fullText, m_mode, width);
+    if (!fits)
+        measured += qMin(m_fullText.size(), lineCharacters + 1);
+    const QString shown =
+        fits ? m_fullText : fontMetrics().elidedText(lineOf(m_fullText, m_mode), m_mode, width);
     if (shown != text())
         setText(shown);
 }

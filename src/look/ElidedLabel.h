@@ -14,6 +14,9 @@ public:
     const QString& fullText() const { return m_fullText; }
     // The full text also becomes the tooltip, now and on every later change.
     void showFullTextAsToolTip();
+    // How many characters all elided labels have measured so far: what their measuring
+    // costs, for tests and benchmarks.
+    static qint64 measuredCharacters();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -52,18 +52,85 @@ int WrappingLabel::textWidth(int width) const {
     return qMax(1, width - chromeWidth());
 }
 
+namespace {
+
+qint64 laidOut = 0;
+
+// More than any window shows, even wrapped one character a line: a paste of megabytes
+// into a label is shown, measured and painted only this far.
+constexpr qsizetype shownCharacters = 20000;
+
+} // namespace
+
+qint64 WrappingLabel::laidOutCharacters() {
+    return laidOut;
+}
+
+void WrappingLabel::keepMeasuresCurrent() const {
+    const QString current = text();
+    // The kept copy shares the text's storage until the text is replaced.
+    if (current.constData() == m_measuredText.constData() && current.size() == m_measuredText.size() &&
+        font() == m_measuredFont)
+        return;
+    if (current == m_measuredText && font() == m_measuredFont) {
+        m_measuredText = current;
+        return;
+    }
+    m_measuredText = current;
+    m_measuredFont = font();
+    if (current.size() <= shownCharacters) {
+        m_shown = current;
+    } else {
+        const qsizetype cut =
+            current.at(shownCharacters - 1).isHighSurrogate() ? shownCharacters - 1 : shownCharacters;
+        m_shown = current.left(cut) + QChar(0x2026);
+    }
+    m_preparedRoom = -1;
+    m_prepared.clear();
+    m_heights.clear();
+    m_natural = -1;
+}
+
+const QString& WrappingLabel::shownText() const {
+    keepMeasuresCurrent();
+    return m_shown;
+}
+
+const QString& WrappingLabel::preparedText(int room) const {
+    keepMeasuresCurrent();
+    if (room != m_preparedRoom) {
+        laidOut += m_shown.size();
+        m_prepared = breakingLongWords(m_shown, fontMetrics(), room);
+        m_preparedRoom = room;
+    }
+    return m_prepared;
+}
+
 int WrappingLabel::heightForWidth(int width) const {
     const int room = textWidth(width);
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, room, INT_MAX / 4), flags | alignment(),
-                                               breakingLongWords(text(), fontMetrics(), room));
-    return qMax(r.height(), fontMetrics().height()) + extraHeight();
+    keepMeasuresCurrent();
+    if (const auto kept = m_heights.constFind(room); kept != m_heights.cend())
+        return *kept + extraHeight();
+    const QString& prepared = preparedText(room);
+    laidOut += prepared.size();
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, room, INT_MAX / 4), flags | alignment(), prepared);
+    const int height = qMax(r.height(), fontMetrics().height());
+    // Layouts ask for a handful of widths; a window being resized asks for one after another.
+    if (m_heights.size() >= 64)
+        m_heights.clear();
+    m_heights.insert(room, height);
+    return height + extraHeight();
 }
 
 QSize WrappingLabel::sizeHint() const {
     // Offered all the room it wants, the text stays on one line up to about a
     // paragraph's measure; past that it wraps.
-    const int natural = fontMetrics().horizontalAdvance(text()) + 1;
-    const int width = qMin(natural, fontMetrics().averageCharWidth() * 60) + chromeWidth();
+    keepMeasuresCurrent();
+    if (m_natural < 0) {
+        laidOut += m_shown.size();
+        m_natural = fontMetrics().horizontalAdvance(m_shown) + 1;
+    }
+    const int width = qMin(m_natural, fontMetrics().averageCharWidth() * 60) + chromeWidth();
     return {width, heightForWidth(width)};
 }
 
@@ -81,5 +148,7 @@ void WrappingLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const int inset = margin();
     const QRect area = contentsRect().adjusted(inset, inset, -inset, -inset);
-    p.drawText(area, flags | alignment(), breakingLongWords(text(), fontMetrics(), area.width()));
+    const QString& prepared = preparedText(area.width());
+    laidOut += prepared.size();
+    p.drawText(area, flags | alignment(), prepared);
 }

@@ -687,7 +687,7 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &original, nullptr), 0);
     RawHelperClient after;
     ASSERT_TRUE(after.connect(helper.launcher.socketPath()));
-    EXPECT_EQ(after.version(), "1.8.6");
+    EXPECT_EQ(after.version(), "1.8.6") << helper.logText();
     EXPECT_NE(::access(marker.c_str(), F_OK), 0) << helper.logText();
     ::unlink(marker.c_str());
 
@@ -695,6 +695,41 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     EXPECT_EQ(log.find("is gone"), std::string::npos) << log;
     EXPECT_NE(log.find(" cannot be checked: Too many open files\n"), std::string::npos) << log;
     EXPECT_NE(log.find("cannot take a connection: Too many open files\n"), std::string::npos) << log;
+}
+
+// A shortage that ends while the helper makes room to hang up on a waiting connection: the
+// connection is served, not refused on the word of the first try.
+TEST(HelperPeer, AConnectionWaitingAsADescriptorShortageEndsIsServed) {
+    if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string hold = markerPath("shortage");
+    ::rmdir((hold + ".held").c_str());
+    ::unlink((hold + ".go").c_str());
+    LoggedHelper helper({"LD_PRELOAD=" TEST_HOLD_AFTER_SHORTAGE, "ASAN_OPTIONS=verify_asan_link_order=0",
+                         "TESSELLON_TEST_HOLD=" + hold});
+    std::string error;
+    ASSERT_TRUE(helper.launcher.start(&error)) << error;
+    RawHelperClient holder;
+    ASSERT_TRUE(holder.connect(helper.launcher.socketPath()));
+    holder.startRun("sleep 30", "RUN-HOLD");
+    ASSERT_EQ(holder.version(), "1.8.6");
+    const pid_t pid = helper.launcher.pid();
+    struct rlimit original {};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &original), 0);
+    struct rlimit low = original;
+    low.rlim_cur = rlim_t(lowestFreeDescriptor(pid));
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &low, nullptr), 0);
+    RawHelperClient waiting;
+    ASSERT_TRUE(waiting.connect(helper.launcher.socketPath()));
+    for (int i = 0; i < 2000 && ::access((hold + ".held").c_str(), F_OK) != 0; ++i)
+        ::usleep(5000);
+    ASSERT_EQ(::access((hold + ".held").c_str(), F_OK), 0) << "the helper was never short of descriptors";
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &original, nullptr), 0);
+    std::ofstream(hold + ".go").put('x');
+    EXPECT_EQ(waiting.version(), "1.8.6") << helper.logText();
+    EXPECT_EQ(helper.logText().find("cannot take a connection"), std::string::npos) << helper.logText();
+    ::rmdir((hold + ".held").c_str());
+    ::unlink((hold + ".go").c_str());
 }
 
 // The lines of a maps or smaps text, with the path as the kernel shows it (spaces and

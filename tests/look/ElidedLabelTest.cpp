@@ -102,4 +102,26 @@ TEST(ElidedLabelTest, AsksForThePlainLabelsHeightOfWhatItShows) {
     EXPECT_GT(mixedLabel.sizeHint().height(), latinLabel.sizeHint().height());
 }
 
+// A text of megabytes (a paste gone wrong) is measured only as far as one line can show,
+// from the end or ends its mode keeps.
+TEST(ElidedLabelTest, AHugeTextIsMeasuredOnlyAsFarAsALineShows) {
+    const QString huge =
+        QStringLiteral("Head ") + QStringLiteral("many words ").repeated(200'000) + QStringLiteral("Tail");
+    for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideLeft}) {
+        SCOPED_TRACE(int(mode));
+        const qint64 before = ElidedLabel::measuredCharacters();
+        ElidedLabel label(huge, Tokens::system(13), ToneLabel::primary(), mode);
+        label.show();
+        for (const int width : {0, 1, 120, 300, 640}) {
+            label.resize(width, label.sizeHint().height());
+            EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), qMax(width, 1)) << width;
+        }
+        EXPECT_GT(label.sizeHint().width(), 2000);
+        EXPECT_LT(ElidedLabel::measuredCharacters() - before, 40'000);
+        EXPECT_EQ(label.text().startsWith(QStringLiteral("Head")), mode != Qt::ElideLeft);
+        EXPECT_EQ(label.text().endsWith(QStringLiteral("Tail")), mode != Qt::ElideRight);
+        EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    }
+}
+
 } // namespace

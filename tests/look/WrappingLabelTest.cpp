@@ -59,4 +59,31 @@ TEST(WrappingLabel, AColumnOfWrappingTextsIsNoTallerThanItsLinesNeed) {
     EXPECT_GT(layout->totalHeightForWidth(60), layout->totalHeightForWidth(400)); // narrower, they wrap
 }
 
+// A label given megabytes by mistake measures and paints only as far as a window could show,
+// and measures each width once, however often a layout asks: also at widths 0 and 1, where
+// every character takes a line of its own.
+TEST(WrappingLabel, AHugeTextIsMeasuredOnlyAsFarAsItShowsAndOnlyOnce) {
+    const QString huge = QStringLiteral("words of a paste gone wrong ").repeated(100'000);
+    WrappingLabel label(huge, Tokens::system(13), ToneLabel::primary());
+    const qint64 start = WrappingLabel::laidOutCharacters();
+    for (const int width : {0, 1, 200, 640})
+        EXPECT_GT(label.heightForWidth(width), 0) << width;
+    const QSize hint = label.sizeHint();
+    const QSize least = label.minimumSizeHint();
+    label.resize(hint.width(), 400);
+    (void)label.grab();
+    const qint64 first = WrappingLabel::laidOutCharacters() - start;
+    EXPECT_LT(first, huge.size() / 4);
+    for (int round = 0; round < 10; ++round) {
+        for (const int width : {0, 1, 200, 640})
+            label.heightForWidth(width);
+        EXPECT_EQ(label.sizeHint(), hint);
+        EXPECT_EQ(label.minimumSizeHint(), least);
+    }
+    EXPECT_EQ(WrappingLabel::laidOutCharacters() - start, first) << "measured again";
+    // A new text is measured anew.
+    label.setText(QStringLiteral("A short text"));
+    EXPECT_LT(label.heightForWidth(640), label.fontMetrics().lineSpacing() * 2);
+}
+
 } // namespace

@@ -28,26 +28,73 @@ QBrush brushFor(const SceneItem& item, const QRectF& r) {
     return item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush);
 }
 
+qint64 shadowPixelCount = 0;
+
+// Past this many pixels along a side, a box's shadow is drawn from a silhouette whose middle
+// is only a strip: along a box's straight sides its shadow is the same all the way, so the
+// strip is stretched over the middle and a window of any length costs the pixels of its
+// ends only.
+constexpr int shadowSide = 4096;
+
+// One run of a shadow image's pixels along a side and where it lands, in points.
+struct ShadowRun {
+    qreal from, length; // in the image's pixels
+    qreal to, toLength; // in points from the shadow's edge
+};
+
+// The runs along one side: the whole image over the whole length, or its two ends kept as
+// drawn and its middle pixel stretched between them.
+QList<ShadowRun> shadowRuns(int pixels, qreal length, qreal scale, bool stretched) {
+    if (!stretched)
+        return {{0, qreal(pixels), 0, length}};
+    const int mid = pixels / 2;
+    const qreal tail = (pixels - mid - 1) / scale;
+    return {{0, qreal(mid), 0, mid / scale},
+            {qreal(mid), 1, mid / scale, length - tail - mid / scale},
+            {qreal(mid + 1), qreal(pixels - mid - 1), length - tail, tail}};
+}
+
 // The blurred silhouette of a shape, kept by its size, shape and blur so that
 // every tile of a strip shares one.
 void paintShadow(QPainter& p, const SceneItem& item) {
     const SceneItem::Shadow& shadow = *item.shadow;
-    const qreal scale = deviceScale(p);
+    qreal scale = deviceScale(p);
     const qreal margin = shadow.radius * 1.5 + 2;
-    const QRectF local(margin, margin, item.rect.width(), item.rect.height());
+    const bool straightSides = item.shape == SceneItem::Shape::rect ||
+                               item.shape == SceneItem::Shape::rounded ||
+                               item.shape == SceneItem::Shape::capsule;
+    // How far in from each end the corner and the blur change the shadow along a side.
+    const qreal corner = item.shape == SceneItem::Shape::rounded ? item.radius
+                         : item.shape == SceneItem::Shape::capsule
+                             ? qMin(item.rect.width(), item.rect.height()) / 2
+                             : 0;
+    const qreal ends = corner + 2 * margin + 2;
+    const auto stretched = [&](qreal length) {
+        return straightSides && (length + 2 * margin) * scale > shadowSide && length > 2 * ends + 4;
+    };
+    const bool wide = stretched(item.rect.width()), tall = stretched(item.rect.height());
+    // Other shapes are not stretched; a huge one gets its shadow at a coarser resolution.
+    if (!straightSides) {
+        const qreal longest = qMax(item.rect.width(), item.rect.height()) + 2 * margin;
+        scale = qMin(scale, 4.0 * shadowSide / qMax<qreal>(1, longest));
+    }
+    const QRectF local(margin, margin, wide ? 2 * ends + 4 : item.rect.width(),
+                       tall ? 2 * ends + 4 : item.rect.height());
     const QSize px(qMax(1, qCeil((local.width() + 2 * margin) * scale)),
                    qMax(1, qCeil((local.height() + 2 * margin) * scale)));
     static QCache<QString, QImage> cache(64 * 1024);
-    const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6|%7")
+    const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6|%7|%8")
                             .arg(px.width())
                             .arg(px.height())
                             .arg(int(item.shape))
                             .arg(item.radius)
                             .arg(shadow.radius)
                             .arg(shadow.color.rgba())
-                            .arg(scale);
+                            .arg(scale)
+                            .arg(int(wide) + 2 * int(tall));
     QImage* image = cache.object(key);
     if (!image) {
+        shadowPixelCount += qint64(px.width()) * px.height();
         QImage silhouette(px, QImage::Format_ARGB32_Premultiplied);
         silhouette.fill(Qt::transparent);
         {
@@ -62,9 +109,16 @@ void paintShadow(QPainter& p, const SceneItem& item) {
         cache.insert(key, image, qMax(1, int(image->sizeInBytes() / 1024)));
     }
     const QRectF target(item.rect.left() - margin + shadow.offset.x(),
-                        item.rect.top() - margin + shadow.offset.y(), local.width() + 2 * margin,
-                        local.height() + 2 * margin);
-    p.drawImage(target, *image);
+                        item.rect.top() - margin + shadow.offset.y(), item.rect.width() + 2 * margin,
+                        item.rect.height() + 2 * margin);
+    if (!wide && !tall) {
+        p.drawImage(target, *image);
+        return;
+    }
+    for (const ShadowRun& x : shadowRuns(image->width(), target.width(), scale, wide))
+        for (const ShadowRun& y : shadowRuns(image->height(), target.height(), scale, tall))
+            p.drawImage(QRectF(target.left() + x.to, target.top() + y.to, x.toLength, y.toLength), *image,
+                        QRectF(x.from, y.from, x.length, y.length));
 }
 
 void paintBox(QPainter& p, const SceneItem& item) {
@@ -412,6 +466,10 @@ void stampSources(Scene& scene) {
     for (SceneItem& item : scene.items)
         if (item.kind == SceneItem::Kind::icon)
             item.sourceStamp = IconPainter::sourceStamp(item.iconSpec);
+}
+
+qint64 shadowPixels() {
+    return shadowPixelCount;
 }
 
 void paint(QPainter& painter, const Scene& scene, bool dark, const QRectF& area) {

@@ -16,6 +16,9 @@ namespace ScenePainter {
 // `area`, when given, is the part to be drawn, in scene points: items outside it are skipped.
 void paint(QPainter& painter, const Scene& scene, bool dark, const QRectF& area = {});
 void paintItem(QPainter& painter, const SceneItem& item, bool dark);
+// How many pixels of shadow images have been made so far, all items together: what drawing
+// shadows costs in memory, for tests and benchmarks.
+qint64 shadowPixels();
 // The outline of a box item's shape.
 QPainterPath outline(const SceneItem& item, const QRectF& rect);
 

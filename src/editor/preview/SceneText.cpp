@@ -13,6 +13,8 @@
 
 namespace {
 
+qint64 shaped = 0;
+
 struct Lines {
     std::vector<std::unique_ptr<QTextLayout>> layouts; // one per line
     QList<qreal> widths;
@@ -51,6 +53,7 @@ QList<QTextLayout::FormatRange> formats(const StyledText& text, qsizetype from, 
 
 // A layout of one piece of text on one line, unwrapped.
 QTextLayout* oneLine(const QString& piece, const QFont& font, QList<QTextLayout::FormatRange> ranges) {
+    shaped += piece.size();
     auto* layout = new QTextLayout(piece, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -64,8 +67,30 @@ QTextLayout* oneLine(const QString& piece, const QFont& font, QList<QTextLayout:
     return layout;
 }
 
+// How much of a text `maxLines` lines of `width` points can show, with room to spare: half a
+// point per character. A longer text is cut there before it is laid out, so that a paste of
+// megabytes into a one-line label is shaped only as far as it can show; -1: no limit.
+qsizetype shownLength(qreal width, int maxLines) {
+    if (maxLines <= 0)
+        return -1;
+    return qsizetype(maxLines) * (qsizetype(std::ceil(qMax<qreal>(width, 0))) * 2 + 64);
+}
+
+// The first `length` characters of a text (a surrogate pair kept whole) with their styles.
+StyledText head(const StyledText& text, qsizetype length) {
+    if (length > 0 && length < text.text.size() && text.text.at(length - 1).isHighSurrogate())
+        --length;
+    StyledText out{text.text.left(length), {}};
+    for (const StyledText::Span& span : text.spans)
+        if (span.start < length)
+            out.spans.append({span.start, qMin(span.length, length - span.start), span.styles});
+    return out;
+}
+
+// Lays out the lines of `text`; `cut` says the text was cut from a longer one, so that its
+// last line shown ends in an ellipsis.
 void build(Lines& out, const StyledText& text, const QFont& font, const QColor& linkColor, qreal width,
-           int maxLines) {
+           int maxLines, bool cut) {
     const QFontMetricsF metrics(font);
     out.lineHeight = metrics.height();
     const QString& s = text.text;
@@ -76,6 +101,7 @@ void build(Lines& out, const StyledText& text, const QFont& font, const QColor& 
         if (end < 0)
             end = s.size();
         const QString paragraph = s.mid(start, end - start);
+        shaped += paragraph.size();
         QTextLayout wrap(paragraph, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -95,18 +121,22 @@ void build(Lines& out, const StyledText& text, const QFont& font, const QColor& 
             ranges.append({0, 0});
         for (qsizetype r = 0; r < ranges.size(); ++r) {
             const bool last = maxLines > 0 && qsizetype(out.layouts.size()) == maxLines - 1;
-            const bool more = r + 1 < ranges.size() || end < s.size();
-            QString piece = paragraph.mid(ranges[r].first, last && more ? -1 : ranges[r].second);
+            const bool finalRange = r + 1 == ranges.size() && end >= s.size();
+            const bool more = !finalRange || cut;
+            const bool ellipsis = (last && more) || (finalRange && cut);
+            QString piece = paragraph.mid(ranges[r].first, ellipsis ? -1 : ranges[r].second);
             qsizetype pieceStart = start + ranges[r].first;
-            if (last && more) {
+            if (ellipsis) {
                 // The rest of the text goes on this line, cut with an ellipsis.
                 piece = s.mid(pieceStart);
                 piece.replace(u'\n', u' ');
-                const QString cut = metrics.elidedText(piece, Qt::ElideRight, width);
-                piece = cut == piece ? piece + QChar(0x2026) : cut;
+                shaped += piece.size();
+                const QString elided = metrics.elidedText(piece, Qt::ElideRight, width);
+                piece = elided == piece ? piece + QChar(0x2026) : elided;
                 out.truncated = true;
-            } else if (width > 0 && metrics.horizontalAdvance(piece.trimmed()) > width + 0.5 &&
-                       maxLines == 1) {
+            } else if (width > 0 && maxLines == 1 &&
+                       metrics.horizontalAdvance(piece.trimmed()) > width + 0.5) {
+                shaped += 2 * piece.size();
                 piece = metrics.elidedText(piece, Qt::ElideRight, width);
                 out.truncated = true;
             }
@@ -139,6 +169,7 @@ struct LinesKey {
     bool hasLinkColor = false;
     qreal width = 0;
     int maxLines = 0;
+    bool cut = false;
     qreal dpi = 0;
     friend bool operator==(const LinesKey&, const LinesKey&) = default;
 };
@@ -147,7 +178,7 @@ size_t qHash(const LinesKey& key, size_t seed = 0) {
     for (const StyledText::Span& span : key.text.spans)
         seed = qHashMulti(seed, span.start, span.length, span.styles);
     return qHashMulti(seed, key.text.text, key.font, key.hasLinkColor ? quint64(key.linkColor) : 0, key.width,
-                      key.maxLines, key.dpi);
+                      key.maxLines, key.cut, key.dpi);
 }
 
 // Painting lays out the same texts again and again (every frame of a slide,
@@ -165,22 +196,30 @@ qsizetype weight(const StyledText& text) {
 const Lines& linesFor(const StyledText& text, const QFont& font, const QColor& linkColor, qreal width,
                       int maxLines) {
     static QCache<LinesKey, Lines> cache(cacheBudget);
+    // A text too large for the cache: the last one laid out, kept until another one comes.
+    static LinesKey uncachedKey;
     static Lines uncached;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    LinesKey key{text,
+    const qsizetype shown = shownLength(width, maxLines);
+    const bool cut = shown >= 0 && text.text.size() > shown;
+    LinesKey key{cut ? head(text, shown) : text,
                  font,
                  linkColor.isValid() ? linkColor.rgba64() : QRgba64(),
                  linkColor.isValid(),
                  width,
                  maxLines,
+                 cut,
                  screen ? screen->logicalDotsPerInchY() : 0};
     if (const Lines* hit = cache.object(key))
         return *hit;
+    const qsizetype cost = weight(key.text);
+    if (cost > cache.maxCost() && key == uncachedKey)
+        return uncached;
     auto lines = std::make_unique<Lines>();
-    build(*lines, text, font, linkColor, width, maxLines);
-    const qsizetype cost = weight(text);
+    build(*lines, key.text, font, linkColor, width, maxLines, cut);
     if (cost > cache.maxCost()) {
         uncached = std::move(*lines);
+        uncachedKey = std::move(key);
         return uncached;
     }
     Lines* kept = lines.release();
@@ -215,7 +254,17 @@ Layout measure(const StyledText& text, const QFont& font, qreal width, int maxLi
 }
 
 qreal idealWidth(const QString& text, const QFont& font) {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    // Past this many characters a line is wider than any mock-up: only they are measured.
+    constexpr qsizetype measured = 4096;
+    const qsizetype length =
+        text.size() > measured && text.at(measured - 1).isHighSurrogate() ? measured - 1 : measured;
+    const QStringView line = QStringView(text).left(length);
+    shaped += line.size();
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(line.toString()));
+}
+
+qint64 shapedCharacters() {
+    return shaped;
 }
 
 qreal lineHeight(const QFont& font) {

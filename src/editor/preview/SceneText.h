@@ -23,10 +23,14 @@ struct Layout {
 // How the text lays out in at most `width` points (wrapping at word
 // boundaries); maxLines 0 means no limit, 1 means one line cut at the end.
 Layout measure(const StyledText& text, const QFont& font, qreal width, int maxLines);
-// The width of the text on one line, unwrapped.
+// The width of the text on one line, unwrapped (of its first few thousand characters, which
+// are wider than any mock-up already).
 qreal idealWidth(const QString& text, const QFont& font);
 // One line's height in the font.
 qreal lineHeight(const QFont& font);
+// How many characters have been laid out or measured so far, all texts together: what
+// painting and measuring cost, for tests and benchmarks.
+qint64 shapedCharacters();
 
 // Where draw() may put paint for these arguments: the lines' boxes with room
 // for glyphs that reach past them.

@@ -74,13 +74,65 @@ mkdir -p "$WORK/logs" "$WORK/unified" "$WORK/state"
 
 UHOME="$(dscl . -read "/Users/$USER_NAME" NFSHomeDirectory 2>/dev/null | awk '{print $2}')"
 
+# Says in the collection's notes what was left out of it.
+note() { print -r -- "$1" >> "$WORK/notes.txt"; }
+
+# Moves what lies in a folder of root's into a folder of the work folder, into the folders
+# already there; a name already taken keeps what it holds.
+merge_into() {
+  local e
+  for e in "$1"/*(DN); do
+    if [[ -d "$e" && -d "$2/${e:t}" && ! -L "$2/${e:t}" ]]; then
+      merge_into "$e" "$2/${e:t}"
+    elif [[ ! -e "$2/${e:t}" && ! -L "$2/${e:t}" ]]; then
+      mv -- "$e" "$2/"
+    fi
+  done
+}
+
+# Unpacks a tar stream that a process of the user wrote into a folder of the work folder.
+# Any process of the user can write that stream, so it may hold anything: devices, FIFOs,
+# set-id files, links. Root unpacks it into a folder of its own that nobody else can reach,
+# takes no owner and no mode from it, leaves out (and names in the notes) whatever is not a
+# regular file or a folder, clears set-id bits, and only then moves the rest into place.
+unpack_users_stream() {
+  local dest="$1" stage e kind
+  local -a st
+  if ! stage="$(mktemp -d "$WORKROOT/unpack.XXXXXXXX")"; then
+    cat > /dev/null
+    return 1
+  fi
+  /usr/bin/tar --no-same-owner --no-same-permissions -C "$stage" -xf - 2>/dev/null
+  for e in "$stage"/**/*(DN); do
+    zstat -L -A st -- "$e" 2>/dev/null || continue
+    case $(( st[3] & 8#170000 )) in
+      $(( 8#100000 ))|$(( 8#040000 ))) kind="" ;;
+      $(( 8#120000 ))) kind="a link" ;;
+      $(( 8#020000 ))) kind="a character device" ;;
+      $(( 8#060000 ))) kind="a block device" ;;
+      $(( 8#010000 ))) kind="a FIFO" ;;
+      $(( 8#140000 ))) kind="a socket" ;;
+      *) kind="neither a file nor a folder" ;;
+    esac
+    if [[ -n "$kind" ]]; then
+      rm -f -- "$e"
+      note "Left out ${(V)${dest#$WORK/}}/${(V)${e#$stage/}}: it is $kind, and only files and folders are taken from what is read with the user's rights."
+    elif (( st[3] & 8#7000 )); then
+      chmod u-s,g-s,-t -- "$e"
+    fi
+  done
+  mkdir -p "$dest"
+  merge_into "$stage" "$dest"
+  rm -rf -- "$stage"
+}
+
 # Copies a folder of the user's home with the user's rights, so that links the
 # user planted there reach only what the user could read anyway.
 grab_as_user() {
   local sub="$1" parent="$2" name="$3"
   [[ -n "$UHOME" ]] || return 0
   mkdir -p "$WORK/$sub"
-  sudo -u "$USER_NAME" /usr/bin/tar -C "$parent" -cf - "$name" 2>/dev/null | /usr/bin/tar -C "$WORK/$sub" -xf - 2>/dev/null
+  sudo -u "$USER_NAME" /usr/bin/tar -C "$parent" -cf - "$name" 2>/dev/null | unpack_users_stream "$WORK/$sub"
 }
 
 # Copies one file that a setting names (a launchd job's log) into a folder of the work
@@ -127,8 +179,7 @@ grab_tree() {
     [[ -n "$cap" ]] && size=(-size "-${cap}c")
     mkdir -p "$dest"
     sudo -u "$USER_NAME" /bin/sh -c 'cd "$1" && shift && find . "$@" -print0 | /usr/bin/tar --null -T - -cf -' \
-        sh "$dir" -name "$pattern" -type f $size 2>/dev/null |
-      /usr/bin/tar --no-same-owner -C "$dest" -xf - 2>/dev/null
+        sh "$dir" -name "$pattern" -type f $size 2>/dev/null | unpack_users_stream "$dest"
   fi
 }
 

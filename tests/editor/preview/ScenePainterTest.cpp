@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -302,3 +303,85 @@ TEST(ScenePainterTest, KeptTextLayoutsFollowEveryArgument) {
 }
 
 } // namespace
+
+namespace {
+
+// A text pasted by mistake: megabytes of words, of one word, of lines.
+QList<std::pair<const char*, QString>> hugeTexts() {
+    return {{"words", QStringLiteral("many words ").repeated(100'000)},
+            {"one word", QString(1'000'000, u'w')},
+            {"lines", QStringLiteral("a line\n").repeated(150'000)}};
+}
+
+} // namespace
+
+// A text that can show only a few lines is laid out only as far as they reach, however long
+// it is, and still ends in an ellipsis; measuring its width on one line stops past any
+// mock-up's width.
+TEST(ScenePainterTest, AHugeTextIsLaidOutOnlyAsFarAsItShows) {
+    QFont font;
+    font.setPixelSize(13);
+    for (const auto& [what, huge] : hugeTexts()) {
+        SCOPED_TRACE(what);
+        for (const int maxLines : {1, 2, 3}) {
+            const qint64 before = SceneText::shapedCharacters();
+            const StyledText text{huge, {{0, 4, StyledText::strong}}};
+            const SceneText::Layout layout = SceneText::measure(text, font, 300, maxLines);
+            QImage image(300, 60, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            SceneText::draw(p, text, font, Qt::black, Qt::blue, QRectF(0, 0, 300, 60), Qt::AlignLeft,
+                            maxLines);
+            p.end();
+            EXPECT_LT(SceneText::shapedCharacters() - before, 20'000) << maxLines;
+            EXPECT_EQ(layout.lines, maxLines);
+            EXPECT_TRUE(layout.truncated);
+            EXPECT_LE(layout.size.width(), 300);
+        }
+        const qint64 before = SceneText::shapedCharacters();
+        EXPECT_GT(SceneText::idealWidth(huge, font), 2000);
+        EXPECT_LT(SceneText::shapedCharacters() - before, 20'000);
+    }
+}
+
+// A window's shadow costs the pixels of its ends, however long the window is, and looks as
+// it did where it is drawn whole.
+TEST(ScenePainterTest, AHugeWindowsShadowIsMadeOnlyOfItsEnds) {
+    const auto window = [](qreal height) {
+        SceneItem item;
+        item.kind = SceneItem::Kind::box;
+        item.shape = SceneItem::Shape::rounded;
+        item.radius = 12;
+        item.fill = Qt::white;
+        item.rect = QRectF(40, 40, 790, height);
+        item.shadow = SceneItem::Shadow{QColor(0, 0, 0, 90), 18, QPointF(0, 6)};
+        return item;
+    };
+    const auto drawn = [](const SceneItem& item, qreal ratio) {
+        QImage image(QSize(870, 400) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(0xEE, 0xEE, 0xEE));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        ScenePainter::paintItem(p, item, false);
+        return image;
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage whole = drawn(window(180), ratio);
+        for (const qreal height : {5'000.0, 20'000.0}) {
+            const qint64 before = ScenePainter::shadowPixels();
+            const QImage huge = drawn(window(height), ratio);
+            EXPECT_LT(ScenePainter::shadowPixels() - before, 4'000'000) << height;
+            // The top of both windows, with their shadows' top corners and sides.
+            int worst = 0;
+            for (int y = 0; y < int(120 * ratio); ++y)
+                for (int x = 0; x < whole.width(); ++x) {
+                    const QRgb a = whole.pixel(x, y), b = huge.pixel(x, y);
+                    worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                      qAbs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 2) << height;
+        }
+    }
+}

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -112,8 +113,8 @@ TEST(LogCollectorScript, ParsesAsZshAndKeepsItsProtocol) {
 // A Mac-like root for the collection's real command line: a private mount namespace in
 // which a scratch folder becomes "/" (the system's own /usr, /etc and /dev bound read-only
 // into it), with a user alex (uid 1000) whose Desktop gets the zip, and stand-ins for the
-// macOS tools the script needs to get that far: ditto (a tar), plutil (reads one key) and
-// sudo -u (setpriv). Whenever root turns to the user's rights, the user's other process
+// macOS tools the script needs to get that far: ditto (a tar), dscl (alex's home), plutil
+// (reads one key) and sudo -u (setpriv). Whenever root turns to the user's rights, the user's other process
 // tries to put a file into every folder root collects in. Needs root, unshare and zsh.
 class MacLikeRoot {
 public:
@@ -139,6 +140,8 @@ public:
         write("group", "root:x:0:\nstaff:x:20:alex\n");
         write("standins/ditto",
               "#!/bin/sh\ncd \"$(dirname \"$5\")\" && exec tar -cf \"$6\" \"$(basename \"$5\")\"\n", 0755);
+        write("standins/dscl",
+              "#!/bin/sh\n[ \"$3\" = /Users/alex ] && echo \"NFSHomeDirectory: /Users/alex\"\n", 0755);
         write("standins/plutil",
               "#!/bin/sh\nexec awk -v k=\"<key>$2</key>\" 'f { sub(/^[ \\t]*<string>/, \"\"); "
               "sub(/<\\/string>[ \\t]*$/, \"\"); print; found = 1; exit } index($0, k) { f = 1 } "
@@ -150,6 +153,8 @@ public:
               "  setpriv --reuid \"$u\" --regid \"$g\" --clear-groups /bin/sh -c ': > \"$1/planted\"' sh "
               "\"$d\" "
               "2>/dev/null && echo \"$d\" >> /planted.log\ndone\n"
+              "case \"$*\" in *\"tar \"*\"-cf -\"*) [ -e /stream.tar ] && exec setpriv --reuid \"$u\" "
+              "--regid \"$g\" --clear-groups cat /stream.tar;; esac\n"
               "exec setpriv --reuid \"$u\" --regid \"$g\" --clear-groups -- \"$@\"\n",
               0755);
         QDir().mkpath(path("private/tmp"));
@@ -217,10 +222,14 @@ exec chroot "$R" /usr/bin/env -i PATH=/standins:/usr/bin:/bin:/usr/sbin:/sbin HO
         return files;
     }
 
+    static QString zip() {
+        return "/Users/alex/Desktop/Brisvale-Logs-" + QSysInfo::machineHostName().section('.', 0, 0) +
+               "-20261231-061500.zip";
+    }
+
     // Checks a run that made its zip, and gives the zip's files.
     QMap<QString, QByteArray> handedOver(const ShellResult& result) const {
-        const QString zip = "/Users/alex/Desktop/Brisvale-Logs-" +
-                            QSysInfo::machineHostName().section('.', 0, 0) + "-20261231-061500.zip";
+        const QString zip = MacLikeRoot::zip();
         EXPECT_EQ(result.status, 0) << result.out.toStdString();
         EXPECT_TRUE(result.out.endsWith("\nZIP=" + zip + "\n")) << result.out.toStdString();
         const QFileInfo info(root() + zip);
@@ -379,6 +388,135 @@ TEST(LogCollectorScriptAsRoot, VendorFoldersGiveTheUserNoRootOnlyFile) {
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_FALSE(it.value().contains("root secret")) << it.key().toStdString();
+}
+
+// A tar stream as the user's side may write it, entry by entry.
+class TarStream {
+public:
+    enum Type : char {
+        File = '0',
+        HardLink = '1',
+        SymLink = '2',
+        CharDevice = '3',
+        BlockDevice = '4',
+        Folder = '5',
+        Fifo = '6'
+    };
+
+    TarStream& add(Type type, const QByteArray& name, int mode, const QByteArray& data = {},
+                   const QByteArray& link = {}, int major = 0, int minor = 0) {
+        QByteArray h(512, '\0');
+        const auto put = [&h](int at, int width, const QByteArray& text) {
+            const QByteArray field = text.left(width);
+            h.replace(at, int(field.size()), field);
+        };
+        const auto octal = [&put](int at, int width, qint64 value) {
+            put(at, width, QByteArray::number(value, 8).rightJustified(width - 1, '0'));
+        };
+        put(0, 100, name);
+        octal(100, 8, mode);
+        octal(108, 8, 0);
+        octal(116, 8, 0);
+        octal(124, 12, type == File ? data.size() : 0);
+        octal(136, 12, 1798675200);
+        h[156] = type;
+        put(157, 100, link);
+        put(257, 6, QByteArray("ustar", 6));
+        put(263, 2, "00");
+        put(265, 32, "root");
+        put(297, 32, "wheel");
+        octal(329, 8, major);
+        octal(337, 8, minor);
+        h.replace(148, 8, QByteArray(8, ' '));
+        int sum = 0;
+        for (char c : std::as_const(h))
+            sum += static_cast<unsigned char>(c);
+        put(148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+        m_bytes += h;
+        if (type == File)
+            m_bytes += data + QByteArray(int((512 - data.size() % 512) % 512), '\0');
+        return *this;
+    }
+    QByteArray bytes() const { return m_bytes + QByteArray(1024, '\0'); }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Both ways root reads with the user's rights (a folder of the home, a vendor folder the
+// user can change) get a stream that the user's other process wrote in place of the user's
+// tar: devices, a FIFO, a set-user-ID root file, links out of the folder. Root keeps only its files and
+// folders, none of them set-id, and the notes name what it left out.
+TEST(LogCollectorScriptAsRoot, AStreamTheUserWroteGivesOnlyFilesAndFolders) {
+    if (const QString why = MacLikeRoot::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray stream =
+        TarStream()
+            .add(TarStream::Folder, "logs/", 0755)
+            .add(TarStream::File, "logs/own.log", 0644, "user lines\n")
+            .add(TarStream::HardLink, "logs/again.log", 0644, {}, "logs/own.log")
+            .add(TarStream::CharDevice, "logs/tty", 0666, {}, {}, 1, 3)
+            .add(TarStream::BlockDevice, "logs/disk", 0666, {}, {}, 7, 0)
+            .add(TarStream::Fifo, "logs/pipe", 0644)
+            .add(TarStream::File, "logs/su", 04755, "#!/bin/sh\n")
+            .add(TarStream::Folder, "logs/shared/", 03777)
+            .add(TarStream::SymLink, "logs/out", 0777, {}, "/private/var/secret.log")
+            .add(TarStream::SymLink, "logs/via", 0777, {}, "/private/var")
+            .add(TarStream::HardLink, "logs/through.log", 0644, {}, "logs/via/secret.log")
+            .add(TarStream::HardLink, "logs/up.log", 0644, {}, "../../../../../../private/var/secret.log")
+            .bytes();
+    const struct {
+        const char* what;
+        QString folder; // the user's folder, inside the root
+        QString zipped; // where the stream's entries arrive in the zip
+    } cases[] = {
+        {"a folder of the home", "Users/alex/Library/Logs/Microsoft/Intune", "vendor/intune/user/"},
+        {"a vendor folder the user can change", "Library/Application Support/Mosyle", "vendor/mosyle/files/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacLikeRoot mac;
+        QDir().mkpath(mac.path("Library/Intune/Microsoft Intune Agent.app"));
+        mac.write("private/var/secret.log", "root secret\n", 0600);
+        mac.write(c.folder + "/read.log", "what the user's tar would have sent\n");
+        mac.own(c.folder);
+        mac.write("stream.tar", stream);
+        const ShellResult result = mac.collect();
+
+        const ShellResult listing =
+            Shell::runSync(QStandardPaths::findExecutable("tar"), {"-tvf", mac.root() + MacLikeRoot::zip()});
+        QStringList entries;
+        for (const QString& line : listing.out.split('\n', Qt::SkipEmptyParts)) {
+            entries << line.section(QRegularExpression(" (-> | link to )"), 0, 0)
+                           .section(' ', -1)
+                           .section('/', 1);
+            // A file, a folder, or a second name of a file (the zip's stand-in keeps hard links).
+            EXPECT_TRUE(line.startsWith('-') || line.startsWith('d') || line.startsWith('h'))
+                << line.toStdString();
+            EXPECT_FALSE(line.left(10).contains(QRegularExpression("[sStT]"))) << line.toStdString();
+        }
+        const QString zipped = c.zipped;
+        for (const char* gone : {"tty", "disk", "pipe", "out", "via", "through.log", "up.log"})
+            EXPECT_FALSE(entries.contains(zipped + "logs/" + gone)) << gone;
+        const QMap<QString, QByteArray> files = mac.handedOver(result);
+        EXPECT_EQ(files.value(zipped + "logs/own.log"), "user lines\n");
+        EXPECT_EQ(files.value(zipped + "logs/again.log"), "user lines\n");
+        EXPECT_EQ(files.value(zipped + "logs/su"), "#!/bin/sh\n");
+        EXPECT_TRUE(entries.contains(zipped + "logs/shared/"));
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            EXPECT_FALSE(it.value().contains("root secret")) << it.key().toStdString();
+        const QString notes = QString::fromUtf8(files.value("notes.txt"));
+        for (const auto& [name, kind] : {std::pair{"tty", "a character device"},
+                                         {"disk", "a block device"},
+                                         {"pipe", "a FIFO"},
+                                         {"out", "a link"},
+                                         {"via", "a link"}})
+            EXPECT_TRUE(notes.contains(QStringLiteral("Left out %1logs/%2: it is %3, and only files and "
+                                                      "folders are taken from what is read with the "
+                                                      "user's rights.\n")
+                                           .arg(zipped, QLatin1String(name), QLatin1String(kind))))
+                << notes.toStdString();
+    }
 }
 
 // Many Linux homes have no Desktop folder: the zip goes to the home folder.
