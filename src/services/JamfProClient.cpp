@@ -315,7 +315,7 @@ QCoro::Task<JamfProClient::Reply> JamfProClient::perform(QNetworkAccessManager* 
         throw JamfProError::transport(QStringLiteral("Operation canceled"));
     const Bounds bounds = given.value_or(apiBounds());
     request.setTransferTimeout(bounds.idleMs + backstopMs);
-    ReplyLimits::bufferSockets(*session, request);
+    ReplyLimits::bufferSockets(*session);
     QNetworkReply* raw = body ? session->sendCustomRequest(request, method, *body)
                               : session->sendCustomRequest(request, method);
     // The body is taken as it comes, so an endless, silent or trickling answer is cut

@@ -30,8 +30,7 @@ public:
 
 } // namespace
 
-void bufferSockets(QNetworkAccessManager& session, QNetworkRequest& request) {
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+void bufferSockets(QNetworkAccessManager& session) {
     if (!session.proxyFactory())
         session.setProxyFactory(new SocketProxy);
 }

@@ -6,7 +6,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
 // Bounds on what one network reply may cost while it comes in.
 namespace ReplyLimits {
@@ -15,10 +14,8 @@ namespace ReplyLimits {
 // reads every encrypted one: without it, Qt's network thread reads an unbuffered socket
 // for as long as it has bytes, and never stops to hear a reply's read buffer size that
 // comes after the answer began. The application's proxy, if any, still applies (on
-// the socket). A session that was given a proxy factory keeps it. `request` is answered
-// over HTTP/1.1: Qt's HTTP/2 reader takes no read buffer size at all and reads a stream as
-// fast as the server sends it, however soon the reader stops.
-void bufferSockets(QNetworkAccessManager& session, QNetworkRequest& request);
+// the socket). A session that was given a proxy factory keeps it.
+void bufferSockets(QNetworkAccessManager& session);
 
 // Qt's network thread reads at most `bytes` ahead of the reader instead of the whole
 // answer as fast as the socket gives it, so a reader that stops (at its bound) leaves no

@@ -83,7 +83,7 @@ void RemoteImageView::setAddress(const QString& address) {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    ReplyLimits::bufferSockets(*m_network, request);
+    ReplyLimits::bufferSockets(*m_network);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::redirected, this, [reply](const QUrl& target) {

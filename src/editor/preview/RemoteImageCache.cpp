@@ -51,7 +51,7 @@ void RemoteImageCache::start(const QUrl& url, const QString& address) {
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    ReplyLimits::bufferSockets(*m_network, request);
+    ReplyLimits::bufferSockets(*m_network);
     QNetworkReply* reply = m_network->get(request);
     m_replies.insert(address, reply);
     ReplyLimits::holdTo(reply, maxBytes, JamfProClient::limits().pace);
