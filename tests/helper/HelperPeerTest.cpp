@@ -199,6 +199,16 @@ public:
     std::string log;
 };
 
+// Starts the helper and keeps it from leaving while idle with a running command; the
+// version reply comes after the command has started, with every descriptor it needs.
+void startBusy(LoggedHelper& helper, RawHelperClient& holder) {
+    std::string error;
+    ASSERT_TRUE(helper.launcher.start(&error)) << error;
+    ASSERT_TRUE(holder.connect(helper.launcher.socketPath()));
+    holder.startRun("sleep 30", "RUN-HOLD");
+    ASSERT_EQ(holder.version(), "1.8.6");
+}
+
 } // namespace
 
 TEST(HelperPeer, RefusesAProgramThatIsNotTheApplication) {
@@ -657,14 +667,8 @@ TEST(HelperPeer, ADescriptorShortageIsReportedAsTheHelpersOwn) {
     if (const std::string why = HelperLauncher::unavailableReason(); !why.empty())
         GTEST_SKIP() << why;
     LoggedHelper helper;
-    std::string error;
-    ASSERT_TRUE(helper.launcher.start(&error)) << error;
-    // A running command keeps the helper from leaving while idle; the version reply comes
-    // after the command has started, with every descriptor it needs.
     RawHelperClient holder;
-    ASSERT_TRUE(holder.connect(helper.launcher.socketPath()));
-    holder.startRun("sleep 30", "RUN-HOLD");
-    ASSERT_EQ(holder.version(), "1.8.6");
+    ASSERT_NO_FATAL_FAILURE(startBusy(helper, holder));
     const pid_t pid = helper.launcher.pid();
     struct rlimit original {};
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &original), 0);
@@ -707,12 +711,8 @@ TEST(HelperPeer, AConnectionWaitingAsADescriptorShortageEndsIsServed) {
     ::unlink((hold + ".go").c_str());
     LoggedHelper helper({"LD_PRELOAD=" TEST_HOLD_AFTER_SHORTAGE, "ASAN_OPTIONS=verify_asan_link_order=0",
                          "TESSELLON_TEST_HOLD=" + hold});
-    std::string error;
-    ASSERT_TRUE(helper.launcher.start(&error)) << error;
     RawHelperClient holder;
-    ASSERT_TRUE(holder.connect(helper.launcher.socketPath()));
-    holder.startRun("sleep 30", "RUN-HOLD");
-    ASSERT_EQ(holder.version(), "1.8.6");
+    ASSERT_NO_FATAL_FAILURE(startBusy(helper, holder));
     const pid_t pid = helper.launcher.pid();
     struct rlimit original {};
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &original), 0);
